@@ -1,0 +1,150 @@
+// Measures the folder run and the restore against a bare loop of renameat2 over the same files,
+// in the same process, on the default temp folder. Prints one line per case:
+//   case=<name> files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/folder_run.hpp"
+#include "engine/global.hpp"
+#include "host/posix_file_system.hpp"
+#include "journal/undo_journal.hpp"
+#include "ui/frm2.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ravelin;
+using Clock = std::chrono::steady_clock;
+
+class QuietView final : public engine::View {
+  public:
+    engine::MsgResult message_box(const std::string& text, engine::MsgButtons, engine::MsgIcon,
+                                  const std::string&) override {
+        std::fprintf(stderr, "message: %s\n", host::to_utf8(text).c_str());
+        return engine::MsgResult::ok;
+    }
+    void show_modal(engine::Form) override {}
+    void process_events() override {}
+    engine::ScreenSize screen_size() override { return {19200, 14400}; }
+    void set_busy_pointer(bool) override {}
+    bool play_sound(const std::string&) override { return true; }
+    void show_help(int) override {}
+    void start_timer(int) override {}
+    void quit() override {}
+};
+
+fs::path make_temp(const char* what) {
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("ravelin-bench-") + what + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
+// Renames every pair from -> to with renameat2 and returns the microseconds it took.
+double bare_renames(const fs::path& folder, const std::vector<std::string>& from,
+                    const std::vector<std::string>& to) {
+    const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto t0 = Clock::now();
+    for (std::size_t i = 0; i < from.size(); ++i)
+        if (renameat2(dfd, from[i].c_str(), dfd, to[i].c_str(), RENAME_NOREPLACE) != 0) {
+            std::perror("renameat2");
+            std::exit(1);
+        }
+    const auto t1 = Clock::now();
+    close(dfd);
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
+
+double timed(const std::function<void()>& work) {
+    const auto t0 = Clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+}
+
+void report(const char* name, std::size_t n, double us, double bare_us) {
+    const double x = us / static_cast<double>(n);
+    const double y = bare_us / static_cast<double>(n);
+    std::printf("case=%s files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f\n", name, n, x,
+                y, x / y);
+    std::fflush(stdout);
+}
+
+void run_cases(std::size_t n) {
+    const fs::path prog = make_temp("prog");
+    const fs::path dir = make_temp("files");
+    std::vector<std::string> names, upper, prefixed;
+    for (std::size_t i = 0; i < n; ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "datei_%06zu.txt", i);
+        names.emplace_back(buf);
+        upper.push_back(host::to_upper(buf));
+        prefixed.push_back(std::string("neu_") + buf);
+        const int fd = open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        close(fd);
+    }
+
+    host::PosixFileSystem real;
+    QuietView view;
+    host::SystemClock clock;
+    engine::Global g;
+    g.programmpfad = prog.string() + "/";
+    g.ordnerpfad = dir.string() + "/";
+    g.auswahl = std::string(engine::auswahl_code::verzeichnis);
+    g.logbuch_an = 1;
+    ui::Frm2 f(g, real, view, clock);
+    f.filebox.path = g.ordnerpfad;
+    auto show = [&] {
+        f.filebox_refresh();
+        f.filebox.select_all();
+    };
+
+    // Capitals: no logbook.
+    {
+        const double bare = bare_renames(dir, names, upper);
+        bare_renames(dir, upper, names);
+        g.aktion = std::string(engine::aktion_code::grossbuchstaben);
+        show();
+        const double us = timed([&] { engine::cmdstart_Click(f); });
+        report("grossbuchstaben", n, us, bare);
+        journal::mnuundo_Click(f);
+    }
+    // Prefix: journal and logbook.
+    {
+        const double bare = bare_renames(dir, names, prefixed);
+        bare_renames(dir, prefixed, names);
+        g.aktion = std::string(engine::aktion_code::vorsetzen);
+        g.zeichen_davor = "neu_";
+        show();
+        const double us = timed([&] { engine::cmdstart_Click(f); });
+        report("vorsetzen", n, us, bare);
+    }
+    // Restore of the prefix run.
+    {
+        const double bare = bare_renames(dir, prefixed, names);
+        bare_renames(dir, names, prefixed);
+        const double us = timed([&] { journal::mnuundo_Click(f); });
+        report("restore", n, us, bare);
+    }
+    fs::remove_all(prog);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+int main() {
+    for (const std::size_t n : {10000u, 30000u}) run_cases(n);
+    return 0;
+}

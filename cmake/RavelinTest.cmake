@@ -1,0 +1,18 @@
+# add_ravelin_test(NAME <name> SOURCES <files...> LIBS <libs...> [QT])
+# Registers one GoogleTest binary with CTest. Tests that use Qt run on the offscreen platform.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(add_ravelin_test)
+  cmake_parse_arguments(ART "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT ART_SOURCES)
+    return()
+  endif()
+  add_executable(${ART_NAME} ${ART_SOURCES})
+  target_link_libraries(${ART_NAME} PRIVATE ${ART_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(props "")
+  if(ART_QT)
+    set(props PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${ART_NAME} DISCOVERY_TIMEOUT 60 ${props})
+endfunction()

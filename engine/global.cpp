@@ -1,0 +1,21 @@
+#include "engine/global.hpp"
+
+#include "engine/rules.hpp"
+#include "engine/view.hpp"
+
+namespace ravelin::engine {
+
+bool klang_spielen(View& view, const std::string& datei, uint32_t art) {
+    // Only file names are played; the call never waits and a missing file stays silent.
+    const uint32_t flags = art | SND_ASYNC | SND_NODEFAULT;
+    if ((flags & SND_FILENAME) == 0) return false;
+    return view.play_sound(datei);
+}
+
+std::string proper_text(Global& g, const std::string& text) {
+    g.proper_eingabe = text;
+    g.proper_ergebnis = proper_text(std::string_view(g.proper_eingabe));
+    return g.proper_ergebnis;
+}
+
+}  // namespace ravelin::engine

@@ -1,0 +1,129 @@
+#pragma once
+// The program-wide state: every variable that the windows, the runs, the journals and the
+// settings share. The application owns one; tests make fresh ones. Texts are Windows-1252.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/text.hpp"
+
+namespace ravelin::engine {
+
+using namespace host::literals;
+
+// Action codes, the values of `aktion`.
+namespace aktion_code {
+inline constexpr std::string_view grossbuchstaben = "grossbuchstaben"_cp;
+inline constexpr std::string_view kleinbuchstaben = "kleinbuchstaben"_cp;
+inline constexpr std::string_view leerzeichen = "leerzeichen"_cp;
+inline constexpr std::string_view vorsetzen = "vorsetzen"_cp;
+inline constexpr std::string_view anhängen = "anhängen"_cp;
+inline constexpr std::string_view vorhinter = "vorhinter"_cp;
+inline constexpr std::string_view löschalles = "löschalles"_cp;
+inline constexpr std::string_view löscheinsvorne = "löscheinsvorne"_cp;
+inline constexpr std::string_view löscheinshinten = "löscheinshinten"_cp;
+inline constexpr std::string_view löschvornhinten = "löschvornhinten"_cp;
+inline constexpr std::string_view properfunktion = "properfunktion"_cp;
+inline constexpr std::string_view zahlen_vorne = "zahlen vorne"_cp;
+inline constexpr std::string_view länge8 = "länge8"_cp;
+// Set by the delete menu item until the input dialog picks one of the four delete codes.
+inline constexpr std::string_view löschen = "löschen"_cp;
+
+// The thirteen codes that have a rule, in the order the Start handler compares them.
+inline constexpr std::array<std::string_view, 13> all = {
+    grossbuchstaben, kleinbuchstaben, leerzeichen,    vorsetzen,       anhängen,
+    vorhinter,       löschalles,      löscheinsvorne, löscheinshinten, löschvornhinten,
+    properfunktion,  zahlen_vorne,    länge8,
+};
+}  // namespace aktion_code
+
+// Selection modes, the values of `auswahl`.
+namespace auswahl_code {
+inline constexpr std::string_view verzeichnis = "verzeichnis"_cp;
+inline constexpr std::string_view endung = "endung"_cp;
+inline constexpr std::string_view manuell = "manuell"_cp;
+inline constexpr std::string_view unterverzeichnis = "unterverzeichnis"_cp;
+}  // namespace auswahl_code
+
+// A flag is a byte that counts as on only when it holds 1.
+[[nodiscard]] constexpr bool on(uint8_t flag) {
+    return flag == 1;
+}
+
+struct Global {
+    // Settings, modes and program facts.
+    std::string programmpfad;  // the program's folder, ending in the separator
+    std::string programmname;  // the program file's name without extension
+    std::string aktion;
+    std::string auswahl;
+    uint8_t warn_an = 0;
+    uint8_t keine_warnung = 0;
+    uint8_t logbuch_an = 0;
+    uint8_t log_autoloesch = 0;
+    uint8_t klang_an = 0;
+    std::string fensterposition;
+    int16_t fenster_links = 0;
+    int16_t fenster_oben = 0;
+    int16_t altpos_links = 0;
+    int16_t altpos_oben = 0;
+    std::string startordner;
+    uint8_t startmeldung_an = 0;
+    std::array<std::string, 21> endungen{};
+    int16_t endungen_anzahl = 0;
+    std::string stop_ergebnis;
+
+    // Action parameters, written by the input dialog.
+    std::string zeichen_davor;
+    std::string zeichen_dahinter;
+    std::string zeichen_loesch;
+    int16_t anzahl_vorne = 0;
+    int16_t anzahl_hinten = 0;
+    double startzahl = 0;
+
+    // Run state.
+    std::string ordnerpfad;
+    int16_t listenpos = 0;
+    int16_t anzahl_geaendert = 0;
+    int16_t hilfszaehler = 0;
+    std::string altname;
+    std::string namensteil;
+    std::string dateiendung;
+    std::string zwischenname;
+    std::string hilfstext;
+    std::string proper_eingabe;
+    std::string proper_ergebnis;
+    uint8_t treffer = 0;
+    int32_t fundstelle = 0;
+    std::string muster_vorne;
+    std::string muster_hinten;
+    int16_t weg_vorne = 0;
+    int16_t weg_hinten = 0;
+    std::string logbuchname;
+
+    // Working variables of the journals and the window.
+    std::string undopfad_alt;
+    std::string undopfad_neu;
+    std::string undo_gefunden;
+    std::string log_datum;
+    std::string log_zeit;
+    int16_t anzahl_ausgewaehlt = 0;
+};
+
+class View;
+
+// Sound flag word of the sound routine: the text names a file.
+inline constexpr uint32_t SND_FILENAME = 0x20000;
+inline constexpr uint32_t SND_ASYNC = 0x0001;
+inline constexpr uint32_t SND_NODEFAULT = 0x0002;
+
+// Plays a sound file and returns at once; a missing or unplayable file plays nothing. Callers
+// test `klang_an` first and build `datei` as `programmpfad` & file name.
+bool klang_spielen(View& view, const std::string& datei, uint32_t art);
+
+// `proper_text` that also leaves its argument and result in the program-wide variables, for the
+// runs that read them there.
+std::string proper_text(Global& g, const std::string& text);
+
+}  // namespace ravelin::engine

@@ -1,0 +1,278 @@
+#include "engine/rules.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "engine/global.hpp"
+#include "host/text.hpp"
+
+namespace ravelin::engine {
+
+namespace {
+
+// The letters of the Latin-1 block that the word-capital rule treats as part of a word: A-Z,
+// a-z, 196 ("Ä") to 220 ("Ü"), 228 ("ä") to 252 ("ü"), and the dot, so that an extension stays
+// small. Everything else (blank, digit, hyphen, apostrophe, backslash, ß, ...) starts a word.
+bool continues_word(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 196 && c <= 220) ||
+           (c >= 228 && c <= 252) || c == '.';
+}
+
+// A count of characters to delete. The dialog only ever writes the number of "*" typed; a
+// negative value cannot come from it and is taken as no count at all.
+int count_of(int16_t anzahl) {
+    return std::max<int>(anzahl, 0);
+}
+
+RuleResult renamed(std::string new_name, bool treffer = false) {
+    return {Outcome::rename, std::move(new_name), treffer};
+}
+
+RuleResult skipped() {
+    return {Outcome::skip, {}, false};
+}
+
+// The delete and shortening rules rename only when the name part really changed.
+RuleResult renamed_if_changed(const NameSplit& before, std::string_view namensteil) {
+    if (namensteil == before.namensteil) return skipped();
+    return renamed(std::string(namensteil) + before.dateiendung);
+}
+
+std::string without_blanks(std::string_view name, bool& treffer) {
+    std::string out;
+    out.reserve(name.size());
+    treffer = false;
+    for (const char ch : name) {
+        if (ch == ' ') {
+            treffer = true;
+            continue;
+        }
+        out += ch;
+    }
+    return out;
+}
+
+RuleResult länge8(std::string_view name, ShortenSide side) {
+    const NameSplit split = endung_abtrennen(name);
+    std::string_view teil = split.namensteil;
+    if (teil.size() > 8 && side == ShortenSide::vorne) {
+        teil = teil.substr(teil.size() - 8);
+    } else if (teil.size() > 8 && side == ShortenSide::hinten) {
+        teil = teil.substr(0, 8);
+    }
+    return renamed_if_changed(split, teil);
+}
+
+RuleResult löschalles(std::string_view name, std::string_view zeichen_loesch) {
+    const NameSplit split = endung_abtrennen(name);
+    // An empty text would be "found" everywhere and never shrink the name: nothing to delete.
+    if (zeichen_loesch.empty()) return skipped();
+    std::string teil = split.namensteil;
+    bool deleted = false;
+    while (teil.size() != 1) {
+        const std::size_t fundstelle = host::find_ignoring_case(teil, zeichen_loesch);
+        if (fundstelle == std::string_view::npos) break;
+        teil.erase(fundstelle, zeichen_loesch.size());
+        deleted = true;
+    }
+    if (!deleted) return skipped();
+    return renamed(teil + split.dateiendung, true);
+}
+
+RuleResult löscheinsvorne(std::string_view name, const ActionParams& p) {
+    const NameSplit split = endung_abtrennen(name);
+    std::string_view teil = split.namensteil;
+    const std::size_t n = teil.size();
+    const auto anzahl = static_cast<std::size_t>(count_of(p.anzahl_vorne));
+    if (anzahl > 0) {
+        teil = anzahl < n ? teil.substr(anzahl) : teil.substr(n - std::min<std::size_t>(n, 1));
+        return renamed_if_changed(split, teil);
+    }
+    // The front pattern may be at most n - 1 long, which an empty name part cannot give.
+    if (n == 0) return {Outcome::failure, {}, false};
+    const std::string_view d = p.zeichen_davor;
+    const std::string_view muster_vorne = d.size() < n ? d : d.substr(0, n - 1);
+    if (teil.starts_with(muster_vorne)) teil.remove_prefix(muster_vorne.size());
+    return renamed_if_changed(split, teil);
+}
+
+RuleResult löscheinshinten(std::string_view name, const ActionParams& p) {
+    const NameSplit split = endung_abtrennen(name);
+    std::string_view teil = split.namensteil;
+    const std::size_t n = teil.size();
+    const auto anzahl = static_cast<std::size_t>(count_of(p.anzahl_hinten));
+    if (anzahl > 0) {
+        teil = anzahl < n ? teil.substr(0, n - anzahl) : teil.substr(0, 1);
+        return renamed_if_changed(split, teil);
+    }
+    if (n == 0) return {Outcome::failure, {}, false};
+    const std::string_view h = p.zeichen_dahinter;
+    const std::string_view muster_hinten = h.size() < n ? h : h.substr(h.size() - (n - 1));
+    if (teil.ends_with(muster_hinten)) teil.remove_suffix(muster_hinten.size());
+    return renamed_if_changed(split, teil);
+}
+
+// The first i characters of a text, all of it when it is shorter.
+std::string_view first(std::string_view text, std::size_t i) {
+    return text.substr(0, i);
+}
+
+// The last i characters of a text, all of it when it is shorter.
+std::string_view last(std::string_view text, std::size_t i) {
+    return text.substr(text.size() - std::min(i, text.size()));
+}
+
+RuleResult löschvornhinten(std::string_view name, const ActionParams& p) {
+    const NameSplit split = endung_abtrennen(name);
+    std::string_view teil = split.namensteil;
+    const std::size_t n = teil.size();
+    const std::size_t a = static_cast<std::size_t>(count_of(p.anzahl_vorne));
+    const std::size_t b = static_cast<std::size_t>(count_of(p.anzahl_hinten));
+
+    if (a + b == 0) {
+        const std::string_view d = p.zeichen_davor;
+        const std::string_view h = p.zeichen_dahinter;
+        std::string_view muster_vorne = d;
+        std::string_view muster_hinten = h;
+        if (d.size() + h.size() >= n) {
+            // Both texts together would eat the whole name part: take characters from each
+            // side in turn. The limit is tested only after a side has grown, so with n = 1
+            // the front pattern still gets one character.
+            muster_vorne = {};
+            muster_hinten = {};
+            const auto reached = [&] {
+                return muster_vorne.size() + muster_hinten.size() + 1 >= n;
+            };
+            for (std::size_t i = 1; i <= n; ++i) {
+                muster_vorne = first(d, i);
+                if (reached()) break;
+                muster_hinten = last(h, i);
+                if (reached()) break;
+            }
+        }
+        if (teil.starts_with(muster_vorne)) teil.remove_prefix(muster_vorne.size());
+        if (teil.ends_with(muster_hinten)) teil.remove_suffix(muster_hinten.size());
+        return renamed_if_changed(split, teil);
+    }
+
+    std::size_t weg_vorne = a;
+    std::size_t weg_hinten = b;
+    if (a + b >= n) {
+        // Count from both ends in turn until the name part would be used up, then give back
+        // what is needed for exactly one character to remain.
+        weg_vorne = 0;
+        weg_hinten = 0;
+        for (std::size_t i = 1; i <= n; ++i) {
+            if (weg_vorne < a) weg_vorne = i;
+            if (weg_hinten < b) weg_hinten = i;
+            if (weg_vorne + weg_hinten < n) continue;
+            if (weg_hinten > 0) --weg_hinten;
+            if (weg_vorne + weg_hinten + 1 > n) --weg_vorne;
+            break;
+        }
+    }
+    teil.remove_prefix(std::min(weg_vorne, teil.size()));
+    teil.remove_suffix(std::min(weg_hinten, teil.size()));
+    return renamed_if_changed(split, teil);
+}
+
+}  // namespace
+
+NameSplit endung_abtrennen(std::string_view name) {
+    const std::size_t l = name.size();
+    if (l <= 4) return {std::string(name), {}};
+    // Only the fourth and the fifth character from the end can start an extension.
+    for (const std::size_t length : {std::size_t{4}, std::size_t{5}}) {
+        if (name[l - length] == '.')
+            return {std::string(name.substr(0, l - length)), std::string(name.substr(l - length))};
+    }
+    return {std::string(name), {}};
+}
+
+std::string proper_text(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // The test looks at the unconverted input, not at what the previous step made of it.
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool lower = i > 0 && continues_word(static_cast<unsigned char>(text[i - 1]));
+        out[i] = static_cast<char>(lower ? host::lower_char(c) : host::upper_char(c));
+    }
+    const std::size_t begin = out.find_first_not_of(' ');
+    if (begin == std::string::npos) return {};
+    const std::size_t end = out.find_last_not_of(' ');
+    return out.substr(begin, end - begin + 1);
+}
+
+std::string nummer_text(double v, double s) {
+    // The number is always whole and not negative in a run; rounding the magnitude keeps any
+    // other value printable as digits only.
+    double zahl = std::round(std::fabs(v));
+    if (!std::isfinite(zahl)) zahl = 0;
+    char buffer[400];
+    const auto [ptr, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, zahl, std::chars_format::fixed, 0);
+    std::string digits = ec == std::errc{} ? std::string(buffer, ptr) : std::string("0");
+
+    // A sum of exactly 1000 gives three digits: every number of such a run fits in three.
+    std::size_t width = 2;
+    if (s > 1000) {
+        width = 4;
+    } else if (s >= 100) {
+        width = 3;
+    }
+    if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
+    return digits;
+}
+
+ActionParams action_params(const Global& g, ShortenSide side) {
+    return {g.zeichen_davor,
+            g.zeichen_dahinter,
+            g.zeichen_loesch,
+            g.anzahl_vorne,
+            g.anzahl_hinten,
+            g.startzahl,
+            side};
+}
+
+RuleResult apply_rule(std::string_view aktion, const RuleInput& input, const ActionParams& params) {
+    namespace code = aktion_code;
+    const std::string_view name = input.name;
+
+    if (aktion == code::grossbuchstaben) return renamed(host::to_upper(name));
+    if (aktion == code::kleinbuchstaben) return renamed(host::to_lower(name));
+    if (aktion == code::leerzeichen) {
+        bool treffer = false;
+        std::string new_name = without_blanks(name, treffer);
+        return renamed(std::move(new_name), treffer);
+    }
+    if (aktion == code::vorsetzen) return renamed(params.zeichen_davor + std::string(name));
+    if (aktion == code::anhängen) {
+        const NameSplit split = endung_abtrennen(name);
+        return renamed(split.namensteil + params.zeichen_dahinter + split.dateiendung);
+    }
+    if (aktion == code::vorhinter) {
+        const NameSplit split = endung_abtrennen(name);
+        return renamed(params.zeichen_davor + split.namensteil + params.zeichen_dahinter +
+                       split.dateiendung);
+    }
+    if (aktion == code::löschalles) return löschalles(name, params.zeichen_loesch);
+    if (aktion == code::löscheinsvorne) return löscheinsvorne(name, params);
+    if (aktion == code::löscheinshinten) return löscheinshinten(name, params);
+    if (aktion == code::löschvornhinten) return löschvornhinten(name, params);
+    if (aktion == code::properfunktion) {
+        return renamed(proper_text(std::string(input.ordnerpfad) + std::string(name)));
+    }
+    if (aktion == code::zahlen_vorne) {
+        const double v = params.startzahl + input.position;
+        const double s = params.startzahl + input.count;
+        return renamed(nummer_text(v, s) + std::string(name));
+    }
+    if (aktion == code::länge8) return länge8(name, params.side);
+    return {Outcome::unknown, {}, false};
+}
+
+}  // namespace ravelin::engine

@@ -1,0 +1,71 @@
+#pragma once
+// How the new name of one file is formed from its old name. The rules touch no file and read
+// only what they are handed: the name, its place in the list, the action's parameters and the
+// shortening side.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ravelin::engine {
+
+struct Global;
+
+// Name part and extension. The extension, dot included, is split off only when a dot stands
+// fourth or fifth from the end.
+struct NameSplit {
+    std::string namensteil;
+    std::string dateiendung;
+};
+[[nodiscard]] NameSplit endung_abtrennen(std::string_view name);
+
+// First letter of each word capital, every other letter small, then leading and trailing
+// blanks removed.
+[[nodiscard]] std::string proper_text(std::string_view text);
+
+// Decimal text of v, filled with leading zeros to the width that the sum s selects:
+// 4 digits above 1000, 3 from 100 to 1000, 2 below 100. A longer text is not cut.
+[[nodiscard]] std::string nummer_text(double v, double s);
+
+// Which end of a name part "länge8" cuts: the check marks of "vorne abkürzen" and
+// "hinten abkürzen".
+enum class ShortenSide : uint8_t { none, vorne, hinten };
+
+struct ActionParams {
+    std::string zeichen_davor;
+    std::string zeichen_dahinter;
+    std::string zeichen_loesch;
+    int16_t anzahl_vorne = 0;
+    int16_t anzahl_hinten = 0;
+    double startzahl = 0;
+    ShortenSide side = ShortenSide::none;
+};
+[[nodiscard]] ActionParams action_params(const Global& g, ShortenSide side);
+
+struct RuleInput {
+    std::string_view name;        // the file's name as listed, without folder
+    std::string_view ordnerpfad;  // its folder, ending in the separator ("properfunktion" only)
+    int16_t position = 0;         // place in the list, 0 for the first item, selected or not
+    int16_t count = 0;            // number of items in the list
+};
+
+enum class Outcome : uint8_t {
+    rename,   // rename to new_name (which may equal the old name)
+    skip,     // the file keeps its name; no rename is requested
+    failure,  // the file is listed as not processed
+    unknown,  // the action code has no rule
+};
+
+struct RuleResult {
+    Outcome outcome = Outcome::unknown;
+    // The new name without folder; for "properfunktion" the new full path.
+    std::string new_name;
+    // "leerzeichen": the name held a blank; "löschalles": something was deleted.
+    bool treffer = false;
+};
+
+// The rule of one action code.
+[[nodiscard]] RuleResult apply_rule(std::string_view aktion, const RuleInput& input,
+                                    const ActionParams& params);
+
+}  // namespace ravelin::engine

@@ -1,0 +1,45 @@
+#include "host/errors.hpp"
+
+#include <cerrno>
+
+namespace ravelin::host {
+
+Error error_from_errno(int errno_value) {
+    switch (errno_value) {
+        case 0:
+            return err::ok;
+        case ENOENT:
+            return err::file_not_found;
+        case ENOTDIR:
+            return err::path_not_found;
+        case EEXIST:
+        case ENOTEMPTY:
+            return err::file_exists;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // the file cannot grow any further: to the user that is a full disk
+            return err::disk_full;
+        case EACCES:
+        case EPERM:
+            return err::permission_denied;
+        case EBUSY:
+        case EROFS:
+        case EISDIR:   // a folder where a file was expected
+        case ETXTBSY:  // a running program's file
+            return err::path_access_error;
+        case EXDEV:
+            return err::rename_across_disks;
+        case EINVAL:
+        case ENAMETOOLONG:
+            return err::invalid_argument;
+        case ENXIO:
+        case ENODEV:
+        case ENOMEDIUM:
+            return err::device_unavailable;
+        default:
+            // EIO and everything the program has no number of its own for.
+            return err::io_error;
+    }
+}
+
+}  // namespace ravelin::host

@@ -1,0 +1,88 @@
+#pragma once
+// The one way the program reaches the file system. Every path is a full path in
+// Windows-1252 (see text.hpp), folders separated by '/'. Paths are looked up name by name
+// without regard to case: the exact entry if it exists, else the one entry equal without regard
+// to case; two such entries and no exact one is "not found".
+//
+// Every call opens and closes what it uses; nothing stays open between calls.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/errors.hpp"
+
+namespace ravelin::host {
+
+inline constexpr char kSeparator = '/';
+
+struct DirEntry {
+    std::string name;       // Windows-1252 name; '?' stands for characters without a form
+    std::string host_name;  // the name exactly as the host spells it (UTF-8 bytes on Linux)
+    bool is_folder = false;
+    bool hidden = false;
+    bool read_only = false;
+    // False when the host name has no exact Windows-1252 form or holds a control character:
+    // such an entry is listed and shown but never renamed.
+    bool renamable = true;
+};
+
+struct Attributes {
+    bool hidden = false;
+    bool read_only = false;
+    bool is_folder = false;
+};
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    // Every entry of a folder (hidden ones included, "." and ".." left out), read whole.
+    [[nodiscard]] virtual Error list(const std::string& folder, std::vector<DirEntry>& out) = 0;
+
+    // Looks one entry up. found_name receives its name as the folder lists it. With
+    // include_hidden false, hidden entries are not seen.
+    [[nodiscard]] virtual Error find(const std::string& path, bool include_hidden,
+                                     std::string& found_name) = 0;
+
+    // The path as the disk spells it (each name resolved as above); a folder keeps its
+    // trailing '/'. 53 when the last name is missing, 76 when a folder on the way is.
+    [[nodiscard]] virtual Error resolve(const std::string& path, std::string& real_path) = 0;
+
+    // Renames the last name of old_path to the last name of new_path. The folder part of
+    // new_path must resolve to the folder of old_path; the new name must be non-empty, not "."
+    // or "..", and hold no separator, NUL or control character (5). Any other entry of the
+    // folder equal to the new name without regard to case is 58; a change of case only is
+    // allowed. Nothing is ever replaced.
+    //
+    // With Clash::exact only an entry of exactly the new name blocks it: the restore gives a
+    // file back the name it had beside another one that differs only in case.
+    enum class Clash : uint8_t { ignoring_case, exact };
+    [[nodiscard]] virtual Error rename(const std::string& old_path, const std::string& new_path,
+                                       Clash clash = Clash::ignoring_case) = 0;
+
+    // Deletes a file (never a folder).
+    [[nodiscard]] virtual Error remove(const std::string& path) = 0;
+
+    [[nodiscard]] virtual Error get_attributes(const std::string& path, Attributes& out) = 0;
+    // Hidden cannot be set on Linux (it is the leading dot) and is ignored there; read_only
+    // false gives the owner write permission back.
+    [[nodiscard]] virtual Error set_attributes(const std::string& path,
+                                               const Attributes& attributes) = 0;
+
+    // Text files: bytes are written as given (callers supply CR LF). Append creates a missing
+    // file; write creates or empties it. read gives the whole file.
+    [[nodiscard]] virtual Error append_text(const std::string& path, std::string_view bytes) = 0;
+    [[nodiscard]] virtual Error write_text(const std::string& path, std::string_view bytes) = 0;
+    [[nodiscard]] virtual Error read_text(const std::string& path, std::string& bytes) = 0;
+    // Size of a file in bytes (53 when it is missing), and cutting a file back to a size: the
+    // journal takes back a record whose rename failed.
+    [[nodiscard]] virtual Error file_size(const std::string& path, uint64_t& size) = 0;
+    [[nodiscard]] virtual Error truncate(const std::string& path, uint64_t size) = 0;
+
+    // Mount points of real file systems, each ending in '/', root first.
+    [[nodiscard]] virtual std::vector<std::string> volumes() = 0;
+};
+
+}  // namespace ravelin::host

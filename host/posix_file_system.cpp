@@ -1,0 +1,706 @@
+#include "host/posix_file_system.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>  // renameat2, RENAME_NOREPLACE
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <optional>
+
+#include "host/text.hpp"
+
+namespace ravelin::host {
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kMaxListings = 64;
+
+// Owns a file descriptor for the length of one call.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool ok() const { return fd_ >= 0; }
+    // Closes now, so that a late write error (network file systems report them here) is seen.
+    [[nodiscard]] int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 || errno == EINTR ? 0 : -1;
+    }
+
+  private:
+    int fd_;
+};
+
+// A program path taken apart: "." and empty names dropped, ".." taken back (by name: the
+// program never walks through links upwards).
+struct ProgramPath {
+    std::vector<std::string> names;
+    bool names_folder = false;  // ends in '/' (or in "." or "..")
+};
+
+[[nodiscard]] Error split_path(std::string_view path, ProgramPath& out) {
+    out = {};
+    if (path.empty() || path.front() != kSeparator) return err::path_not_found;
+    if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
+    out.names_folder = path.back() == kSeparator;
+    std::size_t pos = 1;
+    while (pos <= path.size()) {
+        std::size_t end = path.find(kSeparator, pos);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view name = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty()) continue;
+        if (name == "." || name == "..") {
+            if (name == ".." && !out.names.empty()) out.names.pop_back();
+            if (end == path.size()) out.names_folder = true;
+            continue;
+        }
+        out.names.emplace_back(name);
+    }
+    return err::ok;
+}
+
+// Host paths of folders are "/" or "/a/b", without a trailing separator.
+std::string join(const std::string& folder, std::string_view name) {
+    std::string out;
+    out.reserve(folder.size() + 1 + name.size());
+    out = folder;
+    if (out.empty() || out.back() != kSeparator) out += kSeparator;
+    out += name;
+    return out;
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether a folder changed so recently that another change could still get the same time
+// stamp. File systems that keep whole seconds (FAT keeps two) get a wide window.
+bool changed_recently(const timespec& mtime) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long window_ns = mtime.tv_nsec == 0 ? 2'000'000'000LL : 50'000'000LL;
+    const long long age_ns = (static_cast<long long>(now.tv_sec) - mtime.tv_sec) * 1'000'000'000LL +
+                             (now.tv_nsec - mtime.tv_nsec);
+    return age_ns < window_ns;
+}
+
+// The line every name typed in a dialog has to pass before it reaches the disk.
+bool valid_new_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find(kSeparator) != std::string_view::npos) return false;
+    return !has_control_character(name);  // NUL, CR, LF and the other controls
+}
+
+bool lists(const std::unordered_map<std::string, std::vector<std::string>>& by_folded,
+           const std::string& host_name) {
+    const std::optional<std::string> cp = from_utf8(host_name);
+    if (!cp) return false;
+    const auto it = by_folded.find(to_lower(*cp));
+    if (it == by_folded.end()) return false;
+    return std::find(it->second.begin(), it->second.end(), host_name) != it->second.end();
+}
+
+// renameat2 with RENAME_NOREPLACE. File systems that do not know the flag (older FUSE
+// servers, some network file systems) answer EINVAL; there the target is checked first and the
+// plain rename follows, which leaves a moment in which another program could create it.
+int rename_no_replace(int dir, const std::string& from, const std::string& to) {
+    if (::renameat2(dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    struct stat st {};
+    if (::fstatat(dir, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT) return -1;
+    return ::renameat(dir, from.c_str(), dir, to.c_str());
+}
+
+// A change of case on a file system that ignores case: the new name is the file itself, so
+// the flag refuses it and a plain rename may be taken as "nothing to do". Going through a free
+// temporary name in the same folder works everywhere and never replaces anything.
+[[nodiscard]] Error rename_through_temporary(int dir, const std::string& from,
+                                             const std::string& to) {
+    std::string temporary;
+    for (int i = 0; i < 100 && temporary.empty(); ++i) {
+        std::string candidate =
+            ".ravelin-" + std::to_string(::getpid()) + "-" + std::to_string(i) + ".tmp";
+        if (rename_no_replace(dir, from, candidate) == 0) {
+            temporary = std::move(candidate);
+        } else if (errno != EEXIST) {
+            return errno == ENOENT ? err::file_not_found : error_from_errno(errno);
+        }
+    }
+    if (temporary.empty()) return err::file_exists;
+    if (rename_no_replace(dir, temporary, to) == 0) return err::ok;
+    const int error = errno;
+    (void)rename_no_replace(dir, temporary, from);  // put the file back under its old name
+    return error_from_errno(error);
+}
+
+[[nodiscard]] Error write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return error_from_errno(errno);
+        }
+        if (n == 0) return err::disk_full;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return err::ok;
+}
+
+// /proc/self/mounts writes blanks, tabs, line feeds and backslashes in paths as \ooo.
+std::string decode_mount_path(std::string_view field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const char a = field[i + 1], b = field[i + 2], c = field[i + 3];
+            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
+                out += static_cast<char>((a - '0') * 64 + (b - '0') * 8 + (c - '0'));
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+// File system types that hold no files of the user's: the kernel's own views and helpers.
+bool is_pseudo_file_system(std::string_view type) {
+    static constexpr std::string_view kPseudo[] = {
+        "proc",      "sysfs",    "cgroup",          "cgroup2",    "devpts", "devtmpfs", "mqueue",
+        "debugfs",   "tracefs",  "securityfs",      "pstore",     "bpf",    "configfs", "fusectl",
+        "hugetlbfs", "autofs",   "binfmt_misc",     "rpc_pipefs", "nsfs",   "efivarfs", "selinuxfs",
+        "ramfs",     "squashfs", "fuse.gvfsd-fuse", "fuse.portal"};
+    return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
+}
+
+}  // namespace
+
+struct PosixFileSystem::Resolved {
+    std::string folder;       // host path of the folder holding the entry; empty for "/"
+    std::string name;         // host name of the entry; empty for "/"
+    std::string full;         // host path of the entry
+    std::string spelled;      // the whole path in Windows-1252, trailing '/' kept
+    std::string listed_name;  // the last name in Windows-1252
+};
+
+// --- kept listings ----------------------------------------------------------------------------
+
+PosixFileSystem::Listing* PosixFileSystem::listing(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        listings_.erase(folder);
+        return nullptr;
+    }
+    // A listing read within moments of an outside change may lack a change made in the same
+    // instant: it is read again until that moment has passed.
+    const auto it = listings_.find(folder);
+    if (it != listings_.end() && !it->second.racy && it->second.dev == st.st_dev &&
+        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim)) {
+        it->second.last_use = ++use_counter_;
+        return &it->second;
+    }
+    return read_listing(folder);
+}
+
+PosixFileSystem::Listing* PosixFileSystem::read_listing(const std::string& folder) {
+    // The time stamp is taken before reading: a change while reading gives the folder a newer
+    // one, and the next use reads it again.
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        listings_.erase(folder);
+        return nullptr;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        listings_.erase(folder);
+        return nullptr;
+    }
+    Listing fresh;
+    fresh.dev = st.st_dev;
+    fresh.ino = st.st_ino;
+    fresh.mtime = st.st_mtim;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        // A name without a Windows-1252 form can never be asked for.
+        if (const std::optional<std::string> cp = from_utf8(name))
+            fresh.by_folded[to_lower(*cp)].emplace_back(name);
+    }
+    const int read_error = errno;
+    ::closedir(dir);
+    ++folder_reads_;
+    if (read_error != 0) {
+        listings_.erase(folder);
+        return nullptr;
+    }
+    return keep(folder, std::move(fresh));
+}
+
+PosixFileSystem::Listing* PosixFileSystem::keep(const std::string& folder, Listing fresh) {
+    const auto old = listings_.find(folder);
+    if (old != listings_.end()) {
+        fresh.own_mtime = old->second.own_mtime;
+    } else if (listings_.size() >= kMaxListings) {
+        const auto least_used = std::min_element(
+            listings_.begin(), listings_.end(),
+            [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
+        listings_.erase(least_used);
+    }
+    // A time stamp the program's own last change gave the folder is not suspicious: reading
+    // again on every use during a run would make the run quadratic.
+    fresh.racy = !same_time(fresh.mtime, fresh.own_mtime) && changed_recently(fresh.mtime);
+    fresh.last_use = ++use_counter_;
+    Listing& slot = listings_[folder];
+    slot = std::move(fresh);
+    return &slot;
+}
+
+bool PosixFileSystem::listing_current(const std::string& folder) {
+    const auto it = listings_.find(folder);
+    if (it == listings_.end()) return false;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && it->second.dev == st.st_dev &&
+        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim))
+        return true;
+    listings_.erase(it);
+    return false;
+}
+
+void PosixFileSystem::note_change(const std::string& folder, bool was_current,
+                                  const std::string* removed, const std::string* added) {
+    if (!was_current) return;
+    const auto it = listings_.find(folder);
+    if (it == listings_.end()) return;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        listings_.erase(it);
+        return;
+    }
+    Listing& l = it->second;
+    if (removed != nullptr) {
+        if (const std::optional<std::string> cp = from_utf8(*removed)) {
+            const auto entry = l.by_folded.find(to_lower(*cp));
+            if (entry != l.by_folded.end()) {
+                std::erase(entry->second, *removed);
+                if (entry->second.empty()) l.by_folded.erase(entry);
+            }
+        }
+    }
+    if (added != nullptr && !lists(l.by_folded, *added)) {
+        if (const std::optional<std::string> cp = from_utf8(*added))
+            l.by_folded[to_lower(*cp)].push_back(*added);
+    }
+    // Another program changing the folder in the same instant goes unnoticed; that is the one
+    // race left, and the renames themselves never replace anything even then.
+    l.dev = st.st_dev;
+    l.ino = st.st_ino;
+    l.mtime = st.st_mtim;
+    l.own_mtime = st.st_mtim;
+    l.racy = false;
+}
+
+std::vector<std::string> PosixFileSystem::matches(const std::string& folder, std::string_view name,
+                                                  const std::string* expected) {
+    const std::string key = to_lower(name);
+    for (int round = 0; round < 2; ++round) {
+        Listing* l = round == 0 ? listing(folder) : read_listing(folder);
+        if (l == nullptr) return {};
+        std::vector<std::string> found;
+        if (const auto it = l->by_folded.find(key); it != l->by_folded.end()) found = it->second;
+        if (round == 1) return found;
+        bool stale = std::any_of(found.begin(), found.end(), [&](const std::string& host) {
+            struct stat st {};
+            return ::lstat(join(folder, host).c_str(), &st) != 0;
+        });
+        if (expected != nullptr && std::find(found.begin(), found.end(), *expected) == found.end())
+            stale = true;
+        if (!stale) return found;
+    }
+    return {};
+}
+
+// --- lookup -----------------------------------------------------------------------------------
+
+Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view name,
+                                   bool disk_spelling, std::string& host_name,
+                                   std::string& listed_name, mode_t& mode) {
+    const std::string exact = to_utf8(name);
+    struct stat st {};
+    if (::lstat(join(folder, exact).c_str(), &st) == 0) {
+        host_name = exact;
+        listed_name = name;
+        mode = st.st_mode;
+        // A file system that ignores case finds the entry in any capitals; the folder's
+        // listing tells how it is really spelled.
+        if (disk_spelling) {
+            const std::vector<std::string> found = matches(folder, name, &exact);
+            if (found.size() == 1 && found[0] != exact) {
+                host_name = found[0];
+                listed_name = from_utf8(found[0]).value_or(std::string(name));
+            }
+        }
+        return err::ok;
+    }
+    if (errno != ENOENT) return error_from_errno(errno);
+
+    const std::vector<std::string> found = matches(folder, name, nullptr);
+    if (found.size() != 1) return err::file_not_found;  // none, or several and no exact one
+    if (::lstat(join(folder, found[0]).c_str(), &st) != 0) return err::file_not_found;
+    host_name = found[0];
+    listed_name = from_utf8(found[0]).value_or(std::string(name));
+    mode = st.st_mode;
+    return err::ok;
+}
+
+Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Resolved& out) {
+    ProgramPath program;
+    if (const Error e = split_path(path, program); e != err::ok) return e;
+    out = Resolved{};
+    out.full = "/";
+    out.spelled = "/";
+    for (std::size_t i = 0; i < program.names.size(); ++i) {
+        const bool last = i + 1 == program.names.size();
+        const bool must_be_folder = !last || program.names_folder;
+        const bool disk =
+            spelling == Spelling::disk_all || (last && spelling == Spelling::disk_last);
+        std::string host_name;
+        std::string listed_name;
+        mode_t mode = 0;
+        const Error e = lookup_name(out.full, program.names[i], disk, host_name, listed_name, mode);
+        if (e == err::file_not_found)
+            return must_be_folder ? err::path_not_found : err::file_not_found;
+        if (e != err::ok) return e;
+        out.folder = std::move(out.full);
+        out.full = join(out.folder, host_name);
+        out.name = std::move(host_name);
+        out.listed_name = std::move(listed_name);
+        if (must_be_folder && !S_ISDIR(mode)) {
+            struct stat st {};  // a link to a folder counts as the folder
+            if (!S_ISLNK(mode) || ::stat(out.full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+                return err::path_not_found;
+        }
+        out.spelled += out.listed_name;
+        if (must_be_folder) out.spelled += kSeparator;
+    }
+    return err::ok;
+}
+
+// --- FileSystem -------------------------------------------------------------------------------
+
+Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& out) {
+    out.clear();
+    std::string path = folder;
+    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+
+    struct stat folder_st {};
+    if (::stat(r.full.c_str(), &folder_st) != 0) return err::path_not_found;
+    Fd fd(::open(r.full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.ok()) return errno == ENOENT ? err::path_not_found : error_from_errno(errno);
+    DIR* dir = ::fdopendir(::dup(fd.get()));
+    if (dir == nullptr) return error_from_errno(errno);
+
+    // What is read here is the folder's whole listing: keep it for lookups as well.
+    Listing fresh;
+    fresh.dev = folder_st.st_dev;
+    fresh.ino = folder_st.st_ino;
+    fresh.mtime = folder_st.st_mtim;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string host_name = entry->d_name;
+        if (host_name == "." || host_name == "..") continue;
+        DirEntry e;
+        e.host_name = host_name;
+        const std::optional<std::string> cp = from_utf8(host_name);
+        e.renamable = cp.has_value() && !has_control_character(*cp);
+        e.name = cp ? *cp : from_utf8_lossy(host_name);
+        e.hidden = host_name.front() == '.';
+        // Links count as what they point to (a link to a folder is a folder); a dangling link
+        // is a file.
+        struct stat st {};
+        if (::fstatat(fd.get(), host_name.c_str(), &st, 0) == 0 ||
+            ::fstatat(fd.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            e.is_folder = S_ISDIR(st.st_mode);
+            e.read_only = (st.st_mode & S_IWUSR) == 0;
+        }
+        if (cp) fresh.by_folded[to_lower(*cp)].push_back(host_name);
+        out.push_back(std::move(e));
+        errno = 0;
+    }
+    const int read_error = errno;
+    ::closedir(dir);
+    ++folder_reads_;
+    if (read_error != 0) {
+        out.clear();
+        listings_.erase(r.full);
+        return error_from_errno(read_error);
+    }
+    keep(r.full, std::move(fresh));
+    return err::ok;
+}
+
+Error PosixFileSystem::find(const std::string& path, bool include_hidden, std::string& found_name) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok) return e;
+    if (!include_hidden && !r.name.empty() && r.name.front() == '.') return err::file_not_found;
+    found_name = r.listed_name;
+    return err::ok;
+}
+
+Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::disk_all, r); e != err::ok) return e;
+    real_path = std::move(r.spelled);
+    return err::ok;
+}
+
+Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
+                              Clash clash) {
+    // A folder may be named with a trailing '/'; then the new name may carry one too.
+    std::string_view new_view = new_path;
+    if (old_path.size() > 1 && old_path.back() == kSeparator && new_view.size() > 1 &&
+        new_view.back() == kSeparator)
+        new_view.remove_suffix(1);
+    const std::size_t slash = new_view.rfind(kSeparator);
+    if (slash == std::string_view::npos) return err::invalid_argument;
+    const std::string_view new_name = new_view.substr(slash + 1);
+    if (!valid_new_name(new_name)) return err::invalid_argument;
+    const std::string new_host = to_utf8(new_name);
+    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
+
+    Resolved old_r;
+    if (const Error e = resolve_path(old_path, Spelling::as_given, old_r); e != err::ok) return e;
+    if (old_r.name.empty()) return err::invalid_argument;  // the root has no name to change
+
+    // Only the last name changes: the new folder part has to be the old folder. Anything else
+    // (a name holding a '/', another folder, a missing one) is refused as a bad name.
+    Resolved new_folder;
+    if (resolve_path(new_view.substr(0, slash + 1), Spelling::as_given, new_folder) != err::ok)
+        return err::invalid_argument;
+    if (new_folder.full != old_r.folder) {
+        struct stat a {};
+        struct stat b {};
+        if (::stat(new_folder.full.c_str(), &a) != 0 || ::stat(old_r.folder.c_str(), &b) != 0 ||
+            a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+            return err::invalid_argument;
+    }
+    if (new_host == old_r.name) return err::ok;
+
+    // Any other entry equal to the new name without regard to case blocks it. The kept
+    // listing answers this; an entry it reports is checked to still exist.
+    if (clash == Clash::ignoring_case)
+        for (const std::string& other : matches(old_r.folder, new_name, nullptr))
+            if (other != old_r.name) return err::file_exists;
+
+    Fd dir(::open(old_r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.ok()) return error_from_errno(errno);
+    const bool was_current = listing_current(old_r.folder);
+    if (rename_no_replace(dir.get(), old_r.name, new_host) == 0) {
+        note_change(old_r.folder, was_current, &old_r.name, &new_host);
+        return err::ok;
+    }
+    if (errno == ENOENT) return err::file_not_found;
+    if (errno != EEXIST) return error_from_errno(errno);
+
+    // The new name exists to the file system although the listing has no other entry of that
+    // name: on a file system that ignores case it is the file itself. Same device and inode
+    // prove it; FUSE servers may number one file differently per spelling, so there a folder
+    // that does not list the new spelling and a file that looks the same in every other
+    // respect count as well.
+    struct stat old_st {};
+    struct stat new_st {};
+    if (::fstatat(dir.get(), old_r.name.c_str(), &old_st, AT_SYMLINK_NOFOLLOW) != 0)
+        return err::file_not_found;
+    if (::fstatat(dir.get(), new_host.c_str(), &new_st, AT_SYMLINK_NOFOLLOW) != 0)
+        return err::file_exists;
+    bool same_file = old_st.st_dev == new_st.st_dev && old_st.st_ino == new_st.st_ino;
+    if (!same_file && old_st.st_dev == new_st.st_dev) {
+        const Listing* fresh = read_listing(old_r.folder);
+        same_file = fresh != nullptr && !lists(fresh->by_folded, new_host) &&
+                    old_st.st_mode == new_st.st_mode && old_st.st_size == new_st.st_size &&
+                    old_st.st_nlink == new_st.st_nlink &&
+                    same_time(old_st.st_mtim, new_st.st_mtim) &&
+                    same_time(old_st.st_ctim, new_st.st_ctim);
+    }
+    if (!same_file) return err::file_exists;
+
+    const Error e = rename_through_temporary(dir.get(), old_r.name, new_host);
+    const Listing* after = read_listing(old_r.folder);
+    if (e != err::ok) return e;
+    // Some file systems keep their own spelling; then the change did not happen.
+    if (after == nullptr || !lists(after->by_folded, new_host)) return err::path_access_error;
+    return err::ok;
+}
+
+Error PosixFileSystem::remove(const std::string& path) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    if (r.name.empty() || path.back() == kSeparator) return err::path_access_error;
+    struct stat st {};
+    if (::lstat(r.full.c_str(), &st) != 0) return error_from_errno(errno);
+    if (S_ISDIR(st.st_mode)) return err::path_access_error;  // files only, never a folder
+    const bool was_current = listing_current(r.folder);
+    if (::unlink(r.full.c_str()) != 0) return error_from_errno(errno);
+    note_change(r.folder, was_current, &r.name, nullptr);
+    return err::ok;
+}
+
+Error PosixFileSystem::get_attributes(const std::string& path, Attributes& out) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    struct stat st {};
+    if (::stat(r.full.c_str(), &st) != 0 && ::lstat(r.full.c_str(), &st) != 0)
+        return error_from_errno(errno);
+    out.hidden = !r.name.empty() && r.name.front() == '.';
+    out.read_only = (st.st_mode & S_IWUSR) == 0;
+    out.is_folder = S_ISDIR(st.st_mode);
+    return err::ok;
+}
+
+Error PosixFileSystem::set_attributes(const std::string& path, const Attributes& attributes) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    struct stat st {};
+    if (::stat(r.full.c_str(), &st) != 0) return error_from_errno(errno);
+    // Hidden is the leading dot here and cannot be set.
+    mode_t mode = st.st_mode & 07777;
+    if (attributes.read_only)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    if (mode == (st.st_mode & 07777)) return err::ok;
+    if (::chmod(r.full.c_str(), mode) != 0) return error_from_errno(errno);
+    return err::ok;
+}
+
+Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags) {
+    if (path.empty()) return err::path_not_found;
+    if (path.back() == kSeparator) return err::path_access_error;  // a folder
+    const std::size_t slash = path.rfind(kSeparator);
+    if (slash == std::string::npos) return err::path_not_found;
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (!valid_new_name(name)) return err::invalid_argument;
+    Resolved folder;
+    const Error e =
+        resolve_path(std::string_view(path).substr(0, slash + 1), Spelling::as_given, folder);
+    if (e != err::ok) return e;
+
+    // An existing entry in other capitals is the file meant, as on a host that ignores case;
+    // otherwise the file is made with the name as given.
+    std::string host_name = to_utf8(name);
+    bool made = false;
+    struct stat st {};
+    if (::lstat(join(folder.full, host_name).c_str(), &st) != 0) {
+        if (errno != ENOENT) return error_from_errno(errno);
+        const std::vector<std::string> found = matches(folder.full, name, nullptr);
+        if (found.size() == 1)
+            host_name = found[0];
+        else
+            made = true;
+    }
+    const std::string full = join(folder.full, host_name);
+    const bool was_current = made && listing_current(folder.full);
+    Fd fd(::open(full.c_str(), flags | O_CLOEXEC, 0644));
+    if (!fd.ok()) return error_from_errno(errno);
+    if (made) note_change(folder.full, was_current, nullptr, &host_name);
+    if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
+    if (fd.close() != 0) return error_from_errno(errno);
+    return err::ok;
+}
+
+Error PosixFileSystem::append_text(const std::string& path, std::string_view bytes) {
+    return write_file(path, bytes, O_WRONLY | O_APPEND | O_CREAT);
+}
+
+Error PosixFileSystem::write_text(const std::string& path, std::string_view bytes) {
+    return write_file(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+Error PosixFileSystem::read_text(const std::string& path, std::string& bytes) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    Fd fd(::open(r.full.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.ok()) return error_from_errno(errno);
+    bytes.clear();
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            bytes.clear();
+            return error_from_errno(errno);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return err::ok;
+}
+
+Error PosixFileSystem::file_size(const std::string& path, uint64_t& size) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    struct stat st {};
+    if (::stat(r.full.c_str(), &st) != 0) return error_from_errno(errno);
+    if (S_ISDIR(st.st_mode)) return err::path_access_error;
+    size = static_cast<uint64_t>(st.st_size);
+    return err::ok;
+}
+
+Error PosixFileSystem::truncate(const std::string& path, uint64_t size) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    Fd fd(::open(r.full.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.ok()) return error_from_errno(errno);
+    if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) return error_from_errno(errno);
+    if (fd.close() != 0) return error_from_errno(errno);
+    return err::ok;
+}
+
+std::vector<std::string> PosixFileSystem::volumes() {
+    std::vector<std::string> out{"/"};
+    std::ifstream mounts("/proc/self/mounts");
+    std::string line;
+    while (std::getline(mounts, line)) {
+        const std::size_t a = line.find(' ');
+        const std::size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        const std::size_t c = b == std::string::npos ? b : line.find(' ', b + 1);
+        if (c == std::string::npos) continue;
+        const std::string mount_point = decode_mount_path(line.substr(a + 1, b - a - 1));
+        const std::string type = line.substr(b + 1, c - b - 1);
+        if (is_pseudo_file_system(type)) continue;
+        // tmpfs mostly holds the system's run-time state; /tmp is the one users work in.
+        if (type == "tmpfs" && mount_point != "/tmp") continue;
+        struct stat st {};
+        if (::stat(mount_point.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;  // file binds
+        const std::optional<std::string> cp = from_utf8(mount_point);
+        if (!cp || cp->empty()) continue;  // not a path the program could name
+        std::string volume = *cp;
+        if (volume.back() != kSeparator) volume += kSeparator;
+        if (std::find(out.begin(), out.end(), volume) == out.end()) out.push_back(volume);
+    }
+    std::sort(out.begin() + 1, out.end());
+    return out;
+}
+
+}  // namespace ravelin::host

@@ -1,0 +1,103 @@
+#include "testing/failing_file_system.hpp"
+
+#include <utility>
+
+namespace ravelin::testing {
+
+namespace {
+int index_of(FsOp op) {
+    return static_cast<int>(op);
+}
+}  // namespace
+
+void FailingFileSystem::fail(FsOp op, int k, host::Error error, bool forever,
+                             std::string path_part) {
+    rules_.push_back({op, k, error, forever, std::move(path_part)});
+}
+
+void FailingFileSystem::clear() {
+    rules_.clear();
+    for (int& c : counts_) c = 0;
+}
+
+int FailingFileSystem::calls(FsOp op) const {
+    return counts_[index_of(op)];
+}
+
+std::optional<host::Error> FailingFileSystem::count(FsOp op, const std::string& path) {
+    ++counts_[index_of(op)];
+    ++counts_[index_of(FsOp::any)];
+    std::optional<host::Error> result;
+    for (Rule& rule : rules_) {
+        if (rule.op != op && rule.op != FsOp::any) continue;
+        if (!rule.path_part.empty() && path.find(rule.path_part) == std::string::npos) continue;
+        const int n = ++rule.seen;
+        if (!result && (n == rule.k || (rule.forever && n > rule.k))) result = rule.error;
+    }
+    return result;
+}
+
+host::Error FailingFileSystem::list(const std::string& folder, std::vector<host::DirEntry>& out) {
+    if (const auto e = count(FsOp::list, folder)) return *e;
+    return inner_.list(folder, out);
+}
+
+host::Error FailingFileSystem::find(const std::string& path, bool include_hidden,
+                                    std::string& found_name) {
+    if (const auto e = count(FsOp::find, path)) return *e;
+    return inner_.find(path, include_hidden, found_name);
+}
+
+host::Error FailingFileSystem::resolve(const std::string& path, std::string& real_path) {
+    if (const auto e = count(FsOp::resolve, path)) return *e;
+    return inner_.resolve(path, real_path);
+}
+
+host::Error FailingFileSystem::rename(const std::string& old_path, const std::string& new_path,
+                                      Clash clash) {
+    if (const auto e = count(FsOp::rename, old_path)) return *e;
+    return inner_.rename(old_path, new_path, clash);
+}
+
+host::Error FailingFileSystem::remove(const std::string& path) {
+    if (const auto e = count(FsOp::remove, path)) return *e;
+    return inner_.remove(path);
+}
+
+host::Error FailingFileSystem::get_attributes(const std::string& path, host::Attributes& out) {
+    if (const auto e = count(FsOp::get_attributes, path)) return *e;
+    return inner_.get_attributes(path, out);
+}
+
+host::Error FailingFileSystem::set_attributes(const std::string& path,
+                                              const host::Attributes& attributes) {
+    if (const auto e = count(FsOp::set_attributes, path)) return *e;
+    return inner_.set_attributes(path, attributes);
+}
+
+host::Error FailingFileSystem::append_text(const std::string& path, std::string_view bytes) {
+    if (const auto e = count(FsOp::append_text, path)) return *e;
+    return inner_.append_text(path, bytes);
+}
+
+host::Error FailingFileSystem::write_text(const std::string& path, std::string_view bytes) {
+    if (const auto e = count(FsOp::write_text, path)) return *e;
+    return inner_.write_text(path, bytes);
+}
+
+host::Error FailingFileSystem::read_text(const std::string& path, std::string& bytes) {
+    if (const auto e = count(FsOp::read_text, path)) return *e;
+    return inner_.read_text(path, bytes);
+}
+
+host::Error FailingFileSystem::file_size(const std::string& path, uint64_t& size) {
+    if (const auto e = count(FsOp::file_size, path)) return *e;
+    return inner_.file_size(path, size);
+}
+
+host::Error FailingFileSystem::truncate(const std::string& path, uint64_t size) {
+    if (const auto e = count(FsOp::truncate, path)) return *e;
+    return inner_.truncate(path, size);
+}
+
+}  // namespace ravelin::testing

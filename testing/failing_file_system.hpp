@@ -1,0 +1,73 @@
+#pragma once
+// A FileSystem for tests that passes every call to a real one and fails chosen calls with a
+// chosen error number: the k-th call of one kind (or of any kind), counted from 1.
+
+#include <optional>
+#include <vector>
+
+#include "host/file_system.hpp"
+
+namespace ravelin::testing {
+
+enum class FsOp {
+    any,
+    list,
+    find,
+    resolve,
+    rename,
+    remove,
+    get_attributes,
+    set_attributes,
+    append_text,
+    write_text,
+    read_text,
+    file_size,
+    truncate
+};
+
+class FailingFileSystem final : public host::FileSystem {
+  public:
+    explicit FailingFileSystem(host::FileSystem& inner) : inner_(inner) {}
+
+    // The k-th call (from 1, counted from when the rule is set) of op fails with error; the
+    // call does nothing else. Several rules may be set; with forever, that call and every later
+    // one of the kind fail. With path_part, only calls whose path holds it are counted.
+    void fail(FsOp op, int k, host::Error error, bool forever = false, std::string path_part = {});
+    void clear();
+    [[nodiscard]] int calls(FsOp op) const;
+
+    host::Error list(const std::string& folder, std::vector<host::DirEntry>& out) override;
+    host::Error find(const std::string& path, bool include_hidden,
+                     std::string& found_name) override;
+    host::Error resolve(const std::string& path, std::string& real_path) override;
+    host::Error rename(const std::string& old_path, const std::string& new_path,
+                       Clash clash = Clash::ignoring_case) override;
+    host::Error remove(const std::string& path) override;
+    host::Error get_attributes(const std::string& path, host::Attributes& out) override;
+    host::Error set_attributes(const std::string& path,
+                               const host::Attributes& attributes) override;
+    host::Error append_text(const std::string& path, std::string_view bytes) override;
+    host::Error write_text(const std::string& path, std::string_view bytes) override;
+    host::Error read_text(const std::string& path, std::string& bytes) override;
+    host::Error file_size(const std::string& path, uint64_t& size) override;
+    host::Error truncate(const std::string& path, uint64_t size) override;
+    std::vector<std::string> volumes() override { return inner_.volumes(); }
+
+  private:
+    struct Rule {
+        FsOp op;
+        int k;
+        host::Error error;
+        bool forever;
+        std::string path_part;
+        int seen = 0;
+    };
+    // Counts the call and returns the error it is to fail with, if any.
+    std::optional<host::Error> count(FsOp op, const std::string& path);
+
+    host::FileSystem& inner_;
+    std::vector<Rule> rules_;
+    int counts_[13] = {};
+};
+
+}  // namespace ravelin::testing

@@ -1,0 +1,47 @@
+#include "engine/global.hpp"
+
+#include <gtest/gtest.h>
+
+#include "testing/scripted_view.hpp"
+
+namespace ravelin::engine {
+namespace {
+
+TEST(Global, StartsEmptyAndFlagsCountOnlyOne) {
+    const Global g;
+    EXPECT_EQ(g.aktion, "");
+    EXPECT_EQ(g.startzahl, 0.0);
+    EXPECT_EQ(g.endungen.size(), 21u);
+    EXPECT_TRUE(on(1));
+    EXPECT_FALSE(on(0));
+    EXPECT_FALSE(on(2));
+    EXPECT_FALSE(on(255));
+}
+
+TEST(Global, CodesAreWindows1252Texts) {
+    EXPECT_EQ(aktion_code::anhängen, std::string_view("anh\xE4ngen"));
+    EXPECT_EQ(aktion_code::länge8, std::string_view("l\xE4nge8"));
+    EXPECT_EQ(aktion_code::zahlen_vorne, "zahlen vorne");
+    EXPECT_EQ(aktion_code::all.size(), 13u);
+    EXPECT_EQ(aktion_code::all.front(), aktion_code::grossbuchstaben);
+    EXPECT_EQ(aktion_code::all.back(), aktion_code::länge8);
+    EXPECT_EQ(auswahl_code::unterverzeichnis, "unterverzeichnis");
+}
+
+TEST(Global, KlangSpielenPlaysTheFileThroughTheView) {
+    testing::ScriptedView view;
+    EXPECT_TRUE(klang_spielen(view, "/prog/start.wav", SND_FILENAME));
+    ASSERT_EQ(view.sounds.size(), 1u);
+    EXPECT_EQ(view.sounds[0], "/prog/start.wav");
+}
+
+TEST(Global, ProperTextLeavesArgumentAndResultInTheState) {
+    Global g;
+    const std::string in = "  mein BRIEF.TXT ";
+    EXPECT_EQ(proper_text(g, in), "Mein Brief.txt");
+    EXPECT_EQ(g.proper_eingabe, in);
+    EXPECT_EQ(g.proper_ergebnis, "Mein Brief.txt");
+}
+
+}  // namespace
+}  // namespace ravelin::engine

@@ -1,0 +1,50 @@
+#include "testing/failing_file_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include "host/posix_file_system.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace ravelin::testing {
+namespace {
+
+class FailingFileSystemTest : public ::testing::Test {
+  protected:
+    TempDir dir_;
+    host::PosixFileSystem real_;
+    FailingFileSystem fs_{real_};
+};
+
+TEST_F(FailingFileSystemTest, FailsTheKthCallOnly) {
+    fs_.fail(FsOp::append_text, 2, host::err::disk_full);
+    const std::string log = dir_.program_path("undo.log");
+    EXPECT_EQ(fs_.append_text(log, "eins\r\n"), host::err::ok);
+    EXPECT_EQ(fs_.append_text(log, "zwei\r\n"), host::err::disk_full);
+    EXPECT_EQ(fs_.append_text(log, "drei\r\n"), host::err::ok);
+    EXPECT_EQ(dir_.read("undo.log"), "eins\r\ndrei\r\n");  // the failed call wrote nothing
+    EXPECT_EQ(fs_.calls(FsOp::append_text), 3);
+}
+
+TEST_F(FailingFileSystemTest, CountsAcrossKindsAndFailsForever) {
+    dir_.touch("a.txt");
+    dir_.touch("b.txt");
+    fs_.fail(FsOp::any, 2, host::err::io_error);
+    fs_.fail(FsOp::rename, 2, host::err::permission_denied, /*forever=*/true);
+    std::string found;
+    EXPECT_EQ(fs_.find(dir_.program_path("a.txt"), true, found), host::err::ok);
+    EXPECT_EQ(fs_.rename(dir_.program_path("a.txt"), dir_.program_path("c.txt")),
+              host::err::io_error);  // second call of any kind
+    EXPECT_EQ(fs_.rename(dir_.program_path("a.txt"), dir_.program_path("c.txt")),
+              host::err::permission_denied);
+    EXPECT_EQ(fs_.rename(dir_.program_path("b.txt"), dir_.program_path("d.txt")),
+              host::err::permission_denied);
+    EXPECT_EQ(dir_.names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(fs_.calls(FsOp::any), 4);
+
+    fs_.clear();
+    EXPECT_EQ(fs_.rename(dir_.program_path("a.txt"), dir_.program_path("c.txt")), host::err::ok);
+    EXPECT_EQ(fs_.calls(FsOp::rename), 1);
+}
+
+}  // namespace
+}  // namespace ravelin::testing

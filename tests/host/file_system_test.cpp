@@ -1,0 +1,349 @@
+#include "host/posix_file_system.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/text.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace ravelin::host {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace literals;
+using ::testing::ElementsAre;
+
+class PosixFileSystemTest : public ::testing::Test {
+  protected:
+    [[nodiscard]] std::string at(const std::string& relative) const {
+        return dir_.program_path(relative);
+    }
+    // Gives a folder a fixed time stamp of its own, so that a later change is plainly a change
+    // and a listing read now is not taken for one read in the instant of a change.
+    void set_folder_time(const std::string& relative, int hours_ago) const {
+        fs::last_write_time(dir_.path() / to_utf8(relative),
+                            fs::file_time_type::clock::now() - std::chrono::hours(hours_ago));
+    }
+
+    ravelin::testing::TempDir dir_;
+    PosixFileSystem fs_;
+};
+
+// --- rename -----------------------------------------------------------------------------------
+
+struct TargetRow {
+    const char* label;
+    std::string new_name;
+};
+
+// Rows print as their label in test output.
+void PrintTo(const TargetRow& row, std::ostream* os) {
+    *os << row.label;
+}
+
+class RenameOntoExisting : public PosixFileSystemTest,
+                           public ::testing::WithParamInterface<TargetRow> {};
+
+TEST_P(RenameOntoExisting, FailsAndLeavesBothFiles) {
+    dir_.touch("a.txt", "AAA");
+    dir_.touch("b.txt", "BBB");
+    EXPECT_EQ(fs_.rename(at("a.txt"), at(GetParam().new_name)), err::file_exists);
+    EXPECT_THAT(dir_.names(), ElementsAre("a.txt", "b.txt"));
+    EXPECT_EQ(dir_.read("a.txt"), "AAA");
+    EXPECT_EQ(dir_.read("b.txt"), "BBB");
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, RenameOntoExisting,
+                         ::testing::Values(TargetRow{"exact", "b.txt"},
+                                           TargetRow{"other_capitals", "B.TXT"},
+                                           TargetRow{"mixed_capitals", "b.Txt"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+class RenameToBadName : public PosixFileSystemTest,
+                        public ::testing::WithParamInterface<TargetRow> {};
+
+TEST_P(RenameToBadName, FailsWithFiveAndMovesNothing) {
+    dir_.touch("a.txt", "AAA");
+    dir_.make_folder("sub");
+    EXPECT_EQ(fs_.rename(at("a.txt"), at(GetParam().new_name)), err::invalid_argument);
+    EXPECT_THAT(dir_.names(), ElementsAre("a.txt", "sub"));
+    EXPECT_TRUE(dir_.names("sub").empty());
+    EXPECT_EQ(dir_.read("a.txt"), "AAA");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Host, RenameToBadName,
+    ::testing::Values(TargetRow{"separator", "sub/a.txt"}, TargetRow{"dot", "."},
+                      TargetRow{"dot_dot", ".."}, TargetRow{"empty", ""},
+                      TargetRow{"line_feed", "x\ny.txt"}, TargetRow{"carriage_return", "x\r"},
+                      TargetRow{"nul", std::string("x\0y", 3)},
+                      TargetRow{"other_folder_up", "../a.txt"},
+                      TargetRow{"missing_folder", "nirgends/a.txt"},
+                      TargetRow{"longer_than_255_bytes", std::string(128, '\xe4')}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PosixFileSystemTest, RenameChangesTheLastNameOnly) {
+    dir_.make_folder("Fotos");
+    dir_.touch("Fotos/bild.jpg", "JPG");
+    // The old path may be written in other capitals; the new folder part too.
+    ASSERT_EQ(fs_.rename(at("FOTOS/BILD.JPG"), at("fotos/Urlaub 1.jpg")), err::ok);
+    EXPECT_THAT(dir_.names("Fotos"), ElementsAre("Urlaub 1.jpg"));
+    EXPECT_EQ(dir_.read("Fotos/Urlaub 1.jpg"), "JPG");
+}
+
+TEST_F(PosixFileSystemTest, ChangeOfCaseOnlySucceeds) {
+    dir_.touch("brief.txt", "Hallo");
+    ASSERT_EQ(fs_.rename(at("brief.txt"), at("BRIEF.TXT")), err::ok);
+    EXPECT_THAT(dir_.names(), ElementsAre("BRIEF.TXT"));
+    EXPECT_EQ(dir_.read("BRIEF.TXT"), "Hallo");
+}
+
+TEST_F(PosixFileSystemTest, RenameOfMissingFile) {
+    EXPECT_EQ(fs_.rename(at("fehlt.txt"), at("neu.txt")), err::file_not_found);
+    EXPECT_EQ(fs_.rename(at("fehlt/a.txt"), at("fehlt/b.txt")), err::path_not_found);
+}
+
+TEST_F(PosixFileSystemTest, RenameKeepsWindows1252Names) {
+    dir_.touch("a.txt");
+    ASSERT_EQ(fs_.rename(at("a.txt"), at(std::string("Größe €.txt"_cp))), err::ok);
+    EXPECT_TRUE(fs::exists(dir_.path() / "Größe €.txt"));
+}
+
+// --- lookup without regard to case -------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, FolderPathInOtherCapitalsResolves) {
+    dir_.make_folder("Fotos");
+    dir_.touch("Fotos/Bild.jpg");
+    std::string real;
+    ASSERT_EQ(fs_.resolve(to_upper(at("Fotos/")), real), err::ok);
+    EXPECT_EQ(real, at("Fotos/"));
+    ASSERT_EQ(fs_.resolve(to_upper(at("Fotos/Bild.jpg")), real), err::ok);
+    EXPECT_EQ(real, at("Fotos/Bild.jpg"));
+
+    std::string found;
+    ASSERT_EQ(fs_.find(to_upper(at("Fotos/Bild.jpg")), false, found), err::ok);
+    EXPECT_EQ(found, "Bild.jpg");
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(fs_.list(to_upper(at("Fotos/")), entries), err::ok);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, "Bild.jpg");
+}
+
+TEST_F(PosixFileSystemTest, TwoEntriesDifferingInCaseAndNoExactOneAreNotFound) {
+    dir_.touch("datei.txt");
+    dir_.touch("DATEI.txt");
+    dir_.make_folder("ab");
+    dir_.make_folder("AB");
+    std::string found;
+    EXPECT_EQ(fs_.find(at("Datei.TXT"), true, found), err::file_not_found);
+    ASSERT_EQ(fs_.find(at("DATEI.txt"), true, found), err::ok);
+    EXPECT_EQ(found, "DATEI.txt");
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(fs_.list(at("Ab/"), entries), err::path_not_found);
+    EXPECT_EQ(fs_.append_text(at("Ab/neu.txt"), "x"), err::path_not_found);
+}
+
+TEST_F(PosixFileSystemTest, MissingNamesAndFolders) {
+    dir_.touch("datei.txt");
+    std::string found;
+    EXPECT_EQ(fs_.find(at("fehlt.txt"), true, found), err::file_not_found);
+    EXPECT_EQ(fs_.find(at("fehlt/datei.txt"), true, found), err::path_not_found);
+    EXPECT_EQ(fs_.find(at("datei.txt/x"), true, found), err::path_not_found);  // not a folder
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(fs_.list(at("fehlt/"), entries), err::path_not_found);
+    EXPECT_EQ(fs_.list(at("datei.txt/"), entries), err::path_not_found);
+}
+
+TEST_F(PosixFileSystemTest, HiddenEntriesAreFoundOnlyWhenAskedFor) {
+    dir_.touch(".versteckt");
+    std::string found;
+    EXPECT_EQ(fs_.find(at(".VERSTECKT"), false, found), err::file_not_found);
+    ASSERT_EQ(fs_.find(at(".VERSTECKT"), true, found), err::ok);
+    EXPECT_EQ(found, ".versteckt");
+}
+
+// --- listing and attributes -----------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, ListingMarksWhatCannotBeRenamed) {
+    dir_.touch("gut.txt");
+    dir_.touch(".versteckt");
+    dir_.make_folder("Ordner");
+    dir_.touch_host("日本.txt");
+    dir_.touch_host("zwei\nzeilen.txt");
+    fs::create_directory_symlink(dir_.path() / "Ordner", dir_.path() / "verweis");
+
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(fs_.list(at(""), entries), err::ok);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
+    ASSERT_EQ(entries.size(), 6u);
+
+    struct Expected {
+        const char* host_name;
+        const char* name;
+        bool renamable, is_folder, hidden;
+    };
+    const Expected expected[] = {
+        {".versteckt", ".versteckt", true, false, true},
+        {"Ordner", "Ordner", true, true, false},
+        {"gut.txt", "gut.txt", true, false, false},
+        {"verweis", "verweis", true, true, false},
+        {"zwei\nzeilen.txt", "zwei\nzeilen.txt", false, false, false},
+        {"日本.txt", "??.txt", false, false, false},
+    };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(expected[i].host_name);
+        EXPECT_EQ(entries[i].host_name, expected[i].host_name);
+        EXPECT_EQ(entries[i].name, expected[i].name);
+        EXPECT_EQ(entries[i].renamable, expected[i].renamable);
+        EXPECT_EQ(entries[i].is_folder, expected[i].is_folder);
+        EXPECT_EQ(entries[i].hidden, expected[i].hidden);
+    }
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyIsTheOwnersWritePermission) {
+    dir_.touch("a.txt");
+    const fs::path host = dir_.path() / "a.txt";
+    ASSERT_EQ(fs_.set_attributes(at("A.TXT"), {.hidden = false, .read_only = true}), err::ok);
+    constexpr fs::perms kWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    EXPECT_EQ(fs::status(host).permissions() & kWrite, fs::perms::none);
+    Attributes attributes;
+    ASSERT_EQ(fs_.get_attributes(at("a.txt"), attributes), err::ok);
+    EXPECT_TRUE(attributes.read_only);
+    EXPECT_FALSE(attributes.is_folder);
+
+    ASSERT_EQ(fs_.set_attributes(at("a.txt"), {}), err::ok);
+    EXPECT_NE(fs::status(host).permissions() & fs::perms::owner_write, fs::perms::none);
+
+    dir_.make_folder(".cache");
+    ASSERT_EQ(fs_.get_attributes(at(".cache/"), attributes), err::ok);
+    EXPECT_TRUE(attributes.hidden);
+    EXPECT_TRUE(attributes.is_folder);
+}
+
+// --- removing and text files ---------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, RemoveDeletesFilesOnly) {
+    dir_.touch("weg.txt");
+    dir_.make_folder("Ordner");
+    ASSERT_EQ(fs_.remove(at("WEG.TXT")), err::ok);
+    EXPECT_EQ(fs_.remove(at("weg.txt")), err::file_not_found);
+    EXPECT_EQ(fs_.remove(at("Ordner")), err::path_access_error);
+    EXPECT_THAT(dir_.names(), ElementsAre("Ordner"));
+}
+
+TEST_F(PosixFileSystemTest, AppendCreatesAndWriteEmpties) {
+    ASSERT_EQ(fs_.append_text(at("Journal.log"), "eins\r\n"), err::ok);
+    ASSERT_EQ(fs_.append_text(at("JOURNAL.LOG"), "zwei\r\n"), err::ok);  // the same file
+    EXPECT_THAT(dir_.names(), ElementsAre("Journal.log"));
+    EXPECT_EQ(dir_.read("Journal.log"), "eins\r\nzwei\r\n");
+
+    ASSERT_EQ(fs_.write_text(at("journal.log"), "neu"), err::ok);
+    std::string bytes;
+    ASSERT_EQ(fs_.read_text(at("Journal.log"), bytes), err::ok);
+    EXPECT_EQ(bytes, "neu");
+    ASSERT_EQ(fs_.write_text(at("leer.txt"), ""), err::ok);
+    EXPECT_EQ(dir_.read("leer.txt"), "");
+
+    EXPECT_EQ(fs_.read_text(at("fehlt.txt"), bytes), err::file_not_found);
+    EXPECT_EQ(fs_.append_text(at("fehlt/a.log"), "x"), err::path_not_found);
+    EXPECT_EQ(fs_.write_text(at("zwei\nzeilen.log"), "x"), err::invalid_argument);
+}
+
+TEST_F(PosixFileSystemTest, FileSizeAndTruncate) {
+    dir_.touch("a.log", "abcdef");
+    uint64_t size = 0;
+    ASSERT_EQ(fs_.file_size(at("A.LOG"), size), err::ok);
+    EXPECT_EQ(size, 6u);
+    ASSERT_EQ(fs_.truncate(at("A.LOG"), 3), err::ok);
+    EXPECT_EQ(dir_.read("a.log"), "abc");
+    EXPECT_EQ(fs_.file_size(at("fehlt.log"), size), err::file_not_found);
+}
+
+TEST_F(PosixFileSystemTest, FullDiskIsReported) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+    EXPECT_EQ(fs_.append_text("/dev/full", "x"), err::disk_full);
+}
+
+TEST_F(PosixFileSystemTest, VolumesStartAtTheRoot) {
+    const std::vector<std::string> volumes = fs_.volumes();
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.front(), "/");
+    for (const std::string& v : volumes) {
+        EXPECT_EQ(v.back(), '/') << v;
+        EXPECT_EQ(std::count(volumes.begin(), volumes.end(), v), 1) << v;
+        EXPECT_NE(v, "/proc/");
+        EXPECT_NE(v, "/sys/");
+    }
+}
+
+// --- kept listings -------------------------------------------------------------------------
+
+TEST_F(PosixFileSystemTest, OutsideChangesAreSeen) {
+    dir_.touch("alt.txt", "ALT");
+    dir_.touch("foto.JPG");
+    set_folder_time("", 3);
+    std::string found;
+    ASSERT_EQ(fs_.find(at("ALT.TXT"), true, found), err::ok);
+    ASSERT_EQ(fs_.find(at("Foto.jpg"), true, found), err::ok);
+    EXPECT_EQ(found, "foto.JPG");
+
+    fs::rename(dir_.path() / "alt.txt", dir_.path() / "neu.txt");
+    ASSERT_EQ(fs_.find(at("NEU.TXT"), true, found), err::ok);
+    EXPECT_EQ(found, "neu.txt");
+    EXPECT_EQ(fs_.find(at("ALT.TXT"), true, found), err::file_not_found);
+
+    // A second spelling makes the name ambiguous; only the folder's new time stamp tells.
+    set_folder_time("", 2);
+    ASSERT_EQ(fs_.find(at("Foto.jpg"), true, found), err::ok);
+    dir_.touch("FOTO.jpg");
+    set_folder_time("", 1);
+    EXPECT_EQ(fs_.find(at("Foto.jpg"), true, found), err::file_not_found);
+}
+
+TEST_F(PosixFileSystemTest, AnEntryGoneUnnoticedDoesNotBlockARename) {
+    dir_.touch("a.txt", "A");
+    dir_.touch("B.txt");
+    set_folder_time("", 1);
+    const fs::file_time_type stamp = fs::last_write_time(dir_.path());
+    std::string found;
+    ASSERT_EQ(fs_.find(at("b.txt"), true, found), err::ok);
+    // Removed by another program in the same instant: the folder's time stamp stays.
+    fs::remove(dir_.path() / "B.txt");
+    fs::last_write_time(dir_.path(), stamp);
+    ASSERT_EQ(fs_.rename(at("a.txt"), at("b.txt")), err::ok);
+    EXPECT_THAT(dir_.names(), ElementsAre("b.txt"));
+}
+
+TEST_F(PosixFileSystemTest, OwnChangesKeepTheListing) {
+    constexpr int kFiles = 200;
+    for (int i = 0; i < kFiles; ++i) dir_.touch("datei_" + std::to_string(i) + ".txt");
+    set_folder_time("", 1);
+    std::string found;
+    ASSERT_EQ(fs_.find(at("DATEI_0.TXT"), true, found), err::ok);
+    const uint64_t reads = fs_.folder_reads();
+
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string n = std::to_string(i);
+        ASSERT_EQ(fs_.rename(at("DATEI_" + n + ".TXT"), at("Bild_" + n + ".txt")), err::ok);
+        ASSERT_EQ(fs_.find(at("BILD_" + n + ".TXT"), true, found), err::ok);
+        EXPECT_EQ(found, "Bild_" + n + ".txt");
+        EXPECT_EQ(fs_.find(at("DATEI_" + n + ".TXT"), true, found), err::file_not_found);
+    }
+    ASSERT_EQ(fs_.append_text(at("Journal.log"), "x"), err::ok);
+    ASSERT_EQ(fs_.find(at("JOURNAL.LOG"), true, found), err::ok);
+    ASSERT_EQ(fs_.remove(at("BILD_0.TXT")), err::ok);
+    EXPECT_EQ(fs_.find(at("bild_0.txt"), true, found), err::file_not_found);
+    EXPECT_EQ(fs_.folder_reads(), reads);
+}
+
+}  // namespace
+}  // namespace ravelin::host

@@ -1,0 +1,343 @@
+#include "journal/logbook.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/frm2_fixture.hpp"
+
+namespace ravelin::journal {
+namespace {
+
+using namespace host::literals;
+using testing::FsOp;
+using Names = std::vector<std::string>;
+
+std::string cp(std::string_view text) {
+    return std::string(text);
+}
+
+// Spelled out byte by byte, so that the test does not take the Windows-1252 form on trust.
+const std::string kKopf =
+    "[Auflistung der ver\xe4nderten Dateien mit den Originaldateinamen]\r\n"
+    "[Datum]\t[Zeit]\t[Pfad und Originalname]\t[ge\xe4ndert in ........]\r\n";
+
+const std::string kKeinZugriff = "Kein Zugriff auf Datentr\xe4ger m\xf6glich!";
+
+// The eight logbooks that every entry makes sure of, as the host spells them.
+const Names kAchtAufDerPlatte = {
+    "angehängt.log", "davor.log",      "leerzeichen.log",      "löschen.log",
+    "normal.log",    "vornhinten.log", "unterverzeichnis.log", "zahldavor.log",
+};
+
+std::string eintrag(std::string_view datum, std::string_view zeit, std::string_view alt,
+                    std::string_view neu) {
+    return host::cat(datum, "\t", zeit, "\t", alt, "\t", neu, "\r\n");
+}
+
+class Logbook : public testing::Frm2Fixture {
+  protected:
+    // Every logbook present with earlier entries of its own.
+    void alle_vorhanden() {
+        for (const auto name : logbuch::all) prog.touch(cp(name), inhalt(name));
+    }
+    static std::string inhalt(std::string_view name) {
+        return host::cat(kKopf, eintrag("01.01.2000", "12:00", "/a/x", "/a/y"), name, "\r\n");
+    }
+    // Names in the program's folder as the host spells them (UTF-8), sorted.
+    Names auf_der_platte() const {
+        Names out;
+        for (const auto& e : std::filesystem::directory_iterator(prog.path()))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // One rename as the runs report it.
+    void schreiben(std::string_view logbuch, const std::string& alt, const std::string& neu) {
+        g.altname = alt;
+        g.logbuchname = std::string(logbuch);
+        log_schreiben(f, g.logbuchname, neu);
+    }
+};
+
+TEST_F(Logbook, NewLogbookHoldsOnlyItsTwoHeaderLines) {
+    log_neu(f, cp(logbuch::länge8));
+    EXPECT_EQ(auf_der_platte(), Names{"länge8.log"});
+    EXPECT_EQ(prog.read(cp(logbuch::länge8)), kKopf);
+}
+
+TEST_F(Logbook, EntriesFollowTheHeaderOldestFirstEachWithItsOwnMoment) {
+    const std::string alt = g.ordnerpfad + cp("Über alles.txt"_cp);
+    const std::string neu = g.ordnerpfad + cp("xÜber alles.txt"_cp);
+    schreiben(logbuch::davor, alt, neu);
+    clock.moment = {2001, 3, 4, 17, 30, 12};
+    schreiben(logbuch::davor, g.ordnerpfad + "b", g.ordnerpfad + "xb");
+
+    EXPECT_EQ(prog.read(cp(logbuch::davor)),
+              kKopf + eintrag("03.03.2001", "09:05", alt, neu) +
+                  eintrag("04.03.2001", "17:30", g.ordnerpfad + "b", g.ordnerpfad + "xb"));
+}
+
+struct Moment {
+    const char* name;
+    host::LocalDateTime now;
+    const char* datum;
+    const char* zeit;
+};
+// Test names show the row, not its bytes.
+void PrintTo(const Moment& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class EntryMoment : public Logbook, public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(EntryMoment, DateAndTimeHaveFixedWidths) {
+    clock.moment = GetParam().now;
+    schreiben(logbuch::normal, "/a/alt", "/a/Alt");
+    EXPECT_EQ(g.log_datum, GetParam().datum);
+    EXPECT_EQ(g.log_zeit, GetParam().zeit);
+    EXPECT_EQ(prog.read(cp(logbuch::normal)),
+              kKopf + eintrag(GetParam().datum, GetParam().zeit, "/a/alt", "/a/Alt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, EntryMoment,
+    ::testing::Values(Moment{"EarlyInTheYear", {2001, 3, 3, 9, 5, 0}, "03.03.2001", "09:05"},
+                      Moment{
+                          "SecondsAreDropped", {1999, 12, 31, 23, 59, 59}, "31.12.1999", "23:59"},
+                      Moment{"Midnight", {2024, 10, 1, 0, 0, 0}, "01.10.2024", "00:00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Logbook, FirstEntryAfterDeletingAllRecreatesTheEightAndLandsInTheNamedOne) {
+    alle_vorhanden();
+    mnuallelog_Click(f);
+    ASSERT_TRUE(auf_der_platte().empty());
+
+    schreiben(logbuch::davor, "/a/b.txt", "/a/xb.txt");
+
+    // Umlaut names reach the disk in the host's spelling; "länge8.log" is left to the start-up.
+    Names erwartet = kAchtAufDerPlatte;
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(auf_der_platte(), erwartet);
+    for (const auto name : logbuch::all) {
+        if (name == logbuch::länge8) continue;
+        const std::string soll =
+            name == logbuch::davor ? kKopf + eintrag("03.03.2001", "09:05", "/a/b.txt", "/a/xb.txt")
+                                   : kKopf;
+        EXPECT_EQ(prog.read(cp(name)), soll) << host::to_utf8(name);
+    }
+}
+
+TEST_F(Logbook, PresentLogbooksAreNeitherRecreatedNorTouched) {
+    alle_vorhanden();
+    // Under another mix of capitals the logbook is still there for the check.
+    std::filesystem::rename(prog.path() / "leerzeichen.log", prog.path() / "LEERZEICHEN.LOG");
+    const Names vorher = auf_der_platte();
+
+    schreiben(logbuch::löschen, "/a/abc", "/a/bc");
+
+    EXPECT_EQ(auf_der_platte(), vorher);
+    for (const auto name : logbuch::all) {
+        const std::string soll =
+            name == logbuch::löschen
+                ? inhalt(name) + eintrag("03.03.2001", "09:05", "/a/abc", "/a/bc")
+                : inhalt(name);
+        const std::string gelesen =
+            prog.read(name == logbuch::leerzeichen ? "LEERZEICHEN.LOG" : cp(name));
+        EXPECT_EQ(gelesen, soll) << host::to_utf8(name);
+    }
+}
+
+// A failure while writing an entry: its message, nothing else changed, and the next entry is
+// written again.
+struct EntryFailure {
+    const char* name;
+    FsOp op;
+    int k;
+    host::Error error;
+    std::string_view logbuch;
+    std::string message;
+};
+// Test names show the row, not its bytes.
+void PrintTo(const EntryFailure& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LogbookEntryFailure : public Logbook, public ::testing::WithParamInterface<EntryFailure> {};
+
+TEST_P(LogbookEntryFailure, IsReportedAndLosesOnlyThisEntry) {
+    const EntryFailure& p = GetParam();
+    alle_vorhanden();
+    fs.fail(p.op, p.k, p.error);
+    view.expect_message(p.message);
+
+    schreiben(p.logbuch, "/a/verloren", "/a/verloren2");
+
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].buttons, engine::MsgButtons::ok);
+    EXPECT_EQ(view.messages[0].icon, engine::MsgIcon::none);
+    EXPECT_EQ(view.messages[0].title, "");
+    for (const auto name : logbuch::all)
+        EXPECT_EQ(prog.read(cp(name)), inhalt(name)) << host::to_utf8(name);
+
+    schreiben(p.logbuch, "/a/alt", "/a/neu");
+    EXPECT_EQ(prog.read(cp(p.logbuch)),
+              inhalt(p.logbuch) + eintrag("03.03.2001", "09:05", "/a/alt", "/a/neu"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, LogbookEntryFailure,
+    ::testing::Values(
+        EntryFailure{"DiskFull", FsOp::append_text, 1, host::err::disk_full, logbuch::davor,
+                     "Fehler bei der Erstellung des Logbuches davor.log"},
+        EntryFailure{"DiskFullUmlautName", FsOp::append_text, 1, host::err::disk_full,
+                     logbuch::angehängt,
+                     "Fehler bei der Erstellung des Logbuches angeh\xe4ngt.log"},
+        EntryFailure{"DeviceUnavailable", FsOp::append_text, 1, host::err::device_unavailable,
+                     logbuch::unterverzeichnis, kKeinZugriff},
+        // A folder that cannot even be looked at gives no logbook a chance.
+        EntryFailure{"FolderUnreachable", FsOp::find, 3, host::err::device_unavailable,
+                     logbuch::normal, kKeinZugriff},
+        EntryFailure{"FolderUnreadable", FsOp::find, 1, host::err::io_error, logbuch::zahldavor,
+                     "Fehler bei der Erstellung des Logbuches zahldavor.log"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct CreationFailure {
+    const char* name;
+    host::Error error;
+    std::string message;
+};
+// Test names show the row, not its bytes.
+void PrintTo(const CreationFailure& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LogbookCreationFailure : public Logbook,
+                               public ::testing::WithParamInterface<CreationFailure> {};
+
+TEST_P(LogbookCreationFailure, IsReportedAndTheOtherLogbooksAreStillCreated) {
+    fs.fail(FsOp::append_text, 2, GetParam().error);  // the second logbook checked: davor.log
+    view.expect_message(GetParam().message);
+
+    schreiben(logbuch::leerzeichen, "/a/b c", "/a/bc");
+
+    Names erwartet = kAchtAufDerPlatte;
+    erwartet.erase(std::find(erwartet.begin(), erwartet.end(), "davor.log"));
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(auf_der_platte(), erwartet);
+    EXPECT_EQ(prog.read(cp(logbuch::leerzeichen)),
+              kKopf + eintrag("03.03.2001", "09:05", "/a/b c", "/a/bc"));
+    EXPECT_EQ(prog.read(cp(logbuch::zahldavor)), kKopf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, LogbookCreationFailure,
+                         ::testing::Values(CreationFailure{"DiskFull", host::err::disk_full,
+                                                           "Fehler beim Erstellen des Logbuches"},
+                                           CreationFailure{"DeviceUnavailable",
+                                                           host::err::device_unavailable,
+                                                           kKeinZugriff}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Logbook, EveryCreationFailingReportsEachAndThenTheLostEntry) {
+    fs.fail(FsOp::append_text, 1, host::err::disk_full, /*forever=*/true);
+    for (int i = 0; i < 8; ++i) view.expect_message("Fehler beim Erstellen des Logbuches");
+    view.expect_message("Fehler bei der Erstellung des Logbuches normal.log");
+
+    schreiben(logbuch::normal, "/a/x", "/a/X");
+
+    EXPECT_TRUE(auf_der_platte().empty());
+}
+
+using Handler = void (*)(ui::Frm2&);
+
+struct DeleteItem {
+    const char* name;
+    Handler click;
+    std::string_view logbuch;
+    const char* on_disk;  // the logbook under another mix of capitals, as the host spells it
+};
+// Test names show the row, not its bytes.
+void PrintTo(const DeleteItem& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class LogbookDeleteItem : public Logbook, public ::testing::WithParamInterface<DeleteItem> {};
+
+TEST_P(LogbookDeleteItem, DeletesItsLogbookInAnyCaseAndNothingElse) {
+    const DeleteItem& p = GetParam();
+    alle_vorhanden();
+    std::filesystem::rename(prog.path() / host::to_utf8(p.logbuch), prog.path() / p.on_disk);
+    prog.touch("undo.log");
+    Names erwartet = auf_der_platte();
+    erwartet.erase(std::find(erwartet.begin(), erwartet.end(), p.on_disk));
+
+    p.click(f);
+
+    EXPECT_EQ(auf_der_platte(), erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, LogbookDeleteItem,
+    ::testing::Values(
+        DeleteItem{"leerlog", mnuleerlog_Click, logbuch::leerzeichen, "LEERZEICHEN.LOG"},
+        DeleteItem{"davorlog", mnudavorlog_Click, logbuch::davor, "Davor.log"},
+        DeleteItem{"angehaengtlog", mnuangehängtlog_Click, logbuch::angehängt, "ANGEHÄNGT.LOG"},
+        DeleteItem{"loeschenlog", mnulöschenlog_Click, logbuch::löschen, "LÖSCHEN.log"},
+        DeleteItem{"vornhintenlog", mnuvornhintenlog_Click, logbuch::vornhinten, "vornhinten.LOG"},
+        DeleteItem{"lognormal", mnulognormal_Click, logbuch::normal, "Normal.Log"},
+        DeleteItem{"logunterverz", mnulogunterverz_Click, logbuch::unterverzeichnis,
+                   "UnterVerzeichnis.log"},
+        DeleteItem{"logzahldavor", mnulogzahldavor_Click, logbuch::zahldavor, "ZAHLDAVOR.LOG"},
+        DeleteItem{"loglaenge8", mnuloglänge8_Click, logbuch::länge8, "LÄNGE8.LOG"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Logbook, AlleDeletesTheNineLogbooksAndLeavesTheOtherFiles) {
+    alle_vorhanden();
+    prog.touch("undo.log");
+    prog.touch("ravelin.ini");
+    prog.touch("normal.log.bak");
+
+    mnuallelog_Click(f);
+
+    EXPECT_EQ(auf_der_platte(), (Names{"normal.log.bak", "ravelin.ini", "undo.log"}));
+}
+
+TEST_F(Logbook, DeletingMissingLogbooksShowsNothingAndChangesNothing) {
+    prog.touch("undo.log");
+    for (const Handler click :
+         {mnuallelog_Click, mnuleerlog_Click, mnudavorlog_Click, mnuangehängtlog_Click,
+          mnulöschenlog_Click, mnuvornhintenlog_Click, mnulognormal_Click, mnulogunterverz_Click,
+          mnulogzahldavor_Click, mnuloglänge8_Click})
+        click(f);
+    EXPECT_EQ(auf_der_platte(), Names{"undo.log"});
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(Logbook, ALogbookThatCannotBeDeletedIsSilentlyKept) {
+    alle_vorhanden();
+    fs.fail(FsOp::remove, 1, host::err::permission_denied);  // "alle" starts with angehängt.log
+
+    mnuallelog_Click(f);
+    EXPECT_EQ(auf_der_platte(), Names{"angehängt.log"});
+
+    fs.fail(FsOp::remove, 1, host::err::permission_denied);
+    mnuangehängtlog_Click(f);
+    EXPECT_EQ(auf_der_platte(), Names{"angehängt.log"});
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(Logbook, AutomaticDeletionTogglesCheckMarkAndFlag) {
+    mnulogautolösch_Click(f);
+    EXPECT_TRUE(f.mnulogautolösch.checked);
+    EXPECT_EQ(g.log_autoloesch, 1);
+
+    mnulogautolösch_Click(f);
+    EXPECT_FALSE(f.mnulogautolösch.checked);
+    EXPECT_EQ(g.log_autoloesch, 0);
+}
+
+}  // namespace
+}  // namespace ravelin::journal

@@ -1,0 +1,276 @@
+#include "journal/undo_journal.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/folder_run.hpp"
+#include "testing/frm2_fixture.hpp"
+
+namespace ravelin::journal {
+namespace {
+
+using namespace host::literals;
+using engine::aktion_code::all;
+using Names = std::vector<std::string>;
+
+std::string cp(std::string_view text) {
+    return std::string(text);
+}
+
+const std::string kNotAll =
+    cp("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp);
+
+class UndoJournal : public testing::Frm2Fixture {
+  protected:
+    void start(std::string_view aktion) {
+        g.aktion = std::string(aktion);
+        show_folder();
+        engine::cmdstart_Click(f);
+    }
+    void record(const std::string& alt, const std::string& neu) {
+        ASSERT_TRUE(undo_schreiben(f, g.ordnerpfad + alt, g.ordnerpfad + neu));
+    }
+};
+
+// Names that break naive code: umlauts, ß, blanks, several dots, no extension, names that
+// differ only in case, names that a rule makes collide, and a later rename taking the name an
+// earlier one gave up ("ab.txt" and "b.txt" with "a" put before).
+const Names kAwkward = {
+    cp("Über Straße.TXT"_cp),
+    "mein brief .txt",
+    "a.b.c.d",
+    "README",
+    "x.y.z1",
+    "Brief.txt",
+    "brief.TXT",
+    "abcdefghij.txt",
+    "abcdefghik.txt",
+    "ab.txt",
+    "b.txt",
+    "datei 1.doc",
+    "datei 10.doc",
+    cp("ß.txt"_cp),
+    "Kopie von x.txt",
+    "aaa.txt",
+    "1.txt",
+};
+
+class RoundTrip : public UndoJournal, public ::testing::WithParamInterface<std::string_view> {};
+
+TEST_P(RoundTrip, RestoreGivesBackExactlyTheOriginalNames) {
+    for (const auto& n : kAwkward) dir.touch(n, n);
+    const Names original = dir.names();
+    g.zeichen_davor = "a";
+    g.zeichen_dahinter = "_alt";
+    g.zeichen_loesch = "a";
+    g.startzahl = 1;
+    f.mnukapphinten.checked = true;
+    start(GetParam());
+    const bool changed = dir.names() != original;
+    if (!f.listfehler.items.empty() || changed) {
+        EXPECT_TRUE(f.mnuundo.enabled);
+    }
+
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), original);
+    for (const auto& n : dir.names()) EXPECT_EQ(dir.read(n), n) << "content moved with its name";
+    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_FALSE(prog.exists("undo.log"));
+    EXPECT_FALSE(f.mnuundo.enabled);
+
+    mnuundo_Click(f);  // a second restore changes nothing
+    EXPECT_EQ(dir.names(), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAction, RoundTrip, ::testing::ValuesIn(all), [](const auto& info) {
+    std::string name = host::to_utf8(info.param);
+    for (auto& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+TEST_F(UndoJournal, RecordIsTwoLinesAndTheTableOfEventsHolds) {
+    dir.touch("urlaub 01.jpg");
+    record("urlaub 01.jpg", "URLAUB 01.JPG");
+    EXPECT_EQ(prog.read("undo.log"),
+              g.ordnerpfad + "urlaub 01.jpg\r\n" + g.ordnerpfad + "URLAUB 01.JPG\r\n");
+    EXPECT_TRUE(f.mnuundo.enabled);
+}
+
+TEST_F(UndoJournal, TwoRunsInARowRestoreOnlyTheSecond) {
+    dir.touch("a");
+    start(engine::aktion_code::grossbuchstaben);
+    g.zeichen_davor = "x";
+    start(engine::aktion_code::vorsetzen);
+    EXPECT_EQ(dir.names(), Names{"xA"});
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), Names{"A"});
+    EXPECT_EQ(f.lblstatus.caption, "Aktion: WIEDERHERGESTELLT !!");
+    EXPECT_EQ(f.lblinfo.forecolor, ui::qb_color(3));
+    EXPECT_FALSE(f.cmdstart.enabled);
+    EXPECT_TRUE(f.filebox.entries.at(0).selected);
+}
+
+TEST_F(UndoJournal, RunThatRenamedNothingLeavesOnlyTwoSounds) {
+    dir.touch("A");
+    start(engine::aktion_code::grossbuchstaben);
+    EXPECT_FALSE(prog.exists("undo.log"));
+    EXPECT_TRUE(f.mnuundo.enabled);
+    view.sounds.clear();
+    mnuundo_Click(f);
+    EXPECT_FALSE(f.mnuundo.enabled);
+    EXPECT_EQ(view.sounds, (Names{g.programmpfad + "undo.wav", g.programmpfad + "undo.wav"}));
+}
+
+struct BrokenRecord {
+    const char* label;
+    // Done to the renamed file "B" (from "a") before the restore.
+    void (*meddle)(const testing::TempDir& dir);
+    Names after;
+};
+// Test names show the row, not its bytes.
+void PrintTo(const BrokenRecord& row, std::ostream* os) {
+    *os << row.label;
+}
+
+class RestoreOfBrokenRecord : public UndoJournal,
+                              public ::testing::WithParamInterface<BrokenRecord> {};
+
+TEST_P(RestoreOfBrokenRecord, IsListedAndTheOthersAreRestored) {
+    for (const char* n : {"a", "b", "c"}) dir.touch(n, n);
+    start(engine::aktion_code::grossbuchstaben);
+    GetParam().meddle(dir);
+    view.expect_message(kNotAll);
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), GetParam().after);
+    EXPECT_EQ(f.listfehler.items, Names{g.ordnerpfad + "b"});
+    EXPECT_EQ(f.listfehler.font_size, 6);
+    EXPECT_EQ(view.messages.back().icon, engine::MsgIcon::critical);
+    EXPECT_EQ(view.messages.back().title, "Hinweis");
+    EXPECT_FALSE(prog.exists("undo.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreOfBrokenRecord,
+    ::testing::Values(BrokenRecord{"renamed_by_hand",
+                                   [](const testing::TempDir& d) {
+                                       std::filesystem::rename(d.path() / "B", d.path() / "other");
+                                   },
+                                   {"a", "c", "other"}},
+                      BrokenRecord{"old_name_taken",
+                                   [](const testing::TempDir& d) { d.touch("b", "intruder"); },
+                                   {"B", "a", "b", "c"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(UndoJournal, OldNameTakenLeavesBothFilesAsTheyWere) {
+    dir.touch("a", "mine");
+    start(engine::aktion_code::grossbuchstaben);
+    dir.touch("a", "intruder");
+    view.expect_message(kNotAll);
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.read("A"), "mine");
+    EXPECT_EQ(dir.read("a"), "intruder");
+}
+
+TEST_F(UndoJournal, OddJournalRestoresCompleteRecordsThenReportsAndDeletes) {
+    for (const char* n : {"A", "B"}) dir.touch(n);
+    const std::string d = g.ordnerpfad;
+    prog.touch("undo.log", d + "a\r\n" + d + "A\r\n" + d + "b\r\n");
+    f.mnuundo.enabled = true;
+    view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 62");
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), (Names{"B", "a"}));
+    EXPECT_FALSE(prog.exists("undo.log"));
+    EXPECT_TRUE(f.mnuundo.enabled) << "an ended restore keeps the item's state";
+    EXPECT_FALSE(f.lblfarbe.visible);
+}
+
+TEST_F(UndoJournal, CommaInANameIsRestoredWhole) {
+    dir.touch("x, y.txt");
+    start(engine::aktion_code::grossbuchstaben);
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), Names{"x, y.txt"});
+}
+
+TEST_F(UndoJournal, JournalInCapitalsIsRestoredButNotDeletedByTheRun) {
+    dir.touch("A");
+    const std::string d = g.ordnerpfad;
+    prog.touch("UNDO.LOG", d + "a\r\n" + d + "A\r\n");
+    undo_lösch(f);
+    EXPECT_TRUE(prog.exists("UNDO.LOG")) << "only the exact name undo.log is deleted";
+    EXPECT_EQ(g.undo_gefunden, "UNDO.LOG");
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), Names{"a"});
+    EXPECT_FALSE(prog.exists("UNDO.LOG"));
+}
+
+TEST_F(UndoJournal, TheFileListNeverShowsTheJournal) {
+    g.ordnerpfad = g.programmpfad;
+    f.filebox.path = g.ordnerpfad;
+    prog.touch("a");
+    start(engine::aktion_code::grossbuchstaben);
+    EXPECT_TRUE(prog.exists("undo.log"));
+    EXPECT_TRUE(std::none_of(f.filebox.entries.begin(), f.filebox.entries.end(),
+                             [](const auto& e) { return e.name == "undo.log"; }));
+}
+
+TEST_F(UndoJournal, DiskFullDuringAppendLeavesTheJournalAsItWas) {
+    dir.touch("a");
+    record("a", "A");
+    const std::string before = prog.read("undo.log");
+    fs.fail(testing::FsOp::append_text, 1, host::err::disk_full);
+    view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
+    f.mnuundo.enabled = false;
+    EXPECT_FALSE(undo_schreiben(f, g.ordnerpfad + "b", g.ordnerpfad + "B"));
+    EXPECT_EQ(prog.read("undo.log"), before);
+    EXPECT_FALSE(f.mnuundo.enabled);
+}
+
+// A run killed part way (SIGKILL, no chance to clean up) leaves a journal that gives every
+// renamed file its old name back.
+TEST_F(UndoJournal, RunKilledPartWayIsRestoredCompletely) {
+    constexpr int kFiles = 4000;
+    for (int i = 0; i < kFiles; ++i) dir.touch("datei " + std::to_string(i) + ".txt");
+    const Names original = dir.names();
+    g.zeichen_davor = "neu_";
+    g.aktion = std::string(engine::aktion_code::vorsetzen);
+    show_folder();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::cmdstart_Click(f);
+        _exit(0);
+    }
+    // Kill it once a good part of the run is done.
+    const auto journal = prog.path() / "undo.log";
+    for (int i = 0; i < 20000; ++i) {
+        std::error_code ec;
+        if (std::filesystem::file_size(journal, ec) > 100000 && !ec) break;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be killed";
+    ASSERT_NE(dir.names(), original);
+
+    view.fail_on_unexpected = false;  // the record written just before the kill may be listed
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), original);
+    for (const auto& listed : f.listfehler.items) {
+        const std::string name = listed.substr(g.ordnerpfad.size());
+        EXPECT_TRUE(dir.exists(name)) << "a listed record names a file that has its old name";
+    }
+    EXPECT_LE(f.listfehler.items.size(), 1u);
+}
+
+}  // namespace
+}  // namespace ravelin::journal

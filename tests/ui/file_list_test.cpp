@@ -1,0 +1,56 @@
+#include "ui/file_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/posix_file_system.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace ravelin::ui {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(ListOrder, CaseIgnoredDigitsByValueTiesByExactName) {
+    Names names = {"bild10.jpg", "Bild2.jpg", "bild2.jpg", "bild1.jpg", "b.txt",
+                   "Bild02.jpg", "a",         "B",         "ä.txt"};
+    std::sort(names.begin(), names.end(), list_order_less);
+    // "Bild02" and "Bild2" have the same value; the exact name breaks the tie.
+    EXPECT_EQ(names, (Names{"a", "B", "b.txt", "bild1.jpg", "Bild02.jpg", "Bild2.jpg", "bild2.jpg",
+                            "bild10.jpg", "ä.txt"}));
+}
+
+TEST(ListOrder, IsAStrictWeakOrder) {
+    const Names names = {"x", "X", "x1", "x01", "x001", "x10", "x9", "", "0", "00"};
+    for (const auto& a : names) {
+        EXPECT_FALSE(list_order_less(a, a));
+        for (const auto& b : names)
+            if (a != b) {
+                EXPECT_NE(list_order_less(a, b), list_order_less(b, a)) << a << " " << b;
+            }
+    }
+}
+
+TEST(FileListRefresh, ShowsMatchingVisibleFilesSortedAndNothingSelected) {
+    testing::TempDir dir;
+    for (const char* n : {"b.txt", "A.TXT", "c.doc", ".hidden.txt", "undo.log"}) dir.touch(n);
+    dir.make_folder("sub.txt");
+    host::PosixFileSystem fs;
+    FileList list;
+    list.path = dir.program_path();
+    list.pattern = "*.txt;*.log";
+    ASSERT_EQ(refresh(list, fs, dir.program_path("undo.log")), host::err::ok);
+    Names shown;
+    for (const auto& e : list.entries) {
+        shown.push_back(e.name);
+        EXPECT_FALSE(e.selected);
+    }
+    EXPECT_EQ(shown, (Names{"A.TXT", "b.txt"}));
+
+    ASSERT_EQ(refresh(list, fs, "/elsewhere/undo.log"), host::err::ok);
+    EXPECT_EQ(list.entries.size(), 3u) << "a journal of another folder does not hide this one";
+}
+
+}  // namespace
+}  // namespace ravelin::ui

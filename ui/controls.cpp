@@ -1,0 +1,25 @@
+#include "ui/controls.hpp"
+
+#include <algorithm>
+
+namespace ravelin::ui {
+
+Color qb_color(int k) {
+    static constexpr Color kPalette[16] = {
+        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+        {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    };
+    return kPalette[std::clamp(k, 0, 15)];
+}
+
+int16_t FileList::list_count() const {
+    return static_cast<int16_t>(std::min<std::size_t>(entries.size(), 32767));
+}
+
+void FileList::select_all() {
+    for (auto& e : entries) e.selected = true;
+}
+
+}  // namespace ravelin::ui

@@ -1,0 +1,73 @@
+#pragma once
+// The controls of the windows as plain data. The handlers read and write them; the Qt side only
+// draws them and forwards the user's events. Texts are Windows-1252.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ravelin::ui {
+
+struct Color {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+// Colour k (0-15) of the classic 16-colour PC text palette.
+[[nodiscard]] Color qb_color(int k);
+
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kRed{255, 0, 0};
+
+struct Label {
+    std::string caption;
+    Color forecolor = kBlack;
+    bool visible = true;
+    std::string tooltip;
+    int help = 0;
+};
+
+struct CommandButton {
+    std::string caption;
+    bool enabled = true;
+    bool visible = true;
+    std::string tooltip;
+    int help = 0;
+};
+
+struct MenuItem {
+    std::string caption;
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+    int help = 0;
+};
+
+struct ListBox {
+    std::vector<std::string> items;
+    int font_size = 8;
+    std::string tooltip;
+    int help = 0;
+};
+
+struct FileListEntry {
+    std::string name;       // as listed (Windows-1252; '?' for characters without a form)
+    std::string host_name;  // as the host spells it, for display
+    bool renamable = true;  // false: the name can never be processed
+    bool selected = false;
+};
+
+// The file list: the files of one folder that match the pattern, in list order.
+struct FileList {
+    std::string path;  // the folder, ending in the separator
+    std::string pattern = "*.*";
+    std::vector<FileListEntry> entries;
+    std::string tooltip;
+    int help = 0;
+
+    // Number of entries as the program counts them (16 bits).
+    [[nodiscard]] int16_t list_count() const;
+    void select_all();
+};
+
+}  // namespace ravelin::ui

@@ -1,0 +1,72 @@
+#pragma once
+// The main window frm2: its controls as plain data and what its handlers work with.
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "engine/global.hpp"
+#include "engine/rules.hpp"
+#include "engine/view.hpp"
+#include "host/clock.hpp"
+#include "host/file_system.hpp"
+#include "ui/controls.hpp"
+
+namespace ravelin::ui {
+
+struct Frm2 {
+    Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& v, host::Clock& c);
+
+    engine::Global& g;
+    host::FileSystem& fs;
+    engine::View& view;
+    host::Clock& clock;
+
+    // A uniform random number in [0, 1).
+    double rnd();
+    // The busy label's next text colour: one of the colours 1 to 15, never black.
+    void farbe_wechseln();
+    // The side "länge8" cuts, from the check marks of the two shortening items.
+    [[nodiscard]] engine::ShortenSide shorten_side() const;
+    // The undo journal's full path.
+    [[nodiscard]] std::string undo_pfad() const;
+    // Re-reads the file list from its folder; the undo journal is never listed.
+    void filebox_refresh();
+
+    // --- controls ---
+    FileList filebox;
+    ListBox listfehler;
+    Label Label1;
+    Label Label2;
+    Label xvony;
+    Label lblfarbe;
+    Label lblinfo;
+    Label lblstatus;
+    CommandButton cmdstart;
+    MenuItem mnuundo;
+    MenuItem mnukappvorn;
+    MenuItem mnukapphinten;
+
+    // The logbook menu.
+    MenuItem mnu44;
+    MenuItem mnuallelog;
+    MenuItem mnuleerlog;
+    MenuItem mnudavorlog;
+    MenuItem mnuangehängtlog;
+    MenuItem mnulöschenlog;
+    MenuItem mnuvornhintenlog;
+    MenuItem mnulognormal;
+    MenuItem mnulogunterverz;
+    MenuItem mnulogzahldavor;
+    MenuItem mnuloglänge8;
+    MenuItem mnulogautolösch;
+
+    // Where the undo journal ended before its last record was appended (-1: it did not exist),
+    // so that the record of a rename that then failed can be taken back.
+    int64_t undo_ende_vorher = -1;
+
+  private:
+    std::mt19937 rng_;
+};
+
+}  // namespace ravelin::ui
