@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -111,40 +112,47 @@ void run_cases(std::size_t n) {
         f.filebox.select_all();
     };
 
-    // Capitals: no logbook.
-    {
-        const double bare = bare_renames(dir, names, upper);
+    // Each case runs three times, each right after its bare loop; the best of the three counts,
+    // so that a busy moment of the machine does not decide the figure.
+    constexpr int kRounds = 3;
+    double gross = 1e300, gross_bare = 1e300, davor = 1e300, davor_bare = 1e300;
+    double zurück = 1e300, zurück_bare = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        // Capitals: journal, no logbook.
+        gross_bare = std::min(gross_bare, bare_renames(dir, names, upper));
         bare_renames(dir, upper, names);
         g.aktion = std::string(engine::aktion_code::grossbuchstaben);
         show();
-        const double us = timed([&] { engine::cmdstart_Click(f); });
-        report("grossbuchstaben", n, us, bare);
+        gross = std::min(gross, timed([&] { engine::cmdstart_Click(f); }));
         journal::mnuundo_Click(f);
-    }
-    // Prefix: journal and logbook.
-    {
-        const double bare = bare_renames(dir, names, prefixed);
+
+        // Prefix: journal and logbook.
+        davor_bare = std::min(davor_bare, bare_renames(dir, names, prefixed));
         bare_renames(dir, prefixed, names);
         g.aktion = std::string(engine::aktion_code::vorsetzen);
         g.zeichen_davor = "neu_";
         show();
-        const double us = timed([&] { engine::cmdstart_Click(f); });
-        report("vorsetzen", n, us, bare);
-    }
-    // Restore of the prefix run.
-    {
-        const double bare = bare_renames(dir, prefixed, names);
+        davor = std::min(davor, timed([&] { engine::cmdstart_Click(f); }));
+
+        // Restore of the prefix run.
+        zurück_bare = std::min(zurück_bare, bare_renames(dir, prefixed, names));
         bare_renames(dir, names, prefixed);
-        const double us = timed([&] { journal::mnuundo_Click(f); });
-        report("restore", n, us, bare);
+        zurück = std::min(zurück, timed([&] { journal::mnuundo_Click(f); }));
     }
+    report("grossbuchstaben", n, gross, gross_bare);
+    report("vorsetzen", n, davor, davor_bare);
+    report("restore", n, zurück, zurück_bare);
     fs::remove_all(prog);
     fs::remove_all(dir);
 }
 
 }  // namespace
 
-int main() {
-    for (const std::size_t n : {10000u, 30000u}) run_cases(n);
+// Without arguments: 10,000 and 30,000 files; otherwise the counts given.
+int main(int argc, char** argv) {
+    std::vector<std::size_t> counts = {10000, 30000};
+    if (argc > 1) counts.clear();
+    for (int i = 1; i < argc; ++i) counts.push_back(std::strtoul(argv[i], nullptr, 10));
+    for (const std::size_t n : counts) run_cases(n);
     return 0;
 }

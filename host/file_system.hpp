@@ -22,10 +22,25 @@ struct DirEntry {
     std::string host_name;  // the name exactly as the host spells it (UTF-8 bytes on Linux)
     bool is_folder = false;
     bool hidden = false;
-    bool read_only = false;
     // False when the host name has no exact Windows-1252 form or holds a control character:
     // such an entry is listed and shown but never renamed.
     bool renamable = true;
+};
+
+// What tells whether a folder's entries changed: its identity and modification time.
+struct FolderStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t seconds = 0;
+    int64_t nanoseconds = 0;
+    // False while the folder changed so recently that a further change could still leave the
+    // same time: such a stamp proves nothing.
+    bool settled = false;
+
+    [[nodiscard]] bool same_as(const FolderStamp& o) const {
+        return device == o.device && inode == o.inode && seconds == o.seconds &&
+               nanoseconds == o.nanoseconds;
+    }
 };
 
 struct Attributes {
@@ -73,13 +88,19 @@ class FileSystem {
 
     // Text files: bytes are written as given (callers supply CR LF). Append creates a missing
     // file; write creates or empties it. read gives the whole file.
-    [[nodiscard]] virtual Error append_text(const std::string& path, std::string_view bytes) = 0;
+    // size_before, if given, receives the file's size before the append, or -1 when the
+    // append created it.
+    [[nodiscard]] virtual Error append_text(const std::string& path, std::string_view bytes,
+                                            int64_t* size_before = nullptr) = 0;
     [[nodiscard]] virtual Error write_text(const std::string& path, std::string_view bytes) = 0;
     [[nodiscard]] virtual Error read_text(const std::string& path, std::string& bytes) = 0;
     // Size of a file in bytes (53 when it is missing), and cutting a file back to a size: the
     // journal takes back a record whose rename failed.
     [[nodiscard]] virtual Error file_size(const std::string& path, uint64_t& size) = 0;
     [[nodiscard]] virtual Error truncate(const std::string& path, uint64_t size) = 0;
+
+    // The stamp of a folder: while it stays the same, no entry was added, removed or renamed.
+    [[nodiscard]] virtual Error folder_stamp(const std::string& folder, FolderStamp& out) = 0;
 
     // Mount points of real file systems, each ending in '/', root first.
     [[nodiscard]] virtual std::vector<std::string> volumes() = 0;

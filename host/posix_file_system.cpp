@@ -149,6 +149,12 @@ int rename_no_replace(int dir, const std::string& from, const std::string& to) {
     return error_from_errno(error);
 }
 
+// Size of an open file (0 when it cannot be told).
+int64_t size_of(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
 [[nodiscard]] Error write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -197,6 +203,11 @@ struct PosixFileSystem::Resolved {
     std::string full;         // host path of the entry
     std::string spelled;      // the whole path in Windows-1252, trailing '/' kept
     std::string listed_name;  // the last name in Windows-1252
+    // The entry's own status (links not followed), when the lookup already read it.
+    struct stat st {};
+    bool have_st = false;
+    // False when the path was taken as written without looking at the disk.
+    bool checked = true;
 };
 
 // --- kept listings ----------------------------------------------------------------------------
@@ -369,10 +380,63 @@ Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view n
     return err::ok;
 }
 
+// Whether a program path is written plainly: no empty, "." or ".." names, so that the host
+// reads it name by name exactly as given.
+static bool plainly_written(std::string_view path, const std::vector<std::string>& names,
+                            bool names_folder) {
+    std::size_t size = 1 + (names_folder && !names.empty() ? 1 : 0);
+    for (const auto& n : names) size += n.size() + 1;
+    if (!names.empty()) --size;
+    if (size != path.size()) return false;
+    return path.find("//") == std::string_view::npos &&
+           path.find("/./") == std::string_view::npos &&
+           path.find("/../") == std::string_view::npos;
+}
+
 Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Resolved& out) {
     ProgramPath program;
     if (const Error e = split_path(path, program); e != err::ok) return e;
     out = Resolved{};
+    if (spelling == Spelling::as_written && !program.names.empty() &&
+        plainly_written(path, program.names, program.names_folder)) {
+        // Taken as written; the caller's own system call finds out whether it exists.
+        std::string host = to_utf8(path);
+        if (program.names_folder) host.pop_back();
+        const std::size_t slash = host.rfind(kSeparator);
+        out.folder = slash == 0 ? std::string("/") : host.substr(0, slash);
+        out.name = host.substr(slash + 1);
+        out.full = std::move(host);
+        out.spelled = std::string(path);
+        out.listed_name = program.names.back();
+        out.checked = false;
+        return err::ok;
+    }
+    if (spelling == Spelling::as_written) spelling = Spelling::as_given;
+    // Most paths exist exactly as written: one look at the whole path answers them. Any other
+    // path is looked up name by name below.
+    if (spelling == Spelling::as_given && !program.names.empty() &&
+        plainly_written(path, program.names, program.names_folder)) {
+        std::string host = to_utf8(path);
+        if (program.names_folder) host.pop_back();
+        struct stat st {};
+        if (::lstat(host.c_str(), &st) == 0) {
+            bool folder_ok = !program.names_folder || S_ISDIR(st.st_mode);
+            if (!folder_ok && S_ISLNK(st.st_mode)) {
+                struct stat target {};
+                folder_ok = ::stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+            }
+            if (!folder_ok) return err::path_not_found;
+            const std::size_t slash = host.rfind(kSeparator);
+            out.folder = slash == 0 ? std::string("/") : host.substr(0, slash);
+            out.name = host.substr(slash + 1);
+            out.full = std::move(host);
+            out.spelled = std::string(path);
+            out.listed_name = program.names.back();
+            out.st = st;
+            out.have_st = true;
+            return err::ok;
+        }
+    }
     out.full = "/";
     out.spelled = "/";
     for (std::size_t i = 0; i < program.names.size(); ++i) {
@@ -434,12 +498,13 @@ Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& ou
         e.name = cp ? *cp : from_utf8_lossy(host_name);
         e.hidden = host_name.front() == '.';
         // Links count as what they point to (a link to a folder is a folder); a dangling link
-        // is a file.
-        struct stat st {};
-        if (::fstatat(fd.get(), host_name.c_str(), &st, 0) == 0 ||
-            ::fstatat(fd.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            e.is_folder = S_ISDIR(st.st_mode);
-            e.read_only = (st.st_mode & S_IWUSR) == 0;
+        // is a file. The entry's type usually comes with the listing.
+        if (entry->d_type == DT_DIR) {
+            e.is_folder = true;
+        } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st {};
+            if (::fstatat(fd.get(), host_name.c_str(), &st, 0) == 0)
+                e.is_folder = S_ISDIR(st.st_mode);
         }
         if (cp) fresh.by_folded[to_lower(*cp)].push_back(host_name);
         out.push_back(std::move(e));
@@ -474,6 +539,11 @@ Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) 
 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
+    return rename_from(old_path, new_path, clash, Spelling::as_written);
+}
+
+Error PosixFileSystem::rename_from(const std::string& old_path, const std::string& new_path,
+                                   Clash clash, Spelling old_spelling) {
     // A folder may be named with a trailing '/'; then the new name may carry one too.
     std::string_view new_view = new_path;
     if (old_path.size() > 1 && old_path.back() == kSeparator && new_view.size() > 1 &&
@@ -486,39 +556,57 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
     const std::string new_host = to_utf8(new_name);
     if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
 
+    // The old path is first taken as written (a run renames files it has just listed); only
+    // when the disk does not know it that way is it looked up name by name.
     Resolved old_r;
-    if (const Error e = resolve_path(old_path, Spelling::as_given, old_r); e != err::ok) return e;
+    if (const Error e = resolve_path(old_path, old_spelling, old_r); e != err::ok) return e;
     if (old_r.name.empty()) return err::invalid_argument;  // the root has no name to change
+    const auto look_up_old = [&] {
+        return rename_from(old_path, new_path, clash, Spelling::as_given);
+    };
 
     // Only the last name changes: the new folder part has to be the old folder. Anything else
     // (a name holding a '/', another folder, a missing one) is refused as a bad name.
+    const std::string_view new_folder_part = new_view.substr(0, slash + 1);
+    const std::string_view old_folder_part =
+        std::string_view(old_path).substr(0, std::string_view(old_path).rfind(kSeparator) + 1);
     Resolved new_folder;
-    if (resolve_path(new_view.substr(0, slash + 1), Spelling::as_given, new_folder) != err::ok)
+    if (new_folder_part != old_folder_part &&
+        resolve_path(new_folder_part, Spelling::as_given, new_folder) != err::ok)
         return err::invalid_argument;
-    if (new_folder.full != old_r.folder) {
+    if (new_folder_part != old_folder_part && new_folder.full != old_r.folder) {
         struct stat a {};
         struct stat b {};
         if (::stat(new_folder.full.c_str(), &a) != 0 || ::stat(old_r.folder.c_str(), &b) != 0 ||
             a.st_dev != b.st_dev || a.st_ino != b.st_ino)
-            return err::invalid_argument;
+            return old_r.checked ? err::invalid_argument : look_up_old();
     }
-    if (new_host == old_r.name) return err::ok;
+    if (new_host == old_r.name) return old_r.checked ? err::ok : look_up_old();
 
     // Any other entry equal to the new name without regard to case blocks it. The kept
     // listing answers this; an entry it reports is checked to still exist.
-    if (clash == Clash::ignoring_case)
+    bool was_current = false;
+    if (clash == Clash::ignoring_case) {
         for (const std::string& other : matches(old_r.folder, new_name, nullptr))
-            if (other != old_r.name) return err::file_exists;
+            if (other != old_r.name) return old_r.checked ? err::file_exists : look_up_old();
+        // matches() has just checked the kept listing, or read it afresh.
+        was_current = listings_.count(old_r.folder) != 0;
+    } else {
+        was_current = listing_current(old_r.folder);
+    }
 
-    Fd dir(::open(old_r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.ok()) return error_from_errno(errno);
-    const bool was_current = listing_current(old_r.folder);
-    if (rename_no_replace(dir.get(), old_r.name, new_host) == 0) {
+    const std::string new_full = join(old_r.folder, new_host);
+    if (rename_no_replace(AT_FDCWD, old_r.full, new_full) == 0) {
         note_change(old_r.folder, was_current, &old_r.name, &new_host);
         return err::ok;
     }
+    if (!old_r.checked && errno != EEXIST) return look_up_old();
     if (errno == ENOENT) return err::file_not_found;
     if (errno != EEXIST) return error_from_errno(errno);
+    if (!old_r.checked) return look_up_old();
+
+    Fd dir(::open(old_r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.ok()) return error_from_errno(errno);
 
     // The new name exists to the file system although the listing has no other entry of that
     // name: on a file system that ignores case it is the file itself. Same device and inode
@@ -566,9 +654,11 @@ Error PosixFileSystem::remove(const std::string& path) {
 Error PosixFileSystem::get_attributes(const std::string& path, Attributes& out) {
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    struct stat st {};
-    if (::stat(r.full.c_str(), &st) != 0 && ::lstat(r.full.c_str(), &st) != 0)
-        return error_from_errno(errno);
+    struct stat st = r.st;
+    if (!r.have_st || S_ISLNK(st.st_mode)) {
+        if (::stat(r.full.c_str(), &st) != 0 && ::lstat(r.full.c_str(), &st) != 0)
+            return error_from_errno(errno);
+    }
     out.hidden = !r.name.empty() && r.name.front() == '.';
     out.read_only = (st.st_mode & S_IWUSR) == 0;
     out.is_folder = S_ISDIR(st.st_mode);
@@ -578,8 +668,9 @@ Error PosixFileSystem::get_attributes(const std::string& path, Attributes& out) 
 Error PosixFileSystem::set_attributes(const std::string& path, const Attributes& attributes) {
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    struct stat st {};
-    if (::stat(r.full.c_str(), &st) != 0) return error_from_errno(errno);
+    struct stat st = r.st;
+    if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
+        return error_from_errno(errno);
     // Hidden is the leading dot here and cannot be set.
     mode_t mode = st.st_mode & 07777;
     if (attributes.read_only)
@@ -591,13 +682,27 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
     return err::ok;
 }
 
-Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags) {
+Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags,
+                                  int64_t* size_before) {
     if (path.empty()) return err::path_not_found;
     if (path.back() == kSeparator) return err::path_access_error;  // a folder
     const std::size_t slash = path.rfind(kSeparator);
     if (slash == std::string::npos) return err::path_not_found;
     const std::string_view name = std::string_view(path).substr(slash + 1);
     if (!valid_new_name(name)) return err::invalid_argument;
+    // A file that exists exactly as written is opened at once: appending to the journal and
+    // the logbooks happens once per renamed file.
+    if (ProgramPath program; split_path(path, program) == err::ok &&
+                             plainly_written(path, program.names, program.names_folder)) {
+        Fd fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
+        if (fd.ok()) {
+            if (size_before != nullptr) *size_before = size_of(fd.get());
+            if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
+            if (fd.close() != 0) return error_from_errno(errno);
+            return err::ok;
+        }
+        if (errno != ENOENT) return error_from_errno(errno);
+    }
     Resolved folder;
     const Error e =
         resolve_path(std::string_view(path).substr(0, slash + 1), Spelling::as_given, folder);
@@ -621,17 +726,19 @@ Error PosixFileSystem::write_file(const std::string& path, std::string_view byte
     Fd fd(::open(full.c_str(), flags | O_CLOEXEC, 0644));
     if (!fd.ok()) return error_from_errno(errno);
     if (made) note_change(folder.full, was_current, nullptr, &host_name);
+    if (size_before != nullptr) *size_before = made ? -1 : size_of(fd.get());
     if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
     if (fd.close() != 0) return error_from_errno(errno);
     return err::ok;
 }
 
-Error PosixFileSystem::append_text(const std::string& path, std::string_view bytes) {
-    return write_file(path, bytes, O_WRONLY | O_APPEND | O_CREAT);
+Error PosixFileSystem::append_text(const std::string& path, std::string_view bytes,
+                                   int64_t* size_before) {
+    return write_file(path, bytes, O_WRONLY | O_APPEND | O_CREAT, size_before);
 }
 
 Error PosixFileSystem::write_text(const std::string& path, std::string_view bytes) {
-    return write_file(path, bytes, O_WRONLY | O_CREAT | O_TRUNC);
+    return write_file(path, bytes, O_WRONLY | O_CREAT | O_TRUNC, nullptr);
 }
 
 Error PosixFileSystem::read_text(const std::string& path, std::string& bytes) {
@@ -660,8 +767,9 @@ Error PosixFileSystem::read_text(const std::string& path, std::string& bytes) {
 Error PosixFileSystem::file_size(const std::string& path, uint64_t& size) {
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    struct stat st {};
-    if (::stat(r.full.c_str(), &st) != 0) return error_from_errno(errno);
+    struct stat st = r.st;
+    if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
+        return error_from_errno(errno);
     if (S_ISDIR(st.st_mode)) return err::path_access_error;
     size = static_cast<uint64_t>(st.st_size);
     return err::ok;
@@ -674,6 +782,22 @@ Error PosixFileSystem::truncate(const std::string& path, uint64_t size) {
     if (!fd.ok()) return error_from_errno(errno);
     if (::ftruncate(fd.get(), static_cast<off_t>(size)) != 0) return error_from_errno(errno);
     if (fd.close() != 0) return error_from_errno(errno);
+    return err::ok;
+}
+
+Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
+    std::string path = folder;
+    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    struct stat st = r.st;
+    if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
+        return error_from_errno(errno);
+    out.device = static_cast<uint64_t>(st.st_dev);
+    out.inode = static_cast<uint64_t>(st.st_ino);
+    out.seconds = st.st_mtim.tv_sec;
+    out.nanoseconds = st.st_mtim.tv_nsec;
+    out.settled = !changed_recently(st.st_mtim);
     return err::ok;
 }
 

@@ -32,11 +32,13 @@ class PosixFileSystem final : public FileSystem {
     [[nodiscard]] Error get_attributes(const std::string& path, Attributes& out) override;
     [[nodiscard]] Error set_attributes(const std::string& path,
                                        const Attributes& attributes) override;
-    [[nodiscard]] Error append_text(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] Error append_text(const std::string& path, std::string_view bytes,
+                                    int64_t* size_before = nullptr) override;
     [[nodiscard]] Error write_text(const std::string& path, std::string_view bytes) override;
     [[nodiscard]] Error read_text(const std::string& path, std::string& bytes) override;
     [[nodiscard]] Error file_size(const std::string& path, uint64_t& size) override;
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
+    [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
     [[nodiscard]] std::vector<std::string> volumes() override;
 
     // How often a folder was read whole (tests of the kept listings).
@@ -59,8 +61,11 @@ class PosixFileSystem final : public FileSystem {
         std::unordered_map<std::string, std::vector<std::string>> by_folded;
     };
 
-    enum class Spelling { as_given, disk_last, disk_all };
+    // as_written: a plainly written path is taken as it stands, without a look at the disk.
+    enum class Spelling { as_written, as_given, disk_last, disk_all };
 
+    [[nodiscard]] Error rename_from(const std::string& old_path, const std::string& new_path,
+                                    Clash clash, Spelling old_spelling);
     [[nodiscard]] Error resolve_path(std::string_view path, Spelling spelling, Resolved& out);
     [[nodiscard]] Error lookup_name(const std::string& folder, std::string_view name,
                                     bool disk_spelling, std::string& host_name,
@@ -79,7 +84,8 @@ class PosixFileSystem final : public FileSystem {
     // Brings a listing that was current before the program's own change up to date.
     void note_change(const std::string& folder, bool was_current, const std::string* removed,
                      const std::string* added);
-    [[nodiscard]] Error write_file(const std::string& path, std::string_view bytes, int flags);
+    [[nodiscard]] Error write_file(const std::string& path, std::string_view bytes, int flags,
+                                   int64_t* size_before);
 
     std::unordered_map<std::string, Listing> listings_;
     uint64_t use_counter_ = 0;

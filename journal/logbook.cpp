@@ -62,30 +62,67 @@ void logbuch_löschen(ui::Frm2& f, std::string_view logbuch) {
 
 }  // namespace
 
-void log_neu(ui::Frm2& f, const std::string& logbuch) {
+namespace {
+
+// log_neu, telling whether the logbook was made.
+bool logbuch_anlegen(ui::Frm2& f, const std::string& logbuch) {
     const std::string kopf = host::cat(
         kKopfzeile, kZeilenende,
         zeile("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"_cp));
     const host::Error e = f.fs.append_text(f.g.programmpfad + logbuch, kopf);
-    if (e == host::err::ok) return;
-    if (e == host::err::device_unavailable) return meldung(f, kKeinZugriff);
-    meldung(f, "Fehler beim Erstellen des Logbuches"_cp);
+    if (e == host::err::ok) return true;
+    if (e == host::err::device_unavailable)
+        meldung(f, kKeinZugriff);
+    else
+        meldung(f, "Fehler beim Erstellen des Logbuches"_cp);
+    return false;
+}
+
+// Whether the stamp of the program's folder shows that the logbooks found there last time
+// are all still there: nothing was added, removed or renamed in it since.
+bool unverändert_seit_prüfung(ui::Frm2& f) {
+    host::FolderStamp jetzt;
+    return f.logbücher_geprüft && f.fs.folder_stamp(f.g.programmpfad, jetzt) == host::err::ok &&
+           jetzt.same_as(*f.logbücher_geprüft);
+}
+
+void geprüft_merken(ui::Frm2& f) {
+    host::FolderStamp jetzt;
+    f.logbücher_geprüft.reset();
+    if (f.fs.folder_stamp(f.g.programmpfad, jetzt) == host::err::ok && jetzt.settled)
+        f.logbücher_geprüft = jetzt;
+}
+
+}  // namespace
+
+void log_neu(ui::Frm2& f, const std::string& logbuch) {
+    (void)logbuch_anlegen(f, logbuch);
 }
 
 void log_schreiben(ui::Frm2& f, const std::string& logbuch, const std::string& neu) {
     auto& g = f.g;
-    for (const std::string_view name : kPrüfen) {
-        std::string gefunden;
-        const host::Error e =
-            f.fs.find(g.programmpfad + std::string(name), /*include_hidden=*/false, gefunden);
-        if (e == host::err::ok) continue;
-        if (e == host::err::file_not_found || e == host::err::path_not_found) {
-            // log_neu reports its own failure; the other logbooks are still made sure of.
-            log_neu(f, std::string(name));
-            continue;
+    // The eight logbooks are made sure of before every entry; a run writes one entry per
+    // file, so the folder's stamp spares the lookups while nothing in it has changed.
+    if (!unverändert_seit_prüfung(f)) {
+        bool alle_da = true;
+        for (const std::string_view name : kPrüfen) {
+            std::string gefunden;
+            const host::Error e =
+                f.fs.find(g.programmpfad + std::string(name), /*include_hidden=*/false, gefunden);
+            if (e == host::err::ok) continue;
+            if (e == host::err::file_not_found || e == host::err::path_not_found) {
+                // A failure is reported; the other logbooks are still made sure of.
+                alle_da = logbuch_anlegen(f, std::string(name)) && alle_da;
+                continue;
+            }
+            // The folder cannot even be looked at: this entry is lost, the run goes on.
+            f.logbücher_geprüft.reset();
+            return log_schreiben_fehler(f, e, logbuch);
         }
-        // The folder cannot even be looked at: this entry is lost, the run goes on.
-        return log_schreiben_fehler(f, e, logbuch);
+        if (alle_da)
+            geprüft_merken(f);
+        else
+            f.logbücher_geprüft.reset();
     }
 
     const host::LocalDateTime jetzt = f.clock.now();

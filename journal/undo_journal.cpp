@@ -62,16 +62,13 @@ void wiederherstellen_abbrechen(ui::Frm2& f, host::Error error) {
 
 bool undo_schreiben(ui::Frm2& f, const std::string& undoalt, const std::string& undoneu) {
     const std::string pfad = f.undo_pfad();
-    uint64_t size = 0;
-    host::Error e = f.fs.file_size(pfad, size);
-    if (e == host::err::file_not_found) {
-        f.undo_ende_vorher = -1;
-        e = host::err::ok;
-    } else {
-        f.undo_ende_vorher = static_cast<int64_t>(size);
-    }
-    if (e == host::err::ok) e = f.fs.append_text(pfad, undoalt + "\r\n" + undoneu + "\r\n");
-    if (e == host::err::ok) {
+    // Until the append tells where the journal ended, there is nothing to take back.
+    f.undo_ende_vorher = ui::Frm2::kUndoEndeUnbekannt;
+    host::Error e =
+        f.fs.append_text(pfad, host::cat(undoalt, "\r\n", undoneu, "\r\n"), &f.undo_ende_vorher);
+    // A journal the append has just created is marked hidden; one that was there already
+    // kept its mark, since nothing between two appends of a run clears it.
+    if (e == host::err::ok && f.undo_ende_vorher == -1) {
         host::Attributes hidden;
         hidden.hidden = true;
         e = f.fs.set_attributes(pfad, hidden);
@@ -87,11 +84,13 @@ bool undo_schreiben(ui::Frm2& f, const std::string& undoalt, const std::string& 
 }
 
 void undo_zurücknehmen(ui::Frm2& f) {
+    const int64_t ende = std::exchange(f.undo_ende_vorher, ui::Frm2::kUndoEndeUnbekannt);
+    if (ende == ui::Frm2::kUndoEndeUnbekannt) return;
     const std::string pfad = f.undo_pfad();
-    if (f.undo_ende_vorher < 0)
+    if (ende < 0)
         (void)f.fs.remove(pfad);
     else
-        (void)f.fs.truncate(pfad, static_cast<uint64_t>(f.undo_ende_vorher));
+        (void)f.fs.truncate(pfad, static_cast<uint64_t>(ende));
 }
 
 void undo_lösch(ui::Frm2& f) {

@@ -75,9 +75,10 @@ host::Error FailingFileSystem::set_attributes(const std::string& path,
     return inner_.set_attributes(path, attributes);
 }
 
-host::Error FailingFileSystem::append_text(const std::string& path, std::string_view bytes) {
+host::Error FailingFileSystem::append_text(const std::string& path, std::string_view bytes,
+                                           int64_t* size_before) {
     if (const auto e = count(FsOp::append_text, path)) return *e;
-    return inner_.append_text(path, bytes);
+    return inner_.append_text(path, bytes, size_before);
 }
 
 host::Error FailingFileSystem::write_text(const std::string& path, std::string_view bytes) {
@@ -98,6 +99,11 @@ host::Error FailingFileSystem::file_size(const std::string& path, uint64_t& size
 host::Error FailingFileSystem::truncate(const std::string& path, uint64_t size) {
     if (const auto e = count(FsOp::truncate, path)) return *e;
     return inner_.truncate(path, size);
+}
+
+host::Error FailingFileSystem::folder_stamp(const std::string& folder, host::FolderStamp& out) {
+    if (const auto e = count(FsOp::folder_stamp, folder)) return *e;
+    return inner_.folder_stamp(folder, out);
 }
 
 }  // namespace ravelin::testing

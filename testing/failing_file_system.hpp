@@ -22,7 +22,8 @@ enum class FsOp {
     write_text,
     read_text,
     file_size,
-    truncate
+    truncate,
+    folder_stamp,
 };
 
 class FailingFileSystem final : public host::FileSystem {
@@ -46,11 +47,13 @@ class FailingFileSystem final : public host::FileSystem {
     host::Error get_attributes(const std::string& path, host::Attributes& out) override;
     host::Error set_attributes(const std::string& path,
                                const host::Attributes& attributes) override;
-    host::Error append_text(const std::string& path, std::string_view bytes) override;
+    host::Error append_text(const std::string& path, std::string_view bytes,
+                            int64_t* size_before = nullptr) override;
     host::Error write_text(const std::string& path, std::string_view bytes) override;
     host::Error read_text(const std::string& path, std::string& bytes) override;
     host::Error file_size(const std::string& path, uint64_t& size) override;
     host::Error truncate(const std::string& path, uint64_t size) override;
+    host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override;
     std::vector<std::string> volumes() override { return inner_.volumes(); }
 
   private:
@@ -67,7 +70,7 @@ class FailingFileSystem final : public host::FileSystem {
 
     host::FileSystem& inner_;
     std::vector<Rule> rules_;
-    int counts_[13] = {};
+    int counts_[14] = {};
 };
 
 }  // namespace ravelin::testing

@@ -2,6 +2,7 @@
 // The main window frm2: its controls as plain data and what its handlers work with.
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -63,7 +64,10 @@ struct Frm2 {
 
     // Where the undo journal ended before its last record was appended (-1: it did not exist),
     // so that the record of a rename that then failed can be taken back.
-    int64_t undo_ende_vorher = -1;
+    static constexpr int64_t kUndoEndeUnbekannt = -2;
+    int64_t undo_ende_vorher = kUndoEndeUnbekannt;
+    // The program folder's stamp when the logbooks were last all found there.
+    std::optional<host::FolderStamp> logbücher_geprüft;
 
   private:
     std::mt19937 rng_;
