@@ -328,7 +328,8 @@ void PosixFileSystem::note_change(const std::string& folder, bool was_current,
 }
 
 std::vector<std::string> PosixFileSystem::matches(const std::string& folder, std::string_view name,
-                                                  const std::string* expected) {
+                                                  const std::string* expected,
+                                                  const std::string* known) {
     const std::string key = to_lower(name);
     for (int round = 0; round < 2; ++round) {
         Listing* l = round == 0 ? listing(folder) : read_listing(folder);
@@ -337,6 +338,7 @@ std::vector<std::string> PosixFileSystem::matches(const std::string& folder, std
         if (const auto it = l->by_folded.find(key); it != l->by_folded.end()) found = it->second;
         if (round == 1) return found;
         bool stale = std::any_of(found.begin(), found.end(), [&](const std::string& host) {
+            if (known != nullptr && host == *known) return false;
             struct stat st {};
             return ::lstat(join(folder, host).c_str(), &st) != 0;
         });
@@ -380,63 +382,67 @@ Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view n
     return err::ok;
 }
 
-// Whether a program path is written plainly: no empty, "." or ".." names, so that the host
-// reads it name by name exactly as given.
-static bool plainly_written(std::string_view path, const std::vector<std::string>& names,
-                            bool names_folder) {
-    std::size_t size = 1 + (names_folder && !names.empty() ? 1 : 0);
-    for (const auto& n : names) size += n.size() + 1;
-    if (!names.empty()) --size;
-    if (size != path.size()) return false;
-    return path.find("//") == std::string_view::npos &&
-           path.find("/./") == std::string_view::npos &&
-           path.find("/../") == std::string_view::npos;
+// Whether a program path is written plainly: absolute, not the root, with no empty, "." or
+// ".." names, so that the host reads it name by name exactly as given.
+static bool plainly_written(std::string_view path) {
+    if (path.size() < 2 || path.front() != kSeparator) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    std::string_view body = path;
+    if (body.back() == kSeparator) body.remove_suffix(1);
+    if (body.size() < 2) return false;
+    if (body.find("//") != std::string_view::npos || body.find("/./") != std::string_view::npos ||
+        body.find("/../") != std::string_view::npos)
+        return false;
+    return !body.ends_with("/.") && !body.ends_with("/..");
+}
+
+// Fills out from a plainly written path as it stands, without a look at the disk.
+static void take_as_written(std::string_view path, std::string& folder, std::string& name,
+                            std::string& full, std::string& spelled, std::string& listed_name) {
+    std::string host = to_utf8(path);
+    std::string_view program = path;
+    if (host.back() == kSeparator) {
+        host.pop_back();
+        program.remove_suffix(1);
+    }
+    const std::size_t slash = host.rfind(kSeparator);
+    folder = slash == 0 ? std::string("/") : host.substr(0, slash);
+    name = host.substr(slash + 1);
+    full = std::move(host);
+    spelled = std::string(path);
+    listed_name = std::string(program.substr(program.rfind(kSeparator) + 1));
 }
 
 Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Resolved& out) {
-    ProgramPath program;
-    if (const Error e = split_path(path, program); e != err::ok) return e;
     out = Resolved{};
-    if (spelling == Spelling::as_written && !program.names.empty() &&
-        plainly_written(path, program.names, program.names_folder)) {
+    const bool plain = plainly_written(path);
+    if (spelling == Spelling::as_written && plain) {
         // Taken as written; the caller's own system call finds out whether it exists.
-        std::string host = to_utf8(path);
-        if (program.names_folder) host.pop_back();
-        const std::size_t slash = host.rfind(kSeparator);
-        out.folder = slash == 0 ? std::string("/") : host.substr(0, slash);
-        out.name = host.substr(slash + 1);
-        out.full = std::move(host);
-        out.spelled = std::string(path);
-        out.listed_name = program.names.back();
+        take_as_written(path, out.folder, out.name, out.full, out.spelled, out.listed_name);
         out.checked = false;
         return err::ok;
     }
     if (spelling == Spelling::as_written) spelling = Spelling::as_given;
     // Most paths exist exactly as written: one look at the whole path answers them. Any other
     // path is looked up name by name below.
-    if (spelling == Spelling::as_given && !program.names.empty() &&
-        plainly_written(path, program.names, program.names_folder)) {
-        std::string host = to_utf8(path);
-        if (program.names_folder) host.pop_back();
+    if (spelling == Spelling::as_given && plain) {
+        take_as_written(path, out.folder, out.name, out.full, out.spelled, out.listed_name);
         struct stat st {};
-        if (::lstat(host.c_str(), &st) == 0) {
-            bool folder_ok = !program.names_folder || S_ISDIR(st.st_mode);
+        if (::lstat(out.full.c_str(), &st) == 0) {
+            bool folder_ok = path.back() != kSeparator || S_ISDIR(st.st_mode);
             if (!folder_ok && S_ISLNK(st.st_mode)) {
                 struct stat target {};
-                folder_ok = ::stat(host.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+                folder_ok = ::stat(out.full.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
             }
             if (!folder_ok) return err::path_not_found;
-            const std::size_t slash = host.rfind(kSeparator);
-            out.folder = slash == 0 ? std::string("/") : host.substr(0, slash);
-            out.name = host.substr(slash + 1);
-            out.full = std::move(host);
-            out.spelled = std::string(path);
-            out.listed_name = program.names.back();
             out.st = st;
             out.have_st = true;
             return err::ok;
         }
+        out = Resolved{};
     }
+    ProgramPath program;
+    if (const Error e = split_path(path, program); e != err::ok) return e;
     out.full = "/";
     out.spelled = "/";
     for (std::size_t i = 0; i < program.names.size(); ++i) {
@@ -587,7 +593,8 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     // listing answers this; an entry it reports is checked to still exist.
     bool was_current = false;
     if (clash == Clash::ignoring_case) {
-        for (const std::string& other : matches(old_r.folder, new_name, nullptr))
+        // The file itself needs no check: the rename finds out if it is gone.
+        for (const std::string& other : matches(old_r.folder, new_name, nullptr, &old_r.name))
             if (other != old_r.name) return old_r.checked ? err::file_exists : look_up_old();
         // matches() has just checked the kept listing, or read it afresh.
         was_current = listings_.count(old_r.folder) != 0;
@@ -692,8 +699,7 @@ Error PosixFileSystem::write_file(const std::string& path, std::string_view byte
     if (!valid_new_name(name)) return err::invalid_argument;
     // A file that exists exactly as written is opened at once: appending to the journal and
     // the logbooks happens once per renamed file.
-    if (ProgramPath program; split_path(path, program) == err::ok &&
-                             plainly_written(path, program.names, program.names_folder)) {
+    if (plainly_written(path)) {
         Fd fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
         if (fd.ok()) {
             if (size_before != nullptr) *size_before = size_of(fd.get());

@@ -72,8 +72,10 @@ class PosixFileSystem final : public FileSystem {
                                     std::string& listed_name, mode_t& mode);
     // Host names in folder equal to name without regard to case, each checked to exist; the
     // folder is read again when one is gone or expected is missing.
+    // An entry named known is taken to exist without a check.
     std::vector<std::string> matches(const std::string& folder, std::string_view name,
-                                     const std::string* expected);
+                                     const std::string* expected,
+                                     const std::string* known = nullptr);
     // The kept listing of folder, read again when the folder changed; null when it cannot be
     // read.
     Listing* listing(const std::string& folder);
