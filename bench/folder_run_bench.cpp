@@ -35,6 +35,7 @@ class QuietView final : public engine::View {
         return engine::MsgResult::ok;
     }
     void show_modal(engine::Form) override {}
+    void show_popup_menu(engine::PopupMenu) override {}
     void process_events() override {}
     engine::ScreenSize screen_size() override { return {19200, 14400}; }
     void set_busy_pointer(bool) override {}

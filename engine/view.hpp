@@ -21,6 +21,9 @@ enum class MsgResult : uint8_t { ok, cancel, abort, retry, ignore, yes, no };
 // The forms that are shown modally until they hide themselves.
 enum class Form : uint8_t { frminput, frmstop, frminfo, frmkontakt };
 
+// The menus that a right click opens at the mouse.
+enum class PopupMenu : uint8_t { mnu3, mnu4 };
+
 struct ScreenSize {
     int width = 0;  // in 1/1440 inch
     int height = 0;
@@ -37,6 +40,9 @@ class View {
 
     // Shows a form modally and returns when it has been hidden.
     virtual void show_modal(Form form) = 0;
+
+    // Opens a menu of the main window at the mouse; returns when it has closed.
+    virtual void show_popup_menu(PopupMenu menu) = 0;
 
     // Lets pending window events be processed (the runs do it once per file).
     virtual void process_events() = 0;

@@ -1,18 +1,83 @@
 #include "qt/main_window.hpp"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 
+#include "engine/folder_run.hpp"
+#include "journal/logbook.hpp"
+#include "journal/undo_journal.hpp"
 #include "qt/qt_view.hpp"
+#include "ui/browser.hpp"
+#include "ui/browser_events.hpp"
+#include "ui/selection_menu.hpp"
 
 namespace ravelin::qt {
 
 namespace {
-// Sizes are given in 1/1440 inch; one pixel is 15 of them at 96 dpi.
-constexpr int px(int twips) {
-    return twips / 15;
+
+// Places and sizes are given in 1/1440 inch; one pixel is 15 of them at 96 dpi.
+constexpr int px(int twips) { return twips / 15; }
+
+const char* const kHelpTopic = "helpTopic";
+
+QString color_css(const ui::Color& c) {
+    return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
+
+// A list whose mouse presses reach the handlers after the list has taken them, except the
+// right button, which never changes the selection. A click on an entry already selected
+// changes the selection only when the button is released, so the left button is reported
+// then as well.
+class PressList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    std::function<void(int button)> on_press;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        const int button = e->button() == Qt::RightButton ? ui::kRightButton : ui::kLeftButton;
+        if (e->button() != Qt::RightButton) QListWidget::mousePressEvent(e);
+        if (on_press) on_press(button);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QListWidget::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && on_press) on_press(ui::kLeftButton);
+    }
+};
+
+// Passes the combo's Backspace to its handler, which may swallow it.
+class KeyFilter final : public QObject {
+public:
+    KeyFilter(QObject* parent, std::function<bool(int key)> on_key)
+        : QObject(parent), on_key_(std::move(on_key)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(event);
+            if (k->key() == Qt::Key_Backspace && on_key_(ui::kBackspace)) return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(int key)> on_key_;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
@@ -20,19 +85,403 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     setObjectName("frm2");
     timer1_->setObjectName("Timer1");
     view_ = std::make_unique<QtView>(this, timer1_);
+    frm2_ = std::make_unique<ui::Frm2>(global_, fs_, *view_, clock_);
 
     QString folder =
         program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : program_folder;
     folder = QDir::cleanPath(folder);
     if (!folder.endsWith('/')) folder += '/';
     global_.programmpfad = from_qstring(folder);
+    global_.programmname = "ravelin";
+    global_.auswahl = std::string(engine::auswahl_code::verzeichnis);
 
     setWindowTitle(QString::fromUtf8(" Ravelin    (by Kestrow)   V 4.1"));
-    setFixedSize(px(7020), px(4305));
-    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint & ~Qt::WindowMinimizeButtonHint);
-    setStyleSheet("QMainWindow#frm2 { background-color: #FFE0C0; }");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont font("DejaVu Sans");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    font.setBold(true);
+    setFont(font);
+
+    auto* area = new QWidget(this);
+    area->setObjectName("frm2_area");
+    area->setFixedSize(px(7020), px(4305));
+    area->setAutoFillBackground(true);
+    QPalette pal = area->palette();
+    pal.setColor(QPalette::Window, QColor(255, 222, 184));
+    area->setPalette(pal);
+    setCentralWidget(area);
+    build_controls(area);
+    build_menus();
+
+    // While a run lets events through, the busy label keeps changing colour.
+    view_->on_process_events = [this] {
+        for (auto& [label, widget] : labels_)
+            if (label == &frm2_->lblfarbe)
+                widget->setStyleSheet("color: " + color_css(label->forecolor));
+    };
+
+    // Until the start-up sequence reads the settings, the browser opens at the program folder.
+    frm2_->g.startordner = global_.programmpfad;
+    (void)ui::set_dir1_path(*frm2_, global_.programmpfad);
+    for (const auto& v : fs_.volumes()) drive1_->addItem(to_qstring(v));
+    frm2_->Drive1.drive = ui::volume_of(*frm2_, global_.ordnerpfad);
+    show_model();
+    setFixedSize(sizeHint());
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::build_controls(QWidget* area) {
+    ui::Frm2& f = *frm2_;
+    auto label = [&](const char* name, ui::Label& model, int x, int y, int w, int h,
+                     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(area);
+        l->setObjectName(name);
+        l->setGeometry(px(x), px(y), px(w), px(h));
+        l->setAlignment(align);
+        l->setToolTip(to_qstring(model.tooltip));
+        l->setProperty(kHelpTopic, model.help);
+        labels_.emplace_back(&model, l);
+        return l;
+    };
+
+    QLabel* status = label("lblstatus", f.lblstatus, 300, 60, 6420, 300, Qt::AlignCenter);
+    QFont big = font();
+    big.setPointSize(10);
+    big.setUnderline(true);
+    status->setFont(big);
+
+    auto* dir1 = new PressList(area);
+    dir1->setObjectName("Dir1");
+    dir1->setGeometry(px(30), px(390), px(2340), px(2790));
+    dir1->setToolTip(to_qstring(f.Dir1.tooltip));
+    dir1->setProperty(kHelpTopic, f.Dir1.help);
+    dir1->on_press = [this](int button) {  // the left button is the click handled below
+        if (button == ui::kRightButton) handle([](ui::Frm2& m) { ui::Dir1_MouseDown(m, ui::kRightButton); });
+    };
+    connect(dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = dir1_->row(item);
+        if (row < 0 || row >= static_cast<int>(folder_paths_.size())) return;
+        const std::string path = folder_paths_[row];
+        handle([&](ui::Frm2& m) { ui::Dir1_Click(m, path); });
+    });
+    dir1_ = dir1;
+
+    drive1_ = new QComboBox(area);
+    drive1_->setObjectName("Drive1");
+    drive1_->setGeometry(px(30), px(3420), px(2340), px(330));
+    drive1_->setToolTip(to_qstring(f.Drive1.tooltip));
+    drive1_->setProperty(kHelpTopic, f.Drive1.help);
+    connect(drive1_, &QComboBox::activated, this, [this](int index) {
+        const std::string drive = from_qstring(drive1_->itemText(index));
+        handle([&](ui::Frm2& m) { ui::Drive1_Change(m, drive); });
+    });
+
+    auto* filebox = new PressList(area);
+    filebox->setObjectName("filebox");
+    filebox->setGeometry(px(2385), px(375), px(2520), px(2820));
+    filebox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    filebox->setToolTip(to_qstring(f.filebox.tooltip));
+    filebox->setProperty(kHelpTopic, f.filebox.help);
+    filebox->on_press = [this](int button) {
+        handle([button](ui::Frm2& m) { ui::filebox_MouseDown(m, button); });
+    };
+    connect(filebox, &QListWidget::itemSelectionChanged, this, [this] {
+        if (showing_) return;
+        take_file_selection();
+        handle([](ui::Frm2& m) { ui::filebox_Click(m); });
+    });
+    filebox_ = filebox;
+
+    label("Label3", f.Label3, 2535, 3465, 1110, 240);
+    cmbendung_ = new QComboBox(area);
+    cmbendung_->setObjectName("cmbendung");
+    cmbendung_->setEditable(true);
+    cmbendung_->setInsertPolicy(QComboBox::NoInsert);
+    cmbendung_->setGeometry(px(3600), px(3405), px(1305), px(330));
+    cmbendung_->setToolTip(to_qstring(f.cmbendung.tooltip));
+    cmbendung_->setProperty(kHelpTopic, f.cmbendung.help);
+    connect(cmbendung_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+        if (showing_) return;
+        const std::string typed = from_qstring(text);
+        handle([&](ui::Frm2& m) {
+            if (m.cmbendung.list_index >= 0 && m.cmbendung.list_index <
+                                                   static_cast<int>(m.cmbendung.items.size()) &&
+                m.cmbendung.items[m.cmbendung.list_index] == typed)
+                return;  // the text of an entry just chosen
+            m.cmbendung.text = typed;
+            m.cmbendung.list_index = -1;
+            ui::cmbendung_Change(m);
+        });
+    });
+    connect(cmbendung_, &QComboBox::activated, this, [this](int index) {
+        handle([index](ui::Frm2& m) {
+            m.cmbendung.list_index = index;
+            ui::cmbendung_Click(m);
+        });
+    });
+    cmbendung_->lineEdit()->installEventFilter(new KeyFilter(this, [this](int key) {
+        bool swallowed = false;
+        handle([&](ui::Frm2& m) { swallowed = ui::cmbendung_KeyPress(m, key) == 0; });
+        return swallowed;
+    }));
+    QLabel* auswahl = label("lblauswahl", f.lblauswahl, 3660, 3480, 1245, 240);
+    (void)auswahl;
+
+    QLabel* label1 = label("Label1", f.Label1, 4980, 360, 1980, 420, Qt::AlignCenter);
+    QFont ten = font();
+    ten.setPointSize(10);
+    label1->setFont(ten);
+    label1->setWordWrap(true);
+
+    listfehler_ = new QListWidget(area);
+    listfehler_->setObjectName("listfehler");
+    listfehler_->setGeometry(px(4980), px(915), px(1980), px(1230));
+    listfehler_->setSelectionMode(QAbstractItemView::NoSelection);
+    listfehler_->setToolTip(to_qstring(f.listfehler.tooltip));
+    listfehler_->setProperty(kHelpTopic, f.listfehler.help);
+
+    QLabel* unterverz =
+        label("lblunterverz", f.lblunterverz, 4935, 960, 2040, 1200, Qt::AlignCenter);
+    QFont fourteen = font();
+    fourteen.setPointSize(14);
+    unterverz->setFont(fourteen);
+    unterverz->setWordWrap(true);
+
+    auto line = [&](const char* name, int y) {
+        auto* l = new QFrame(area);
+        l->setObjectName(name);
+        l->setFrameShape(QFrame::HLine);
+        l->setGeometry(px(4935), px(y), px(2040), 2);
+    };
+    line("Line1", 2265);
+    label("Label2", f.Label2, 4935, 2295, 1000, 240);
+    label("xvony", f.xvony, 6030, 2295, 900, 240, Qt::AlignRight | Qt::AlignVCenter);
+    label("Label4", f.Label4, 4935, 2535, 1000, 240);
+    label("lblgesamt", f.lblgesamt, 6030, 2535, 900, 240, Qt::AlignRight | Qt::AlignVCenter);
+    line("Line2", 2760);
+    QLabel* info = label("lblinfo", f.lblinfo, 4920, 2835, 2055, 855, Qt::AlignCenter);
+    info->setWordWrap(true);
+    label("lblfarbe", f.lblfarbe, 0, 3840, 4900, 240);
+    label("Statuszeile", f.Statuszeile, 120, 4065, 6800, 240);
+
+    cmdstart_ = new QPushButton(area);
+    cmdstart_->setObjectName("cmdstart");
+    cmdstart_->setGeometry(px(4935), px(3840), px(1005), px(375));
+    cmdstart_->setDefault(true);
+    cmdstart_->setProperty(kHelpTopic, f.cmdstart.help);
+    connect(cmdstart_, &QPushButton::clicked, this, [this] {
+        set_working(true);
+        handle([](ui::Frm2& m) { engine::cmdstart_Click(m); });
+        set_working(false);
+    });
+
+    cmdzurück_ = new QPushButton(area);
+    cmdzurück_->setObjectName(QString::fromUtf8("cmdzurück"));
+    cmdzurück_->setGeometry(px(6015), px(3840), px(960), px(375));
+    cmdzurück_->setToolTip(to_qstring(f.cmdzurück.tooltip));
+    cmdzurück_->setProperty(kHelpTopic, f.cmdzurück.help);
+    connect(cmdzurück_, &QPushButton::clicked, this, [this] { view_->quit(); });
+}
+
+QMenu* MainWindow::add_menu(QMenu* parent, const char* name, ui::MenuItem& item) {
+    QMenu* menu = parent == nullptr ? menuBar()->addMenu(to_qstring(item.caption))
+                                    : parent->addMenu(to_qstring(item.caption));
+    menu->setObjectName(QString::fromUtf8(name));
+    menu->menuAction()->setObjectName(QString::fromUtf8(name));
+    menu->menuAction()->setProperty(kHelpTopic, item.help);
+    actions_.emplace_back(&item, menu->menuAction());
+    menus_.push_back(menu);
+    return menu;
+}
+
+QAction* MainWindow::add_item(QMenu* menu, const char* name, ui::MenuItem& item,
+                              std::function<void(ui::Frm2&)> handler) {
+    QAction* a = menu == nullptr ? menuBar()->addAction(to_qstring(item.caption))
+                                 : menu->addAction(to_qstring(item.caption));
+    a->setObjectName(QString::fromUtf8(name));
+    a->setProperty(kHelpTopic, item.help);
+    if (handler)
+        connect(a, &QAction::triggered, this, [this, handler = std::move(handler)] {
+            handle(handler);
+        });
+    actions_.emplace_back(&item, a);
+    return a;
+}
+
+void MainWindow::build_menus() {
+    ui::Frm2& f = *frm2_;
+    using namespace journal;
+
+    QMenu* mnu1 = add_menu(nullptr, "mnu1", f.mnu1);
+    QMenu* mnu2 = add_menu(mnu1, "mnu2", f.mnu2);
+    add_item(mnu2, "mnuzentrieren", f.mnuzentrieren, {});
+    add_item(mnu2, "mnualtpos", f.mnualtpos, {});
+    add_item(mnu1, "mnuwarn", f.mnuwarn, {});
+    mnu1->addSeparator();
+    add_item(mnu1, "mnulogbuch", f.mnulogbuch, {});
+    QMenu* mnu44 = add_menu(mnu1, "mnu44", f.mnu44);
+    add_item(mnu44, "mnuallelog", f.mnuallelog, mnuallelog_Click);
+    mnu44->addSeparator();
+    add_item(mnu44, "mnuleerlog", f.mnuleerlog, mnuleerlog_Click);
+    add_item(mnu44, "mnudavorlog", f.mnudavorlog, mnudavorlog_Click);
+    add_item(mnu44, "mnuangehängtlog", f.mnuangehängtlog, mnuangehängtlog_Click);
+    add_item(mnu44, "mnulöschenlog", f.mnulöschenlog, mnulöschenlog_Click);
+    add_item(mnu44, "mnuvornhintenlog", f.mnuvornhintenlog, mnuvornhintenlog_Click);
+    add_item(mnu44, "mnulognormal", f.mnulognormal, mnulognormal_Click);
+    add_item(mnu44, "mnulogunterverz", f.mnulogunterverz, mnulogunterverz_Click);
+    add_item(mnu44, "mnulogzahldavor", f.mnulogzahldavor, mnulogzahldavor_Click);
+    add_item(mnu44, "mnuloglänge8", f.mnuloglänge8, mnuloglänge8_Click);
+    add_item(mnu1, "mnulogautolösch", f.mnulogautolösch, mnulogautolösch_Click);
+    mnu1->addSeparator();
+    add_item(mnu1, "mnuklang", f.mnuklang, {});
+    mnu1->addSeparator();
+    add_item(mnu1, "mnuende", f.mnuende, [this](ui::Frm2&) { view_->quit(); });
+
+    QMenu* mnu4 = add_menu(nullptr, "mnu4", f.mnu4);
+    connect(mnu4, &QMenu::aboutToShow, this, [this] { handle(ui::mnu4_Click); });
+    add_item(mnu4, "mnuverzeichnis", f.mnuverzeichnis, ui::mnuverzeichnis_Click);
+    add_item(mnu4, "mnuendung", f.mnuendung, ui::mnuendung_Click);
+    add_item(mnu4, "mnumanuell", f.mnumanuell, ui::mnumanuell_Click);
+    mnu4->addSeparator();
+    add_item(mnu4, "mnuunterverz", f.mnuunterverz, ui::mnuunterverz_Click);
+    view_->set_popup_menu(engine::PopupMenu::mnu4, mnu4);
+
+    QMenu* mnu3 = add_menu(nullptr, "mnu3", f.mnu3);
+    add_item(mnu3, "mnugross", f.mnugross, {});
+    add_item(mnu3, "mnuklein", f.mnuklein, {});
+    mnu3->addSeparator();
+    add_item(mnu3, "mnuanhängen", f.mnuanhängen, {});
+    add_item(mnu3, "mnudavor", f.mnudavor, {});
+    add_item(mnu3, "mnuvorhinter", f.mnuvorhinter, {});
+    mnu3->addSeparator();
+    add_item(mnu3, "mnuleerzeich", f.mnuleerzeich, {});
+    mnu3->addSeparator();
+    add_item(mnu3, "mnulösch", f.mnulösch, {});
+    QMenu* laenge = add_menu(mnu3, "mnulänge", f.mnulänge);
+    add_item(laenge, "mnukappvorn", f.mnukappvorn, {});
+    add_item(laenge, "mnukapphinten", f.mnukapphinten, {});
+    mnu3->addSeparator();
+    add_item(mnu3, "mnuproperfunktion", f.mnuproperfunktion, {});
+    mnu3->addSeparator();
+    add_item(mnu3, "mnunummervorn", f.mnunummervorn, {});
+    view_->set_popup_menu(engine::PopupMenu::mnu3, mnu3);
+
+    add_item(nullptr, "mnuundo", f.mnuundo, [this](ui::Frm2& m) {
+        set_working(true);
+        mnuundo_Click(m);
+        set_working(false);
+    });
+
+    QMenu* mnuf = add_menu(nullptr, "mnuf", f.mnuf);
+    add_item(mnuf, "mnuinfo", f.mnuinfo, {});
+    add_item(mnuf, "mnuueber", f.mnuueber, {});
+    add_item(mnuf, "mnukontakt", f.mnukontakt, {});
+}
+
+void MainWindow::handle(const std::function<void(ui::Frm2&)>& handler) {
+    handler(*frm2_);
+    show_model();
+}
+
+void MainWindow::set_working(bool working) {
+    working_ = working;
+    dir1_->setEnabled(!working);
+    drive1_->setEnabled(!working);
+    filebox_->setEnabled(!working);
+    cmbendung_->setEnabled(!working);
+    for (QMenu* m : menus_)
+        if (m->objectName() != "mnu1") m->setEnabled(!working);
+    for (auto& [item, action] : actions_)
+        if (action->objectName() == "mnuundo") action->setEnabled(!working && item->enabled);
+    if (working) show_model();
+}
+
+void MainWindow::take_file_selection() {
+    auto& entries = frm2_->filebox.entries;
+    for (int i = 0; i < filebox_->count() && i < static_cast<int>(entries.size()); ++i)
+        entries[i].selected = filebox_->item(i)->isSelected();
+}
+
+void MainWindow::show_file_list() {
+    const auto& entries = frm2_->filebox.entries;
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const auto& e : entries) names.push_back(e.host_name);
+    if (names != shown_files_) {
+        filebox_->clear();
+        QStringList items;
+        items.reserve(static_cast<int>(names.size()));
+        for (const auto& n : names) items << QString::fromUtf8(n.data(), static_cast<int>(n.size()));
+        filebox_->addItems(items);
+        shown_files_ = std::move(names);
+    }
+    QItemSelection selection;
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+        if (!entries[i].selected) continue;
+        int j = i;
+        while (j + 1 < static_cast<int>(entries.size()) && entries[j + 1].selected) ++j;
+        selection.select(filebox_->model()->index(i, 0), filebox_->model()->index(j, 0));
+        i = j;
+    }
+    filebox_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void MainWindow::show_folder_list() {
+    const std::vector<ui::FolderLine> lines = ui::folder_lines(*frm2_);
+    std::vector<std::string> paths;
+    for (const auto& l : lines) paths.push_back(l.path);
+    if (paths == folder_paths_) return;
+    dir1_->clear();
+    for (const auto& l : lines) {
+        auto* item = new QListWidgetItem(QString(l.depth * 3, ' ') +
+                                         (l.open ? QString::fromUtf8("▾ ") : QString("  ")) +
+                                         to_qstring(l.name));
+        dir1_->addItem(item);
+        if (l.path == frm2_->g.ordnerpfad) dir1_->setCurrentItem(item);
+    }
+    folder_paths_ = std::move(paths);
+}
+
+void MainWindow::show_model() {
+    showing_ = true;
+    ui::Frm2& f = *frm2_;
+    for (auto& [label, widget] : labels_) {
+        widget->setText(to_qstring(label->caption));
+        widget->setVisible(label->visible);
+        widget->setStyleSheet("color: " + color_css(label->forecolor));
+    }
+    for (auto& [item, action] : actions_) {
+        action->setText(to_qstring(item->caption));
+        action->setCheckable(item->checked);
+        action->setChecked(item->checked);
+        action->setEnabled(item->enabled && !(working_ && action->objectName() == "mnuundo"));
+        action->setVisible(item->visible);
+    }
+    cmdstart_->setText(to_qstring(f.cmdstart.caption));
+    cmdstart_->setEnabled(f.cmdstart.enabled && !working_);
+    cmdzurück_->setText(to_qstring(f.cmdzurück.caption));
+
+    listfehler_->clear();
+    for (const auto& n : f.listfehler.items) listfehler_->addItem(to_qstring(n));
+    QFont lf = listfehler_->font();
+    lf.setPointSize(f.listfehler.font_size);
+    listfehler_->setFont(lf);
+    listfehler_->setVisible(f.listfehler.visible);
+
+    cmbendung_->clear();
+    for (const auto& n : f.cmbendung.items) cmbendung_->addItem(to_qstring(n));
+    cmbendung_->setCurrentIndex(f.cmbendung.list_index);
+    cmbendung_->setEditText(to_qstring(f.cmbendung.text));
+    cmbendung_->setVisible(f.cmbendung.visible);
+
+    drive1_->setCurrentText(to_qstring(f.Drive1.drive));
+
+    show_folder_list();
+    show_file_list();
+    showing_ = false;
+}
 
 }  // namespace ravelin::qt

@@ -1,12 +1,26 @@
 #pragma once
-// The main window frm2 as the Qt widgets draw it.
+// The main window frm2 as Qt widgets: it shows the controls of ui::Frm2 and turns the user's
+// clicks, keys and choices into the same handler calls the tests make.
 
 #include <QMainWindow>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/global.hpp"
+#include "host/clock.hpp"
+#include "host/posix_file_system.hpp"
+#include "ui/frm2.hpp"
 
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
 class QTimer;
+class QWidget;
 
 namespace ravelin::qt {
 
@@ -14,17 +28,52 @@ class QtView;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     // program_folder: where the program keeps its files; empty means the executable's folder.
     explicit MainWindow(const QString& program_folder = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     engine::Global& global() { return global_; }
+    ui::Frm2& model() { return *frm2_; }
 
-  private:
+    // Shows the controls' present state in the widgets.
+    void show_model();
+
+private:
+    void build_controls(QWidget* area);
+    void build_menus();
+    QAction* add_item(QMenu* menu, const char* name, ui::MenuItem& item,
+                      std::function<void(ui::Frm2&)> handler);
+    QMenu* add_menu(QMenu* parent, const char* name, ui::MenuItem& item);
+    // Runs a handler of the model and shows what it changed.
+    void handle(const std::function<void(ui::Frm2&)>& handler);
+    // While a run or a restore works, only the End command takes input.
+    void set_working(bool working);
+    void show_file_list();
+    void show_folder_list();
+    void take_file_selection();
+
     engine::Global global_;
+    host::PosixFileSystem fs_;
+    host::SystemClock clock_;
     QTimer* timer1_;
     std::unique_ptr<QtView> view_;
+    std::unique_ptr<ui::Frm2> frm2_;
+
+    std::vector<std::pair<const ui::Label*, QLabel*>> labels_;
+    std::vector<std::pair<const ui::MenuItem*, QAction*>> actions_;
+    std::vector<QMenu*> menus_;
+    QListWidget* dir1_ = nullptr;
+    QComboBox* drive1_ = nullptr;
+    QListWidget* filebox_ = nullptr;
+    QListWidget* listfehler_ = nullptr;
+    QComboBox* cmbendung_ = nullptr;
+    QPushButton* cmdstart_ = nullptr;
+    QPushButton* cmdzurück_ = nullptr;
+    std::vector<std::string> folder_paths_;  // the path of each line of the folder list
+    std::vector<std::string> shown_files_;   // the names the file list shows, to redraw only on change
+    bool showing_ = false;                   // the widgets are being updated, not used
+    bool working_ = false;
 };
 
 }  // namespace ravelin::qt

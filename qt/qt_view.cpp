@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QCursor>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSoundEffect>
@@ -111,7 +113,16 @@ void QtView::show_modal(engine::Form form) {
     while (w != nullptr && w->isVisible()) loop.processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void QtView::set_popup_menu(engine::PopupMenu menu, QMenu* widget) {
+    popups_[static_cast<int>(menu)] = widget;
+}
+
+void QtView::show_popup_menu(engine::PopupMenu menu) {
+    if (QMenu* m = popups_[static_cast<int>(menu)]) m->exec(QCursor::pos());
+}
+
 void QtView::process_events() {
+    if (on_process_events) on_process_events();
     QApplication::processEvents();
 }
 

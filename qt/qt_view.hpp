@@ -2,11 +2,13 @@
 // The View of the real program: Qt message boxes, event processing, sound and the pointer.
 
 #include <QObject>
+#include <functional>
 #include <QPointer>
 #include <memory>
 
 #include "engine/view.hpp"
 
+class QMenu;
 class QSoundEffect;
 class QTimer;
 class QWidget;
@@ -22,6 +24,7 @@ class QtView final : public engine::View {
     engine::MsgResult message_box(const std::string& text, engine::MsgButtons buttons,
                                   engine::MsgIcon icon, const std::string& title) override;
     void show_modal(engine::Form form) override;
+    void show_popup_menu(engine::PopupMenu menu) override;
     void process_events() override;
     engine::ScreenSize screen_size() override;
     void set_busy_pointer(bool busy) override;
@@ -30,8 +33,12 @@ class QtView final : public engine::View {
     void start_timer(int interval_ms) override;
     void quit() override;
 
-    // The forms register themselves here so that show_modal can find them.
+    // The forms register themselves here so that show_modal can find them; so do the menus
+    // that open at the mouse.
     void set_form(engine::Form form, QWidget* widget);
+    void set_popup_menu(engine::PopupMenu menu, QMenu* widget);
+    // Called whenever pending events are processed during a run, to show its progress.
+    std::function<void()> on_process_events;
 
   private:
     QPointer<QWidget> parent_;
@@ -39,6 +46,7 @@ class QtView final : public engine::View {
     std::unique_ptr<QSoundEffect> sound_;
     bool busy_ = false;
     QPointer<QWidget> forms_[4];
+    QPointer<QMenu> popups_[2];
 };
 
 // Windows-1252 text <-> QString for display.

@@ -29,6 +29,7 @@ class ScriptedView final : public engine::View {
     engine::MsgResult message_box(const std::string& text, engine::MsgButtons buttons,
                                   engine::MsgIcon icon, const std::string& title) override;
     void show_modal(engine::Form form) override;
+    void show_popup_menu(engine::PopupMenu menu) override { popups.push_back(menu); }
     void process_events() override;
     engine::ScreenSize screen_size() override { return screen; }
     void set_busy_pointer(bool b) override { busy = b; }
@@ -41,6 +42,7 @@ class ScriptedView final : public engine::View {
     std::vector<ShownMessage> messages;
     std::vector<std::string> sounds;  // full paths, in the order played
     std::vector<engine::Form> forms_shown;
+    std::vector<engine::PopupMenu> popups;
     std::vector<int> help_topics;
     std::vector<int> timer_intervals;
     int process_events_calls = 0;

@@ -22,4 +22,8 @@ void FileList::select_all() {
     for (auto& e : entries) e.selected = true;
 }
 
+void ComboBox::add_item(std::string item) {
+    items.insert(std::upper_bound(items.begin(), items.end(), item), std::move(item));
+}
+
 }  // namespace ravelin::ui

@@ -46,6 +46,7 @@ struct MenuItem {
 struct ListBox {
     std::vector<std::string> items;
     int font_size = 8;
+    bool visible = true;
     std::string tooltip;
     int help = 0;
 };
@@ -55,6 +56,21 @@ struct FileListEntry {
     std::string host_name;  // as the host spells it, for display
     bool renamable = true;  // false: the name can never be processed
     bool selected = false;
+};
+
+// The folder list: the folder it shows, as the host spells it, without a trailing separator
+// (the root is "/"). Handlers set it through the browser, which runs the change handling.
+struct FolderList {
+    std::string path;
+    std::string tooltip;
+    int help = 0;
+};
+
+// The drive list: the volume the browser works on, ending in the separator.
+struct DriveList {
+    std::string drive;
+    std::string tooltip;
+    int help = 0;
 };
 
 // The file list: the files of one folder that match the pattern, in list order.
@@ -68,6 +84,27 @@ struct FileList {
     // Number of entries as the program counts them (16 bits).
     [[nodiscard]] int16_t list_count() const;
     void select_all();
+};
+
+// A combo box with an edit field and a list that keeps itself sorted.
+struct ComboBox {
+    std::string text;
+    std::vector<std::string> items;  // sorted
+    int list_index = -1;             // the list entry chosen, -1 while the text is typed
+    bool visible = true;
+    std::string tooltip;
+    int help = 0;
+
+    // Adds an entry at its sorted place.
+    void add_item(std::string item);
+};
+
+// The main window's place and size in 1/1440 inch.
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
 };
 
 }  // namespace ravelin::ui

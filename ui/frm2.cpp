@@ -32,6 +32,16 @@ Frm2::Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& 
     xvony.tooltip = "geänderte Dateien"_cp;
     xvony.help = 2050;
 
+    Dir1.tooltip = "Ordner auswählen"_cp;
+    Dir1.help = 2000;
+    Drive1.tooltip = "Laufwerk auswählen"_cp;
+    Drive1.help = 2020;
+    Statuszeile.forecolor = kRed;
+    Statuszeile.help = 2040;
+    Label4.caption = "ausgewählt:"_cp;
+    Label4.help = 2060;
+    lblgesamt.help = 2060;
+
     lblfarbe.caption = "in Arbeit.......in Arbeit.......in Arbeit.......in Arbeit......."_cp;
     lblfarbe.visible = false;
     lblinfo.forecolor = kRed;
@@ -60,6 +70,55 @@ Frm2::Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& 
     mnulogzahldavor = item("&zahldavor.log"_cp, 8290);
     mnuloglänge8 = item("länge8.log"_cp, 0);
     mnulogautolösch = item("Logbücher automatisch löschen"_cp, 8150);
+
+    place.width = 7020;
+    place.height = 4305;
+    Label3.caption = "ausgewählt:"_cp;
+    Label3.help = 2030;
+    cmbendung.tooltip = "Endungen auswählen/ eingeben (Rücktaste=Löschen)"_cp;
+    cmbendung.help = 2030;
+    cmbendung.visible = false;
+    lblauswahl.caption = "Verzeichnis"_cp;
+    lblauswahl.forecolor = kRed;
+    lblauswahl.help = 2030;
+    lblunterverz.caption = "In dieser Auswahl keine Statistik !"_cp;
+    lblunterverz.forecolor = {0, 0, 255};
+    lblunterverz.visible = false;
+    cmdzurück.caption = "&Ende"_cp;
+    cmdzurück.tooltip = "Das ist das Ende"_cp;
+    cmdzurück.help = 2100;
+
+    mnu1 = item("&Voreinstellungen"_cp, 3000);
+    mnu2 = item("Fenster&position"_cp, 4030);
+    mnuzentrieren = item("&zentrieren"_cp, 8110, true);
+    mnualtpos = item("&Position merken"_cp, 8120);
+    mnuwarn = item("keine &Warnmeldungen "_cp, 4040);
+    mnulogbuch = item("&Logbücher erstellen lassen"_cp, 4050, true);
+    mnuklang = item("Kl&änge aktiv"_cp, 8160, true);
+    mnuende = item("En&de"_cp, 2100);
+
+    mnu4 = item("&Auswahl"_cp, 3030);
+    mnuverzeichnis = item("&gesamtes Verzeichnis"_cp, 4000, true);
+    mnuendung = item("bes&timmte Endungen"_cp, 4010);
+    mnumanuell = item("&manuelle Auswahl"_cp, 4020);
+    mnuunterverz = item("ges.Verzeichnis mit Unterverzeichnisse"_cp, 4005);
+
+    mnu3 = item("&Manipulationen"_cp, 3020);
+    mnugross = item("&Grossbuchstaben"_cp, 4070);
+    mnuklein = item("&Kleinbuchstaben"_cp, 4080);
+    mnuanhängen = item("Zeichen an&hängen"_cp, 4090);
+    mnudavor = item("Zeichen dav&orsetzen"_cp, 4100);
+    mnuvorhinter = item("Zeichen davor und dah&inter"_cp, 4110);
+    mnuleerzeich = item("&Leerzeichen weg"_cp, 4120);
+    mnulösch = item("Zeichen l&öschen"_cp, 4130);
+    mnulänge = item("L&änge auf 8 Zeichen"_cp, 9060);
+    mnuproperfunktion = item("Ers&ter Buchstabe Groß"_cp, 4135);
+    mnunummervorn = item("vorne d&urchnumerieren"_cp, 4136);
+
+    mnuf = item("&?"_cp, 3040);
+    mnuinfo = item("&Hilfe"_cp, 7070);
+    mnuueber = item("&Info"_cp, 7080);
+    mnukontakt = item("&Kontakt"_cp, 9010);
 }
 
 double Frm2::rnd() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window frm2: its controls as plain data and what its handlers work with.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -48,6 +49,13 @@ struct Frm2 {
     MenuItem mnukappvorn;
     MenuItem mnukapphinten;
 
+    // The browser and the selection counter.
+    FolderList Dir1;
+    DriveList Drive1;
+    Label Statuszeile;
+    Label Label4;
+    Label lblgesamt;
+
     // The logbook menu.
     MenuItem mnu44;
     MenuItem mnuallelog;
@@ -61,6 +69,61 @@ struct Frm2 {
     MenuItem mnulogzahldavor;
     MenuItem mnuloglänge8;
     MenuItem mnulogautolösch;
+
+    // The rest of the window.
+    std::string caption;
+    WindowPlace place;
+    Label Label3;
+    ComboBox cmbendung;
+    Label lblauswahl;
+    Label lblunterverz;
+    CommandButton cmdzurück;
+    bool Timer1_enabled = false;
+    int Timer1_interval = 0;
+
+    // The preferences menu.
+    MenuItem mnu1;
+    MenuItem mnu2;
+    MenuItem mnuzentrieren;
+    MenuItem mnualtpos;
+    MenuItem mnuwarn;
+    MenuItem mnulogbuch;
+    MenuItem mnuklang;
+    MenuItem mnuende;
+
+    // The selection menu.
+    MenuItem mnu4;
+    MenuItem mnuverzeichnis;
+    MenuItem mnuendung;
+    MenuItem mnumanuell;
+    MenuItem mnuunterverz;
+
+    // The action menu (mnukappvorn and mnukapphinten are above).
+    MenuItem mnu3;
+    MenuItem mnugross;
+    MenuItem mnuklein;
+    MenuItem mnuanhängen;
+    MenuItem mnudavor;
+    MenuItem mnuvorhinter;
+    MenuItem mnuleerzeich;
+    MenuItem mnulösch;
+    MenuItem mnulänge;
+    MenuItem mnuproperfunktion;
+    MenuItem mnunummervorn;
+
+    // The "&?" menu.
+    MenuItem mnuf;
+    MenuItem mnuinfo;
+    MenuItem mnuueber;
+    MenuItem mnukontakt;
+
+    // The subfolder run's form-level state, kept from one run to the next.
+    std::string aktueller_ordner;  // folder being walked, without its trailing separator
+    std::string ordner_proper;     // that folder after the word-capital rule, with separator
+    std::string proper_ziel;       // folder part of the longest new path in the journal
+    std::string tiefster_ordner;   // longest folder path holding a file, "" when none
+    std::array<std::string, 10> kettenordner{};  // the chain from the start folder down to it
+    int16_t laufnummer = 0;                      // files handled by the numbering pass
 
     // Where the undo journal ended before its last record was appended (-1: it did not exist),
     // so that the record of a rename that then failed can be taken back.

@@ -1,0 +1,172 @@
+// Measures the subfolder walk with "vorsetzen" over a tree of folders against a bare recursive
+// walk that renames the same files with renameat2, in the same process, on the default temp
+// folder. Prints:
+//   case=walk_vorsetzen files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y> peak_rss_mb=<m>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/folder_run.hpp"
+#include "engine/global.hpp"
+#include "host/posix_file_system.hpp"
+#include "journal/undo_journal.hpp"
+#include "ui/browser.hpp"
+#include "ui/frm2.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ravelin;
+using Clock = std::chrono::steady_clock;
+
+class QuietView final : public engine::View {
+  public:
+    engine::MsgResult message_box(const std::string& text, engine::MsgButtons, engine::MsgIcon,
+                                  const std::string&) override {
+        std::fprintf(stderr, "message: %s\n", host::to_utf8(text).c_str());
+        return engine::MsgResult::ok;
+    }
+    void show_modal(engine::Form) override {}
+    void show_popup_menu(engine::PopupMenu) override {}
+    void process_events() override {}
+    engine::ScreenSize screen_size() override { return {19200, 14400}; }
+    void set_busy_pointer(bool) override {}
+    bool play_sound(const std::string&) override { return true; }
+    void show_help(int) override {}
+    void start_timer(int) override {}
+    void quit() override {}
+};
+
+fs::path make_temp(const char* what) {
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("ravelin-bench-") + what + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        std::exit(1);
+    }
+    return pattern;
+}
+
+// 100 folders below the root, nine below each of them: 1,000 folders, each with `per` files.
+std::size_t make_tree(const fs::path& root, std::size_t per) {
+    std::size_t n = 0;
+    const auto fill = [&](const fs::path& folder) {
+        fs::create_directory(folder);
+        for (std::size_t i = 0; i < per; ++i) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "datei_%03zu.txt", i);
+            close(open((folder / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+            ++n;
+        }
+    };
+    for (int a = 0; a < 100; ++a) {
+        const fs::path top = root / ("ordner_" + std::to_string(a));
+        fill(top);
+        for (int b = 0; b < 9; ++b) fill(top / ("unter_" + std::to_string(b)));
+    }
+    return n;
+}
+
+// Walks a folder depth-first and renames every file: with add, name -> prefix + name; without,
+// prefix + name -> name.
+void bare_walk(int dfd, const std::string& prefix, bool add) {
+    DIR* d = fdopendir(dup(dfd));
+    std::vector<std::pair<std::string, bool>> entries;
+    while (const dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        entries.emplace_back(e->d_name, e->d_type == DT_DIR);
+    }
+    closedir(d);
+    for (const auto& [name, folder] : entries) {
+        if (folder) {
+            const int sub = openat(dfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            bare_walk(sub, prefix, add);
+            close(sub);
+            continue;
+        }
+        const std::string to = add ? prefix + name : name.substr(prefix.size());
+        if (renameat2(dfd, name.c_str(), dfd, to.c_str(), RENAME_NOREPLACE) != 0) {
+            std::perror("renameat2");
+            std::exit(1);
+        }
+    }
+}
+
+double bare_renames(const fs::path& root, const std::string& prefix, bool add) {
+    const int dfd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto t0 = Clock::now();
+    bare_walk(dfd, prefix, add);
+    const auto t1 = Clock::now();
+    close(dfd);
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
+
+double peak_rss_mb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void run_case(std::size_t per) {
+    const fs::path prog = make_temp("prog");
+    const fs::path dir = make_temp("tree");
+    const std::size_t n = make_tree(dir, per);
+
+    host::PosixFileSystem real;
+    QuietView view;
+    host::SystemClock clock;
+    engine::Global g;
+    g.programmpfad = prog.string() + "/";
+    g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+    g.aktion = std::string(engine::aktion_code::vorsetzen);
+    g.zeichen_davor = "neu_";
+    g.logbuch_an = 1;
+    ui::Frm2 f(g, real, view, clock);
+
+    // Each round times the bare walk, then the program's walk, then restores untimed; the best
+    // of the rounds counts, so that a busy moment of the machine does not decide the figure.
+    constexpr int kRounds = 3;
+    double walk = 1e300, bare = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        bare = std::min(bare, bare_renames(dir, g.zeichen_davor, true));
+        bare_renames(dir, g.zeichen_davor, false);
+        if (ui::set_dir1_path(f, dir.string()) != host::err::ok) {
+            std::fprintf(stderr, "cannot open %s\n", dir.c_str());
+            std::exit(1);
+        }
+        const auto t0 = Clock::now();
+        engine::cmdstart_Click(f);
+        walk = std::min(walk, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        journal::mnuundo_Click(f);
+    }
+    const double x = walk / static_cast<double>(n);
+    const double y = bare / static_cast<double>(n);
+    std::printf(
+        "case=walk_vorsetzen files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f "
+        "peak_rss_mb=%.1f\n",
+        n, x, y, x / y, peak_rss_mb());
+    std::fflush(stdout);
+    fs::remove_all(prog);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+// Without an argument: 50 files in each of the 1,000 folders; otherwise the count given.
+int main(int argc, char** argv) {
+    const std::size_t per = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
+    run_case(per);
+    return 0;
+}

@@ -1,0 +1,423 @@
+#include "engine/subfolder_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "engine/folder_run.hpp"
+#include "journal/undo_journal.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "ui/browser.hpp"
+
+namespace ravelin::engine {
+namespace {
+
+using namespace host::literals;
+using testing::FsOp;
+using Names = std::vector<std::string>;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// Passes everything on and notes every rename, in the order asked for.
+class RecordingFileSystem final : public host::FileSystem {
+  public:
+    explicit RecordingFileSystem(host::FileSystem& inner) : in_(inner) {}
+    Pairs renames;
+
+    host::Error list(const std::string& d, std::vector<host::DirEntry>& o) override {
+        return in_.list(d, o);
+    }
+    host::Error find(const std::string& p, bool h, std::string& o) override {
+        return in_.find(p, h, o);
+    }
+    host::Error resolve(const std::string& p, std::string& o) override { return in_.resolve(p, o); }
+    host::Error rename(const std::string& a, const std::string& b, Clash c) override {
+        renames.emplace_back(a, b);
+        return in_.rename(a, b, c);
+    }
+    host::Error remove(const std::string& p) override { return in_.remove(p); }
+    host::Error get_attributes(const std::string& p, host::Attributes& o) override {
+        return in_.get_attributes(p, o);
+    }
+    host::Error set_attributes(const std::string& p, const host::Attributes& a) override {
+        return in_.set_attributes(p, a);
+    }
+    host::Error append_text(const std::string& p, std::string_view b, int64_t* s) override {
+        return in_.append_text(p, b, s);
+    }
+    host::Error write_text(const std::string& p, std::string_view b) override {
+        return in_.write_text(p, b);
+    }
+    host::Error read_text(const std::string& p, std::string& b) override {
+        return in_.read_text(p, b);
+    }
+    host::Error file_size(const std::string& p, uint64_t& s) override {
+        return in_.file_size(p, s);
+    }
+    host::Error truncate(const std::string& p, uint64_t s) override { return in_.truncate(p, s); }
+    host::Error folder_stamp(const std::string& d, host::FolderStamp& o) override {
+        return in_.folder_stamp(d, o);
+    }
+    std::vector<std::string> volumes() override { return in_.volumes(); }
+
+  private:
+    host::FileSystem& in_;
+};
+
+class SubfolderRun : public testing::Frm2Fixture {
+  protected:
+    SubfolderRun() { g.auswahl = std::string(auswahl_code::unterverzeichnis); }
+
+    // Points the browser at a folder below the test folder and presses Start.
+    void start(std::string_view aktion, const std::string& ordner) {
+        g.aktion = std::string(aktion);
+        ASSERT_EQ(ui::set_dir1_path(w, dir.program_path(ordner)), host::err::ok);
+        rec.renames.clear();
+        cmdstart_Click(w);
+    }
+
+    // Every file and folder below a folder of the test folder, folders ending in '/', sorted.
+    Names tree(const std::string& ordner = {}) const {
+        Names out;
+        const std::filesystem::path root = dir.path() / ordner;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            std::string rel = e.path().lexically_relative(root).string();
+            if (e.is_directory() && !e.is_symlink()) rel += '/';
+            out.push_back(host::from_utf8_lossy(rel));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    void make(const Names& paths) const {
+        for (const auto& p : paths) p.back() == '/' ? dir.make_folder(p) : dir.touch(p, p);
+    }
+
+    // The journal's records as (old, new) pairs.
+    Pairs records() const {
+        Pairs out;
+        const std::string text = prog.read("undo.log");
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            const std::size_t a = text.find("\r\n", pos);
+            const std::size_t b = text.find("\r\n", a + 2);
+            out.emplace_back(text.substr(pos, a - pos), text.substr(a + 2, b - a - 2));
+            pos = b + 2;
+        }
+        return out;
+    }
+
+    // The names of a folder in the order the host lists them.
+    Names listing(const std::string& ordner) {
+        std::vector<host::DirEntry> entries;
+        EXPECT_EQ(real.list(dir.program_path(ordner), entries), host::err::ok);
+        Names out;
+        for (const auto& e : entries) out.push_back(e.name);
+        return out;
+    }
+
+    RecordingFileSystem rec{fs};
+    ui::Frm2 w{g, rec, view, clock};
+};
+
+TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderAfterItsFile) {
+    make({"Fotos/urlaub.jpg", "Fotos/alt/bild.jpg"});
+    const Names order = listing("Fotos");
+    start(aktion_code::grossbuchstaben, "Fotos");
+
+    const std::string fotos = dir.program_path("Fotos");
+    const auto up = [](const std::string& s) { return host::to_upper(s); };
+    const std::pair<std::string, std::string> bild{fotos + "/alt/bild.jpg",
+                                                   up(fotos + "/alt/bild.jpg")};
+    const std::pair<std::string, std::string> urlaub{fotos + "/urlaub.jpg",
+                                                     up(fotos + "/urlaub.jpg")};
+    Pairs expected_renames, expected_records;
+    for (const auto& name : order) {
+        if (name == "alt") {
+            expected_renames.push_back(bild);
+            expected_renames.emplace_back(fotos + "/alt", up(fotos + "/alt"));
+            expected_records.push_back(bild);
+        } else {
+            expected_renames.push_back(urlaub);
+            expected_renames.emplace_back(fotos, up(fotos));
+            expected_records.push_back(urlaub);
+        }
+    }
+    EXPECT_EQ(rec.renames, expected_renames);
+    EXPECT_EQ(records(), expected_records);
+    EXPECT_EQ(tree(), (Names{"FOTOS/", "FOTOS/ALT/", "FOTOS/ALT/BILD.JPG", "FOTOS/URLAUB.JPG"}));
+    // The browser ends at the folder in capitals, as the disk spells it.
+    EXPECT_EQ(w.Dir1.path, dir.program_path("FOTOS"));
+    EXPECT_EQ(g.ordnerpfad, dir.program_path("FOTOS/"));
+    EXPECT_EQ(w.filebox.entries.size(), 1u);
+    EXPECT_FALSE(w.lblfarbe.visible);
+    EXPECT_FALSE(w.cmdstart.enabled);
+    EXPECT_FALSE(view.busy);
+    EXPECT_EQ(view.sounds.back(), g.programmpfad + "fertig.wav");
+
+    // The restore gives the files their names back; the folders keep theirs.
+    journal::mnuundo_Click(w);
+    EXPECT_EQ(tree(), (Names{"FOTOS/", "FOTOS/ALT/", "FOTOS/ALT/bild.jpg", "FOTOS/urlaub.jpg"}));
+}
+
+struct WalkCase {
+    const char* label;
+    std::string_view aktion;
+    Names before;
+    Names after;
+    std::size_t records;
+    std::string davor = "", dahinter = "";
+};
+void PrintTo(const WalkCase& row, std::ostream* os) {
+    *os << row.label;
+}
+
+class SubfolderWalkTable : public SubfolderRun, public ::testing::WithParamInterface<WalkCase> {};
+
+TEST_P(SubfolderWalkTable, RenamesTheTree) {
+    const WalkCase& c = GetParam();
+    make(c.before);
+    g.zeichen_davor = c.davor;
+    g.zeichen_dahinter = c.dahinter;
+    start(c.aktion, "T");
+    EXPECT_EQ(tree("T"), c.after);
+    EXPECT_EQ(records().size(), c.records);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, SubfolderWalkTable,
+    ::testing::Values(WalkCase{"folders_holding_only_folders_keep_their_names",
+                               aktion_code::grossbuchstaben,
+                               {"T/nur/unter/a.txt"},
+                               {"nur/", "nur/UNTER/", "nur/UNTER/A.TXT"},
+                               1},
+                      WalkCase{"small_letters",
+                               aktion_code::kleinbuchstaben,
+                               {"T/SUB/A.TXT", "T/SUB/B.TXT"},
+                               {"sub/", "sub/a.txt", "sub/b.txt"},
+                               2},
+                      WalkCase{"word_capitals_rename_the_folder_first",
+                               aktion_code::properfunktion,
+                               {"T/ein ordner/mein brief.txt"},
+                               {"Ein Ordner/", "Ein Ordner/Mein Brief.txt"},
+                               1},
+                      WalkCase{"blanks_leave_folders_alone",
+                               aktion_code::leerzeichen,
+                               {"T/a b/c d.txt"},
+                               {"a b/", "a b/cd.txt"},
+                               1},
+                      WalkCase{"prefix_even_when_already_there_and_on_hidden_files",
+                               aktion_code::vorsetzen,
+                               {"T/x_a.txt", "T/sub/.versteckt"},
+                               {"sub/", "sub/x_.versteckt", "x_x_a.txt"},
+                               2,
+                               "x_"},
+                      WalkCase{"append_skips_names_that_end_with_it",
+                               aktion_code::anhängen,
+                               {"T/a/report_x.txt", "T/b/report.txt"},
+                               {"a/", "a/report_x.txt", "b/", "b/report_x.txt"},
+                               1,
+                               "",
+                               "_x"},
+                      WalkCase{"front_and_back",
+                               aktion_code::vorhinter,
+                               {"T/brief.txt", "T/brief_h.txt"},
+                               {"brief_h.txt", "v_brief_h.txt"},
+                               1,
+                               "v_",
+                               "_h"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SubfolderRun, WordCapitalsEndAtTheDeepestRenamedFolder) {
+    make({"T/a.txt", "T/tief/b.txt"});
+    start(aktion_code::properfunktion, "T");
+    EXPECT_EQ(w.proper_ziel, proper_text(dir.program_path("T/tief/")));
+    EXPECT_EQ(g.ordnerpfad, dir.program_path("T/Tief/"));
+}
+
+TEST_F(SubfolderRun, EmptyTreeRenamesNothingAndWordCapitalsEndAtTheRoot) {
+    make({"T/leer/"});
+    w.proper_ziel = "/alt/";
+    start(aktion_code::properfunktion, "T");
+    EXPECT_EQ(tree("T"), Names{"leer/"});
+    EXPECT_FALSE(prog.exists("undo.log"));
+    EXPECT_EQ(w.proper_ziel, "");
+    EXPECT_EQ(w.Dir1.path, "/");
+    EXPECT_EQ(g.ordnerpfad, "/");
+}
+
+TEST_F(SubfolderRun, BrokenJournalKeepsTheOldTarget) {
+    prog.touch("undo.log", "/a/b.txt\r\n");
+    w.proper_ziel = "/vorher/";
+    view.expect_message(
+        std::string("Klicken Sie zur Aktualisierung der Verzeichnisnamen\r"
+                    "bitte auf die/den übergeordneten Ordner"_cp));
+    alter_ordner(w);
+    EXPECT_EQ(view.messages.at(0).title, "Hinweis");
+    EXPECT_EQ(view.messages.at(0).icon, MsgIcon::information);
+    EXPECT_EQ(w.proper_ziel, "/vorher/");
+}
+
+TEST_F(SubfolderRun, ProgramFilesInsideTheTreeAreNeverRenamed) {
+    make({"T/prog/leerzeichen.log", "T/prog/ravelin.ini", "T/prog/brief.txt"});
+    g.programmname = "ravelin";
+    g.programmpfad = dir.program_path("T/prog/");
+    g.zeichen_davor = "neu_";
+    start(aktion_code::vorsetzen, "T");
+    // Only the letter is renamed; the journal and the logbooks of this run stay in place.
+    const Names names = tree("T/prog");
+    for (const char* kept : {"leerzeichen.log", "ravelin.ini", "undo.log", "neu_brief.txt"})
+        EXPECT_NE(std::find(names.begin(), names.end(), kept), names.end()) << kept;
+    EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                            [](const std::string& n) { return n.starts_with("neu_"); }),
+              1);
+    EXPECT_EQ(dir.read("T/prog/undo.log"),
+              g.programmpfad + "brief.txt\r\n" + g.programmpfad + "neu_brief.txt\r\n");
+}
+
+TEST_F(SubfolderRun, LinkBackUpTheTreeIsNotWalkedAgain) {
+    make({"T/a.txt"});
+    std::filesystem::create_directory_symlink(dir.path() / "T", dir.path() / "T/oben");
+    g.zeichen_davor = "x_";
+    start(aktion_code::vorsetzen, "T");
+    EXPECT_EQ(tree("T"), (Names{"oben", "x_a.txt"}));
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(SubfolderRun, JournalThatCannotBeWrittenStopsTheWalk) {
+    make({"T/a.txt", "T/b.txt", "T/sub/c.txt"});
+    fs.fail(FsOp::append_text, 1, host::err::disk_full, false, "undo.log");
+    view.expect_message(std::string("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61"_cp));
+    start(aktion_code::grossbuchstaben, "T");
+    EXPECT_EQ(tree("T"), (Names{"a.txt", "b.txt", "sub/", "sub/c.txt"}));
+    EXPECT_FALSE(prog.exists("undo.log"));
+}
+
+TEST_F(SubfolderRun, RestoreAfterPrefixGivesEveryFileItsName) {
+    const Names before = {"T/a.txt", "T/.hidden", "T/x/b.txt", "T/x/y/c.txt", "T/x/y/d e.txt"};
+    make(before);
+    const Names original = tree("T");
+    g.zeichen_davor = "neu ";
+    start(aktion_code::vorsetzen, "T");
+    EXPECT_NE(tree("T"), original);
+    journal::mnuundo_Click(w);
+    EXPECT_EQ(tree("T"), original);
+    EXPECT_TRUE(w.listfehler.items.empty());
+}
+
+// --- chain passes ---------------------------------------------------------------------------
+
+TEST_F(SubfolderRun, NumberingRunsOnAcrossTheChainInListOrder) {
+    make({"T/c", "T/a", "T/b", "T/sub/e", "T/sub/d"});
+    g.startzahl = 1;
+    start(aktion_code::zahlen_vorne, "T");
+    EXPECT_EQ(tree("T"), (Names{"01a", "02b", "03c", "sub/", "sub/04d", "sub/05e"}));
+    EXPECT_EQ(records().size(), 5u);
+    EXPECT_EQ(g.ordnerpfad, dir.program_path("T/sub/"));
+    const std::string log = prog.read("unterverzeichnis.log");
+    EXPECT_NE(log.find(dir.program_path("T/sub/d\t") + dir.program_path("T/sub/04d\r\n")),
+              std::string::npos);
+}
+
+struct ChainCase {
+    const char* label;
+    std::string_view aktion;
+    Names after;
+};
+void PrintTo(const ChainCase& row, std::ostream* os) {
+    *os << row.label;
+}
+
+class ChainStartTable : public SubfolderRun, public ::testing::WithParamInterface<ChainCase> {};
+
+// The chain starts at the browser's folder and follows the one branch to the deepest folder.
+TEST_P(ChainStartTable, LeavesEverythingOutsideTheChainAlone) {
+    make({"D/abcdefghij.txt", "D/B/bbbbbbbbbbb.txt", "D/B/2001/ccccccccccc.txt",
+          "D/B/alt/yyyyyyyyyyy.txt"});
+    g.startzahl = 1;
+    w.mnukapphinten.checked = true;
+    start(GetParam().aktion, "D/B");
+    EXPECT_EQ(tree("D"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, ChainStartTable,
+    ::testing::Values(ChainCase{"numbering",
+                                aktion_code::zahlen_vorne,
+                                {"B/", "B/01bbbbbbbbbbb.txt", "B/2001/", "B/2001/02ccccccccccc.txt",
+                                 "B/alt/", "B/alt/yyyyyyyyyyy.txt", "abcdefghij.txt"}},
+                      ChainCase{"shortening",
+                                aktion_code::länge8,
+                                {"B/", "B/2001/", "B/2001/cccccccc.txt", "B/alt/",
+                                 "B/alt/yyyyyyyyyyy.txt", "B/bbbbbbbb.txt", "abcdefghij.txt"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+class LongChainTable : public SubfolderRun, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(LongChainTable, OnlyTenFoldersTakePart) {
+    // Twelve chain folders: T and eleven below it, one long-named file in each.
+    std::string pfad = "T/";
+    for (int k = 0; k < 12; ++k) {
+        make({pfad + "langername.txt"});
+        pfad += std::to_string(k + 1) + "/";
+    }
+    g.startzahl = 1;
+    w.mnukapphinten.checked = true;
+    view.expect_message(host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"_cp,
+                                  GetParam().after.front()));
+    start(GetParam().aktion, "T");
+    Names files;
+    for (const auto& p : tree("T"))
+        if (p.back() != '/') files.push_back(p.substr(p.rfind('/') + 1));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, Names(GetParam().after.begin() + 1, GetParam().after.end()));
+}
+
+Names long_chain_shortened() {
+    Names out = {std::string("Nur die ersten 10 Ordner wurden gekürzt."_cp)};
+    for (int k = 0; k < 10; ++k) out.push_back("langerna.txt");
+    out.push_back("langername.txt");
+    out.push_back("langername.txt");
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, LongChainTable,
+    ::testing::Values(ChainCase{"numbering_renames_nothing", aktion_code::zahlen_vorne,
+                                [] {
+                                    Names out = {"Es wurde nichts nummeriert."};
+                                    for (int k = 0; k < 12; ++k) out.push_back("langername.txt");
+                                    return out;
+                                }()},
+                      ChainCase{"shortening_takes_the_first_ten", aktion_code::länge8,
+                                long_chain_shortened()}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(SubfolderRun, ShorteningListsTheNameTheFileWasToGet) {
+    make({"T/Jahresbericht.txt", "T/Jahresbericht2.txt"});
+    w.mnukapphinten.checked = true;
+    w.Label4.visible = false;
+    start(aktion_code::länge8, "T");
+    EXPECT_EQ(tree("T"), (Names{"Jahresbe.txt", "Jahresbericht2.txt"}));
+    EXPECT_EQ(w.listfehler.items, Names{"Jahresbe.txt"});
+    EXPECT_EQ(w.xvony.caption, "1");
+    EXPECT_EQ(w.lblgesamt.caption, "2");
+    EXPECT_TRUE(w.Label4.visible);
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(SubfolderRun, TreeWithoutFilesNumbersNothingWhateverAnEarlierRunFound) {
+    make({"T/a", "T/leer/"});
+    g.startzahl = 1;
+    start(aktion_code::zahlen_vorne, "T");  // finds T
+    make({"U/leer/"});
+    g.hilfszaehler = 99;
+    start(aktion_code::zahlen_vorne, "U");
+    EXPECT_EQ(w.tiefster_ordner, "");
+    EXPECT_EQ(tree("U"), Names{"leer/"});
+    EXPECT_EQ(tree("T"), (Names{"01a", "leer/"}));
+}
+
+}  // namespace
+}  // namespace ravelin::engine

@@ -1,0 +1,120 @@
+#include "qt/main_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "qt/qt_view.hpp"
+#include "testing/temp_dir.hpp"
+#include "ui/browser.hpp"
+
+namespace ravelin::qt {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "main_window_test";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr) app_ = new QApplication(argc, argv);
+    }
+
+    MainWindowTest() : window(QString::fromStdString(prog.path().string())) {
+        for (const char* n : {"a.txt", "b.txt", "c.txt"}) dir.touch(n);
+        EXPECT_EQ(ui::set_dir1_path(window.model(), dir.program_path()), host::err::ok);
+        window.show_model();
+        window.show();
+        filebox = window.findChild<QListWidget*>("filebox");
+    }
+
+    int selected() const { return static_cast<int>(filebox->selectedItems().size()); }
+    QPoint row_centre(int row) const {
+        return filebox->visualItemRect(filebox->item(row)).center();
+    }
+
+    static QApplication* app_;
+    testing::TempDir prog;
+    testing::TempDir dir;
+    MainWindow window;
+    QListWidget* filebox = nullptr;
+};
+
+QApplication* MainWindowTest::app_ = nullptr;
+
+TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsName) {
+    for (const char* name :
+         {"lblstatus", "Dir1", "Drive1", "filebox", "Label3", "cmbendung", "lblauswahl", "Label1",
+          "listfehler", "lblunterverz", "Line1", "Label2", "xvony", "Label4", "lblgesamt", "Line2",
+          "lblinfo", "lblfarbe", "Statuszeile", "cmdstart", "cmdzurück", "Timer1"})
+        EXPECT_NE(window.findChild<QObject*>(QString::fromUtf8(name)), nullptr) << name;
+    for (const char* name :
+         {"mnu1", "mnu2", "mnuzentrieren", "mnualtpos", "mnuwarn", "mnulogbuch", "mnu44",
+          "mnuallelog", "mnuleerlog", "mnudavorlog", "mnuangehängtlog", "mnulöschenlog",
+          "mnuvornhintenlog", "mnulognormal", "mnulogunterverz", "mnulogzahldavor",
+          "mnuloglänge8", "mnulogautolösch", "mnuklang", "mnuende", "mnu4", "mnuverzeichnis",
+          "mnuendung", "mnumanuell", "mnuunterverz", "mnu3", "mnugross", "mnuklein",
+          "mnuanhängen", "mnudavor", "mnuvorhinter", "mnuleerzeich", "mnulösch", "mnulänge",
+          "mnukappvorn", "mnukapphinten", "mnuproperfunktion", "mnunummervorn", "mnuundo",
+          "mnuf", "mnuinfo", "mnuueber", "mnukontakt"}) {
+        auto* a = window.findChild<QAction*>(QString::fromUtf8(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_TRUE(a->property("helpTopic").isValid()) << name;
+    }
+    EXPECT_EQ(window.findChild<QAction*>("mnulösch")->text(), QString::fromUtf8("Zeichen l&öschen"));
+}
+
+TEST_F(MainWindowTest, AClickInFolderModeLeavesEveryFileSelected) {
+    ASSERT_EQ(filebox->count(), 3);
+    EXPECT_EQ(selected(), 3);
+    QTest::mouseClick(filebox->viewport(), Qt::LeftButton, {}, row_centre(1));
+    EXPECT_EQ(selected(), 3);
+}
+
+TEST_F(MainWindowTest, CtrlClicksInManualModeShowTheCount) {
+    window.findChild<QAction*>("mnumanuell")->trigger();
+    EXPECT_EQ(selected(), 0);
+    QTest::mouseClick(filebox->viewport(), Qt::LeftButton, Qt::ControlModifier, row_centre(0));
+    QTest::mouseClick(filebox->viewport(), Qt::LeftButton, Qt::ControlModifier, row_centre(2));
+    EXPECT_EQ(selected(), 2);
+    EXPECT_EQ(window.findChild<QLabel*>("lblgesamt")->text(), "2");
+}
+
+TEST_F(MainWindowTest, ARightClickInTheFileListOpensTheActionMenu) {
+    QString opened;
+    QTimer::singleShot(100, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = popup->objectName();
+            popup->close();
+        }
+    });
+    QTest::mouseClick(filebox->viewport(), Qt::RightButton, {}, row_centre(0));
+    EXPECT_EQ(opened, "mnu3");
+    EXPECT_EQ(selected(), 3) << "a right click changes no selection";
+}
+
+TEST_F(MainWindowTest, StartRenamesTheFilesShownAndTheListShowsTheNewNames) {
+    window.global().aktion = std::string(engine::aktion_code::grossbuchstaben);
+    window.model().cmdstart.enabled = true;
+    window.show_model();
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
+    EXPECT_EQ(dir.names(), (Names{"A.TXT", "B.TXT", "C.TXT"}));
+    ASSERT_EQ(filebox->count(), 3);
+    EXPECT_EQ(filebox->item(0)->text(), "A.TXT");
+    EXPECT_EQ(window.findChild<QLabel*>("xvony")->text(), "3");
+    EXPECT_TRUE(window.findChild<QAction*>("mnuundo")->isEnabled());
+    window.findChild<QAction*>("mnuundo")->trigger();
+    EXPECT_EQ(dir.names(), (Names{"a.txt", "b.txt", "c.txt"}));
+}
+
+}  // namespace
+}  // namespace ravelin::qt

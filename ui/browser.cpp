@@ -1,0 +1,67 @@
+#include "ui/browser.hpp"
+
+#include <algorithm>
+
+#include "host/text.hpp"
+#include "ui/file_list.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+
+namespace {
+
+// The part of a path that names its drive: the root for a full path; a text that is no full
+// path keeps its first three characters, as a drive letter path would.
+std::size_t root_length(std::string_view text) {
+    if (!text.empty() && text.front() == host::kSeparator) return 1;
+    return std::min<std::size_t>(3, text.size());
+}
+
+}  // namespace
+
+std::string longfix(std::string_view originaltext, int16_t MaxLength) {
+    const std::size_t length = originaltext.size();
+    if (MaxLength < 0 || length <= static_cast<std::size_t>(MaxLength))
+        return std::string(originaltext);
+    const std::size_t a = MaxLength > 6 ? static_cast<std::size_t>(MaxLength - 6) : 0;
+    const std::string_view root = originaltext.substr(0, root_length(originaltext));
+    // The search starts at position length - a, counted from 1.
+    const std::size_t from = std::max(length - a, root.size() + 1) - 1;
+    const std::size_t p = originaltext.find(host::kSeparator, from);
+    if (p != std::string_view::npos) return host::cat(root, "...", originaltext.substr(p));
+    return host::cat(root, "...", originaltext.substr(length - a));
+}
+
+void select_all_files(Frm2& f) {
+    f.filebox.select_all();
+    f.g.anzahl_ausgewaehlt = f.filebox.list_count();
+    f.lblgesamt.caption = std::to_string(f.g.anzahl_ausgewaehlt);
+}
+
+void Dir1_Change(Frm2& f) {
+    engine::Global& g = f.g;
+    g.ordnerpfad = f.Dir1.path;
+    if (g.ordnerpfad.empty() || g.ordnerpfad.back() != host::kSeparator)
+        g.ordnerpfad += host::kSeparator;
+    f.filebox.path = g.ordnerpfad;
+    const host::Error e = refresh(f.filebox, f.fs, f.undo_pfad());
+    f.Statuszeile.caption = longfix(g.ordnerpfad, 50);
+    if (g.auswahl == engine::auswahl_code::endung || g.auswahl == engine::auswahl_code::verzeichnis)
+        select_all_files(f);
+    if (e == host::err::device_unavailable)
+        (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
+                                 engine::MsgButtons::ok, engine::MsgIcon::none, {});
+}
+
+host::Error set_dir1_path(Frm2& f, const std::string& path) {
+    std::string real;
+    if (const host::Error e = f.fs.resolve(path, real); e != host::err::ok) return e;
+    // The folder list names a folder without its trailing separator, the root excepted.
+    if (real.size() > 1 && real.back() == host::kSeparator) real.pop_back();
+    f.Dir1.path = std::move(real);
+    Dir1_Change(f);
+    return host::err::ok;
+}
+
+}  // namespace ravelin::ui

@@ -1,0 +1,146 @@
+#include "ui/browser_events.hpp"
+
+#include <algorithm>
+
+#include "host/text.hpp"
+#include "ui/browser.hpp"
+#include "ui/file_list.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+
+namespace {
+
+void kein_zugriff(Frm2& f) {
+    (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
+                             engine::MsgButtons::ok, engine::MsgIcon::none, {});
+}
+
+bool liegt_in(std::string_view path, std::string_view folder) {
+    return path.size() >= folder.size() && path.substr(0, folder.size()) == folder;
+}
+
+bool select_all_mode(const Frm2& f) {
+    return f.g.auswahl == engine::auswahl_code::verzeichnis ||
+           f.g.auswahl == engine::auswahl_code::endung;
+}
+
+// Pattern of the combo applied to the file list, every entry selected.
+void muster_anwenden(Frm2& f, const std::string& muster) {
+    f.filebox.pattern = muster;
+    f.filebox_refresh();
+    select_all_files(f);
+}
+
+}  // namespace
+
+std::string volume_of(Frm2& f, std::string_view path) {
+    std::string best = "/";
+    for (const std::string& v : f.fs.volumes())
+        if (v.size() > best.size() && liegt_in(path, v)) best = v;
+    return best;
+}
+
+void Drive1_Change(Frm2& f, const std::string& drive) {
+    // The drive of the start folder opens at the start folder; any other at its root.
+    std::string ziel = drive;
+    if (liegt_in(f.g.startordner, drive) && volume_of(f, f.g.startordner) == drive)
+        ziel = f.g.startordner;
+    host::Error e = set_dir1_path(f, ziel);
+    if (e != host::err::ok && ziel != drive) e = set_dir1_path(f, drive);
+    if (e == host::err::ok) {
+        f.Drive1.drive = drive;
+        return;
+    }
+    // A volume that cannot be read: the drive list goes back to the folder shown.
+    kein_zugriff(f);
+    f.Drive1.drive = volume_of(f, f.g.ordnerpfad);
+}
+
+void Dir1_Click(Frm2& f, const std::string& folder) {
+    const host::Error e = set_dir1_path(f, folder);
+    if (e == host::err::ok) return;
+    if (e == host::err::device_unavailable) kein_zugriff(f);
+    (void)set_dir1_path(f, f.g.ordnerpfad);
+}
+
+void Dir1_MouseDown(Frm2& f, int button) {
+    if (button == kRightButton) f.view.show_popup_menu(engine::PopupMenu::mnu4);
+}
+
+void filebox_Click(Frm2& f) {
+    if (f.g.auswahl != engine::auswahl_code::manuell) return;
+    const auto n = std::count_if(f.filebox.entries.begin(), f.filebox.entries.end(),
+                                 [](const FileListEntry& e) { return e.selected; });
+    f.g.hilfszaehler = static_cast<int16_t>(std::min<long>(n, 32767));
+    f.lblgesamt.caption = std::to_string(f.g.hilfszaehler);
+}
+
+void filebox_MouseDown(Frm2& f, int button) {
+    if (button == kRightButton) {
+        f.view.show_popup_menu(engine::PopupMenu::mnu3);
+        return;
+    }
+    // In these modes every file takes part, whatever the user clicks.
+    if (button == kLeftButton && select_all_mode(f)) select_all_files(f);
+}
+
+void cmbendung_Change(Frm2& f) {
+    ComboBox& c = f.cmbendung;
+    if (c.items.size() >= 19) return;
+    const bool merkbar = c.text == "*.html" || c.text.size() == 5;
+    if (merkbar && c.text.starts_with("*.") &&
+        std::find(c.items.begin(), c.items.end(), c.text) == c.items.end())
+        c.add_item(c.text);
+    muster_anwenden(f, c.text);
+}
+
+void cmbendung_Click(Frm2& f) {
+    ComboBox& c = f.cmbendung;
+    if (c.list_index >= 0 && c.list_index < static_cast<int>(c.items.size()))
+        c.text = c.items[c.list_index];
+    muster_anwenden(f, c.text);
+}
+
+int cmbendung_KeyPress(Frm2& f, int key_ascii) {
+    ComboBox& c = f.cmbendung;
+    if (key_ascii != kBackspace || c.list_index < 0 ||
+        c.list_index >= static_cast<int>(c.items.size()))
+        return key_ascii;
+    c.items.erase(c.items.begin() + c.list_index);
+    c.list_index = -1;
+    c.text = "*.*";
+    cmbendung_Change(f);
+    return 0;
+}
+
+std::vector<FolderLine> folder_lines(Frm2& f) {
+    std::vector<FolderLine> out;
+    std::string current = f.g.ordnerpfad.empty() ? std::string("/") : f.g.ordnerpfad;
+    if (current.back() != host::kSeparator) current += host::kSeparator;
+    // The way down: "/", "/home/", "/home/u/" ...
+    out.push_back({"/", "/", 0, true});
+    std::string path = "/";
+    int depth = 1;
+    for (std::size_t start = 1; start < current.size();) {
+        const std::size_t end = current.find(host::kSeparator, start);
+        const std::string name = current.substr(start, end - start);
+        path += name + host::kSeparator;
+        out.push_back({name, path, depth++, true});
+        start = end + 1;
+    }
+    std::vector<host::DirEntry> entries;
+    if (f.fs.list(current, entries) != host::err::ok) return out;
+    std::vector<FolderLine> below;
+    for (const auto& e : entries)
+        if (e.is_folder && !e.hidden && e.renamable)
+            below.push_back({e.name, current + e.name + host::kSeparator, depth, false});
+    std::sort(below.begin(), below.end(), [](const FolderLine& a, const FolderLine& b) {
+        return list_order_less(a.name, b.name);
+    });
+    out.insert(out.end(), below.begin(), below.end());
+    return out;
+}
+
+}  // namespace ravelin::ui

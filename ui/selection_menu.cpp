@@ -1,0 +1,116 @@
+#include "ui/selection_menu.hpp"
+
+#include "host/text.hpp"
+#include "ui/browser.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+namespace auswahl_code = engine::auswahl_code;
+
+namespace {
+
+void panel_zeigen(Frm2& f) {
+    f.lblunterverz.visible = false;
+    f.xvony.visible = true;
+    f.lblgesamt.visible = true;
+    f.Label2.visible = true;
+    f.Label4.visible = true;
+    f.Label1.visible = true;
+    f.listfehler.visible = true;
+}
+
+void sechs_freigeben(Frm2& f) {
+    for (MenuItem* m : {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich,
+                        &f.mnulösch, &f.mnunummervorn})
+        m->enabled = true;
+}
+
+void haken(Frm2& f, MenuItem& gewählt) {
+    for (MenuItem* m : {&f.mnuverzeichnis, &f.mnuendung, &f.mnumanuell, &f.mnuunterverz})
+        m->checked = m == &gewählt;
+}
+
+void muster(Frm2& f, const std::string& pattern) {
+    f.filebox.pattern = pattern;
+    f.filebox_refresh();
+}
+
+}  // namespace
+
+void mnu4_Click(Frm2& f) {
+    if (f.mnuunterverz.checked) return;
+    panel_zeigen(f);
+    f.lblgesamt.caption.clear();
+    for (MenuItem* m :
+         {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich, &f.mnulösch})
+        m->enabled = true;
+}
+
+void mnuverzeichnis_Click(Frm2& f) {
+    muster(f, "*.*");
+    f.lblauswahl.visible = true;
+    f.cmbendung.visible = false;
+    haken(f, f.mnuverzeichnis);
+    f.g.auswahl = std::string(auswahl_code::verzeichnis);
+    f.lblauswahl.caption = "Verzeichnis";
+    select_all_files(f);
+    f.xvony.caption.clear();
+    panel_zeigen(f);
+    sechs_freigeben(f);
+}
+
+void mnuendung_Click(Frm2& f) {
+    panel_zeigen(f);
+    sechs_freigeben(f);
+    f.lblauswahl.visible = false;
+    f.cmbendung.visible = true;
+    f.lblinfo.forecolor = kRed;
+    f.lblinfo.caption.clear();
+    if (f.cmbendung.text.empty()) f.cmbendung.text = "*.*";
+    muster(f, f.cmbendung.text);
+    haken(f, f.mnuendung);
+    f.g.auswahl = std::string(auswahl_code::endung);
+    select_all_files(f);
+    f.xvony.caption.clear();
+}
+
+void mnumanuell_Click(Frm2& f) {
+    panel_zeigen(f);
+    sechs_freigeben(f);
+    f.xvony.caption.clear();
+    f.cmbendung.visible = false;
+    f.lblauswahl.visible = true;
+    haken(f, f.mnumanuell);
+    f.g.auswahl = std::string(auswahl_code::manuell);
+    f.lblauswahl.caption = "Manuell";
+    muster(f, "*.*");
+    f.g.anzahl_ausgewaehlt = 0;
+    f.lblgesamt.caption = "0";
+    for (auto& e : f.filebox.entries) e.selected = false;
+}
+
+void mnuunterverz_Click(Frm2& f) {
+    f.cmdstart.enabled = false;
+    for (MenuItem* m :
+         {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich, &f.mnunummervorn}) {
+        m->checked = false;
+        m->enabled = true;
+    }
+    f.mnulösch.checked = false;
+    f.mnulösch.enabled = false;
+    muster(f, "*.*");
+    f.lblauswahl.visible = true;
+    f.cmbendung.visible = false;
+    haken(f, f.mnuunterverz);
+    f.lblgesamt.visible = false;
+    const bool statistik = f.g.aktion == engine::aktion_code::länge8;
+    f.lblunterverz.visible = !statistik;
+    if (!statistik) f.lblunterverz.caption = "In dieser Auswahl keine Statistik !";
+    for (Label* l : {&f.Label2, &f.xvony, &f.Label4, &f.Label1}) l->visible = statistik;
+    f.listfehler.visible = statistik;
+    f.g.auswahl = std::string(auswahl_code::unterverzeichnis);
+    f.lblauswahl.caption = "Verzeichnis\\ Unterverz.";
+}
+
+}  // namespace ravelin::ui
