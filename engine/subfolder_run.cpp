@@ -148,10 +148,10 @@ bool walk(Walk& w, std::string directory) {
     f.cmdstart.enabled = false;
     mit_trenner(directory);
 
-    // The whole listing is read before anything in it is renamed, so no file is met twice.
     host::FolderStamp stempel;
     if (f.fs.folder_stamp(directory, stempel) != host::err::ok) return true;
     if (!w.gesehen.emplace(stempel.device, stempel.inode).second) return true;
+    // The whole listing is read before anything in it is renamed, so no file is met twice.
     std::vector<host::DirEntry> einträge;
     if (f.fs.list(directory, einträge) != host::err::ok) return true;
     const bool im_programmordner = w.programm.ist(stempel);

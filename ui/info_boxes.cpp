@@ -1,0 +1,74 @@
+#include "ui/info_boxes.hpp"
+
+#include "host/text.hpp"
+#include "ui/frm2.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+
+namespace {
+
+constexpr Color kRot{255, 0, 0};
+
+// The contact box's values: who answers questions about this program.
+constexpr std::string_view kAutor = "Das Ravelin-Team";
+constexpr std::string_view kEmail = "kontakt@ravelin.invalid";
+constexpr std::string_view kWeb1 = "https://ravelin.invalid/";
+constexpr std::string_view kWeb2 = "https://ravelin.invalid/hilfe/";
+
+Label titel(std::string_view text) {
+    Label l;
+    l.caption = std::string(text);
+    l.forecolor = kRot;
+    return l;
+}
+
+void zentrieren(const Frm2& f, WindowPlace& place) {
+    place.left = f.place.width / 2 + f.place.left - place.width / 2;
+    place.top = f.place.height / 2 + f.place.top - place.height / 2;
+}
+
+}  // namespace
+
+Frminfo::Frminfo() {
+    place.width = 5850;
+    place.height = 2250;
+    Label2 = titel("Ravelin !");
+    Label3 = titel("Version 4.1");
+    Command1.caption = "&zurück"_cp;
+}
+
+Frmkontakt::Frmkontakt() {
+    place.width = 5850;
+    place.height = 3030;
+    Label1 = titel("Ravelin!");
+    Label2 = titel("Version 4.1");
+    Label3.caption = "Autor:";
+    Label4.caption = "eMail:";
+    Label5.caption = "Internet:";
+    Text4 = {std::string(kAutor), "Autor"};
+    Text3 = {std::string(kEmail), "eMail Adresse zum Kopieren"};
+    const std::string web(std::string_view("Webseite (hier Möglichkeit zum Kopieren)"_cp));
+    Text1 = {std::string(kWeb1), web};
+    Text2 = {std::string(kWeb2), web};
+    cmdkestrow.caption = "&zurück"_cp;
+}
+
+void frminfo_Form_Load(const Frm2& f, Frminfo& box) {
+    zentrieren(f, box.place);
+    box.Image1 = f.g.programmpfad + "thumbup.wmf";
+    box.Image2 = f.g.programmpfad + "contract.wmf";
+    box.visible = true;
+}
+
+void frmkontakt_Form_Load(const Frm2& f, Frmkontakt& box) {
+    zentrieren(f, box.place);
+    box.visible = true;
+}
+
+void frminfo_Command1_Click(Frminfo& box) { box.visible = false; }
+
+void frmkontakt_cmdkestrow_Click(Frmkontakt& box) { box.visible = false; }
+
+}  // namespace ravelin::ui

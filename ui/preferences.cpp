@@ -1,0 +1,65 @@
+#include "ui/preferences.hpp"
+
+#include "host/text.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+using engine::MsgButtons;
+using engine::MsgIcon;
+
+namespace {
+
+// Toggles a check mark and the flag that goes with it.
+void umschalten(MenuItem& item, uint8_t& flag) {
+    item.checked = !item.checked;
+    flag = item.checked ? 1 : 0;
+}
+
+}  // namespace
+
+void mnuzentrieren_Click(Frm2& f) {
+    const engine::ScreenSize screen = f.view.screen_size();
+    f.place.left = screen.width / 2 - f.place.width / 2;
+    f.place.top = screen.height / 2 - f.place.height / 2;
+    f.g.fensterposition = "zentrieren";
+    f.mnualtpos.checked = false;
+    f.mnuzentrieren.checked = true;
+}
+
+void mnualtpos_Click(Frm2& f) {
+    f.mnuzentrieren.checked = false;
+    f.mnualtpos.checked = true;
+    // The position read at start-up; the shut-down saves wherever the window is then.
+    f.place.left = f.g.altpos_links;
+    f.place.top = f.g.altpos_oben;
+}
+
+void mnuwarn_Click(Frm2& f) {
+    umschalten(f.mnuwarn, f.g.warn_an);
+    f.g.warn_an = f.mnuwarn.checked ? 0 : 1;  // the item says "no warnings"
+    if (f.g.warn_an == 0) {
+        (void)f.view.message_box(
+            host::cat("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!\r"_cp,
+                      "Alle Veränderungen an den Dateinamen\r"_cp,
+                      "-außer Groß- und Kleinschreibung-\r"_cp,
+                      "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
+                      "manipuliert werden."_cp),
+            MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
+        return;
+    }
+    (void)f.view.message_box(std::string("Warnmeldungen wieder aktiviert"_cp), MsgButtons::ok,
+                             MsgIcon::information, std::string("Sicherheitsabfragen aktiv"_cp));
+}
+
+void mnulogbuch_Click(Frm2& f) { umschalten(f.mnulogbuch, f.g.logbuch_an); }
+
+void mnuklang_Click(Frm2& f) { umschalten(f.mnuklang, f.g.klang_an); }
+
+void mnuinfo_Click(Frm2& f) { f.view.show_help(0); }
+
+void mnuueber_Click(Frm2& f) { f.view.show_modal(engine::Form::frminfo); }
+
+void mnukontakt_Click(Frm2& f) { f.view.show_modal(engine::Form::frmkontakt); }
+
+}  // namespace ravelin::ui
