@@ -59,8 +59,9 @@ fs::path make_temp(const char* what) {
     return pattern;
 }
 
-// 100 folders below the root, nine below each of them: 1,000 folders, each with `per` files.
-std::size_t make_tree(const fs::path& root, std::size_t per) {
+// `tops` folders below the root, nine below each of them (1,000 folders for 100), each with
+// `per` files.
+std::size_t make_tree(const fs::path& root, std::size_t per, int tops) {
     std::size_t n = 0;
     const auto fill = [&](const fs::path& folder) {
         fs::create_directory(folder);
@@ -71,7 +72,7 @@ std::size_t make_tree(const fs::path& root, std::size_t per) {
             ++n;
         }
     };
-    for (int a = 0; a < 100; ++a) {
+    for (int a = 0; a < tops; ++a) {
         const fs::path top = root / ("ordner_" + std::to_string(a));
         fill(top);
         for (int b = 0; b < 9; ++b) fill(top / ("unter_" + std::to_string(b)));
@@ -119,10 +120,10 @@ double peak_rss_mb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-void run_case(std::size_t per) {
+void run_case(std::size_t per, int tops) {
     const fs::path prog = make_temp("prog");
     const fs::path dir = make_temp("tree");
-    const std::size_t n = make_tree(dir, per);
+    const std::size_t n = make_tree(dir, per, tops);
 
     host::PosixFileSystem real;
     QuietView view;
@@ -139,6 +140,7 @@ void run_case(std::size_t per) {
     // of the rounds counts, so that a busy moment of the machine does not decide the figure.
     constexpr int kRounds = 3;
     double walk = 1e300, bare = 1e300;
+    double walk_peak_mb = 0;  // measured before any restore, which reads the whole journal
     for (int round = 0; round < kRounds; ++round) {
         bare = std::min(bare, bare_renames(dir, g.zeichen_davor, true));
         bare_renames(dir, g.zeichen_davor, false);
@@ -149,6 +151,7 @@ void run_case(std::size_t per) {
         const auto t0 = Clock::now();
         engine::cmdstart_Click(f);
         walk = std::min(walk, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        if (round == 0) walk_peak_mb = peak_rss_mb();
         journal::mnuundo_Click(f);
     }
     const double x = walk / static_cast<double>(n);
@@ -156,7 +159,7 @@ void run_case(std::size_t per) {
     std::printf(
         "case=walk_vorsetzen files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f "
         "peak_rss_mb=%.1f\n",
-        n, x, y, x / y, peak_rss_mb());
+        n, x, y, x / y, walk_peak_mb);
     std::fflush(stdout);
     fs::remove_all(prog);
     fs::remove_all(dir);
@@ -164,9 +167,12 @@ void run_case(std::size_t per) {
 
 }  // namespace
 
-// Without an argument: 50 files in each of the 1,000 folders; otherwise the count given.
+// Without arguments: 50 files in each of 1,000 folders. The first argument gives the files per
+// folder, the second the folders below the root (ten folders each); a larger tree shows that
+// the walk's memory does not grow with the number of folders.
 int main(int argc, char** argv) {
     const std::size_t per = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
-    run_case(per);
+    const int tops = argc > 2 ? std::atoi(argv[2]) : 100;
+    run_case(per, tops);
     return 0;
 }

@@ -20,7 +20,9 @@
 #include "engine/folder_run.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
+#include "qt/frminput_dialog.hpp"
 #include "qt/qt_view.hpp"
+#include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
 #include "ui/selection_menu.hpp"
@@ -113,6 +115,7 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     area->setPalette(pal);
     setCentralWidget(area);
     build_controls(area);
+    view_->set_form(engine::Form::frminput, new FrminputDialog(*frm2_, this));
     build_menus();
 
     // While a run lets events through, the busy label keeps changing colour.
@@ -350,23 +353,32 @@ void MainWindow::build_menus() {
     view_->set_popup_menu(engine::PopupMenu::mnu4, mnu4);
 
     QMenu* mnu3 = add_menu(nullptr, "mnu3", f.mnu3);
-    add_item(mnu3, "mnugross", f.mnugross, {});
-    add_item(mnu3, "mnuklein", f.mnuklein, {});
+    connect(mnu3, &QMenu::aboutToShow, this, [this] { handle(ui::mnu3_Click); });
+    // The items that end in the input dialog get the dialog's model, centred on this window.
+    auto* frminput = findChild<FrminputDialog*>("frminput");
+    auto mit_dialog = [frminput](void (*item)(ui::Frm2&, ui::Frminput&)) {
+        return [frminput, item](ui::Frm2& m) {
+            frminput->take_main_window_place();
+            item(m, frminput->model());
+        };
+    };
+    add_item(mnu3, "mnugross", f.mnugross, ui::mnugross_Click);
+    add_item(mnu3, "mnuklein", f.mnuklein, ui::mnuklein_Click);
     mnu3->addSeparator();
-    add_item(mnu3, "mnuanhängen", f.mnuanhängen, {});
-    add_item(mnu3, "mnudavor", f.mnudavor, {});
-    add_item(mnu3, "mnuvorhinter", f.mnuvorhinter, {});
+    add_item(mnu3, "mnuanhängen", f.mnuanhängen, mit_dialog(ui::mnuanhängen_Click));
+    add_item(mnu3, "mnudavor", f.mnudavor, mit_dialog(ui::mnudavor_Click));
+    add_item(mnu3, "mnuvorhinter", f.mnuvorhinter, mit_dialog(ui::mnuvorhinter_Click));
     mnu3->addSeparator();
-    add_item(mnu3, "mnuleerzeich", f.mnuleerzeich, {});
+    add_item(mnu3, "mnuleerzeich", f.mnuleerzeich, ui::mnuleerzeich_Click);
     mnu3->addSeparator();
-    add_item(mnu3, "mnulösch", f.mnulösch, {});
+    add_item(mnu3, "mnulösch", f.mnulösch, mit_dialog(ui::mnulösch_Click));
     QMenu* laenge = add_menu(mnu3, "mnulänge", f.mnulänge);
-    add_item(laenge, "mnukappvorn", f.mnukappvorn, {});
-    add_item(laenge, "mnukapphinten", f.mnukapphinten, {});
+    add_item(laenge, "mnukappvorn", f.mnukappvorn, ui::mnukappvorn_Click);
+    add_item(laenge, "mnukapphinten", f.mnukapphinten, ui::mnukapphinten_Click);
     mnu3->addSeparator();
-    add_item(mnu3, "mnuproperfunktion", f.mnuproperfunktion, {});
+    add_item(mnu3, "mnuproperfunktion", f.mnuproperfunktion, ui::mnuproperfunktion_Click);
     mnu3->addSeparator();
-    add_item(mnu3, "mnunummervorn", f.mnunummervorn, {});
+    add_item(mnu3, "mnunummervorn", f.mnunummervorn, mit_dialog(ui::mnunummervorn_Click));
     view_->set_popup_menu(engine::PopupMenu::mnu3, mnu3);
 
     add_item(nullptr, "mnuundo", f.mnuundo, [this](ui::Frm2& m) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "host/text.hpp"
+#include "qt/help_viewer.hpp"
 
 namespace ravelin::qt {
 
@@ -152,7 +153,14 @@ bool QtView::play_sound(const std::string& path) {
     return true;
 }
 
-void QtView::show_help(int /*topic*/) {}
+void QtView::set_help(HelpViewer* viewer, QString help_file) {
+    help_ = viewer;
+    help_file_ = std::move(help_file);
+}
+
+void QtView::show_help(int topic) {
+    if (help_ != nullptr) help_->open(help_file_, topic);
+}
 
 void QtView::start_timer(int interval_ms) {
     if (timer_ == nullptr) return;

@@ -9,6 +9,9 @@
 #include "engine/view.hpp"
 
 class QMenu;
+namespace ravelin::qt {
+class HelpViewer;
+}
 class QSoundEffect;
 class QTimer;
 class QWidget;
@@ -37,6 +40,8 @@ class QtView final : public engine::View {
     // that open at the mouse.
     void set_form(engine::Form form, QWidget* widget);
     void set_popup_menu(engine::PopupMenu menu, QMenu* widget);
+    // The help viewer and the help file it opens.
+    void set_help(HelpViewer* viewer, QString help_file);
     // Called whenever pending events are processed during a run, to show its progress.
     std::function<void()> on_process_events;
 
@@ -47,6 +52,8 @@ class QtView final : public engine::View {
     bool busy_ = false;
     QPointer<QWidget> forms_[4];
     QPointer<QMenu> popups_[2];
+    HelpViewer* help_ = nullptr;
+    QString help_file_;
 };
 
 // Windows-1252 text <-> QString for display.

@@ -107,4 +107,32 @@ struct WindowPlace {
     int height = 0;
 };
 
+// A text box: what has been typed (Windows-1252) and how much it takes.
+struct TextBox {
+    std::string text;
+    int max_length = 0;  // 0: no limit
+    bool visible = true;
+    bool focus = false;
+    std::string tooltip;
+    int help = 0;
+};
+
+// An option button; the buttons of one frame exclude one another.
+struct OptionButton {
+    std::string caption;
+    bool value = false;
+    std::string tooltip;
+    int help = 0;
+    bool visible = true;
+};
+
+// A frame holding other controls, and a picture: only whether they show.
+struct Frame {
+    bool visible = true;
+};
+
+struct PictureBox {
+    bool visible = true;
+};
+
 }  // namespace ravelin::ui

@@ -1,0 +1,166 @@
+#include "app/settings.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "host/text_reader.hpp"
+
+namespace ravelin::app {
+
+namespace {
+
+using namespace host::literals;
+using engine::MsgButtons;
+using engine::MsgIcon;
+using host::Error;
+namespace err = host::err;
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// A window edge in the 16-bit field: the nearest value inside its range.
+int16_t as_int16(int value) {
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
+
+// The device part of a message: the same four texts for reading and writing.
+std::string_view geraetetext(Error e, std::string_view sonst) {
+    switch (e) {
+        case err::disk_full:
+            return "Datenträger voll!"_cp;
+        case err::device_unavailable:
+            return "Datenträger nicht vorhanden!"_cp;
+        case err::disk_not_ready:
+            return "Kein Diskettenzugriff möglich!"_cp;
+        case err::path_not_found:
+            return "Pfad nicht gefunden"_cp;
+        default:
+            return sonst;
+    }
+}
+
+// First start: the program runs on its defaults.
+void standardwerte(ui::Frm2& f) {
+    engine::Global& g = f.g;
+    f.view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"_cp,
+                                 "\r", "zum ersten Mal gestartet."_cp, "\r",
+                                 "Es werden Standardeinstellungen übernommen."_cp),
+                       MsgButtons::ok, MsgIcon::information,
+                       std::string("Einstellungsdatei lesen"_cp));
+    g.fensterposition = std::string("zentrieren"_cp);
+    g.fenster_links = 100;
+    g.fenster_oben = 100;
+    g.warn_an = 1;
+    g.klang_an = 1;
+    g.ordnerpfad = g.programmpfad;
+    g.startordner = g.ordnerpfad;
+    g.startmeldung_an = 1;
+    f.mnulogbuch.checked = true;
+    g.logbuch_an = 1;
+}
+
+// The read's one error handler. True: reading goes on with the next step (a step that failed
+// with an invalid argument is only skipped). False: the routine ends; the message, if any, is
+// shown.
+bool weiterlesen(ui::Frm2& f, Error e) {
+    if (e == err::ok || e == err::invalid_argument) return true;
+    if (e == err::file_not_found) {
+        standardwerte(f);
+        return false;
+    }
+    f.view.message_box(std::string(geraetetext(e, "Fehler beim Lesen der Einstellungsdatei"_cp)),
+                       MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei lesen"_cp));
+    return false;
+}
+
+// A number framed by blanks, its minus in place of the leading blank: " 2 ", "-120 ".
+std::string zahlzeile(int value) {
+    const std::string digits = std::to_string(value);
+    return value < 0 ? host::cat(digits, " ", kCrLf) : host::cat(" ", digits, " ", kCrLf);
+}
+
+std::string textzeile(std::string_view value) {
+    return host::cat(value, kCrLf);
+}
+
+// The whole file as one attempt writes it.
+std::string inhalt(const engine::Global& g, const ui::ComboBox& cmbendung) {
+    std::string out = host::cat(textzeile(g.fensterposition), textzeile(g.startordner),
+                                zahlzeile(g.endungen_anzahl));
+    for (int i = 0; i < g.endungen_anzahl; ++i) {
+        // An entry beyond the list reads as an empty text, as the list answers for it.
+        const auto index = static_cast<std::size_t>(i);
+        out += textzeile(index < cmbendung.items.size() ? cmbendung.items[index] : "");
+    }
+    for (const int value :
+         {int{g.startmeldung_an}, int{g.fenster_oben}, int{g.fenster_links}, int{g.warn_an},
+          int{g.logbuch_an}, int{g.log_autoloesch}, int{g.klang_an}})
+        out += zahlzeile(value);
+    return out;
+}
+
+[[nodiscard]] Error schreibversuch(ui::Frm2& f, const std::string& pfad) {
+    // Only a check mark turns the sound on; an unchecked mark leaves the flag as it was.
+    if (f.mnuklang.checked) f.g.klang_an = 1;
+    return f.fs.write_text(pfad, inhalt(f.g, f.cmbendung));
+}
+
+}  // namespace
+
+std::string ini_pfad(const engine::Global& g) {
+    return host::cat(g.programmpfad, g.programmname, ".ini");
+}
+
+void ini_lesen(ui::Frm2& f) {
+    engine::Global& g = f.g;
+    // These stay when the file is missing or ends before the position lines.
+    g.fenster_links = as_int16(f.place.left);
+    g.fenster_oben = as_int16(f.place.top);
+    f.cmbendung.items.clear();
+    f.cmbendung.list_index = -1;
+
+    std::string bytes;
+    if (!weiterlesen(f, f.fs.read_text(ini_pfad(g), bytes))) return;
+    host::TextReader in(std::move(bytes));
+
+    if (!weiterlesen(f, in.read_line(g.fensterposition))) return;
+    if (!weiterlesen(f, in.read_line(g.startordner))) return;
+    if (!weiterlesen(f, in.read_int16(g.endungen_anzahl))) return;
+    for (int i = 0; i < g.endungen_anzahl; ++i) {
+        if (i >= static_cast<int>(g.endungen.size())) {
+            weiterlesen(f, err::subscript_out_of_range);
+            return;
+        }
+        if (!weiterlesen(f, in.read_line(g.endungen[static_cast<std::size_t>(i)]))) return;
+    }
+    if (!weiterlesen(f, in.read_byte(g.startmeldung_an))) return;
+    if (!weiterlesen(f, in.read_int16(g.fenster_oben))) return;
+    if (!weiterlesen(f, in.read_int16(g.fenster_links))) return;
+    if (!weiterlesen(f, in.read_byte(g.warn_an))) return;
+    if (!weiterlesen(f, in.read_byte(g.logbuch_an))) return;
+    if (!weiterlesen(f, in.read_byte(g.log_autoloesch))) return;
+    if (!weiterlesen(f, in.read_byte(g.klang_an))) return;
+
+    // An empty start folder means the root of this host.
+    if (g.startordner.empty()) g.startordner = std::string(1, host::kSeparator);
+    f.mnuklang.checked = engine::on(g.klang_an);
+    f.mnulogbuch.checked = engine::on(g.logbuch_an);
+    f.mnulogautolösch.checked = engine::on(g.log_autoloesch);
+}
+
+void ini_schreiben(ui::Frm2& f) {
+    const std::string pfad = ini_pfad(f.g);
+    Error e = schreibversuch(f, pfad);
+    if (e == err::ok) return;
+
+    // Start again on a clean slate. A file that is not there needs no deleting: the failed
+    // attempt may not have created it.
+    e = f.fs.remove(pfad);
+    if (e == err::ok || e == err::file_not_found) e = schreibversuch(f, pfad);
+    if (e == err::ok) return;
+
+    f.view.message_box(
+        host::cat("Fehler!"_cp, geraetetext(e, "Fehler beim Schreiben der Einstellungsdatei"_cp)),
+        MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei speichern"_cp));
+}
+
+}  // namespace ravelin::app

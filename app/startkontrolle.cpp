@@ -1,0 +1,129 @@
+#include "app/startkontrolle.hpp"
+
+#include "host/text.hpp"
+
+namespace ravelin::app {
+
+namespace {
+
+using namespace host::literals;
+using engine::MsgButtons;
+using engine::MsgIcon;
+using host::Error;
+namespace err = host::err;
+
+constexpr std::string_view kBeenden = "beenden";
+constexpr std::string_view kRaus = "raus";
+
+std::string langer_hinweis() {
+    return host::cat(
+        "Achtung!"_cp, "\r\n",
+        "Sollte diese Meldung nicht stimmen -also das Programm Ravelin! noch nicht gestartet "
+        "sein- dann wurde aus irgendeinem Grund beim letzten Beenden des Programmes die Datei "
+        "\"gestartet.ktr\" im Programmverzeichnis nicht gelöscht. Sie können diese Datei "
+        "manuell löschen oder den \"KILL\"-Button betätigen. "_cp,
+        "\r\n", "VERGEWISSERN SIE SICH ABER, DASS DAS PROGRAMM WIRKLICH NICHT SCHON LÄUFT !!"_cp,
+        "\r\n");
+}
+
+void schliessen(Frmstop& frmstop) {
+    frmstop.visible = false;
+}
+
+// The guard's one error handler: the start goes on without a marker.
+StartDecision fehler(ui::Frm2& f, Error e) {
+    f.view.message_box(host::cat("Fehler im Modul 'startkontrolle' Nr. "_cp, std::to_string(e)),
+                       MsgButtons::ok, MsgIcon::none,
+                       std::string("bitte dem Programmierer kontakten.."_cp));
+    return StartDecision::go_on;
+}
+
+}  // namespace
+
+std::string marker_pfad(const engine::Global& g) {
+    return host::cat(g.programmpfad, kMarkername);
+}
+
+Frmstop::Frmstop() {
+    place.width = 4725;
+    place.height = 2190;
+    cmdhinweis.caption = std::string("&Hinweis"_cp);
+    cmdkillen.caption = std::string("&KILL"_cp);
+    Command1.caption = std::string("&ist ja gut..."_cp);
+    txthinweis.text = langer_hinweis();
+}
+
+StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
+    engine::Global& g = f.g;
+    const std::string pfad = marker_pfad(g);
+
+    // Hidden and system files do not count as a marker.
+    std::string gefunden;
+    const Error e = f.fs.find(pfad, false, gefunden);
+    if (e != err::ok && e != err::file_not_found) return fehler(f, e);
+
+    if (e == err::ok && host::equal_ignoring_case(gefunden, kMarkername)) {
+        g.hilfstext = host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp);
+        frmstop.visible = true;
+        Form_Load(f, frmstop);
+        f.view.show_modal(engine::Form::frmstop);
+    }
+
+    if (g.stop_ergebnis == kBeenden) {
+        f.view.quit();
+        return StartDecision::end_program;
+    }
+
+    if (const Error w = f.fs.write_text(pfad, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok)
+        return fehler(f, w);
+    return StartDecision::go_on;
+}
+
+void Form_Load(ui::Frm2& f, Frmstop& frmstop) {
+    frmstop.cmdkillen.visible = false;
+    frmstop.txthinweis.visible = false;
+    frmstop.lblhinweis.visible = true;
+    frmstop.lblhinweis.caption = f.g.hilfstext;
+}
+
+void cmdhinweis_Click(Frmstop& frmstop) {
+    // KILL is reachable only once the long notice has been read.
+    frmstop.lblhinweis.visible = false;
+    frmstop.txthinweis.visible = true;
+    frmstop.cmdkillen.visible = true;
+}
+
+void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
+    engine::Global& g = f.g;
+    const std::string pfad = marker_pfad(g);
+
+    // A read-only marker must go too, so its attributes are reset first.
+    Error e = f.fs.set_attributes(pfad, host::Attributes{});
+    if (e == err::ok) e = f.fs.remove(pfad);
+
+    if (e == err::ok) {
+        g.stop_ergebnis.clear();
+        schliessen(frmstop);
+        return;
+    }
+    if (e == err::file_not_found) {
+        f.view.message_box(host::cat("Die Datei 'gestartet.ktr' ist nicht vorhanden."_cp, "\r",
+                                     "Es wird nochmals versucht, das Programm zu starten!"_cp),
+                           MsgButtons::ok, MsgIcon::none, std::string("Fehler beim Löschen"_cp));
+        g.stop_ergebnis = std::string(kRaus);
+        schliessen(frmstop);
+        return;
+    }
+    // Anything else (the marker in use, the folder write-protected): the notice stays open, and
+    // giving up ends the program unless a later KILL succeeds.
+    f.view.message_box(host::cat("Fehler- Nummer  "_cp, std::to_string(e)), MsgButtons::ok,
+                       MsgIcon::none, std::string());
+    g.stop_ergebnis = std::string(kBeenden);
+}
+
+void Command1_Click(ui::Frm2& f, Frmstop& frmstop) {
+    f.g.stop_ergebnis = std::string(kBeenden);
+    schliessen(frmstop);
+}
+
+}  // namespace ravelin::app

@@ -1,0 +1,63 @@
+#pragma once
+// The guard against a second running copy: the marker file programmpfad & "gestartet.ktr"
+// (holding "Programm läuft" and CR LF) exists while a copy runs. A starting copy that finds it
+// shows the notice frmstop, which lets the user give up the start or, after opening the long
+// notice, delete a marker left behind by a copy that did not end regularly.
+//
+// How the start-up uses it:
+//
+//     app::Frmstop frmstop;                 // owned by the application, drawn by qt/
+//     if (app::startkontrolle(f, frmstop) == app::StartDecision::end_program)
+//         return;                           // view.quit() has been called: show no window
+//     app::ini_lesen(f);                    // ... the rest of the start-up
+//
+// While the notice is open, startkontrolle waits in f.view.show_modal(engine::Form::frmstop);
+// the view forwards the buttons to the handlers below, which hide the form to end the wait.
+// The outcome is also left in g.stop_ergebnis ("beenden": end; "" or "raus": go on).
+
+#include <string>
+#include <string_view>
+
+#include "ui/controls.hpp"
+#include "ui/frm2.hpp"
+
+namespace ravelin::app {
+
+// The marker's name in the program's folder.
+inline constexpr std::string_view kMarkername = "gestartet.ktr";
+
+[[nodiscard]] std::string marker_pfad(const engine::Global& g);
+
+// The notice: borderless, red, centred on the screen, not in the task bar, shown modal. The
+// long notice txthinweis is a locked text box with several lines and a vertical scroll bar
+// over the place of lblhinweis. Command1 is the default button (Enter).
+struct Frmstop {
+    Frmstop();
+
+    ui::WindowPlace place;  // 4725 x 2190, in 1/1440 inch
+    bool visible = false;
+    ui::Label lblhinweis;    // the short notice, centred, 13.5-point bold
+    ui::TextBox txthinweis;  // the long notice
+    ui::CommandButton cmdhinweis;
+    ui::CommandButton cmdkillen;
+    ui::CommandButton Command1;
+};
+
+enum class StartDecision : uint8_t {
+    go_on,        // the marker is written (or its failure reported): go on starting
+    end_program,  // the user gave up the start; view.quit() has been called
+};
+
+// Runs the guard once, early in the start-up and before the main window is shown. When it
+// returns end_program nothing else of the start-up may run: no settings are read, nothing is
+// saved, the marker of the running copy stays untouched. Reports its own failures (the start
+// then goes on without a marker).
+[[nodiscard]] StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop);
+
+// Events of frmstop.
+void Form_Load(ui::Frm2& f, Frmstop& frmstop);
+void cmdhinweis_Click(Frmstop& frmstop);              // "&Hinweis": shows the long notice
+void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop);  // "&KILL": deletes the marker
+void Command1_Click(ui::Frm2& f, Frmstop& frmstop);   // "&ist ja gut...": gives up the start
+
+}  // namespace ravelin::app

@@ -1,0 +1,350 @@
+#include "app/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/frm2_fixture.hpp"
+
+namespace ravelin::app {
+namespace {
+
+using namespace host::literals;
+using engine::MsgIcon;
+using testing::FsOp;
+using Lines = std::vector<std::string>;
+
+constexpr const char* kIni = "ravelin.ini";
+const std::string kLeseFehler = "Fehler beim Lesen der Einstellungsdatei";
+
+std::string datei(const Lines& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+Lines muster(int n) {
+    Lines out;
+    for (int i = 0; i < n; ++i) out.push_back("*.e" + std::to_string(i));
+    return out;
+}
+
+// A file as the program writes it, with n patterns and the given flag and edge lines.
+struct Zeilen {
+    std::string fensterposition = "alte Position";
+    std::string startordner = "/home/u/Fotos/";
+    std::string anzahl = " 2 ";
+    Lines endungen = {"*.html", "*.jpg"};
+    Lines rest = {" 0 ", " 300 ", " 200 ", " 1 ", " 1 ", " 0 ", " 1 "};
+
+    [[nodiscard]] std::string text() const {
+        Lines all = {fensterposition, startordner, anzahl};
+        all.insert(all.end(), endungen.begin(), endungen.end());
+        all.insert(all.end(), rest.begin(), rest.end());
+        return datei(all);
+    }
+};
+
+// What the reader leaves in the program-wide variables. "<prog>" stands for the program's
+// folder; the present window edges in the fixture are 555 (left) and 666 (top).
+struct Werte {
+    std::string fensterposition;
+    std::string startordner;
+    std::string ordnerpfad;
+    int16_t endungen_anzahl = 0;
+    Lines endungen;  // entries 0 .. size-1; the rest stay empty
+    uint8_t startmeldung_an = 0;
+    int16_t fenster_oben = 666;
+    int16_t fenster_links = 555;
+    uint8_t warn_an = 0;
+    uint8_t logbuch_an = 0;
+    uint8_t log_autoloesch = 0;
+    uint8_t klang_an = 0;
+};
+
+struct Meldung {
+    std::string text;
+    MsgIcon icon;
+    std::string title;
+};
+
+struct Haken {
+    bool klang, logbuch, autolösch;
+};
+// The check marks before reading: different from every state the file rows produce.
+constexpr Haken kVorher{true, false, true};
+
+struct ReadCase {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: no settings file
+    Werte werte;
+    std::optional<Meldung> meldung;
+    Haken haken;
+};
+
+const Werte kBasis = {
+    "alte Position", "/home/u/Fotos/", "<dir>", 2, {"*.html", "*.jpg"}, 0, 300, 200, 1, 1, 0, 1};
+
+Werte mit(Werte w, void (*change)(Werte&)) {
+    change(w);
+    return w;
+}
+
+std::string zeilen(void (*change)(Zeilen&)) {
+    Zeilen z;
+    change(z);
+    return z.text();
+}
+
+const ReadCase kReadCases[] = {
+    {"NoFile",
+     std::nullopt,
+     {"zentrieren", "<prog>", "<prog>", 0, {}, 1, 100, 100, 1, 1, 0, 1},
+     Meldung{"Einstellungsdatei nicht gefunden. Evtl. wurde das Programm\r"
+             "zum ersten Mal gestartet.\r"
+             "Es werden Standardeinstellungen \xFC"
+             "bernommen.",
+             MsgIcon::information, "Einstellungsdatei lesen"},
+     {kVorher.klang, true, kVorher.autolösch}},
+    {"AsWritten", Zeilen{}.text(), kBasis, std::nullopt, {true, true, false}},
+    {"EmptyStartFolderIsTheRoot",
+     zeilen([](Zeilen& z) { z.startordner = ""; }),
+     mit(kBasis, [](Werte& w) { w.startordner = "/"; }),
+     std::nullopt,
+     {true, true, false}},
+    {"OddPlacementKeptAsRead",
+     zeilen([](Zeilen& z) { z.fensterposition = " irgendwo"; }),
+     mit(kBasis, [](Werte& w) { w.fensterposition = " irgendwo"; }),
+     std::nullopt,
+     {true, true, false}},
+    {"ZeroPatterns",
+     zeilen([](Zeilen& z) {
+         z.anzahl = " 0 ";
+         z.endungen = {};
+     }),
+     mit(kBasis,
+         [](Werte& w) {
+             w.endungen_anzahl = 0;
+             w.endungen = {};
+         }),
+     std::nullopt,
+     {true, true, false}},
+    {"TwentyOnePatterns",
+     zeilen([](Zeilen& z) {
+         z.anzahl = " 21 ";
+         z.endungen = muster(21);
+     }),
+     mit(kBasis,
+         [](Werte& w) {
+             w.endungen_anzahl = 21;
+             w.endungen = muster(21);
+         }),
+     std::nullopt,
+     {true, true, false}},
+    {"TwentyTwoPatternsIsOutOfRange",
+     zeilen([](Zeilen& z) {
+         z.anzahl = " 22 ";
+         z.endungen = muster(22);
+     }),
+     {"alte Position", "/home/u/Fotos/", "<dir>", 22, muster(21)},
+     Meldung{kLeseFehler, MsgIcon::critical, "Einstellungdatei lesen"},
+     kVorher},
+    {"FlagOfTwoCountsAsOff",
+     zeilen([](Zeilen& z) { z.rest = {" 2 ", " 300 ", " 200 ", " 2 ", " 2 ", " 2 ", " 2 "}; }),
+     mit(kBasis,
+         [](Werte& w) {
+             w.startmeldung_an = w.warn_an = w.logbuch_an = w.log_autoloesch = w.klang_an = 2;
+         }),
+     std::nullopt,
+     {false, false, false}},
+    {"FlagOf256Overflows",
+     zeilen([](Zeilen& z) { z.rest = {" 1 ", " 300 ", " 200 ", " 0 ", " 256 ", " 1 ", " 1 "}; }),
+     {"alte Position", "/home/u/Fotos/", "<dir>", 2, {"*.html", "*.jpg"}, 1, 300, 200, 0},
+     Meldung{kLeseFehler, MsgIcon::critical, "Einstellungdatei lesen"},
+     kVorher},
+    {"CutAfterThePatterns",
+     zeilen([](Zeilen& z) { z.rest = {}; }),
+     {"alte Position", "/home/u/Fotos/", "<dir>", 2, {"*.html", "*.jpg"}},
+     Meldung{kLeseFehler, MsgIcon::critical, "Einstellungdatei lesen"},
+     kVorher},
+    {"NegativeLeftEdge",
+     zeilen([](Zeilen& z) { z.rest = {" 0 ", "-5 ", "-120 ", " 1 ", " 1 ", " 0 ", " 1 "}; }),
+     mit(kBasis,
+         [](Werte& w) {
+             w.fenster_oben = -5;
+             w.fenster_links = -120;
+         }),
+     std::nullopt,
+     {true, true, false}},
+};
+
+class SettingsRead : public testing::Frm2Fixture, public ::testing::WithParamInterface<ReadCase> {
+  protected:
+    SettingsRead() {
+        // As at start-up: every flag zero; the window where the layout put it.
+        g.programmname = "ravelin";
+        g.klang_an = 0;
+        g.logbuch_an = 0;
+        f.place = {555, 666, 9000, 6000};
+        f.mnuklang.checked = kVorher.klang;
+        f.mnulogbuch.checked = kVorher.logbuch;
+        f.mnulogautolösch.checked = kVorher.autolösch;
+        f.cmbendung.add_item("*.alt");
+    }
+    std::string ort(const std::string& w) const {
+        if (w == "<prog>") return g.programmpfad;
+        if (w == "<dir>") return dir.program_path();
+        return w;
+    }
+};
+
+TEST_P(SettingsRead, TakesWhatItReadsAndReportsFailures) {
+    const ReadCase& c = GetParam();
+    if (c.file) prog.touch(kIni, *c.file);
+    if (c.meldung) view.expect_message(c.meldung->text);
+
+    ini_lesen(f);
+
+    const Werte& w = c.werte;
+    EXPECT_EQ(g.fensterposition, w.fensterposition);
+    EXPECT_EQ(g.startordner, ort(w.startordner));
+    EXPECT_EQ(g.ordnerpfad, ort(w.ordnerpfad));
+    EXPECT_EQ(g.endungen_anzahl, w.endungen_anzahl);
+    for (std::size_t i = 0; i < g.endungen.size(); ++i)
+        EXPECT_EQ(g.endungen[i], i < w.endungen.size() ? w.endungen[i] : "") << "pattern " << i;
+    EXPECT_EQ(g.startmeldung_an, w.startmeldung_an);
+    EXPECT_EQ(g.fenster_oben, w.fenster_oben);
+    EXPECT_EQ(g.fenster_links, w.fenster_links);
+    EXPECT_EQ(g.warn_an, w.warn_an);
+    EXPECT_EQ(g.logbuch_an, w.logbuch_an);
+    EXPECT_EQ(g.log_autoloesch, w.log_autoloesch);
+    EXPECT_EQ(g.klang_an, w.klang_an);
+
+    ASSERT_EQ(view.messages.size(), c.meldung ? 1u : 0u);
+    if (c.meldung) {
+        EXPECT_EQ(view.messages[0].icon, c.meldung->icon);
+        EXPECT_EQ(view.messages[0].title, c.meldung->title);
+        EXPECT_EQ(view.messages[0].buttons, engine::MsgButtons::ok);
+    }
+    EXPECT_EQ(f.mnuklang.checked, c.haken.klang);
+    EXPECT_EQ(f.mnulogbuch.checked, c.haken.logbuch);
+    EXPECT_EQ(f.mnulogautolösch.checked, c.haken.autolösch);
+    // The list is filled afterwards by the start-up, from what was read.
+    EXPECT_TRUE(f.cmbendung.items.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsRead, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SettingsWrite : public testing::Frm2Fixture {
+  protected:
+    SettingsWrite() {
+        g.programmname = "ravelin";
+        g.fensterposition = "alte Position";
+        g.startordner = std::string("/home/u/Bücher/"_cp);
+        // The patterns come from the list, in its sorted order, not from `endungen`.
+        g.endungen_anzahl = 2;
+        g.endungen[0] = "*.nie";
+        f.cmbendung.add_item("*.jpg");
+        f.cmbendung.add_item("*.html");
+        g.startmeldung_an = 0;
+        g.fenster_oben = 300;
+        g.fenster_links = -120;
+        g.warn_an = 1;
+        g.logbuch_an = 1;
+        g.log_autoloesch = 0;
+        g.klang_an = 0;
+        f.mnuklang.checked = false;
+    }
+};
+
+const std::string kGeschrieben =
+    "alte Position\r\n/home/u/B\xFC"
+    "cher/\r\n 2 \r\n*.html\r\n*.jpg\r\n 0 \r\n 300 \r\n-120 \r\n 1 \r\n 1 \r\n 0 \r\n 0 \r\n";
+
+TEST_F(SettingsWrite, WritesTextAndNumberLinesByteForByte) {
+    ini_schreiben(f);
+    EXPECT_EQ(prog.read(kIni), kGeschrieben);
+}
+
+TEST_F(SettingsWrite, WhatIsWrittenReadsBackTheSame) {
+    // A pattern holding a comma is read whole; a checked sound mark turns the sound on.
+    f.cmbendung.add_item("*.a,b");
+    g.endungen_anzahl = 3;
+    g.fenster_oben = -32768;
+    g.fenster_links = 32767;
+    f.mnuklang.checked = true;
+    ini_schreiben(f);
+
+    engine::Global back;
+    back.programmpfad = g.programmpfad;
+    back.programmname = g.programmname;
+    ui::Frm2 f2{back, fs, view, clock};
+    ini_lesen(f2);
+
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(back.fensterposition, g.fensterposition);
+    EXPECT_EQ(back.startordner, g.startordner);
+    EXPECT_EQ(back.endungen_anzahl, 3);
+    EXPECT_EQ(Lines(back.endungen.begin(), back.endungen.begin() + 3), f.cmbendung.items);
+    EXPECT_EQ(back.startmeldung_an, 0);
+    EXPECT_EQ(back.fenster_oben, -32768);
+    EXPECT_EQ(back.fenster_links, 32767);
+    EXPECT_EQ(back.warn_an, 1);
+    EXPECT_EQ(back.logbuch_an, 1);
+    EXPECT_EQ(back.log_autoloesch, 0);
+    EXPECT_EQ(back.klang_an, 1);
+    EXPECT_TRUE(f2.mnuklang.checked);
+}
+
+TEST_F(SettingsWrite, OneFailedAttemptIsRepeatedOnACleanFile) {
+    prog.touch(kIni, "an old file that is longer than the new one\r\n");
+    fs.fail(FsOp::write_text, 1, host::err::disk_full);
+    ini_schreiben(f);
+    EXPECT_EQ(fs.calls(FsOp::remove), 1);
+    EXPECT_EQ(prog.read(kIni), kGeschrieben);
+}
+
+struct WriteFailure {
+    const char* name;
+    host::Error write_error;
+    host::Error remove_error;  // 0: the deletion works
+    std::string text;
+};
+
+const WriteFailure kWriteFailures[] = {
+    {"DiskFull", host::err::disk_full, 0, "Fehler!Datentr\xE4ger voll!"},
+    {"DeviceUnavailable", host::err::device_unavailable, 0,
+     "Fehler!Datentr\xE4ger nicht vorhanden!"},
+    {"DiskNotReady", host::err::disk_not_ready, 0, "Fehler!Kein Diskettenzugriff m\xF6glich!"},
+    {"PathNotFound", host::err::path_not_found, 0, "Fehler!Pfad nicht gefunden"},
+    {"Other", host::err::io_error, 0, "Fehler!Fehler beim Schreiben der Einstellungsdatei"},
+    {"DeletionFails", host::err::disk_full, host::err::permission_denied,
+     "Fehler!Fehler beim Schreiben der Einstellungsdatei"},
+};
+
+class SettingsWriteFails : public SettingsWrite,
+                           public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(SettingsWriteFails, SecondFailureIsReported) {
+    const WriteFailure& c = GetParam();
+    prog.touch(kIni, "old\r\n");
+    fs.fail(FsOp::write_text, 1, c.write_error, true);
+    if (c.remove_error != 0) fs.fail(FsOp::remove, 1, c.remove_error);
+    view.expect_message(c.text);
+
+    ini_schreiben(f);
+
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].icon, MsgIcon::critical);
+    EXPECT_EQ(view.messages[0].title, "Einstellungdatei speichern");
+    EXPECT_EQ(fs.calls(FsOp::write_text), c.remove_error != 0 ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, SettingsWriteFails, ::testing::ValuesIn(kWriteFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ravelin::app

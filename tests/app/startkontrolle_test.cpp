@@ -1,0 +1,171 @@
+#include "app/startkontrolle.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "testing/frm2_fixture.hpp"
+
+namespace ravelin::app {
+namespace {
+
+using engine::Form;
+using engine::MsgIcon;
+using testing::FsOp;
+using Names = std::vector<std::string>;
+
+const std::string kLäuft = "Programm l\xE4uft\r\n";
+const std::string kAlt = "a marker of a running copy\r\n";
+const std::string kHinweis = "Hoppla -\rProgramm nur einmal starten!";
+const std::string kLangerHinweis =
+    "Achtung!\r\n"
+    "Sollte diese Meldung nicht stimmen -also das Programm Ravelin! noch nicht gestartet sein- "
+    "dann wurde aus irgendeinem Grund beim letzten Beenden des Programmes die Datei "
+    "\"gestartet.ktr\" im Programmverzeichnis nicht gel\xF6scht. Sie k\xF6nnen diese Datei "
+    "manuell l\xF6schen oder den \"KILL\"-Button bet\xE4tigen. \r\n"
+    "VERGEWISSERN SIE SICH ABER, DASS DAS PROGRAMM WIRKLICH NICHT SCHON L\xC4UFT !!\r\n";
+
+class Startkontrolle : public testing::Frm2Fixture {
+  protected:
+    // The user's clicks while the notice is open; the notice must be showing as loaded.
+    void user(std::function<void()> clicks) {
+        view.on_show_modal = [this, clicks](Form form) {
+            ASSERT_EQ(form, Form::frmstop);
+            EXPECT_TRUE(stop.visible);
+            EXPECT_TRUE(stop.lblhinweis.visible);
+            EXPECT_EQ(stop.lblhinweis.caption, kHinweis);
+            EXPECT_FALSE(stop.txthinweis.visible);
+            EXPECT_FALSE(stop.cmdkillen.visible);
+            clicks();
+        };
+    }
+    void hinweis() {
+        cmdhinweis_Click(stop);
+        EXPECT_FALSE(stop.lblhinweis.visible);
+        EXPECT_TRUE(stop.txthinweis.visible);
+        EXPECT_TRUE(stop.cmdkillen.visible);
+    }
+    void expect_title(std::size_t i, const std::string& title) {
+        ASSERT_LT(i, view.messages.size());
+        EXPECT_EQ(view.messages[i].icon, MsgIcon::none);
+        EXPECT_EQ(view.messages[i].buttons, engine::MsgButtons::ok);
+        EXPECT_EQ(view.messages[i].title, title);
+    }
+
+    Frmstop stop;
+};
+
+TEST_F(Startkontrolle, NoticeCarriesItsCaptionsAndLongText) {
+    EXPECT_EQ(stop.cmdhinweis.caption, "&Hinweis");
+    EXPECT_EQ(stop.cmdkillen.caption, "&KILL");
+    EXPECT_EQ(stop.Command1.caption, "&ist ja gut...");
+    EXPECT_EQ(stop.txthinweis.text, kLangerHinweis);
+}
+
+TEST_F(Startkontrolle, WithoutMarkerWritesOneAndGoesOn) {
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
+    EXPECT_TRUE(view.forms_shown.empty());
+    EXPECT_EQ(prog.names(), Names{"gestartet.ktr"});
+    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
+    EXPECT_EQ(view.quit_calls, 0);
+}
+
+TEST_F(Startkontrolle, GivingUpEndsTheProgramAndLeavesTheMarker) {
+    prog.touch("gestartet.ktr", kAlt);
+    user([&] { Command1_Click(f, stop); });
+
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::end_program);
+    EXPECT_EQ(view.forms_shown, std::vector<Form>{Form::frmstop});
+    EXPECT_FALSE(stop.visible);
+    EXPECT_EQ(g.stop_ergebnis, "beenden");
+    EXPECT_EQ(view.quit_calls, 1);
+    EXPECT_EQ(prog.read("gestartet.ktr"), kAlt);
+}
+
+struct KillCase {
+    const char* name;
+    std::string marker;  // as the left-behind marker is spelled on the disk
+    bool read_only;
+};
+
+const KillCase kKillCases[] = {
+    {"Plain", "gestartet.ktr", false},
+    {"ReadOnly", "gestartet.ktr", true},
+    {"InCapitals", "GESTARTET.KTR", false},
+};
+
+class StartkontrolleKill : public Startkontrolle, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(StartkontrolleKill, KillDeletesTheMarkerAndTheStartGoesOn) {
+    const KillCase& c = GetParam();
+    prog.touch(c.marker, kAlt);
+    if (c.read_only)
+        std::filesystem::permissions(prog.path() / c.marker, std::filesystem::perms::owner_read);
+    user([&] {
+        hinweis();
+        cmdkillen_Click(f, stop);
+        EXPECT_FALSE(stop.visible);
+        EXPECT_FALSE(prog.exists(c.marker));
+    });
+
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
+    EXPECT_EQ(g.stop_ergebnis, "");
+    EXPECT_EQ(view.quit_calls, 0);
+    EXPECT_EQ(prog.names(), Names{"gestartet.ktr"});
+    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
+}
+
+INSTANTIATE_TEST_SUITE_P(Markers, StartkontrolleKill, ::testing::ValuesIn(kKillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Startkontrolle, MarkerGoneBeforeKillIsReportedAndTheStartGoesOn) {
+    prog.touch("gestartet.ktr", kAlt);
+    user([&] {
+        hinweis();
+        std::filesystem::remove(prog.path() / "gestartet.ktr");
+        view.expect_message(
+            "Die Datei 'gestartet.ktr' ist nicht vorhanden.\r"
+            "Es wird nochmals versucht, das Programm zu starten!");
+        cmdkillen_Click(f, stop);
+        EXPECT_FALSE(stop.visible);
+    });
+
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
+    expect_title(0, "Fehler beim L\xF6schen");
+    EXPECT_EQ(g.stop_ergebnis, "raus");
+    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
+}
+
+TEST_F(Startkontrolle, KillThatFailsKeepsTheNoticeOpenAndGivingUpThenEnds) {
+    prog.touch("gestartet.ktr", kAlt);
+    // The attributes are reset before the deletion: refusing that leaves the marker alone.
+    fs.fail(FsOp::set_attributes, 1, host::err::permission_denied);
+    user([&] {
+        hinweis();
+        view.expect_message("Fehler- Nummer  70");
+        cmdkillen_Click(f, stop);
+        EXPECT_TRUE(stop.visible);
+        EXPECT_EQ(g.stop_ergebnis, "beenden");
+        Command1_Click(f, stop);
+    });
+
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::end_program);
+    expect_title(0, "");
+    EXPECT_EQ(view.quit_calls, 1);
+    EXPECT_EQ(prog.read("gestartet.ktr"), kAlt);
+}
+
+TEST_F(Startkontrolle, MarkerThatCannotBeWrittenIsReportedAndTheStartGoesOn) {
+    fs.fail(FsOp::write_text, 1, host::err::permission_denied);
+    view.expect_message("Fehler im Modul 'startkontrolle' Nr. 70");
+
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
+    expect_title(0, "bitte dem Programmierer kontakten..");
+    EXPECT_EQ(view.quit_calls, 0);
+    EXPECT_TRUE(prog.names().empty());
+}
+
+}  // namespace
+}  // namespace ravelin::app

@@ -1,0 +1,174 @@
+#include "ui/action_menu.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "host/text.hpp"
+#include "journal/logbook.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+namespace aktion_code = engine::aktion_code;
+namespace logbuch = journal::logbuch;
+
+namespace {
+
+std::array<MenuItem*, 9> hauptgruppe(Frm2& f) {
+    return {&f.mnugross,     &f.mnuklein, &f.mnuanhängen,       &f.mnudavor,     &f.mnuvorhinter,
+            &f.mnuleerzeich, &f.mnulösch, &f.mnuproperfunktion, &f.mnunummervorn};
+}
+
+// A main-group item marks itself alone in its group; the shortening marks stay as they are.
+void haken_haupt(Frm2& f, MenuItem& gewählt) {
+    for (MenuItem* m : hauptgruppe(f)) m->checked = m == &gewählt;
+}
+
+// A shortening item marks itself alone in the sub-menu and leaves no main-group item marked.
+void haken_kürzen(Frm2& f, MenuItem& gewählt) {
+    for (MenuItem* m : hauptgruppe(f)) m->checked = false;
+    f.mnukappvorn.checked = &gewählt == &f.mnukappvorn;
+    f.mnukapphinten.checked = &gewählt == &f.mnukapphinten;
+}
+
+// A warned item's code, and the silencer when the item is chosen again: the mark is tested
+// before the item sets it.
+void aktion_setzen(Frm2& f, std::string_view code, const MenuItem& item) {
+    f.g.aktion = std::string(code);
+    if (item.checked) f.g.keine_warnung = 1;
+}
+
+// The warning, unless warnings are off or silenced.
+void warnen(Frm2& f) {
+    if (engine::on(f.g.warn_an) && !engine::on(f.g.keine_warnung)) meldung(f, f.g.aktion);
+}
+
+void anzeigen(Frm2& f, std::string_view status, std::string_view beispiel, bool start) {
+    f.lblinfo.forecolor = kRed;
+    f.lblinfo.caption = std::string(beispiel);
+    f.lblstatus.caption = std::string(status);
+    f.cmdstart.enabled = start;
+}
+
+// The actions that change only the letters: no warning, no dialog.
+void ohne_warnung(Frm2& f, std::string_view code, MenuItem& item, std::string_view status,
+                  std::string_view beispiel) {
+    f.g.aktion = std::string(code);
+    haken_haupt(f, item);
+    anzeigen(f, status, beispiel, true);
+}
+
+void mit_dialog(Frm2& f, Frminput& d, std::string_view code, MenuItem& item,
+                std::string_view status, std::string_view beispiel, bool start) {
+    aktion_setzen(f, code, item);
+    warnen(f);
+    haken_haupt(f, item);
+    anzeigen(f, status, beispiel, start);
+    frminput_zeigen(f, d);
+}
+
+void kürzen(Frm2& f, MenuItem& item, std::string_view status, std::string_view beispiel) {
+    aktion_setzen(f, aktion_code::länge8, item);
+    warnen(f);
+    haken_kürzen(f, item);
+    anzeigen(f, status, beispiel, true);
+    for (Label* l : {&f.Label1, &f.Label2, &f.xvony, &f.Label4}) l->visible = true;
+    f.listfehler.visible = true;
+    f.lblunterverz.visible = false;
+}
+
+}  // namespace
+
+void mnu3_Click(Frm2& f) {
+    f.xvony.caption.clear();
+}
+
+void mnugross_Click(Frm2& f) {
+    ohne_warnung(f, aktion_code::grossbuchstaben, f.mnugross,
+                 "Aktion: Dateinamen groß schreiben"_cp, "DATEINAME");
+}
+
+void mnuklein_Click(Frm2& f) {
+    ohne_warnung(f, aktion_code::kleinbuchstaben, f.mnuklein,
+                 "Aktion: Dateinamen klein schreiben"_cp, "dateiname");
+}
+
+void mnuproperfunktion_Click(Frm2& f) {
+    ohne_warnung(f, aktion_code::properfunktion, f.mnuproperfunktion,
+                 "Aktion: Ersten Buchstaben Groß Schreiben"_cp, "Datei Name");
+}
+
+void mnuleerzeich_Click(Frm2& f) {
+    aktion_setzen(f, aktion_code::leerzeichen, f.mnuleerzeich);
+    haken_haupt(f, f.mnuleerzeich);
+    anzeigen(f, "Aktion: Leerzeichen entfernen"_cp, "", true);
+    warnen(f);  // this item warns only after it has marked itself
+}
+
+void mnukappvorn_Click(Frm2& f) {
+    kürzen(f, f.mnukappvorn, "Aktion: Dateinamen auf 8 Zeichen (vorne kürzen)"_cp, "...Datei 8.3");
+}
+
+void mnukapphinten_Click(Frm2& f) {
+    kürzen(f, f.mnukapphinten, "Aktion: Dateinamen auf 8 Zeichen (hinten kürzen)"_cp,
+           "Datei... 8.3");
+}
+
+void mnuanhängen_Click(Frm2& f, Frminput& d) {
+    mit_dialog(f, d, aktion_code::anhängen, f.mnuanhängen, "Aktion: Zeichen anhängen"_cp, "",
+               false);
+}
+
+void mnudavor_Click(Frm2& f, Frminput& d) {
+    mit_dialog(f, d, aktion_code::vorsetzen, f.mnudavor, "Aktion: Zeichen davorsetzen"_cp, "",
+               false);
+}
+
+void mnuvorhinter_Click(Frm2& f, Frminput& d) {
+    mit_dialog(f, d, aktion_code::vorhinter, f.mnuvorhinter,
+               "Aktion: Zeichen davor UND dahinter"_cp, "", false);
+}
+
+void mnulösch_Click(Frm2& f, Frminput& d) {
+    mit_dialog(f, d, aktion_code::löschen, f.mnulösch, "Aktion: Zeichen aus Dateinamen löschen"_cp,
+               "", false);
+}
+
+void mnunummervorn_Click(Frm2& f, Frminput& d) {
+    mit_dialog(f, d, aktion_code::zahlen_vorne, f.mnunummervorn,
+               "Aktion: Dateinamen vorne durchnummerieren"_cp, "001DATEINAME", true);
+}
+
+void meldung(Frm2& f, const std::string& modus) {
+    struct Zeile {
+        std::string_view modus;
+        std::string_view logbuch;
+    };
+    static constexpr Zeile kLogbuecher[] = {
+        {aktion_code::vorhinter, logbuch::vornhinten},
+        {aktion_code::löschen, logbuch::löschen},
+        {aktion_code::anhängen, logbuch::angehängt},
+        {aktion_code::vorsetzen, logbuch::davor},
+        {aktion_code::leerzeichen, logbuch::leerzeichen},
+        {aktion_code::zahlen_vorne, logbuch::zahldavor},
+        {aktion_code::länge8, logbuch::länge8},
+    };
+    for (const Zeile& z : kLogbuecher) {
+        if (modus != z.modus) continue;
+        f.g.logbuchname = std::string(z.logbuch);
+        break;
+    }
+    // The warning names this spelling, unlike the logbook the subfolder run writes.
+    if (f.g.auswahl == engine::auswahl_code::unterverzeichnis)
+        f.g.logbuchname = "Unterverzeichnis.log";
+
+    const std::string text =
+        host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!"_cp, "\r",
+                  "Wenden Sie sie nicht auf Programm- und Systemdateien an!"_cp, "\r",
+                  "Alle gemachten Veränderungen werden gespeichert in:"_cp, "\r",
+                  std::string(21, ' '), f.g.logbuchname);
+    (void)f.view.message_box(text, engine::MsgButtons::ok, engine::MsgIcon::critical, "Warnung !");
+    f.g.keine_warnung = 0;
+}
+
+}  // namespace ravelin::ui

@@ -1,0 +1,343 @@
+#include "ui/frminput.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "host/text.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+namespace aktion_code = engine::aktion_code;
+
+namespace {
+
+constexpr int kMaxZeichen = 5;
+constexpr int kMaxStartzahl = 3;
+constexpr int kAnfuehrungszeichen = 34;
+
+// Only blanks count as blanks here, as in every trimmed input of the program.
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(' ');
+    return std::string(s.substr(first, last - first + 1));
+}
+
+int16_t sterne(std::string_view s) {
+    return static_cast<int16_t>(std::count(s.begin(), s.end(), '*'));
+}
+
+// The numeric value of a text: leading blanks skipped, digits read up to the first other
+// character; no digits give 0.
+double zahlwert(std::string_view s) {
+    double v = 0;
+    std::size_t i = s.find_first_not_of(' ');
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+void fokus(Frminput& d, TextBox& box) {
+    d.txtoben.focus = &box == &d.txtoben;
+    d.txtunten.focus = &box == &d.txtunten;
+}
+
+void wählen(Frminput& d, OptionButton& opt) {
+    for (OptionButton* o : {&d.optdavor, &d.optdahinter, &d.optvornhinten, &d.optalles})
+        o->value = o == &opt;
+}
+
+void oben_zeigen(Frminput& d, bool sichtbar) {
+    d.lbloben.visible = sichtbar;
+    d.txtoben.visible = sichtbar;
+}
+
+void unten_zeigen(Frminput& d, bool sichtbar) {
+    d.lblunten.visible = sichtbar;
+    d.txtunten.visible = sichtbar;
+}
+
+void zentrieren(const Frm2& f, Frminput& d) {
+    d.place.left = f.place.left + f.place.width / 2 - d.place.width / 2;
+    d.place.top = f.place.top + f.place.height / 2 - d.place.height / 2;
+}
+
+void beispiel(Frm2& f, std::string text) {
+    f.lblinfo.caption = std::move(text);
+}
+
+void löschen_annehmen(Frm2& f, Frminput& d) {
+    engine::Global& g = f.g;
+    if (d.optdavor.value) {
+        g.aktion = std::string(aktion_code::löscheinsvorne);
+        g.zeichen_davor = trimmed(d.txtoben.text);
+        if (g.zeichen_davor.find('*') != std::string::npos) {
+            g.anzahl_vorne = sterne(g.zeichen_davor);
+            beispiel(f, host::cat(std::to_string(g.anzahl_vorne), "  Zeichen vorne weg"_cp));
+        } else if (!g.zeichen_davor.empty()) {
+            beispiel(f, host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp));
+        } else {
+            beispiel(f, {});
+        }
+        return;
+    }
+    if (d.optdahinter.value) {
+        g.aktion = std::string(aktion_code::löscheinshinten);
+        g.zeichen_dahinter = trimmed(d.txtunten.text);
+        if (g.zeichen_dahinter.find('*') != std::string::npos) {
+            g.anzahl_hinten = sterne(g.zeichen_dahinter);
+            beispiel(f, host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp));
+        } else if (!g.zeichen_dahinter.empty()) {
+            beispiel(f, host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp));
+        } else {
+            beispiel(f, {});
+        }
+        return;
+    }
+    if (d.optvornhinten.value) {
+        g.aktion = std::string(aktion_code::löschvornhinten);
+        g.zeichen_davor = trimmed(d.txtoben.text);
+        g.zeichen_dahinter = trimmed(d.txtunten.text);
+        g.anzahl_vorne = sterne(g.zeichen_davor);
+        g.anzahl_hinten = sterne(g.zeichen_dahinter);
+        if (g.zeichen_davor.empty() || g.zeichen_dahinter.empty()) {
+            beispiel(f, {});
+            f.cmdstart.enabled = false;
+            return;
+        }
+        const std::string vorne =
+            g.anzahl_vorne > 0 ? host::cat(std::to_string(g.anzahl_vorne), " Zeichen vorne weg"_cp)
+            : g.anzahl_hinten > 0 ? host::cat("jede(s) '"_cp, g.zeichen_davor, "' vorne weg;"_cp)
+                                  : host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp);
+        const std::string hinten =
+            g.anzahl_hinten > 0
+                ? host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp)
+                : host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp);
+        beispiel(f, host::cat(vorne, "\r", hinten));
+        return;
+    }
+    if (d.optalles.value) {
+        g.aktion = std::string(aktion_code::löschalles);
+        g.zeichen_loesch = trimmed(d.txtoben.text);
+        beispiel(f, host::cat("lösche alle: "_cp, g.zeichen_loesch));
+        if (g.zeichen_loesch.empty()) {
+            f.cmdstart.enabled = false;
+            beispiel(f, {});
+        }
+    }
+}
+
+}  // namespace
+
+Frminput::Frminput() {
+    place.width = 5400;
+    place.height = 2700;
+    lblüberschrift.caption = "Ihre Eingabe bitte:"_cp;
+    lblüberschrift.forecolor = {0, 0, 255};
+    frame1.visible = false;
+    optdavor.caption = "da&vor"_cp;
+    optdavor.tooltip = "entfernt Zeichen vor dem Dateinamen"_cp;
+    optdavor.value = true;
+    optdahinter.caption = "&dahinter"_cp;
+    optdahinter.tooltip = "entfernt Zeichen hinter dem Dateinamen"_cp;
+    optvornhinten.caption = "vorn &u. hinten"_cp;
+    optvornhinten.tooltip = "entfernt Zeichen vor und hinter dem Dateinamen"_cp;
+    optalles.caption = "&alle enthaltenen"_cp;
+    optalles.tooltip = "löscht aus allen Dateinamen das/die eingegebene/n Zeichen"_cp;
+    lbloben.caption = "davor:"_cp;
+    lblunten.caption = "dahinter:"_cp;
+    txtoben.max_length = 10;
+    txtunten.max_length = 10;
+    lblgroß.caption = "Groß/Kleinschreibung beachten!!"_cp;
+    lblgroß.visible = false;
+    cmdraus.caption = "ü&bernehmen"_cp;
+}
+
+void Form_Load(Frm2& f, Frminput& d) {
+    zentrieren(f, d);
+}
+
+void Form_Activate(Frm2& f, Frminput& d) {
+    engine::Global& g = f.g;
+    if (engine::on(g.klang_an))
+        engine::klang_spielen(f.view, host::cat(g.programmpfad, "activate.wav"),
+                              engine::SND_FILENAME);
+    zentrieren(f, d);
+    d.frame1.visible = false;
+    d.bild.visible = true;
+    f.lblinfo.caption.clear();
+    d.lblgroß.visible = false;
+    d.txtoben.max_length = kMaxZeichen;
+    d.txtunten.max_length = kMaxZeichen;
+
+    const std::string& a = g.aktion;
+    if (a == aktion_code::vorsetzen) {
+        oben_zeigen(d, true);
+        unten_zeigen(d, false);
+        fokus(d, d.txtoben);
+        d.txtoben.help = 5000;
+    } else if (a == aktion_code::anhängen) {
+        unten_zeigen(d, true);
+        oben_zeigen(d, false);
+        fokus(d, d.txtunten);
+        d.txtunten.help = 5010;
+    } else if (a == aktion_code::vorhinter) {
+        oben_zeigen(d, true);
+        unten_zeigen(d, true);
+        fokus(d, d.txtoben);
+        d.txtoben.help = 5000;
+        d.txtunten.help = 5010;
+    } else if (a == aktion_code::zahlen_vorne) {
+        oben_zeigen(d, true);
+        unten_zeigen(d, false);
+        fokus(d, d.txtoben);
+        d.txtoben.max_length = kMaxStartzahl;
+        d.lbloben.caption = "Startzahl:"_cp;
+    } else if (a == aktion_code::löschen) {
+        d.lblgroß.visible = true;
+        d.frame1.visible = true;
+        oben_zeigen(d, true);
+        d.bild.visible = false;
+        unten_zeigen(d, false);
+        fokus(d, d.txtoben);
+        d.lbloben.caption = "davor:"_cp;
+        d.txtoben.max_length = kMaxZeichen;
+        d.txtunten.max_length = kMaxZeichen;
+        d.txtoben.help = 5070;
+        d.txtunten.help = 5080;
+        d.optdavor.help = 5030;
+        d.optdahinter.help = 5040;
+        d.optvornhinten.help = 5050;
+        d.optalles.help = 5060;
+    }
+}
+
+void optdavor_Click(Frm2& f, Frminput& d) {
+    wählen(d, d.optdavor);
+    oben_zeigen(d, true);
+    unten_zeigen(d, false);
+    d.lbloben.caption = "davor:"_cp;
+    d.txtoben.text.clear();
+    d.txtoben.max_length = kMaxZeichen;
+    fokus(d, d.txtoben);
+    if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
+}
+
+void optdahinter_Click(Frm2& f, Frminput& d) {
+    wählen(d, d.optdahinter);
+    unten_zeigen(d, true);
+    oben_zeigen(d, false);
+    d.txtunten.text.clear();
+    d.txtunten.max_length = kMaxZeichen;
+    fokus(d, d.txtunten);
+    if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
+}
+
+void optvornhinten_Click(Frm2& f, Frminput& d) {
+    wählen(d, d.optvornhinten);
+    oben_zeigen(d, true);
+    unten_zeigen(d, true);
+    d.lbloben.caption = "davor:"_cp;
+    d.txtoben.text.clear();
+    d.txtunten.text.clear();
+    d.txtoben.max_length = kMaxZeichen;
+    d.txtunten.max_length = kMaxZeichen;
+    fokus(d, d.txtoben);
+    if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
+}
+
+void optalles_Click(Frm2&, Frminput& d) {
+    wählen(d, d.optalles);
+    oben_zeigen(d, true);
+    d.frame1.visible = true;
+    unten_zeigen(d, false);
+    d.lblgroß.visible = false;
+    d.lbloben.caption = "Zeichen:"_cp;
+    d.txtoben.text.clear();
+    d.txtoben.max_length = kMaxZeichen;
+    fokus(d, d.txtoben);
+}
+
+int txtoben_KeyPress(Frm2& f, Frminput&, int KeyAscii) {
+    if (KeyAscii == kAnfuehrungszeichen) return 0;
+    // The start number takes digits only; even Backspace is refused.
+    if (f.g.aktion == aktion_code::zahlen_vorne && (KeyAscii < '0' || KeyAscii > '9')) return 0;
+    return KeyAscii;
+}
+
+int txtunten_KeyPress(Frm2&, Frminput&, int KeyAscii) {
+    if (KeyAscii == kAnfuehrungszeichen) return 0;
+    return KeyAscii;
+}
+
+void cmdraus_Click(Frm2& f, Frminput& d) {
+    engine::Global& g = f.g;
+    g.anzahl_vorne = 0;
+    g.anzahl_hinten = 0;
+    if (engine::on(g.klang_an))
+        engine::klang_spielen(f.view, host::cat(g.programmpfad, "ok.wav"), engine::SND_FILENAME);
+
+    const std::string& a = g.aktion;
+    if (a == aktion_code::vorsetzen) {
+        g.zeichen_davor = d.txtoben.text;
+        const std::string vorne = trimmed(g.zeichen_davor);
+        if (!vorne.empty()) {
+            f.cmdstart.enabled = true;
+            beispiel(f, host::cat(vorne, "DATEINAME"));
+        }
+    } else if (a == aktion_code::anhängen) {
+        g.zeichen_dahinter = d.txtunten.text;
+        const std::string hinten = trimmed(g.zeichen_dahinter);
+        if (!hinten.empty()) {
+            f.cmdstart.enabled = true;
+            beispiel(f, host::cat("DATEINAME", hinten));
+        }
+    } else if (a == aktion_code::vorhinter) {
+        g.zeichen_davor = d.txtoben.text;
+        g.zeichen_dahinter = d.txtunten.text;
+        const std::string vorne = trimmed(g.zeichen_davor);
+        const std::string hinten = trimmed(g.zeichen_dahinter);
+        if (!vorne.empty() && !hinten.empty()) {
+            f.cmdstart.enabled = true;
+            beispiel(f, host::cat(vorne, "DATEINAME", hinten));
+        }
+    } else if (a == aktion_code::zahlen_vorne) {
+        const std::string zahl = trimmed(d.txtoben.text);
+        if (!zahl.empty()) {
+            g.startzahl = zahlwert(zahl);
+            beispiel(f,
+                     host::cat(std::to_string(static_cast<long long>(g.startzahl)), "DATEINAME"));
+        } else {
+            g.startzahl = 0;
+            f.cmdstart.enabled = false;
+            beispiel(f, {});
+        }
+    } else if (a == aktion_code::löschen) {
+        löschen_annehmen(f, d);
+    } else {
+        g.zeichen_davor.clear();
+        g.zeichen_dahinter.clear();
+        g.zeichen_loesch.clear();
+    }
+
+    d.txtoben.text.clear();
+    d.txtunten.text.clear();
+    wählen(d, d.optdavor);
+    d.lbloben.caption = "davor";
+    d.txtoben.max_length = kMaxZeichen;
+    d.txtunten.max_length = kMaxZeichen;
+    if (!f.lblinfo.caption.empty()) f.cmdstart.enabled = true;
+    d.visible = false;
+}
+
+void frminput_zeigen(Frm2& f, Frminput& d) {
+    if (!d.geladen) {
+        Form_Load(f, d);
+        d.geladen = true;
+    }
+    d.visible = true;
+    Form_Activate(f, d);
+    f.view.show_modal(engine::Form::frminput);
+}
+
+}  // namespace ravelin::ui
