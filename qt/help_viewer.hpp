@@ -8,14 +8,14 @@ class QTextBrowser;
 namespace ravelin::qt {
 
 class HelpViewer final : public QWidget {
-public:
+  public:
     explicit HelpViewer(QWidget* parent = nullptr);
     // Opens help_file at a topic number (0: the contents). A missing file is reported in the
     // viewer itself.
     void open(const QString& help_file, int topic);
     [[nodiscard]] QString anchor() const { return anchor_; }
 
-private:
+  private:
     QTextBrowser* browser_;
     QString anchor_;
 };

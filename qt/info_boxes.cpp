@@ -13,7 +13,9 @@ namespace ravelin::qt {
 
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
+constexpr int px(int twips) {
+    return twips / 15;
+}
 
 void set_up_box(QDialog* box, const char* name, const ui::WindowPlace& place) {
     box->setObjectName(name);
@@ -84,8 +86,7 @@ void FrminfoDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-FrmkontaktDialog::FrmkontaktDialog(ui::Frm2& main, QWidget* parent)
-    : QDialog(parent), main_(main) {
+FrmkontaktDialog::FrmkontaktDialog(ui::Frm2& main, QWidget* parent) : QDialog(parent), main_(main) {
     set_up_box(this, "frmkontakt", box_.place);
     const int w = px(box_.place.width);
     title(this, "Label1", box_.Label1, 14, w);

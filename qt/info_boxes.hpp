@@ -12,25 +12,25 @@ struct Frm2;
 namespace ravelin::qt {
 
 class FrminfoDialog final : public QDialog {
-public:
+  public:
     FrminfoDialog(ui::Frm2& main, QWidget* parent);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     ui::Frm2& main_;
     ui::Frminfo box_;
 };
 
 class FrmkontaktDialog final : public QDialog {
-public:
+  public:
     FrmkontaktDialog(ui::Frm2& main, QWidget* parent);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     ui::Frm2& main_;
     ui::Frmkontakt box_;
 };

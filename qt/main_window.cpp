@@ -21,10 +21,13 @@
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "qt/frminput_dialog.hpp"
+#include "qt/help_viewer.hpp"
+#include "qt/info_boxes.hpp"
 #include "qt/qt_view.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
+#include "ui/preferences.hpp"
 #include "ui/selection_menu.hpp"
 
 namespace ravelin::qt {
@@ -32,7 +35,9 @@ namespace ravelin::qt {
 namespace {
 
 // Places and sizes are given in 1/1440 inch; one pixel is 15 of them at 96 dpi.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int px(int twips) {
+    return twips / 15;
+}
 
 const char* const kHelpTopic = "helpTopic";
 
@@ -45,11 +50,11 @@ QString color_css(const ui::Color& c) {
 // changes the selection only when the button is released, so the left button is reported
 // then as well.
 class PressList final : public QListWidget {
-public:
+  public:
     using QListWidget::QListWidget;
     std::function<void(int button)> on_press;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override {
         const int button = e->button() == Qt::RightButton ? ui::kRightButton : ui::kLeftButton;
         if (e->button() != Qt::RightButton) QListWidget::mousePressEvent(e);
@@ -63,11 +68,11 @@ protected:
 
 // Passes the combo's Backspace to its handler, which may swallow it.
 class KeyFilter final : public QObject {
-public:
+  public:
     KeyFilter(QObject* parent, std::function<bool(int key)> on_key)
         : QObject(parent), on_key_(std::move(on_key)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(event);
@@ -76,7 +81,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     std::function<bool(int key)> on_key_;
 };
 
@@ -116,7 +121,12 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     setCentralWidget(area);
     build_controls(area);
     view_->set_form(engine::Form::frminput, new FrminputDialog(*frm2_, this));
+    view_->set_form(engine::Form::frminfo, new FrminfoDialog(*frm2_, this));
+    view_->set_form(engine::Form::frmkontakt, new FrmkontaktDialog(*frm2_, this));
+    view_->set_help(new HelpViewer(this), to_qstring(global_.programmpfad + "ravelin.hlp"));
     build_menus();
+    // F1 opens the help at the topic of the highlighted menu item or the focused control.
+    qApp->installEventFilter(this);
 
     // While a run lets events through, the busy label keeps changing colour.
     view_->on_process_events = [this] {
@@ -162,7 +172,8 @@ void MainWindow::build_controls(QWidget* area) {
     dir1->setToolTip(to_qstring(f.Dir1.tooltip));
     dir1->setProperty(kHelpTopic, f.Dir1.help);
     dir1->on_press = [this](int button) {  // the left button is the click handled below
-        if (button == ui::kRightButton) handle([](ui::Frm2& m) { ui::Dir1_MouseDown(m, ui::kRightButton); });
+        if (button == ui::kRightButton)
+            handle([](ui::Frm2& m) { ui::Dir1_MouseDown(m, ui::kRightButton); });
     };
     connect(dir1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = dir1_->row(item);
@@ -210,8 +221,8 @@ void MainWindow::build_controls(QWidget* area) {
         if (showing_) return;
         const std::string typed = from_qstring(text);
         handle([&](ui::Frm2& m) {
-            if (m.cmbendung.list_index >= 0 && m.cmbendung.list_index <
-                                                   static_cast<int>(m.cmbendung.items.size()) &&
+            if (m.cmbendung.list_index >= 0 &&
+                m.cmbendung.list_index < static_cast<int>(m.cmbendung.items.size()) &&
                 m.cmbendung.items[m.cmbendung.list_index] == typed)
                 return;  // the text of an entry just chosen
             m.cmbendung.text = typed;
@@ -307,9 +318,8 @@ QAction* MainWindow::add_item(QMenu* menu, const char* name, ui::MenuItem& item,
     a->setObjectName(QString::fromUtf8(name));
     a->setProperty(kHelpTopic, item.help);
     if (handler)
-        connect(a, &QAction::triggered, this, [this, handler = std::move(handler)] {
-            handle(handler);
-        });
+        connect(a, &QAction::triggered, this,
+                [this, handler = std::move(handler)] { handle(handler); });
     actions_.emplace_back(&item, a);
     return a;
 }
@@ -320,11 +330,11 @@ void MainWindow::build_menus() {
 
     QMenu* mnu1 = add_menu(nullptr, "mnu1", f.mnu1);
     QMenu* mnu2 = add_menu(mnu1, "mnu2", f.mnu2);
-    add_item(mnu2, "mnuzentrieren", f.mnuzentrieren, {});
-    add_item(mnu2, "mnualtpos", f.mnualtpos, {});
-    add_item(mnu1, "mnuwarn", f.mnuwarn, {});
+    add_item(mnu2, "mnuzentrieren", f.mnuzentrieren, ui::mnuzentrieren_Click);
+    add_item(mnu2, "mnualtpos", f.mnualtpos, ui::mnualtpos_Click);
+    add_item(mnu1, "mnuwarn", f.mnuwarn, ui::mnuwarn_Click);
     mnu1->addSeparator();
-    add_item(mnu1, "mnulogbuch", f.mnulogbuch, {});
+    add_item(mnu1, "mnulogbuch", f.mnulogbuch, ui::mnulogbuch_Click);
     QMenu* mnu44 = add_menu(mnu1, "mnu44", f.mnu44);
     add_item(mnu44, "mnuallelog", f.mnuallelog, mnuallelog_Click);
     mnu44->addSeparator();
@@ -339,7 +349,7 @@ void MainWindow::build_menus() {
     add_item(mnu44, "mnuloglänge8", f.mnuloglänge8, mnuloglänge8_Click);
     add_item(mnu1, "mnulogautolösch", f.mnulogautolösch, mnulogautolösch_Click);
     mnu1->addSeparator();
-    add_item(mnu1, "mnuklang", f.mnuklang, {});
+    add_item(mnu1, "mnuklang", f.mnuklang, ui::mnuklang_Click);
     mnu1->addSeparator();
     add_item(mnu1, "mnuende", f.mnuende, [this](ui::Frm2&) { view_->quit(); });
 
@@ -388,14 +398,40 @@ void MainWindow::build_menus() {
     });
 
     QMenu* mnuf = add_menu(nullptr, "mnuf", f.mnuf);
-    add_item(mnuf, "mnuinfo", f.mnuinfo, {});
-    add_item(mnuf, "mnuueber", f.mnuueber, {});
-    add_item(mnuf, "mnukontakt", f.mnukontakt, {});
+    add_item(mnuf, "mnuinfo", f.mnuinfo, ui::mnuinfo_Click);
+    add_item(mnuf, "mnuueber", f.mnuueber, ui::mnuueber_Click);
+    add_item(mnuf, "mnukontakt", f.mnukontakt, ui::mnukontakt_Click);
 }
 
 void MainWindow::handle(const std::function<void(ui::Frm2&)>& handler) {
+    take_place();
     handler(*frm2_);
     show_model();
+}
+
+void MainWindow::take_place() {
+    const QRect r = frameGeometry();
+    frm2_->place = {r.x() * 15, r.y() * 15, r.width() * 15, r.height() * 15};
+}
+
+int MainWindow::help_topic() const {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        if (QAction* a = menu->activeAction()) return a->property(kHelpTopic).toInt();
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) focused = focusWidget();  // the window's own, while it is not active
+    for (QWidget* w = focused; w != nullptr; w = w->parentWidget())
+        if (const QVariant topic = w->property(kHelpTopic); topic.isValid()) return topic.toInt();
+    return 0;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        const int topic = help_topic();
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
+        view_->show_help(topic);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::set_working(bool working) {
@@ -426,7 +462,8 @@ void MainWindow::show_file_list() {
         filebox_->clear();
         QStringList items;
         items.reserve(static_cast<int>(names.size()));
-        for (const auto& n : names) items << QString::fromUtf8(n.data(), static_cast<int>(n.size()));
+        for (const auto& n : names)
+            items << QString::fromUtf8(n.data(), static_cast<int>(n.size()));
         filebox_->addItems(items);
         shown_files_ = std::move(names);
     }
@@ -460,6 +497,8 @@ void MainWindow::show_folder_list() {
 void MainWindow::show_model() {
     showing_ = true;
     ui::Frm2& f = *frm2_;
+    const QPoint place(px(f.place.left), px(f.place.top));
+    if (isVisible() && frameGeometry().topLeft() != place) move(place);
     for (auto& [label, widget] : labels_) {
         widget->setText(to_qstring(label->caption));
         widget->setVisible(label->visible);

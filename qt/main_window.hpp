@@ -28,7 +28,7 @@ class QtView;
 
 class MainWindow final : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // program_folder: where the program keeps its files; empty means the executable's folder.
     explicit MainWindow(const QString& program_folder = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -39,7 +39,10 @@ public:
     // Shows the controls' present state in the widgets.
     void show_model();
 
-private:
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
     void build_controls(QWidget* area);
     void build_menus();
     QAction* add_item(QMenu* menu, const char* name, ui::MenuItem& item,
@@ -52,6 +55,10 @@ private:
     void show_file_list();
     void show_folder_list();
     void take_file_selection();
+    // The window's present place, in 1/1440 inch, into the model.
+    void take_place();
+    // The help topic of the highlighted menu item or the focused control (0: none).
+    [[nodiscard]] int help_topic() const;
 
     engine::Global global_;
     host::PosixFileSystem fs_;
@@ -71,8 +78,9 @@ private:
     QPushButton* cmdstart_ = nullptr;
     QPushButton* cmdzurück_ = nullptr;
     std::vector<std::string> folder_paths_;  // the path of each line of the folder list
-    std::vector<std::string> shown_files_;   // the names the file list shows, to redraw only on change
-    bool showing_ = false;                   // the widgets are being updated, not used
+    std::vector<std::string>
+        shown_files_;       // the names the file list shows, to redraw only on change
+    bool showing_ = false;  // the widgets are being updated, not used
     bool working_ = false;
 };
 

@@ -1,9 +1,9 @@
 #include "qt/qt_view.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QCursor>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>

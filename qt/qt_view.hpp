@@ -2,8 +2,8 @@
 // The View of the real program: Qt message boxes, event processing, sound and the pointer.
 
 #include <QObject>
-#include <functional>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "engine/view.hpp"

@@ -67,8 +67,12 @@ void frmkontakt_Form_Load(const Frm2& f, Frmkontakt& box) {
     box.visible = true;
 }
 
-void frminfo_Command1_Click(Frminfo& box) { box.visible = false; }
+void frminfo_Command1_Click(Frminfo& box) {
+    box.visible = false;
+}
 
-void frmkontakt_cmdkestrow_Click(Frmkontakt& box) { box.visible = false; }
+void frmkontakt_cmdkestrow_Click(Frmkontakt& box) {
+    box.visible = false;
+}
 
 }  // namespace ravelin::ui

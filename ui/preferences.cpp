@@ -52,14 +52,24 @@ void mnuwarn_Click(Frm2& f) {
                              MsgIcon::information, std::string("Sicherheitsabfragen aktiv"_cp));
 }
 
-void mnulogbuch_Click(Frm2& f) { umschalten(f.mnulogbuch, f.g.logbuch_an); }
+void mnulogbuch_Click(Frm2& f) {
+    umschalten(f.mnulogbuch, f.g.logbuch_an);
+}
 
-void mnuklang_Click(Frm2& f) { umschalten(f.mnuklang, f.g.klang_an); }
+void mnuklang_Click(Frm2& f) {
+    umschalten(f.mnuklang, f.g.klang_an);
+}
 
-void mnuinfo_Click(Frm2& f) { f.view.show_help(0); }
+void mnuinfo_Click(Frm2& f) {
+    f.view.show_help(0);
+}
 
-void mnuueber_Click(Frm2& f) { f.view.show_modal(engine::Form::frminfo); }
+void mnuueber_Click(Frm2& f) {
+    f.view.show_modal(engine::Form::frminfo);
+}
 
-void mnukontakt_Click(Frm2& f) { f.view.show_modal(engine::Form::frmkontakt); }
+void mnukontakt_Click(Frm2& f) {
+    f.view.show_modal(engine::Form::frmkontakt);
+}
 
 }  // namespace ravelin::ui

@@ -21,8 +21,8 @@ void panel_zeigen(Frm2& f) {
 }
 
 void sechs_freigeben(Frm2& f) {
-    for (MenuItem* m : {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich,
-                        &f.mnulösch, &f.mnunummervorn})
+    for (MenuItem* m : {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich, &f.mnulösch,
+                        &f.mnunummervorn})
         m->enabled = true;
 }
 
@@ -42,8 +42,7 @@ void mnu4_Click(Frm2& f) {
     if (f.mnuunterverz.checked) return;
     panel_zeigen(f);
     f.lblgesamt.caption.clear();
-    for (MenuItem* m :
-         {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich, &f.mnulösch})
+    for (MenuItem* m : {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich, &f.mnulösch})
         m->enabled = true;
 }
 

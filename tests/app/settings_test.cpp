@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ std::string zeilen(void (*change)(Zeilen&)) {
     Zeilen z;
     change(z);
     return z.text();
+}
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 const ReadCase kReadCases[] = {
@@ -313,6 +318,10 @@ struct WriteFailure {
     host::Error remove_error;  // 0: the deletion works
     std::string text;
 };
+
+void PrintTo(const WriteFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const WriteFailure kWriteFailures[] = {
     {"DiskFull", host::err::disk_full, 0, "Fehler!Datentr\xE4ger voll!"},

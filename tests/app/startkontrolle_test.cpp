@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,10 @@ struct KillCase {
     std::string marker;  // as the left-behind marker is spelled on the disk
     bool read_only;
 };
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const KillCase kKillCases[] = {
     {"Plain", "gestartet.ktr", false},

@@ -21,7 +21,7 @@ namespace {
 using Names = std::vector<std::string>;
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static int argc = 1;
         static char name[] = "main_window_test";
@@ -53,24 +53,60 @@ QApplication* MainWindowTest::app_ = nullptr;
 
 TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsName) {
     for (const char* name :
-         {"lblstatus", "Dir1", "Drive1", "filebox", "Label3", "cmbendung", "lblauswahl", "Label1",
-          "listfehler", "lblunterverz", "Line1", "Label2", "xvony", "Label4", "lblgesamt", "Line2",
-          "lblinfo", "lblfarbe", "Statuszeile", "cmdstart", "cmdzurück", "Timer1"})
+         {"lblstatus",   "Dir1",     "Drive1",     "filebox",      "Label3",  "cmbendung",
+          "lblauswahl",  "Label1",   "listfehler", "lblunterverz", "Line1",   "Label2",
+          "xvony",       "Label4",   "lblgesamt",  "Line2",        "lblinfo", "lblfarbe",
+          "Statuszeile", "cmdstart", "cmdzurück",  "Timer1"})
         EXPECT_NE(window.findChild<QObject*>(QString::fromUtf8(name)), nullptr) << name;
-    for (const char* name :
-         {"mnu1", "mnu2", "mnuzentrieren", "mnualtpos", "mnuwarn", "mnulogbuch", "mnu44",
-          "mnuallelog", "mnuleerlog", "mnudavorlog", "mnuangehängtlog", "mnulöschenlog",
-          "mnuvornhintenlog", "mnulognormal", "mnulogunterverz", "mnulogzahldavor",
-          "mnuloglänge8", "mnulogautolösch", "mnuklang", "mnuende", "mnu4", "mnuverzeichnis",
-          "mnuendung", "mnumanuell", "mnuunterverz", "mnu3", "mnugross", "mnuklein",
-          "mnuanhängen", "mnudavor", "mnuvorhinter", "mnuleerzeich", "mnulösch", "mnulänge",
-          "mnukappvorn", "mnukapphinten", "mnuproperfunktion", "mnunummervorn", "mnuundo",
-          "mnuf", "mnuinfo", "mnuueber", "mnukontakt"}) {
+    for (const char* name : {"mnu1",
+                             "mnu2",
+                             "mnuzentrieren",
+                             "mnualtpos",
+                             "mnuwarn",
+                             "mnulogbuch",
+                             "mnu44",
+                             "mnuallelog",
+                             "mnuleerlog",
+                             "mnudavorlog",
+                             "mnuangehängtlog",
+                             "mnulöschenlog",
+                             "mnuvornhintenlog",
+                             "mnulognormal",
+                             "mnulogunterverz",
+                             "mnulogzahldavor",
+                             "mnuloglänge8",
+                             "mnulogautolösch",
+                             "mnuklang",
+                             "mnuende",
+                             "mnu4",
+                             "mnuverzeichnis",
+                             "mnuendung",
+                             "mnumanuell",
+                             "mnuunterverz",
+                             "mnu3",
+                             "mnugross",
+                             "mnuklein",
+                             "mnuanhängen",
+                             "mnudavor",
+                             "mnuvorhinter",
+                             "mnuleerzeich",
+                             "mnulösch",
+                             "mnulänge",
+                             "mnukappvorn",
+                             "mnukapphinten",
+                             "mnuproperfunktion",
+                             "mnunummervorn",
+                             "mnuundo",
+                             "mnuf",
+                             "mnuinfo",
+                             "mnuueber",
+                             "mnukontakt"}) {
         auto* a = window.findChild<QAction*>(QString::fromUtf8(name));
         ASSERT_NE(a, nullptr) << name;
         EXPECT_TRUE(a->property("helpTopic").isValid()) << name;
     }
-    EXPECT_EQ(window.findChild<QAction*>("mnulösch")->text(), QString::fromUtf8("Zeichen l&öschen"));
+    EXPECT_EQ(window.findChild<QAction*>("mnulösch")->text(),
+              QString::fromUtf8("Zeichen l&öschen"));
 }
 
 TEST_F(MainWindowTest, AClickInFolderModeLeavesEveryFileSelected) {

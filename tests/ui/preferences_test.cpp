@@ -68,8 +68,7 @@ TEST_F(Preferences, HelpAndBoxesGoThroughTheView) {
     mnuueber_Click(f);
     mnukontakt_Click(f);
     EXPECT_EQ(view.help_topics, std::vector<int>{0});
-    EXPECT_EQ(view.forms_shown,
-              (std::vector{engine::Form::frminfo, engine::Form::frmkontakt}));
+    EXPECT_EQ(view.forms_shown, (std::vector{engine::Form::frminfo, engine::Form::frmkontakt}));
 }
 
 TEST_F(Preferences, BoxesCentreOnTheMainWindowAndCloseWithZurueck) {
