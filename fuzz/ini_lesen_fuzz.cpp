@@ -9,20 +9,32 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "fuzz/ini_lesen_input.hpp"
 
 namespace {
 
-// One folder for the whole session, made at the first input.
-const std::string& folder() {
-    static const std::string path = [] {
+// One folder for the whole session, made at the first input and removed when the run ends.
+struct SessionFolder {
+    SessionFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "ravelin-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) abort();
-        return pattern + "/";
-    }();
-    return path;
+        host_path = pattern;
+        program_path = pattern + "/";
+    }
+    ~SessionFolder() {
+        std::error_code ignore;
+        std::filesystem::remove_all(host_path, ignore);
+    }
+    std::filesystem::path host_path;
+    std::string program_path;  // the temporary folder's name is plain ASCII
+};
+
+const std::string& folder() {
+    static const SessionFolder session;
+    return session.program_path;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +18,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/lifecycle.hpp"
 #include "engine/folder_run.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "qt/frminput_dialog.hpp"
+#include "qt/frmstop_dialog.hpp"
 #include "qt/help_viewer.hpp"
 #include "qt/info_boxes.hpp"
 #include "qt/qt_view.hpp"
@@ -135,13 +138,39 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
                 widget->setStyleSheet("color: " + color_css(label->forecolor));
     };
 
-    // Until the start-up sequence reads the settings, the browser opens at the program folder.
+    view_->set_form(engine::Form::frmstop, new FrmstopDialog(*frm2_, frmstop_, this));
+    connect(timer1_, &QTimer::timeout, this, [this] { handle(app::Timer1_Timer); });
+    // Closing because the desktop session ends is allowed and saves nothing.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { session_ending_ = true; });
+
+    // Before the start-up sequence runs (and in tests that leave it out) the browser shows
+    // the program folder.
     frm2_->g.startordner = global_.programmpfad;
     (void)ui::set_dir1_path(*frm2_, global_.programmpfad);
     for (const auto& v : fs_.volumes()) drive1_->addItem(to_qstring(v));
     frm2_->Drive1.drive = ui::volume_of(*frm2_, global_.ordnerpfad);
     show_model();
     setFixedSize(sizeHint());
+}
+
+bool MainWindow::start() {
+    take_place();
+    if (!app::frm2_Form_Load(*frm2_, frmstop_)) return false;
+    move(px(frm2_->place.left), px(frm2_->place.top));
+    show_model();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    const app::UnloadMode mode = view_->quitting() ? app::UnloadMode::program
+                                 : session_ending_ ? app::UnloadMode::session_end
+                                                   : app::UnloadMode::window_system;
+    bool cancel = false;
+    handle([&](ui::Frm2& m) { cancel = app::Form_QueryUnload(m, mode); });
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
 }
 
 MainWindow::~MainWindow() = default;
@@ -151,6 +180,7 @@ void MainWindow::build_controls(QWidget* area) {
     auto label = [&](const char* name, ui::Label& model, int x, int y, int w, int h,
                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
         auto* l = new QLabel(area);
+        l->setFont(font());  // the window's bold 8-point font, also under a style sheet
         l->setObjectName(name);
         l->setGeometry(px(x), px(y), px(w), px(h));
         l->setAlignment(align);
@@ -271,9 +301,9 @@ void MainWindow::build_controls(QWidget* area) {
         l->setGeometry(px(4935), px(y), px(2040), 2);
     };
     line("Line1", 2265);
-    label("Label2", f.Label2, 4935, 2295, 1000, 240);
+    label("Label2", f.Label2, 4935, 2295, 1095, 240);
     label("xvony", f.xvony, 6030, 2295, 900, 240, Qt::AlignRight | Qt::AlignVCenter);
-    label("Label4", f.Label4, 4935, 2535, 1000, 240);
+    label("Label4", f.Label4, 4935, 2535, 1095, 240);
     label("lblgesamt", f.lblgesamt, 6030, 2535, 900, 240, Qt::AlignRight | Qt::AlignVCenter);
     line("Line2", 2760);
     QLabel* info = label("lblinfo", f.lblinfo, 4920, 2835, 2055, 855, Qt::AlignCenter);
@@ -297,7 +327,7 @@ void MainWindow::build_controls(QWidget* area) {
     cmdzurück_->setGeometry(px(6015), px(3840), px(960), px(375));
     cmdzurück_->setToolTip(to_qstring(f.cmdzurück.tooltip));
     cmdzurück_->setProperty(kHelpTopic, f.cmdzurück.help);
-    connect(cmdzurück_, &QPushButton::clicked, this, [this] { view_->quit(); });
+    connect(cmdzurück_, &QPushButton::clicked, this, [this] { handle(app::cmdzurück_Click); });
 }
 
 QMenu* MainWindow::add_menu(QMenu* parent, const char* name, ui::MenuItem& item) {
@@ -351,7 +381,7 @@ void MainWindow::build_menus() {
     mnu1->addSeparator();
     add_item(mnu1, "mnuklang", f.mnuklang, ui::mnuklang_Click);
     mnu1->addSeparator();
-    add_item(mnu1, "mnuende", f.mnuende, [this](ui::Frm2&) { view_->quit(); });
+    add_item(mnu1, "mnuende", f.mnuende, app::mnuende_Click);
 
     QMenu* mnu4 = add_menu(nullptr, "mnu4", f.mnu4);
     connect(mnu4, &QMenu::aboutToShow, this, [this] { handle(ui::mnu4_Click); });

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/startkontrolle.hpp"
 #include "engine/global.hpp"
 #include "host/clock.hpp"
 #include "host/posix_file_system.hpp"
@@ -39,8 +40,12 @@ class MainWindow final : public QMainWindow {
     // Shows the controls' present state in the widgets.
     void show_model();
 
+    // The start-up sequence; false when the program is to end before its window is shown.
+    [[nodiscard]] bool start();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void build_controls(QWidget* area);
@@ -66,6 +71,8 @@ class MainWindow final : public QMainWindow {
     QTimer* timer1_;
     std::unique_ptr<QtView> view_;
     std::unique_ptr<ui::Frm2> frm2_;
+    app::Frmstop frmstop_;
+    bool session_ending_ = false;
 
     std::vector<std::pair<const ui::Label*, QLabel*>> labels_;
     std::vector<std::pair<const ui::MenuItem*, QAction*>> actions_;

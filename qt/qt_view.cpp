@@ -169,6 +169,7 @@ void QtView::start_timer(int interval_ms) {
 }
 
 void QtView::quit() {
+    quitting_ = true;
     if (parent_) parent_->close();
     QApplication::quit();
 }

@@ -35,6 +35,8 @@ class QtView final : public engine::View {
     void show_help(int topic) override;
     void start_timer(int interval_ms) override;
     void quit() override;
+    // True once the program itself has asked to end.
+    [[nodiscard]] bool quitting() const { return quitting_; }
 
     // The forms register themselves here so that show_modal can find them; so do the menus
     // that open at the mouse.
@@ -50,6 +52,7 @@ class QtView final : public engine::View {
     QTimer* timer_;
     std::unique_ptr<QSoundEffect> sound_;
     bool busy_ = false;
+    bool quitting_ = false;
     QPointer<QWidget> forms_[4];
     QPointer<QMenu> popups_[2];
     HelpViewer* help_ = nullptr;

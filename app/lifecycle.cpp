@@ -1,0 +1,168 @@
+#include "app/lifecycle.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/settings.hpp"
+#include "host/text.hpp"
+#include "journal/logbook.hpp"
+#include "ui/browser.hpp"
+#include "ui/browser_events.hpp"
+
+namespace ravelin::app {
+
+using namespace host::literals;
+using engine::MsgButtons;
+using engine::MsgIcon;
+using engine::MsgResult;
+
+namespace {
+
+void klang(ui::Frm2& f, std::string_view datei) {
+    if (engine::on(f.g.klang_an))
+        engine::klang_spielen(f.view, host::cat(f.g.programmpfad, datei), engine::SND_FILENAME);
+}
+
+int16_t to_int16(int value) {
+    return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
+                                                std::numeric_limits<int16_t>::max()));
+}
+
+void fenster_platzieren(ui::Frm2& f) {
+    engine::Global& g = f.g;
+    if (g.fensterposition == "zentrieren") {
+        f.mnuzentrieren.checked = true;
+        f.mnualtpos.checked = false;
+        const engine::ScreenSize screen = f.view.screen_size();
+        f.place.left = screen.width / 2 - f.place.width / 2;
+        f.place.top = screen.height / 2 - f.place.height / 2;
+        return;
+    }
+    f.mnualtpos.checked = true;
+    f.mnuzentrieren.checked = false;
+    f.place.left = g.fenster_links;
+    f.place.top = g.fenster_oben;
+}
+
+void warnungen_anwenden(ui::Frm2& f) {
+    engine::Global& g = f.g;
+    if (engine::on(g.warn_an)) {
+        f.mnuwarn.checked = false;
+        return;
+    }
+    f.mnuwarn.checked = true;
+    if (!engine::on(g.startmeldung_an)) return;
+    (void)f.view.message_box(
+        host::cat("Sie haben sämtliche Sicherheitshinweise deaktiviert!\r"_cp,
+                  "Alle Veränderungen an den Dateinamen\r"_cp,
+                  "-außer Groß- und Kleinschreibung-\r"_cp,
+                  "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
+                  "manipuliert werden."_cp),
+        MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
+    const MsgResult antwort = f.view.message_box(
+        std::string(
+            "Diese Meldung beim Start immer zeigen, wenn Warnmeldungen deaktiviert sind?"_cp),
+        MsgButtons::yes_no, MsgIcon::question, std::string("Meldung bei jedem Start?"_cp));
+    g.startmeldung_an = antwort == MsgResult::no ? 0 : 1;
+}
+
+// Points the browser at the start folder; when that folder no longer exists, at the program's
+// folder, and the start-up goes on.
+void browser_zeigen(ui::Frm2& f) {
+    engine::Global& g = f.g;
+    if (ui::set_dir1_path(f, g.startordner) != host::err::ok)
+        (void)ui::set_dir1_path(f, g.programmpfad);
+    f.Statuszeile.caption = g.startordner;
+    f.Drive1.drive = ui::volume_of(f, g.ordnerpfad);
+}
+
+bool gefunden(ui::Frm2& f, std::string_view name, bool include_hidden, std::string& found) {
+    return f.fs.find(host::cat(f.g.programmpfad, name), include_hidden, found) == host::err::ok;
+}
+
+}  // namespace
+
+bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
+    engine::Global& g = f.g;
+    g.auswahl = std::string(engine::auswahl_code::verzeichnis);
+    f.cmbendung.visible = false;
+    if (startkontrolle(f, frmstop) == StartDecision::end_program) return false;
+    ini_lesen(f);
+    g.altpos_links = g.fenster_links;
+    g.altpos_oben = g.fenster_oben;
+    fenster_platzieren(f);
+    warnungen_anwenden(f);
+    f.lblauswahl.caption = "Verzeichnis";
+    ui::select_all_files(f);
+    f.lblfarbe.visible = false;
+    browser_zeigen(f);
+
+    std::string found;
+    f.mnuundo.enabled = gefunden(f, "undo.log", true, found) && host::to_upper(found) == "UNDO.LOG";
+    if (engine::on(g.logbuch_an)) {
+        for (const std::string_view name : journal::logbuch::all) {
+            if (gefunden(f, name, false, found)) continue;
+            g.logbuchname = std::string(name);
+            journal::log_neu(f, g.logbuchname);
+        }
+    }
+    f.lblunterverz.visible = false;
+    f.xvony.caption = "0";
+    f.cmdstart.enabled = false;
+    // A count beyond the 21 places of the list ends the start-up here, without a message.
+    for (int i = 0; i < g.endungen_anzahl; ++i) {
+        if (i > 20) return true;
+        f.cmbendung.add_item(g.endungen[i]);
+    }
+    klang(f, "welcome.wav");
+    return true;
+}
+
+bool Form_QueryUnload(ui::Frm2& f, UnloadMode mode) {
+    if (mode != UnloadMode::window_system) return false;
+    (void)f.view.message_box(
+        host::cat("Hallo!\r"_cp, "Ich würde mich ja gerne beenden, aber....\r"_cp,
+                  "Der sture Programmierer will, dass Sie das Programm \r"_cp,
+                  "über den Menüpunkt 'ENDE' verlassen.\r"_cp,
+                  "Was er sich dabei wohl gedacht hat ???? "_cp),
+        MsgButtons::ok, MsgIcon::information, std::string("eine völlig überflüssige Meldung"_cp));
+    return true;
+}
+
+void cmdzurück_Click(ui::Frm2& f) {
+    engine::Global& g = f.g;
+    klang(f, "bye.wav");
+    f.Timer1_enabled = true;
+    f.Timer1_interval = 500;
+    f.view.start_timer(500);
+    g.endungen_anzahl = static_cast<int16_t>(std::min<std::size_t>(f.cmbendung.items.size(), 21));
+    if (f.mnuzentrieren.checked) {
+        g.fensterposition = "zentrieren";
+    } else if (f.mnualtpos.checked) {
+        g.fensterposition = "alte Position";
+        g.fenster_links = to_int16(f.place.left);
+        g.fenster_oben = to_int16(f.place.top);
+    }
+    g.startordner = g.ordnerpfad;
+    g.warn_an = f.mnuwarn.checked ? 0 : 1;
+    ini_schreiben(f);
+    // A marker or logbook that cannot be deleted does not keep the program from ending.
+    std::string found;
+    if (gefunden(f, kMarkername, false, found) && found == kMarkername) {
+        const std::string pfad = marker_pfad(g);
+        (void)f.fs.set_attributes(pfad, {});
+        (void)f.fs.remove(pfad);
+    }
+    if (engine::on(g.log_autoloesch)) journal::mnuallelog_Click(f);
+}
+
+void mnuende_Click(ui::Frm2& f) {
+    cmdzurück_Click(f);
+}
+
+void Timer1_Timer(ui::Frm2& f) {
+    f.Timer1_enabled = false;
+    f.view.quit();
+}
+
+}  // namespace ravelin::app

@@ -1,0 +1,34 @@
+#pragma once
+// Start-up and shut-down of the main window.
+//
+// The application calls frm2_Form_Load once, before it shows the window; when it returns false
+// the program ends there (the start was given up at the single-instance notice). The regular
+// end is the End command: it saves the settings, removes the marker and arms Timer1, whose
+// first tick closes the window.
+
+#include "app/startkontrolle.hpp"
+#include "ui/frm2.hpp"
+
+namespace ravelin::app {
+
+// Why the window is asked to close.
+enum class UnloadMode : uint8_t {
+    window_system = 0,  // the close button of the title bar, Alt+F4
+    program = 1,        // the program itself, at the first tick of Timer1
+    session_end = 2,    // the user logging off, the computer shutting down
+    task_list = 3,
+};
+
+// The start-up sequence. g.programmpfad and g.programmname are set by the caller.
+[[nodiscard]] bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop);
+
+// Closing through the window system is refused with a message; returns Cancel.
+[[nodiscard]] bool Form_QueryUnload(ui::Frm2& f, UnloadMode mode);
+
+// The End command: "&Ende" and "En&de".
+void cmdzurück_Click(ui::Frm2& f);
+void mnuende_Click(ui::Frm2& f);
+// The first tick of Timer1 after the End command.
+void Timer1_Timer(ui::Frm2& f);
+
+}  // namespace ravelin::app

@@ -1,0 +1,148 @@
+#include "app/lifecycle.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/settings.hpp"
+#include "journal/logbook.hpp"
+#include "testing/frm2_fixture.hpp"
+
+namespace ravelin::app {
+namespace {
+
+using namespace host::literals;
+using engine::MsgResult;
+
+const std::string kErsterStart =
+    host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm\r"_cp,
+              "zum ersten Mal gestartet.\r"_cp, "Es werden Standardeinstellungen übernommen."_cp);
+
+class Lifecycle : public testing::Frm2Fixture {
+  protected:
+    Lifecycle() {
+        g.programmname = "ravelin";
+        g.auswahl.clear();
+        g.klang_an = 0;
+        g.logbuch_an = 0;
+        f.place = {0, 0, 7020, 4305};
+    }
+    // A settings file as the program writes it, with the start folder and the flags given.
+    void settings(const std::string& placement, const std::string& folder, int warn,
+                  int startmeldung = 1, int autoloesch = 0, int left = 100, int top = 100) {
+        auto num = [](int v) {
+            return (v < 0 ? std::to_string(v) : " " + std::to_string(v)) + " \r\n";
+        };
+        prog.touch("ravelin.ini", placement + "\r\n" + folder + "\r\n" + num(1) + "*.txt\r\n" +
+                                      num(startmeldung) + num(top) + num(left) + num(warn) +
+                                      num(1) + num(autoloesch) + num(1));
+    }
+    bool start() { return frm2_Form_Load(f, frmstop); }
+    Frmstop frmstop;
+};
+
+TEST_F(Lifecycle, FirstStartWithoutSettings) {
+    view.expect_message(kErsterStart);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(g.auswahl, "verzeichnis");
+    EXPECT_TRUE(f.mnuzentrieren.checked);
+    EXPECT_EQ(f.place.left, view.screen.width / 2 - 7020 / 2);
+    EXPECT_EQ(g.ordnerpfad, g.programmpfad);
+    for (auto name : journal::logbuch::all) EXPECT_TRUE(prog.exists(std::string(name))) << name;
+    EXPECT_FALSE(f.cmdstart.enabled);
+    EXPECT_EQ(f.xvony.caption, "0");
+    EXPECT_TRUE(f.cmbendung.items.empty());
+    EXPECT_EQ(prog.read("gestartet.ktr"), "Programm l\xE4uft\r\n");
+    EXPECT_EQ(view.sounds.back(), g.programmpfad + "welcome.wav");
+    EXPECT_FALSE(f.mnuundo.enabled);
+}
+
+TEST_F(Lifecycle, WarningsOffAskAtStartAndNoStopsAsking) {
+    settings("zentrieren", g.ordnerpfad, /*warn=*/0);
+    view.expect_message(host::cat("Sie haben sämtliche Sicherheitshinweise deaktiviert!\r"_cp,
+                                  "Alle Veränderungen an den Dateinamen\r"_cp,
+                                  "-außer Groß- und Kleinschreibung-\r"_cp,
+                                  "können zu Störungen führen, wenn System- oder "
+                                  "Programmdateien\r"_cp,
+                                  "manipuliert werden."_cp));
+    view.expect_message(
+        std::string(
+            "Diese Meldung beim Start immer zeigen, wenn Warnmeldungen deaktiviert sind?"_cp),
+        MsgResult::no);
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(f.mnuwarn.checked);
+    EXPECT_EQ(g.startmeldung_an, 0);
+    EXPECT_EQ(view.messages.back().buttons, engine::MsgButtons::yes_no);
+}
+
+TEST_F(Lifecycle, OldPositionAndRememberedPatternsAndJournal) {
+    settings("alte Position", g.ordnerpfad, 1, 1, 0, 100, 100);
+    prog.touch("undo.log", "a\r\nb\r\n");
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(f.mnualtpos.checked);
+    EXPECT_EQ(f.place.left, 100);
+    EXPECT_EQ(f.place.top, 100);
+    EXPECT_EQ(g.altpos_links, 100);
+    EXPECT_EQ(f.cmbendung.items, std::vector<std::string>{"*.txt"});
+    EXPECT_TRUE(f.mnuundo.enabled);
+}
+
+TEST_F(Lifecycle, MissingStartFolderShowsTheProgramFolderAndKeepsThePatterns) {
+    settings("zentrieren", g.ordnerpfad + "weg/", 1);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(g.ordnerpfad, g.programmpfad);
+    EXPECT_EQ(f.cmbendung.items, std::vector<std::string>{"*.txt"});
+    cmdzurück_Click(f);
+    EXPECT_NE(prog.read("ravelin.ini").find("*.txt\r\n"), std::string::npos);
+}
+
+TEST_F(Lifecycle, EndWritesTheSettingsRemovesTheMarkerAndDeletesLogbooks) {
+    settings("zentrieren", g.ordnerpfad, 1, 1, /*autoloesch=*/1);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(prog.exists("gestartet.ktr"));
+    ASSERT_TRUE(prog.exists("davor.log"));
+    f.cmbendung.add_item("*.doc");
+    cmdzurück_Click(f);
+    EXPECT_FALSE(prog.exists("gestartet.ktr"));
+    EXPECT_FALSE(prog.exists("davor.log"));
+    EXPECT_EQ(view.timer_intervals, std::vector<int>{500});
+    const std::string ini = prog.read("ravelin.ini");
+    EXPECT_EQ(std::count(ini.begin(), ini.end(), '\n'), 10 + 2);
+    EXPECT_EQ(view.quit_calls, 0);
+    Timer1_Timer(f);
+    EXPECT_EQ(view.quit_calls, 1);
+}
+
+TEST_F(Lifecycle, EndWithRememberedPositionSavesWhereTheWindowIs) {
+    settings("zentrieren", g.ordnerpfad, 1);
+    ASSERT_TRUE(start());
+    f.mnualtpos.checked = true;
+    f.mnuzentrieren.checked = false;
+    f.place.left = 4500;
+    f.place.top = -120;
+    cmdzurück_Click(f);
+    const std::string ini = prog.read("ravelin.ini");
+    EXPECT_EQ(ini.substr(0, ini.find('\r')), "alte Position");
+    EXPECT_NE(ini.find("-120 \r\n 4500 \r\n"), std::string::npos);
+}
+
+TEST_F(Lifecycle, ClosingThroughTheWindowSystemIsRefused) {
+    view.expect_message(host::cat("Hallo!\r"_cp, "Ich würde mich ja gerne beenden, aber....\r"_cp,
+                                  "Der sture Programmierer will, dass Sie das Programm \r"_cp,
+                                  "über den Menüpunkt 'ENDE' verlassen.\r"_cp,
+                                  "Was er sich dabei wohl gedacht hat ???? "_cp));
+    EXPECT_TRUE(Form_QueryUnload(f, UnloadMode::window_system));
+    EXPECT_EQ(view.messages.back().title, "eine völlig überflüssige Meldung"_cp);
+    EXPECT_FALSE(Form_QueryUnload(f, UnloadMode::program));
+    EXPECT_FALSE(Form_QueryUnload(f, UnloadMode::session_end));
+}
+
+TEST_F(Lifecycle, GivingUpAtTheNoticeEndsBeforeAnythingElse) {
+    prog.touch("gestartet.ktr", "Programm l\xE4uft\r\n");
+    view.on_show_modal = [&](engine::Form) { Command1_Click(f, frmstop); };
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(prog.exists("ravelin.ini"));
+    EXPECT_FALSE(prog.exists("davor.log"));
+    EXPECT_EQ(view.quit_calls, 1);
+}
+
+}  // namespace
+}  // namespace ravelin::app
