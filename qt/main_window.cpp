@@ -227,6 +227,8 @@ void MainWindow::build_controls(QWidget* area) {
     filebox->setObjectName("filebox");
     filebox->setGeometry(px(2385), px(375), px(2520), px(2820));
     filebox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Every entry is one line of text: the list need not measure tens of thousands of them.
+    filebox->setUniformItemSizes(true);
     filebox->setToolTip(to_qstring(f.filebox.tooltip));
     filebox->setProperty(kHelpTopic, f.filebox.help);
     filebox->on_press = [this](int button) {
@@ -509,6 +511,9 @@ void MainWindow::show_file_list() {
 }
 
 void MainWindow::show_folder_list() {
+    // The folder list is read again when the browser moved or a run or restore renamed folders.
+    if (frm2_->g.ordnerpfad == shown_folder_ && !working_) return;
+    shown_folder_ = frm2_->g.ordnerpfad;
     const std::vector<ui::FolderLine> lines = ui::folder_lines(*frm2_);
     std::vector<std::string> paths;
     for (const auto& l : lines) paths.push_back(l.path);

@@ -130,16 +130,16 @@ std::vector<FolderLine> folder_lines(Frm2& f) {
         out.push_back({name, path, depth++, true});
         start = end + 1;
     }
-    std::vector<host::DirEntry> entries;
-    if (f.fs.list(current, entries) != host::err::ok) return out;
-    std::vector<FolderLine> below;
-    for (const auto& e : entries)
-        if (e.is_folder && !e.hidden && e.renamable)
-            below.push_back({e.name, current + e.name + host::kSeparator, depth, false});
-    std::sort(below.begin(), below.end(), [](const FolderLine& a, const FolderLine& b) {
-        return list_order_less(a.name, b.name);
-    });
-    out.insert(out.end(), below.begin(), below.end());
+    // The file list has just read the folder; its subfolders come from that reading.
+    FileList own;
+    const FileList* listed = &f.filebox;
+    if (f.filebox.path != current) {
+        own.path = current;
+        (void)refresh(own, f.fs, {});
+        listed = &own;
+    }
+    for (const auto& name : listed->subfolders)
+        out.push_back({name, current + name + host::kSeparator, depth, false});
     return out;
 }
 

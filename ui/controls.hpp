@@ -78,6 +78,9 @@ struct FileList {
     std::string path;  // the folder, ending in the separator
     std::string pattern = "*.*";
     std::vector<FileListEntry> entries;
+    // The folder's visible subfolders in list order, from the same reading (the folder list
+    // shows them).
+    std::vector<std::string> subfolders;
     std::string tooltip;
     int help = 0;
 

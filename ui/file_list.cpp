@@ -43,6 +43,32 @@ int compare_natural(std::string_view a, std::string_view b) {
     return 0;
 }
 
+// A key whose plain byte order is the list order up to ties: small letters, and each run of
+// digits as a mark that sorts where a digit would, its length without leading zeros, and the
+// digits. Sorting by keys spares the comparisons the work of folding letters again and again.
+std::string sort_key(std::string_view name) {
+    std::string key;
+    key.reserve(name.size() + 4);
+    for (std::size_t i = 0; i < name.size();) {
+        if (!is_digit(name[i])) {
+            key += static_cast<char>(host::lower_char(static_cast<unsigned char>(name[i])));
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < name.size() && is_digit(name[end])) ++end;
+        std::size_t start = i;
+        while (start + 1 < end && name[start] == '0') ++start;
+        const std::size_t length = end - start;
+        key += '0';
+        key += static_cast<char>((length >> 8) & 0xFF);
+        key += static_cast<char>(length & 0xFF);
+        key.append(name.substr(start, length));
+        i = end;
+    }
+    return key;
+}
+
 }  // namespace
 
 bool list_order_less(std::string_view a, std::string_view b) {
@@ -54,6 +80,7 @@ host::Error refresh(FileList& list, host::FileSystem& fs, std::string_view hidde
     std::vector<host::DirEntry> found;
     const host::Error e = fs.list(list.path, found);
     list.entries.clear();
+    list.subfolders.clear();
     if (e != host::err::ok) return e;
     std::string hidden_name;
     if (hidden_path.size() > list.path.size()) {
@@ -65,18 +92,36 @@ host::Error refresh(FileList& list, host::FileSystem& fs, std::string_view hidde
                 hidden_name = hidden_path.substr(folder.size());
         }
     }
-    list.entries.reserve(found.size());
+    struct Keyed {
+        std::string key;
+        FileListEntry entry;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(found.size());
+    std::vector<Keyed> folders;
     for (auto& d : found) {
+        if (d.is_folder && !d.hidden && d.renamable) {
+            std::string key = sort_key(d.name);
+            folders.push_back({std::move(key), {std::move(d.name), {}, true, false}});
+            continue;
+        }
         if (d.is_folder || d.hidden) continue;
         if (!hidden_name.empty() && host::equal_ignoring_case(d.name, hidden_name)) continue;
         if (!host::matches_pattern(d.name, list.pattern)) continue;
-        list.entries.push_back({std::move(d.name), std::move(d.host_name), d.renamable, false});
+        std::string key = sort_key(d.name);
+        keyed.push_back(
+            {std::move(key), {std::move(d.name), std::move(d.host_name), d.renamable, false}});
     }
-    std::sort(list.entries.begin(), list.entries.end(),
-              [](const FileListEntry& x, const FileListEntry& y) {
-                  if (x.name != y.name) return list_order_less(x.name, y.name);
-                  return x.host_name < y.host_name;
-              });
+    const auto in_order = [](const Keyed& x, const Keyed& y) {
+        if (x.key != y.key) return x.key < y.key;
+        if (x.entry.name != y.entry.name) return x.entry.name < y.entry.name;
+        return x.entry.host_name < y.entry.host_name;
+    };
+    std::sort(keyed.begin(), keyed.end(), in_order);
+    std::sort(folders.begin(), folders.end(), in_order);
+    list.entries.reserve(keyed.size());
+    for (auto& k : keyed) list.entries.push_back(std::move(k.entry));
+    for (auto& k : folders) list.subfolders.push_back(std::move(k.entry.name));
     return host::err::ok;
 }
 

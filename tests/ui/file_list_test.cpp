@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/posix_file_system.hpp"
+#include "host/text.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::ui {
@@ -50,6 +51,51 @@ TEST(FileListRefresh, ShowsMatchingVisibleFilesSortedAndNothingSelected) {
 
     ASSERT_EQ(refresh(list, fs, "/elsewhere/undo.log"), host::err::ok);
     EXPECT_EQ(list.entries.size(), 3u) << "a journal of another folder does not hide this one";
+}
+
+}  // namespace
+}  // namespace ravelin::ui
+
+namespace ravelin::ui {
+namespace {
+
+using namespace host::literals;
+
+// The list sorts by keys made once per name; its order must be the comparison's.
+TEST(FileListRefresh, KeysGiveTheSameOrderAsTheComparison) {
+    testing::TempDir dir;
+    std::vector<std::string> names = {"bild2.jpg",
+                                      "Bild02.jpg",
+                                      "bild10.jpg",
+                                      "bild1",
+                                      "bild",
+                                      "a1b",
+                                      "A01b",
+                                      "a01",
+                                      "a.1",
+                                      "a-1",
+                                      "a 1",
+                                      std::string("ä1"_cp),
+                                      std::string("Ä1"_cp),
+                                      "x9y10",
+                                      "x9y9",
+                                      "x09y9",
+                                      "0",
+                                      "00",
+                                      "007",
+                                      "7",
+                                      "z"};
+    for (int i = 0; i < 40; ++i)
+        names.push_back("n" + std::to_string(i * 37 % 101) + "e" + std::to_string(i % 7));
+    for (const auto& n : names) dir.touch(n);
+    host::PosixFileSystem fs;
+    FileList list;
+    list.path = dir.program_path();
+    ASSERT_EQ(refresh(list, fs, ""), host::err::ok);
+    std::vector<std::string> shown;
+    for (const auto& e : list.entries) shown.push_back(e.name);
+    std::sort(names.begin(), names.end(), list_order_less);
+    EXPECT_EQ(shown, names);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using namespace host::literals;
 using Names = std::vector<std::string>;
 
 class Selection : public testing::Frm2Fixture {
-protected:
+  protected:
     Selection() {
         for (const char* n : {"a.txt", "b.txt", "c.doc"}) dir.touch(n);
         EXPECT_EQ(set_dir1_path(f, g.ordnerpfad), host::err::ok);
@@ -94,7 +94,9 @@ struct Typed {
     std::vector<std::string> keystrokes;  // the combo's text after each edit
     Names remembered;
 };
-void PrintTo(const Typed& row, std::ostream* os) { *os << row.label; }
+void PrintTo(const Typed& row, std::ostream* os) {
+    *os << row.label;
+}
 
 class PatternMemory : public Selection, public ::testing::WithParamInterface<Typed> {};
 
@@ -145,6 +147,7 @@ TEST_F(Selection, FolderLinesShowTheWayDownThenTheSubfolders) {
     dir.make_folder("Zwei");
     dir.make_folder("eins");
     dir.make_folder(".versteckt");
+    ASSERT_EQ(set_dir1_path(f, g.ordnerpfad), host::err::ok);  // the folder is read as opened
     const auto lines = folder_lines(f);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front().path, "/");
