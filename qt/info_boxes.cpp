@@ -100,7 +100,7 @@ FrmkontaktDialog::FrmkontaktDialog(ui::Frm2& main, QWidget* parent) : QDialog(pa
                 {"Label4", &box_.Label4, "Text3", &box_.Text3},
                 {"Label5", &box_.Label5, "Text1", &box_.Text1},
                 {nullptr, nullptr, "Text2", &box_.Text2}};
-    int y = 84;
+    int y = 74;
     for (const auto& row : rows) {
         if (row.label != nullptr) {
             auto* l = new QLabel(to_qstring(row.label->caption), this);
@@ -110,19 +110,19 @@ FrmkontaktDialog::FrmkontaktDialog(ui::Frm2& main, QWidget* parent) : QDialog(pa
             font.setBold(true);
             font.setUnderline(true);
             l->setFont(font);
-            l->setGeometry(16, y, 90, 22);
+            l->setGeometry(16, y, 90, 20);
         }
         auto* t = new QLineEdit(to_qstring(row.text->text), this);
         t->setObjectName(row.text_name);
         t->setReadOnly(true);  // locked: selectable for copying, not editable
         t->setToolTip(to_qstring(row.text->tooltip));
         t->setStyleSheet("background-color: rgb(255,255,192); color: rgb(0,0,128);");
-        t->setGeometry(110, y, w - 130, 22);
-        y += 28;
+        t->setGeometry(110, y, w - 130, 20);
+        y += 23;
     }
     auto* back = new QPushButton(to_qstring(box_.cmdkestrow.caption), this);
     back->setObjectName("cmdkestrow");
-    back->setGeometry(w - 100, px(box_.place.height) - 36, 80, 26);
+    back->setGeometry(w - 100, px(box_.place.height) - 32, 80, 24);
     connect(back, &QPushButton::clicked, this, [this] {
         ui::frmkontakt_cmdkestrow_Click(box_);
         setVisible(box_.visible);
