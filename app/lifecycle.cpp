@@ -8,6 +8,7 @@
 #include "journal/logbook.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
+#include "ui/preferences.hpp"
 
 namespace ravelin::app {
 
@@ -53,11 +54,7 @@ void warnungen_anwenden(ui::Frm2& f) {
     f.mnuwarn.checked = true;
     if (!engine::on(g.startmeldung_an)) return;
     (void)f.view.message_box(
-        host::cat("Sie haben sämtliche Sicherheitshinweise deaktiviert!\r"_cp,
-                  "Alle Veränderungen an den Dateinamen\r"_cp,
-                  "-außer Groß- und Kleinschreibung-\r"_cp,
-                  "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
-                  "manipuliert werden."_cp),
+        ui::sicherheitshinweis("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp),
         MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
     const MsgResult antwort = f.view.message_box(
         std::string(

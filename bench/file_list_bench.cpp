@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.hpp"
 #include "qt/main_window.hpp"
 #include "ui/browser.hpp"
 
@@ -22,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-fs::path make_temp(const char* what) {
-    std::string pattern =
-        (fs::temp_directory_path() / (std::string("ravelin-bench-") + what + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) std::exit(1);
-    return pattern;
-}
 
 double micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
@@ -53,9 +47,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 30000;
-    const fs::path prog = make_temp("prog");
-    const fs::path dir = make_temp("list");
-    const fs::path empty = make_temp("empty");
+    const fs::path prog = ravelin::bench::make_temp("prog");
+    const fs::path dir = ravelin::bench::make_temp("list");
+    const fs::path empty = ravelin::bench::make_temp("empty");
     for (std::size_t i = 0; i < n; ++i) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "Bild %zu.jpg", i);

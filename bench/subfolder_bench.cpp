@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/support.hpp"
 #include "engine/folder_run.hpp"
 #include "engine/global.hpp"
+#include "engine/quiet_view.hpp"
 #include "host/posix_file_system.hpp"
 #include "journal/undo_journal.hpp"
 #include "ui/browser.hpp"
@@ -30,34 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ravelin;
 using Clock = std::chrono::steady_clock;
-
-class QuietView final : public engine::View {
-  public:
-    engine::MsgResult message_box(const std::string& text, engine::MsgButtons, engine::MsgIcon,
-                                  const std::string&) override {
-        std::fprintf(stderr, "message: %s\n", host::to_utf8(text).c_str());
-        return engine::MsgResult::ok;
-    }
-    void show_modal(engine::Form) override {}
-    void show_popup_menu(engine::PopupMenu) override {}
-    void process_events() override {}
-    engine::ScreenSize screen_size() override { return {19200, 14400}; }
-    void set_busy_pointer(bool) override {}
-    bool play_sound(const std::string&) override { return true; }
-    void show_help(int) override {}
-    void start_timer(int) override {}
-    void quit() override {}
-};
-
-fs::path make_temp(const char* what) {
-    std::string pattern =
-        (fs::temp_directory_path() / (std::string("ravelin-bench-") + what + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    return pattern;
-}
 
 // `tops` folders below the root, nine below each of them (1,000 folders for 100), each with
 // `per` files.
@@ -121,12 +95,12 @@ double peak_rss_mb() {
 }
 
 void run_case(std::size_t per, int tops) {
-    const fs::path prog = make_temp("prog");
-    const fs::path dir = make_temp("tree");
+    const fs::path prog = ravelin::bench::make_temp("prog");
+    const fs::path dir = ravelin::bench::make_temp("tree");
     const std::size_t n = make_tree(dir, per, tops);
 
     host::PosixFileSystem real;
-    QuietView view;
+    engine::QuietView view(/*report=*/true);
     host::SystemClock clock;
     engine::Global g;
     g.programmpfad = prog.string() + "/";

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "app/settings.hpp"
+#include "engine/quiet_view.hpp"
 #include "engine/view.hpp"
 #include "host/clock.hpp"
 #include "host/posix_file_system.hpp"
@@ -12,25 +13,6 @@ namespace ravelin::fuzz {
 namespace {
 
 // Answers every message with OK and only counts them; nothing waits for a user.
-class SilentView final : public engine::View {
-  public:
-    engine::MsgResult message_box(const std::string&, engine::MsgButtons, engine::MsgIcon,
-                                  const std::string&) override {
-        ++messages;
-        return engine::MsgResult::ok;
-    }
-    void show_modal(engine::Form) override {}
-    void show_popup_menu(engine::PopupMenu) override {}
-    void process_events() override {}
-    engine::ScreenSize screen_size() override { return {19200, 14400}; }
-    void set_busy_pointer(bool) override {}
-    bool play_sound(const std::string&) override { return false; }
-    void show_help(int) override {}
-    void start_timer(int) override {}
-    void quit() override {}
-
-    int messages = 0;
-};
 
 constexpr std::string_view kName = "ravelin";
 
@@ -42,7 +24,7 @@ struct Program {
     }
     engine::Global g;
     host::PosixFileSystem fs;
-    SilentView view;
+    engine::QuietView view;
     host::SystemClock clock;
     ui::Frm2 f{g, fs, view, clock};
 };

@@ -35,16 +35,20 @@ void mnualtpos_Click(Frm2& f) {
     f.place.top = f.g.altpos_oben;
 }
 
+std::string sicherheitshinweis(std::string_view erste_zeile) {
+    return host::cat(erste_zeile, "\r"_cp, "Alle Veränderungen an den Dateinamen\r"_cp,
+                     "-außer Groß- und Kleinschreibung-\r"_cp,
+                     "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
+                     "manipuliert werden."_cp);
+}
+
 void mnuwarn_Click(Frm2& f) {
-    umschalten(f.mnuwarn, f.g.warn_an);
-    f.g.warn_an = f.mnuwarn.checked ? 0 : 1;  // the item says "no warnings"
+    // The item says "no warnings": its check mark is the flag turned round.
+    f.mnuwarn.checked = !f.mnuwarn.checked;
+    f.g.warn_an = f.mnuwarn.checked ? 0 : 1;
     if (f.g.warn_an == 0) {
         (void)f.view.message_box(
-            host::cat("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!\r"_cp,
-                      "Alle Veränderungen an den Dateinamen\r"_cp,
-                      "-außer Groß- und Kleinschreibung-\r"_cp,
-                      "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
-                      "manipuliert werden."_cp),
+            sicherheitshinweis("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"_cp),
             MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
         return;
     }

@@ -1,9 +1,16 @@
 #pragma once
 // The preferences menu "&Voreinstellungen" and the "&?" menu.
 
+#include <string>
+#include <string_view>
+
 #include "ui/frm2.hpp"
 
 namespace ravelin::ui {
+
+// The notice shown when the warnings are switched off, and at start-up while they are: its
+// first line, then what the user risks.
+[[nodiscard]] std::string sicherheitshinweis(std::string_view erste_zeile);
 
 void mnuzentrieren_Click(Frm2& f);
 void mnualtpos_Click(Frm2& f);
