@@ -49,9 +49,9 @@ Frmkontakt::Frmkontakt() {
     Label5.caption = "Internet:";
     Text4 = {std::string(kAutor), "Autor"};
     Text3 = {std::string(kEmail), "eMail Adresse zum Kopieren"};
-    const std::string web(std::string_view("Webseite (hier Möglichkeit zum Kopieren)"_cp));
-    Text1 = {std::string(kWeb1), web};
-    Text2 = {std::string(kWeb2), web};
+    const std::string_view web = "Webseite (hier Möglichkeit zum Kopieren)"_cp;
+    Text1 = {std::string(kWeb1), std::string(web)};
+    Text2 = {std::string(kWeb2), std::string(web)};
     cmdkestrow.caption = "&zurück"_cp;
 }
 
