@@ -159,16 +159,6 @@ FrminputDialog::FrminputDialog(ui::Frm2& frm2, QWidget* main_window)
     show_model();
 }
 
-void FrminputDialog::take_main_window_place() {
-    const QWidget* w = parentWidget();
-    if (w == nullptr) return;
-    const QRect r = w->frameGeometry();
-    frm2_.place.left = r.x() * 15;
-    frm2_.place.top = r.y() * 15;
-    frm2_.place.width = r.width() * 15;
-    frm2_.place.height = r.height() * 15;
-}
-
 void FrminputDialog::handle(void (*handler)(ui::Frm2&, ui::Frminput&)) {
     handler(frm2_, model_);
     show_model();

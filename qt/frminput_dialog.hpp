@@ -23,8 +23,6 @@ class FrminputDialog final : public QDialog {
 
     ui::Frminput& model() { return model_; }
 
-    // Writes the main window's real place into the model, which the dialog is centred on.
-    void take_main_window_place();
     // Shows the controls' present state in the widgets.
     void show_model();
 

@@ -399,10 +399,8 @@ void MainWindow::build_menus() {
     // The items that end in the input dialog get the dialog's model, centred on this window.
     auto* frminput = findChild<FrminputDialog*>("frminput");
     auto mit_dialog = [frminput](void (*item)(ui::Frm2&, ui::Frminput&)) {
-        return [frminput, item](ui::Frm2& m) {
-            frminput->take_main_window_place();
-            item(m, frminput->model());
-        };
+        // handle() has put the window's present place into the model for the centring.
+        return [frminput, item](ui::Frm2& m) { item(m, frminput->model()); };
     };
     add_item(mnu3, "mnugross", f.mnugross, ui::mnugross_Click);
     add_item(mnu3, "mnuklein", f.mnuklein, ui::mnuklein_Click);
