@@ -43,7 +43,7 @@ void ordner_lauf(ui::Frm2& f) {
     int pos = 0;
     for (; pos < anzahl; ++pos) {
         g.listenpos = static_cast<int16_t>(pos);
-        f.view.process_events();
+        if (!f.ereignisse()) return;  // the program is ending
         f.farbe_wechseln();
         if (ist_leerzeichen) g.zwischenname.clear();
         // The list is read afresh for every item; it stays as it was while the run works.

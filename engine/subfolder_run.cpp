@@ -157,7 +157,7 @@ bool walk(Walk& w, std::string directory) {
     const bool im_programmordner = w.programm.ist(stempel);
     const bool kette = ist_kettenaktion(f.g.aktion);
     for (const host::DirEntry& e : einträge) {
-        f.view.process_events();
+        if (!f.ereignisse()) return false;  // the program is ending
         f.farbe_wechseln();
         if (!host::matches_pattern(e.name, w.mask)) continue;
         // A name the journal could not hold is never renamed, nor a path built through it; the
@@ -307,7 +307,7 @@ void unter_nummer(ui::Frm2& f) {
         if (ui::set_dir1_path(f, kettenordner) != host::err::ok) continue;
         for (const ui::FileListEntry& e : dateien_der_liste(f, programm)) {
             ++f.laufnummer;
-            f.view.process_events();
+            if (!f.ereignisse()) return;  // the program is ending
             f.farbe_wechseln();
             g.altname = kettenordner + e.name;
             const std::string neu =
@@ -345,7 +345,7 @@ void unter_kapp(ui::Frm2& f) {
         if (ui::set_dir1_path(f, f.kettenordner[k]) != host::err::ok) continue;
         f.filebox_refresh();
         for (const ui::FileListEntry& e : dateien_der_liste(f, programm)) {
-            f.view.process_events();
+            if (!f.ereignisse()) return;  // the program is ending
             f.farbe_wechseln();
             NameSplit split = endung_abtrennen(e.name);
             g.namensteil = std::move(split.namensteil);

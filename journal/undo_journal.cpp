@@ -137,7 +137,9 @@ void mnuundo_Click(ui::Frm2& f) {
             records.emplace_back(std::move(alt), std::move(neu));
         }
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            f.view.process_events();
+            // The program is ending: the journal stays whole, so what is not yet restored
+            // still can be.
+            if (!f.ereignisse()) return;
             f.farbe_wechseln();
             g.undopfad_alt = it->first;
             g.undopfad_neu = it->second;

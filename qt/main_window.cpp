@@ -470,11 +470,15 @@ void MainWindow::set_working(bool working) {
     drive1_->setEnabled(!working);
     filebox_->setEnabled(!working);
     cmbendung_->setEnabled(!working);
-    for (QMenu* m : menus_)
-        if (m->objectName() != "mnu1") m->setEnabled(!working);
-    for (auto& [item, action] : actions_)
-        if (action->objectName() == "mnuundo") action->setEnabled(!working && item->enabled);
+    for (auto& [item, action] : actions_) action->setEnabled(item->enabled && !locked(action));
     if (working) show_model();
+}
+
+bool MainWindow::locked(const QAction* action) const {
+    // During a run or a restore only the End command, and the menu that holds it, stay live.
+    if (!working_) return false;
+    const QString name = action->objectName();
+    return name != "mnu1" && name != "mnuende";
 }
 
 void MainWindow::take_file_selection() {
@@ -541,7 +545,7 @@ void MainWindow::show_model() {
         action->setText(to_qstring(item->caption));
         action->setCheckable(item->checked);
         action->setChecked(item->checked);
-        action->setEnabled(item->enabled && !(working_ && action->objectName() == "mnuundo"));
+        action->setEnabled(item->enabled && !locked(action));
         action->setVisible(item->visible);
     }
     cmdstart_->setText(to_qstring(f.cmdstart.caption));

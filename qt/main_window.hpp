@@ -57,6 +57,7 @@ class MainWindow final : public QMainWindow {
     void handle(const std::function<void(ui::Frm2&)>& handler);
     // While a run or a restore works, only the End command takes input.
     void set_working(bool working);
+    [[nodiscard]] bool locked(const QAction* action) const;
     void show_file_list();
     void show_folder_list();
     void take_file_selection();

@@ -121,6 +121,11 @@ Frm2::Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& 
     mnukontakt = item("&Kontakt"_cp, 9010);
 }
 
+bool Frm2::ereignisse() {
+    view.process_events();
+    return !programm_endet;
+}
+
 double Frm2::rnd() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
 }

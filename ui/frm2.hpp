@@ -24,6 +24,11 @@ struct Frm2 {
     engine::View& view;
     host::Clock& clock;
 
+    // Lets pending window events be processed, as the runs do once per file. False once the
+    // End command's timer has ended the program meanwhile: the run then renames no further file.
+    [[nodiscard]] bool ereignisse();
+    bool programm_endet = false;
+
     // A uniform random number in [0, 1).
     double rnd();
     // The busy label's next text colour: one of the colours 1 to 15, never black.

@@ -274,3 +274,29 @@ TEST_F(UndoJournal, RunKilledPartWayIsRestoredCompletely) {
 
 }  // namespace
 }  // namespace ravelin::journal
+
+namespace ravelin::journal {
+namespace {
+
+// The End command's timer may fire while a run or a restore lets events through: the program
+// then ends before the work is finished, and nothing is lost.
+TEST_F(UndoJournal, ProgramEndingDuringARunOrRestoreRenamesNoFurtherFileAndKeepsTheJournal) {
+    for (const char* n : {"a", "b", "c", "d"}) dir.touch(n);
+    view.on_process_events = [&](int call) {
+        if (call == 3) f.programm_endet = true;
+    };
+    start(engine::aktion_code::grossbuchstaben);
+    EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
+
+    f.programm_endet = false;
+    view.on_process_events = [&](int) { f.programm_endet = true; };
+    mnuundo_Click(f);
+    EXPECT_TRUE(prog.exists("undo.log")) << "the records not restored yet keep their way back";
+    f.programm_endet = false;
+    view.on_process_events = nullptr;
+    mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));
+}
+
+}  // namespace
+}  // namespace ravelin::journal

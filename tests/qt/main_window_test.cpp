@@ -152,5 +152,29 @@ TEST_F(MainWindowTest, StartRenamesTheFilesShownAndTheListShowsTheNewNames) {
     EXPECT_EQ(dir.names(), (Names{"a.txt", "b.txt", "c.txt"}));
 }
 
+TEST_F(MainWindowTest, WhileARunWorksOnlyTheEndCommandTakesInput) {
+    window.global().aktion = std::string(engine::aktion_code::grossbuchstaben);
+    window.model().cmdstart.enabled = true;
+    window.show_model();
+    bool seen = false, browser = true, menus = true, end = false;
+    // A timer fires while the run lets events through.
+    QTimer::singleShot(0, [&] {
+        seen = true;
+        browser = filebox->isEnabled() || window.findChild<QListWidget*>("Dir1")->isEnabled();
+        menus = window.findChild<QAction*>("mnu3")->isEnabled() ||
+                window.findChild<QAction*>("mnu4")->isEnabled() ||
+                window.findChild<QAction*>("mnuklang")->isEnabled();
+        end = window.findChild<QAction*>("mnuende")->isEnabled() &&
+              window.findChild<QPushButton*>(QString::fromUtf8("cmdzurück"))->isEnabled();
+    });
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(browser);
+    EXPECT_FALSE(menus);
+    EXPECT_TRUE(end);
+    EXPECT_TRUE(filebox->isEnabled()) << "live again afterwards";
+    EXPECT_TRUE(window.findChild<QAction*>("mnu3")->isEnabled());
+}
+
 }  // namespace
 }  // namespace ravelin::qt
