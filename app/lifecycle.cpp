@@ -4,10 +4,11 @@
 #include <limits>
 
 #include "app/settings.hpp"
+#include "engine/program_files.hpp"
 #include "host/text.hpp"
-#include "journal/logbook.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
+#include "ui/logbook_menu.hpp"
 #include "ui/preferences.hpp"
 
 namespace ravelin::app {
@@ -20,8 +21,7 @@ using engine::MsgResult;
 namespace {
 
 void klang(ui::Frm2& f, std::string_view datei) {
-    if (engine::on(f.g.klang_an))
-        engine::klang_spielen(f.view, host::cat(f.g.programmpfad, datei), engine::SND_FILENAME);
+    engine::klang(f.g, f.view, datei);
 }
 
 int16_t to_int16(int value) {
@@ -95,12 +95,13 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     browser_zeigen(f);
 
     std::string found;
-    f.mnuundo.enabled = gefunden(f, "undo.log", true, found) && host::to_upper(found) == "UNDO.LOG";
+    f.mnuundo.enabled = gefunden(f, program_files::undo_journal, true, found) &&
+                        host::to_upper(found) == program_files::undo_journal_upper;
     if (engine::on(g.logbuch_an)) {
-        for (const std::string_view name : journal::logbuch::all) {
+        for (const std::string_view name : program_files::logbuch::all) {
             if (gefunden(f, name, false, found)) continue;
             g.logbuchname = std::string(name);
-            journal::log_neu(f, g.logbuchname);
+            f.logbooks.log_neu(g.logbuchname);
         }
     }
     f.lblunterverz.visible = false;
@@ -150,7 +151,7 @@ void cmdzurück_Click(ui::Frm2& f) {
         (void)f.fs.set_attributes(pfad, {});
         (void)f.fs.remove(pfad);
     }
-    if (engine::on(g.log_autoloesch)) journal::mnuallelog_Click(f);
+    if (engine::on(g.log_autoloesch)) ui::mnuallelog_Click(f);
 }
 
 void mnuende_Click(ui::Frm2& f) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/program_files.hpp"
 #include "host/text_reader.hpp"
 
 namespace ravelin::app {
@@ -107,7 +108,7 @@ std::string inhalt(const engine::Global& g, const ui::ComboBox& cmbendung) {
 }  // namespace
 
 std::string ini_pfad(const engine::Global& g) {
-    return host::cat(g.programmpfad, g.programmname, ".ini");
+    return g.programmpfad + program_files::settings(g.programmname);
 }
 
 void ini_lesen(ui::Frm2& f) {

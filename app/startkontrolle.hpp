@@ -18,13 +18,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/program_files.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"
 
 namespace ravelin::app {
 
 // The marker's name in the program's folder.
-inline constexpr std::string_view kMarkername = "gestartet.ktr";
+inline constexpr std::string_view kMarkername = program_files::marker;
 
 [[nodiscard]] std::string marker_pfad(const engine::Global& g);
 

@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "bench/support.hpp"
-#include "engine/folder_run.hpp"
 #include "engine/global.hpp"
 #include "engine/quiet_view.hpp"
 #include "host/posix_file_system.hpp"
 #include "journal/undo_journal.hpp"
 #include "ui/frm2.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
 
 namespace {
 
@@ -98,8 +99,8 @@ void run_cases(std::size_t n) {
         bare_renames(dir, upper, names);
         g.aktion = std::string(engine::aktion_code::grossbuchstaben);
         show();
-        gross = std::min(gross, timed([&] { engine::cmdstart_Click(f); }));
-        journal::mnuundo_Click(f);
+        gross = std::min(gross, timed([&] { ui::cmdstart_Click(f); }));
+        ui::mnuundo_Click(f);
 
         // Prefix: journal and logbook.
         davor_bare = std::min(davor_bare, bare_renames(dir, names, prefixed));
@@ -107,12 +108,12 @@ void run_cases(std::size_t n) {
         g.aktion = std::string(engine::aktion_code::vorsetzen);
         g.zeichen_davor = "neu_";
         show();
-        davor = std::min(davor, timed([&] { engine::cmdstart_Click(f); }));
+        davor = std::min(davor, timed([&] { ui::cmdstart_Click(f); }));
 
         // Restore of the prefix run.
         zurück_bare = std::min(zurück_bare, bare_renames(dir, prefixed, names));
         bare_renames(dir, names, prefixed);
-        zurück = std::min(zurück, timed([&] { journal::mnuundo_Click(f); }));
+        zurück = std::min(zurück, timed([&] { ui::mnuundo_Click(f); }));
     }
     report("grossbuchstaben", n, gross, gross_bare);
     report("vorsetzen", n, davor, davor_bare);

@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "bench/support.hpp"
-#include "engine/folder_run.hpp"
 #include "engine/global.hpp"
 #include "engine/quiet_view.hpp"
 #include "host/posix_file_system.hpp"
 #include "journal/undo_journal.hpp"
 #include "ui/browser.hpp"
 #include "ui/frm2.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
 
 namespace {
 
@@ -123,10 +124,10 @@ void run_case(std::size_t per, int tops) {
             std::exit(1);
         }
         const auto t0 = Clock::now();
-        engine::cmdstart_Click(f);
+        ui::cmdstart_Click(f);
         walk = std::min(walk, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (round == 0) walk_peak_mb = peak_rss_mb();
-        journal::mnuundo_Click(f);
+        ui::mnuundo_Click(f);
     }
     const double x = walk / static_cast<double>(n);
     const double y = bare / static_cast<double>(n);

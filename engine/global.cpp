@@ -12,6 +12,10 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art) {
     return view.play_sound(datei);
 }
 
+void klang(const Global& g, View& view, std::string_view datei) {
+    if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.programmpfad, datei), SND_FILENAME);
+}
+
 std::string proper_text(Global& g, const std::string& text) {
     g.proper_eingabe = text;
     g.proper_ergebnis = proper_text(std::string_view(g.proper_eingabe));

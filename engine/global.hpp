@@ -122,6 +122,10 @@ inline constexpr uint32_t SND_NODEFAULT = 0x0002;
 // test `klang_an` first and build `datei` as `programmpfad` & file name.
 bool klang_spielen(View& view, const std::string& datei, uint32_t art);
 
+// Plays one of the program's own sounds (a file name in the program's folder) while sounds are
+// on.
+void klang(const Global& g, View& view, std::string_view datei);
+
 // `proper_text` that also leaves its argument and result in the program-wide variables, for the
 // runs that read them there.
 std::string proper_text(Global& g, const std::string& text);

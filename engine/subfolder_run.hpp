@@ -5,22 +5,24 @@
 
 #include <string>
 
-#include "ui/frm2.hpp"
+#include "engine/run_context.hpp"
 
 namespace ravelin::engine {
 
-// The subfolder branch of the Start handler, after its opening steps.
-void unterverzeichnis_lauf(ui::Frm2& f);
+// The subfolder branch of the Start handler, after its opening steps. The report's end_folder
+// is the folder the browser is to end on.
+[[nodiscard]] RunReport tree_run(RunContext& ctx);
 
 // Walks a folder depth-first and treats every file of the tree as the action requires. False
-// when the undo journal could not be written: then nothing further is renamed.
-bool GetAllFiles(ui::Frm2& f, std::string& directory, const std::string& mask);
+// when the undo journal could not be written or the program is ending: then nothing further is
+// renamed.
+bool GetAllFiles(RunContext& ctx, std::string& directory, const std::string& mask);
 
 // Sets proper_ziel to the folder part of the longest new path in the undo journal.
-void alter_ordner(ui::Frm2& f);
+void alter_ordner(RunContext& ctx);
 
 // The chain passes: numbering across the chain, shortening name parts to eight characters.
-void unter_nummer(ui::Frm2& f);
-void unter_kapp(ui::Frm2& f);
+void unter_nummer(RunContext& ctx, RunReport& report);
+void unter_kapp(RunContext& ctx, RunReport& report);
 
 }  // namespace ravelin::engine

@@ -2,51 +2,55 @@
 // The logbooks: one growing, human-readable list of renames per kind of action, in the
 // program's folder, written while logbooks are on.
 
-#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "host/text.hpp"
-#include "ui/frm2.hpp"
+#include "engine/global.hpp"
+#include "engine/messages.hpp"
+#include "engine/program_files.hpp"
+#include "host/clock.hpp"
+#include "host/file_system.hpp"
 
 namespace ravelin::journal {
 
-using namespace host::literals;
+namespace logbuch = program_files::logbuch;
 
-namespace logbuch {
-inline constexpr std::string_view leerzeichen = "leerzeichen.log"_cp;
-inline constexpr std::string_view davor = "davor.log"_cp;
-inline constexpr std::string_view angehängt = "angehängt.log"_cp;
-inline constexpr std::string_view löschen = "löschen.log"_cp;
-inline constexpr std::string_view vornhinten = "vornhinten.log"_cp;
-inline constexpr std::string_view normal = "normal.log"_cp;
-inline constexpr std::string_view unterverzeichnis = "unterverzeichnis.log"_cp;
-inline constexpr std::string_view zahldavor = "zahldavor.log"_cp;
-inline constexpr std::string_view länge8 = "länge8.log"_cp;
+class Logbooks {
+  public:
+    // program_folder is read at every call: the start-up sets it after the logbooks are made.
+    Logbooks(host::FileSystem& fs, const std::string& program_folder, host::Clock& clock,
+             engine::Messages& messages);
 
-// The order in which the start-up creates missing logbooks.
-inline constexpr std::array<std::string_view, 9> all = {
-    leerzeichen, davor, angehängt, löschen, vornhinten, normal, unterverzeichnis, zahldavor, länge8,
+    // A run begins and ends: a logbook's file may stay open in between.
+    void begin_run();
+    void end_run();
+
+    // Creates a logbook with its two header lines.
+    void log_neu(const std::string& logbuch);
+
+    // Appends one entry: date, time, the old full path (from `altname`) and neu. The date and
+    // the time are left in `log_datum` and `log_zeit`.
+    void log_schreiben(engine::Global& g, const std::string& logbuch, const std::string& neu);
+
+    // Deletes one logbook, if the program's folder holds it under any mix of capitals; one that
+    // cannot be deleted is left as it is, silently.
+    void remove(std::string_view logbuch);
+    // Deletes all nine.
+    void remove_all();
+
+  private:
+    bool create(const std::string& logbuch);
+    bool unchanged_since_check();
+    void remember_check();
+    void report_write_error(host::Error e, const std::string& logbuch);
+
+    host::FileSystem& fs_;
+    const std::string& program_folder_;
+    host::Clock& clock_;
+    engine::Messages& messages_;
+    // The program folder's stamp when the logbooks were last all found there.
+    std::optional<host::FolderStamp> all_found_;
 };
-}  // namespace logbuch
-
-// Creates a logbook with its two header lines.
-void log_neu(ui::Frm2& f, const std::string& logbuch);
-
-// Appends one entry: date, time, the old full path (from `altname`) and neu.
-void log_schreiben(ui::Frm2& f, const std::string& logbuch, const std::string& neu);
-
-// The logbook menu.
-void mnuallelog_Click(ui::Frm2& f);
-void mnuleerlog_Click(ui::Frm2& f);
-void mnudavorlog_Click(ui::Frm2& f);
-void mnuangehängtlog_Click(ui::Frm2& f);
-void mnulöschenlog_Click(ui::Frm2& f);
-void mnuvornhintenlog_Click(ui::Frm2& f);
-void mnulognormal_Click(ui::Frm2& f);
-void mnulogunterverz_Click(ui::Frm2& f);
-void mnulogzahldavor_Click(ui::Frm2& f);
-void mnuloglänge8_Click(ui::Frm2& f);
-void mnulogautolösch_Click(ui::Frm2& f);
 
 }  // namespace ravelin::journal

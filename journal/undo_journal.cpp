@@ -1,31 +1,26 @@
 #include "journal/undo_journal.hpp"
 
 #include <utility>
-#include <vector>
 
+#include "engine/program_files.hpp"
 #include "host/text.hpp"
 #include "host/text_reader.hpp"
 
 namespace ravelin::journal {
 
 using namespace host::literals;
-using engine::MsgButtons;
-using engine::MsgIcon;
 
-namespace {
+UndoJournal::UndoJournal(host::FileSystem& fs, const std::string& program_folder,
+                         engine::Messages& messages)
+    : fs_(fs), program_folder_(program_folder), messages_(messages) {}
 
-constexpr std::string_view kJournalName = "undo.log";
-
-void meldung(ui::Frm2& f, const std::string& text, MsgIcon icon = MsgIcon::none,
-             const std::string& title = {}) {
-    (void)f.view.message_box(text, MsgButtons::ok, icon, title);
+std::string UndoJournal::path() const {
+    return host::cat(program_folder_, program_files::undo_journal);
 }
 
-// The name under which the journal is found in the program's folder, hidden files included,
-// or "" when there is none.
-std::string journal_finden(ui::Frm2& f, host::Error& error) {
+std::string UndoJournal::find(host::Error& error) const {
     std::string found;
-    error = f.fs.find(f.undo_pfad(), /*include_hidden=*/true, found);
+    error = fs_.find(path(), /*include_hidden=*/true, found);
     if (error == host::err::file_not_found || error == host::err::path_not_found) {
         error = host::err::ok;
         return {};
@@ -33,144 +28,83 @@ std::string journal_finden(ui::Frm2& f, host::Error& error) {
     return error == host::err::ok ? found : std::string();
 }
 
-void klang(ui::Frm2& f, std::string_view datei) {
-    if (engine::on(f.g.klang_an))
-        engine::klang_spielen(f.view, host::cat(f.g.programmpfad, datei), engine::SND_FILENAME);
+void UndoJournal::begin_run() {
+    last_start_ = kUnknown;
+    written_ = false;
 }
 
-// A restore that cannot read its journal ends here: the journal is deleted, if it is found
-// under its own name in small or in capital letters.
-void wiederherstellen_abbrechen(ui::Frm2& f, host::Error error) {
-    meldung(f,
-            host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp, std::to_string(error)));
-    host::Error e = host::err::ok;
-    f.g.undo_gefunden = journal_finden(f, e);
-    if (host::to_upper(f.g.undo_gefunden) == "UNDO.LOG") {
-        if (f.g.undo_gefunden == "undo.log" || f.g.undo_gefunden == "UNDO.LOG") {
-            const std::string pfad = f.g.programmpfad + f.g.undo_gefunden;
-            (void)f.fs.set_attributes(pfad, {});
-            e = f.fs.remove(pfad);
-        }
-    }
-    f.lblfarbe.visible = false;
-    if (e != host::err::ok)
-        meldung(f, host::cat("Fehler beim "_cp, f.g.undo_gefunden, " - Löschen.\rFehlernummer: "_cp,
-                             std::to_string(e)));
+void UndoJournal::end_run() {
+    last_start_ = kUnknown;
 }
 
-}  // namespace
-
-bool undo_schreiben(ui::Frm2& f, const std::string& undoalt, const std::string& undoneu) {
-    const std::string pfad = f.undo_pfad();
+bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& undoneu) {
+    const std::string pfad = path();
     // Until the append tells where the journal ended, there is nothing to take back.
-    f.undo_ende_vorher = ui::Frm2::kUndoEndeUnbekannt;
+    last_start_ = kUnknown;
     host::Error e =
-        f.fs.append_text(pfad, host::cat(undoalt, "\r\n", undoneu, "\r\n"), &f.undo_ende_vorher);
+        fs_.append_text(pfad, host::cat(undoalt, "\r\n", undoneu, "\r\n"), &last_start_);
     // A journal the append has just created is marked hidden; one that was there already
     // kept its mark, since nothing between two appends of a run clears it.
-    if (e == host::err::ok && f.undo_ende_vorher == -1) {
+    if (e == host::err::ok && last_start_ == -1) {
         host::Attributes hidden;
         hidden.hidden = true;
-        e = f.fs.set_attributes(pfad, hidden);
+        e = fs_.set_attributes(pfad, hidden);
     }
     if (e != host::err::ok) {
         // A record written in part must not stay: it names no rename.
-        undo_zurücknehmen(f);
-        meldung(f, host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp, std::to_string(e)));
+        take_back();
+        messages_.meldung(
+            host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp, std::to_string(e)));
         return false;
     }
-    f.mnuundo.enabled = true;
+    written_ = true;
     return true;
 }
 
-void undo_zurücknehmen(ui::Frm2& f) {
-    const int64_t ende = std::exchange(f.undo_ende_vorher, ui::Frm2::kUndoEndeUnbekannt);
-    if (ende == ui::Frm2::kUndoEndeUnbekannt) return;
-    const std::string pfad = f.undo_pfad();
+void UndoJournal::take_back() {
+    const int64_t ende = std::exchange(last_start_, kUnknown);
+    if (ende == kUnknown) return;
+    const std::string pfad = path();
     if (ende < 0)
-        (void)f.fs.remove(pfad);
+        (void)fs_.remove(pfad);
     else
-        (void)f.fs.truncate(pfad, static_cast<uint64_t>(ende));
+        (void)fs_.truncate(pfad, static_cast<uint64_t>(ende));
 }
 
-void undo_lösch(ui::Frm2& f) {
+void UndoJournal::undo_lösch(std::string& found) {
     host::Error e = host::err::ok;
-    f.g.undo_gefunden = journal_finden(f, e);
-    if (e == host::err::ok && f.g.undo_gefunden == kJournalName) {
-        const std::string pfad = f.undo_pfad();
-        e = f.fs.set_attributes(pfad, {});
-        if (e == host::err::ok) e = f.fs.remove(pfad);
+    found = find(e);
+    if (e == host::err::ok && found == program_files::undo_journal) {
+        const std::string pfad = path();
+        e = fs_.set_attributes(pfad, {});
+        if (e == host::err::ok) e = fs_.remove(pfad);
     }
     if (e != host::err::ok)
-        meldung(f, host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
-                             std::to_string(e)));
+        messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
+                                    std::to_string(e)));
 }
 
-void mnuundo_Click(ui::Frm2& f) {
-    auto& g = f.g;
-    klang(f, "undo.wav");
-    f.listfehler.items.clear();
-    f.lblfarbe.visible = true;
-
-    host::Error e = host::err::ok;
-    g.undo_gefunden = journal_finden(f, e);
-    if (e != host::err::ok) return wiederherstellen_abbrechen(f, e);
-
-    bool fehlgeschlagen = false;
-    if (host::to_upper(g.undo_gefunden) == "UNDO.LOG") {
-        const std::string pfad = g.programmpfad + g.undo_gefunden;
-        std::string bytes;
-        e = f.fs.set_attributes(pfad, {});
-        if (e == host::err::ok) e = f.fs.read_text(pfad, bytes);
-        if (e != host::err::ok) return wiederherstellen_abbrechen(f, e);
-
-        // The records are read first and restored from the last to the first: a later rename
-        // may have taken a name that an earlier one gave up.
-        std::vector<std::pair<std::string, std::string>> records;
-        host::TextReader reader(std::move(bytes));
-        host::Error lesefehler = host::err::ok;
-        while (!reader.at_end()) {
-            std::string alt, neu;
-            (void)reader.read_line(alt);
-            lesefehler = reader.read_line(neu);
-            if (lesefehler != host::err::ok) break;
-            records.emplace_back(std::move(alt), std::move(neu));
-        }
-        for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            // The program is ending: the journal stays whole, so what is not yet restored
-            // still can be.
-            if (!f.ereignisse()) return;
-            f.farbe_wechseln();
-            g.undopfad_alt = it->first;
-            g.undopfad_neu = it->second;
-            // The old name may have stood beside one that differs only in case.
-            if (f.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact) !=
-                host::err::ok) {
-                // This file stays as it is; every other record is still restored.
-                f.listfehler.font_size = 6;
-                f.listfehler.items.push_back(g.undopfad_alt);
-                fehlgeschlagen = true;
-            }
-        }
-        if (lesefehler != host::err::ok) return wiederherstellen_abbrechen(f, lesefehler);
-
-        f.filebox_refresh();
-        e = f.fs.remove(pfad);
-        if (e != host::err::ok) return wiederherstellen_abbrechen(f, e);
-        f.filebox.select_all();
-        f.lblinfo.forecolor = ui::qb_color(3);
-        f.lblinfo.caption.clear();
-        f.lblstatus.caption = "Aktion: WIEDERHERGESTELLT !!"_cp;
-        f.cmdstart.enabled = false;
+host::Error UndoJournal::read(const std::string& name, std::vector<Record>& records,
+                              host::Error& read_error) {
+    const std::string pfad = program_folder_ + name;
+    std::string bytes;
+    host::Error e = fs_.set_attributes(pfad, {});
+    if (e == host::err::ok) e = fs_.read_text(pfad, bytes);
+    if (e != host::err::ok) return e;
+    host::TextReader reader(std::move(bytes));
+    read_error = host::err::ok;
+    while (!reader.at_end()) {
+        Record r;
+        (void)reader.read_line(r.alt);
+        read_error = reader.read_line(r.neu);
+        if (read_error != host::err::ok) break;
+        records.push_back(std::move(r));
     }
-    f.mnuundo.enabled = false;
-    f.lblfarbe.visible = false;
-    klang(f, "undo.wav");
-    if (fehlgeschlagen)
-        meldung(f,
-                std::string(
-                    "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp),
-                MsgIcon::critical, std::string("Hinweis"_cp));
+    return host::err::ok;
+}
+
+host::Error UndoJournal::remove(const std::string& name) {
+    return fs_.remove(program_folder_ + name);
 }
 
 }  // namespace ravelin::journal

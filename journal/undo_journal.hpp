@@ -1,27 +1,73 @@
 #pragma once
-// The undo journal: the renames of the last run as pairs of full paths, and the restore.
+// The undo journal: the renames of the last run as pairs of full paths, in the program's folder.
 //
 // A record is written before its rename is made and taken back when the rename fails, so that
 // a run stopped at any point leaves a journal that names every file it renamed.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "ui/frm2.hpp"
+#include "engine/messages.hpp"
+#include "host/file_system.hpp"
 
 namespace ravelin::journal {
 
-// Appends one record (old full path, new full path). False when the record could not be
-// written; its message has been shown then and the journal is as it was before.
-bool undo_schreiben(ui::Frm2& f, const std::string& undoalt, const std::string& undoneu);
+// One record: the full path a file had, and the one the run gave it.
+struct Record {
+    std::string alt;
+    std::string neu;
+};
 
-// Takes back the record that undo_schreiben appended last, for a rename that then failed.
-void undo_zurücknehmen(ui::Frm2& f);
+class UndoJournal {
+  public:
+    // program_folder is read at every call: the start-up sets it after the journal is made.
+    UndoJournal(host::FileSystem& fs, const std::string& program_folder,
+                engine::Messages& messages);
 
-// Deletes the journal of the previous run.
-void undo_lösch(ui::Frm2& f);
+    // The journal's full path under its own name.
+    [[nodiscard]] std::string path() const;
 
-// "&Rückgängig!": renames every recorded file back, the last rename first, and deletes the
-// journal.
-void mnuundo_Click(ui::Frm2& f);
+    // The name under which the journal is found in the program's folder, hidden files
+    // included, or "" when there is none (error stays 0 then).
+    [[nodiscard]] std::string find(host::Error& error) const;
+
+    // A run begins and ends: the journal's file may stay open in between.
+    void begin_run();
+    void end_run();
+
+    // Appends one record. False when it could not be written; its message has been shown then
+    // and the journal is as it was before.
+    bool undo_schreiben(const std::string& undoalt, const std::string& undoneu);
+
+    // Takes back the record that undo_schreiben appended last, for a rename that then failed.
+    void take_back();
+
+    // Deletes the journal of the previous run; found receives the name it was found under.
+    void undo_lösch(std::string& found);
+
+    // Reads the records of the journal found under name (in the program's folder), clearing its
+    // attributes first. read_error is 62 when the last record lacks its second line; the
+    // complete records before it are returned then.
+    [[nodiscard]] host::Error read(const std::string& name, std::vector<Record>& records,
+                                   host::Error& read_error);
+
+    // Deletes the journal found under name.
+    [[nodiscard]] host::Error remove(const std::string& name);
+
+    // Whether a record was written since the run began.
+    [[nodiscard]] bool written() const { return written_; }
+
+  private:
+    static constexpr int64_t kUnknown = -2;
+
+    host::FileSystem& fs_;
+    const std::string& program_folder_;
+    engine::Messages& messages_;
+    // Where the journal ended before its last record was appended (-1: the append created it),
+    // so that the record of a rename that then failed can be taken back.
+    int64_t last_start_ = kUnknown;
+    bool written_ = false;
+};
 
 }  // namespace ravelin::journal

@@ -19,9 +19,6 @@
 #include <QTimer>
 
 #include "app/lifecycle.hpp"
-#include "engine/folder_run.hpp"
-#include "journal/logbook.hpp"
-#include "journal/undo_journal.hpp"
 #include "qt/frminput_dialog.hpp"
 #include "qt/frmstop_dialog.hpp"
 #include "qt/help_viewer.hpp"
@@ -30,8 +27,11 @@
 #include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
+#include "ui/logbook_menu.hpp"
 #include "ui/preferences.hpp"
 #include "ui/selection_menu.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
 
 namespace ravelin::qt {
 
@@ -320,7 +320,7 @@ void MainWindow::build_controls(QWidget* area) {
     cmdstart_->setProperty(kHelpTopic, f.cmdstart.help);
     connect(cmdstart_, &QPushButton::clicked, this, [this] {
         set_working(true);
-        handle([](ui::Frm2& m) { engine::cmdstart_Click(m); });
+        handle([](ui::Frm2& m) { ui::cmdstart_Click(m); });
         set_working(false);
     });
 
@@ -358,7 +358,6 @@ QAction* MainWindow::add_item(QMenu* menu, const char* name, ui::MenuItem& item,
 
 void MainWindow::build_menus() {
     ui::Frm2& f = *frm2_;
-    using namespace journal;
 
     QMenu* mnu1 = add_menu(nullptr, "mnu1", f.mnu1);
     QMenu* mnu2 = add_menu(mnu1, "mnu2", f.mnu2);
@@ -368,18 +367,18 @@ void MainWindow::build_menus() {
     mnu1->addSeparator();
     add_item(mnu1, "mnulogbuch", f.mnulogbuch, ui::mnulogbuch_Click);
     QMenu* mnu44 = add_menu(mnu1, "mnu44", f.mnu44);
-    add_item(mnu44, "mnuallelog", f.mnuallelog, mnuallelog_Click);
+    add_item(mnu44, "mnuallelog", f.mnuallelog, ui::mnuallelog_Click);
     mnu44->addSeparator();
-    add_item(mnu44, "mnuleerlog", f.mnuleerlog, mnuleerlog_Click);
-    add_item(mnu44, "mnudavorlog", f.mnudavorlog, mnudavorlog_Click);
-    add_item(mnu44, "mnuangehängtlog", f.mnuangehängtlog, mnuangehängtlog_Click);
-    add_item(mnu44, "mnulöschenlog", f.mnulöschenlog, mnulöschenlog_Click);
-    add_item(mnu44, "mnuvornhintenlog", f.mnuvornhintenlog, mnuvornhintenlog_Click);
-    add_item(mnu44, "mnulognormal", f.mnulognormal, mnulognormal_Click);
-    add_item(mnu44, "mnulogunterverz", f.mnulogunterverz, mnulogunterverz_Click);
-    add_item(mnu44, "mnulogzahldavor", f.mnulogzahldavor, mnulogzahldavor_Click);
-    add_item(mnu44, "mnuloglänge8", f.mnuloglänge8, mnuloglänge8_Click);
-    add_item(mnu1, "mnulogautolösch", f.mnulogautolösch, mnulogautolösch_Click);
+    add_item(mnu44, "mnuleerlog", f.mnuleerlog, ui::mnuleerlog_Click);
+    add_item(mnu44, "mnudavorlog", f.mnudavorlog, ui::mnudavorlog_Click);
+    add_item(mnu44, "mnuangehängtlog", f.mnuangehängtlog, ui::mnuangehängtlog_Click);
+    add_item(mnu44, "mnulöschenlog", f.mnulöschenlog, ui::mnulöschenlog_Click);
+    add_item(mnu44, "mnuvornhintenlog", f.mnuvornhintenlog, ui::mnuvornhintenlog_Click);
+    add_item(mnu44, "mnulognormal", f.mnulognormal, ui::mnulognormal_Click);
+    add_item(mnu44, "mnulogunterverz", f.mnulogunterverz, ui::mnulogunterverz_Click);
+    add_item(mnu44, "mnulogzahldavor", f.mnulogzahldavor, ui::mnulogzahldavor_Click);
+    add_item(mnu44, "mnuloglänge8", f.mnuloglänge8, ui::mnuloglänge8_Click);
+    add_item(mnu1, "mnulogautolösch", f.mnulogautolösch, ui::mnulogautolösch_Click);
     mnu1->addSeparator();
     add_item(mnu1, "mnuklang", f.mnuklang, ui::mnuklang_Click);
     mnu1->addSeparator();
@@ -423,7 +422,7 @@ void MainWindow::build_menus() {
 
     add_item(nullptr, "mnuundo", f.mnuundo, [this](ui::Frm2& m) {
         set_working(true);
-        mnuundo_Click(m);
+        ui::mnuundo_Click(m);
         set_working(false);
     });
 

@@ -3,14 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "engine/program_files.hpp"
 #include "host/text.hpp"
-#include "journal/logbook.hpp"
 
 namespace ravelin::ui {
 
 using namespace host::literals;
 namespace aktion_code = engine::aktion_code;
-namespace logbuch = journal::logbuch;
+namespace logbuch = program_files::logbuch;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/listed_file.hpp"
+
 namespace ravelin::ui {
 
 struct Color {
@@ -51,12 +53,7 @@ struct ListBox {
     int help = 0;
 };
 
-struct FileListEntry {
-    std::string name;       // as listed (Windows-1252; '?' for characters without a form)
-    std::string host_name;  // as the host spells it, for display
-    bool renamable = true;  // false: the name can never be processed
-    bool selected = false;
-};
+using FileListEntry = engine::ListedFile;
 
 // The folder list: the folder it shows, as the host spells it, without a trailing separator
 // (the root is "/"). Handlers set it through the browser, which runs the change handling.

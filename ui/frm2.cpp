@@ -141,7 +141,7 @@ engine::ShortenSide Frm2::shorten_side() const {
 }
 
 std::string Frm2::undo_pfad() const {
-    return g.programmpfad + "undo.log";
+    return journal.path();
 }
 
 void Frm2::filebox_refresh() {

@@ -1,17 +1,19 @@
 #pragma once
 // The main window frm2: its controls as plain data and what its handlers work with.
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <string>
 
 #include "engine/global.hpp"
+#include "engine/messages.hpp"
 #include "engine/rules.hpp"
+#include "engine/run_context.hpp"
 #include "engine/view.hpp"
 #include "host/clock.hpp"
 #include "host/file_system.hpp"
+#include "journal/logbook.hpp"
+#include "journal/undo_journal.hpp"
 #include "ui/controls.hpp"
 
 namespace ravelin::ui {
@@ -23,6 +25,12 @@ struct Frm2 {
     host::FileSystem& fs;
     engine::View& view;
     host::Clock& clock;
+    engine::ViewMessages messages{view};
+
+    // The journals in the program's folder, and the tree walk's state, kept between runs.
+    journal::UndoJournal journal{fs, g.programmpfad, messages};
+    journal::Logbooks logbooks{fs, g.programmpfad, clock, messages};
+    engine::TreeState tree;
 
     // Lets pending window events be processed, as the runs do once per file. False once the
     // End command's timer has ended the program meanwhile: the run then renames no further file.
@@ -121,21 +129,6 @@ struct Frm2 {
     MenuItem mnuinfo;
     MenuItem mnuueber;
     MenuItem mnukontakt;
-
-    // The subfolder run's form-level state, kept from one run to the next.
-    std::string aktueller_ordner;  // folder being walked, without its trailing separator
-    std::string ordner_proper;     // that folder after the word-capital rule, with separator
-    std::string proper_ziel;       // folder part of the longest new path in the journal
-    std::string tiefster_ordner;   // longest folder path holding a file, "" when none
-    std::array<std::string, 10> kettenordner{};  // the chain from the start folder down to it
-    int16_t laufnummer = 0;                      // files handled by the numbering pass
-
-    // Where the undo journal ended before its last record was appended (-1: it did not exist),
-    // so that the record of a rename that then failed can be taken back.
-    static constexpr int64_t kUndoEndeUnbekannt = -2;
-    int64_t undo_ende_vorher = kUndoEndeUnbekannt;
-    // The program folder's stamp when the logbooks were last all found there.
-    std::optional<host::FolderStamp> logbücher_geprüft;
 
   private:
     std::mt19937 rng_;

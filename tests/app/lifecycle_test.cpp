@@ -46,7 +46,8 @@ TEST_F(Lifecycle, FirstStartWithoutSettings) {
     EXPECT_TRUE(f.mnuzentrieren.checked);
     EXPECT_EQ(f.place.left, view.screen.width / 2 - 7020 / 2);
     EXPECT_EQ(g.ordnerpfad, g.programmpfad);
-    for (auto name : journal::logbuch::all) EXPECT_TRUE(prog.exists(std::string(name))) << name;
+    for (auto name : program_files::logbuch::all)
+        EXPECT_TRUE(prog.exists(std::string(name))) << name;
     EXPECT_FALSE(f.cmdstart.enabled);
     EXPECT_EQ(f.xvony.caption, "0");
     EXPECT_TRUE(f.cmbendung.items.empty());

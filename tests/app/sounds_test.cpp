@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/lifecycle.hpp"
-#include "engine/folder_run.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/frminput.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
 
 namespace ravelin::app {
 namespace {
@@ -38,9 +39,9 @@ class Sounds : public testing::Frm2Fixture {
         f.filebox.path = g.ordnerpfad;
         f.filebox_refresh();
         f.filebox.select_all();
-        engine::cmdstart_Click(f);
+        ui::cmdstart_Click(f);
         EXPECT_TRUE(dir.exists("xa.txt"));
-        journal::mnuundo_Click(f);
+        ui::mnuundo_Click(f);
         cmdzurück_Click(f);
         Names played;
         for (const auto& s : view.sounds) played.push_back(s.substr(g.programmpfad.size()));

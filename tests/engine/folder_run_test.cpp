@@ -1,4 +1,4 @@
-#include "engine/folder_run.hpp"
+#include "ui/start.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "ui/undo.hpp"
 
 namespace ravelin::engine {
 namespace {
@@ -29,7 +30,7 @@ class FolderRun : public testing::Frm2Fixture {
     void start(std::string_view aktion) {
         g.aktion = std::string(aktion);
         show_folder();
-        cmdstart_Click(f);
+        ui::cmdstart_Click(f);
     }
     std::string journal() const { return prog.read("undo.log"); }
 };
@@ -164,7 +165,7 @@ TEST_F(FolderRun, ManualNumberingHasGapsAndLogsEveryRename) {
     show_folder();
     f.filebox.entries[1].selected = true;
     f.filebox.entries[3].selected = true;
-    cmdstart_Click(f);
+    ui::cmdstart_Click(f);
     EXPECT_EQ(dir.names(), (Names{"02b", "04d", "a", "c", "e"}));
     const std::string log = prog.read("zahldavor.log");
     EXPECT_NE(log.find(g.ordnerpfad + "b\t" + g.ordnerpfad + "02b\r\n"), std::string::npos);
@@ -225,20 +226,20 @@ TEST_F(FolderRun, JournalThatCannotBeWrittenStopsTheRun) {
     start(aktion_code::grossbuchstaben);
     EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
     EXPECT_EQ(f.xvony.caption, "2");
-    journal::mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));
 }
 
 TEST_F(FolderRun, LogbookThatCannotBeWrittenLosesOnlyItsEntry) {
     for (const char* n : {"a", "b"}) dir.touch(n);
-    for (auto name : journal::logbuch::all) prog.touch(std::string(name), "header\r\n");
+    for (auto name : program_files::logbuch::all) prog.touch(std::string(name), "header\r\n");
     fs.fail(FsOp::append_text, 1, host::err::disk_full, false, "davor.log");
     view.expect_message("Fehler bei der Erstellung des Logbuches davor.log");
     g.zeichen_davor = "x";
     start(aktion_code::vorsetzen);
     EXPECT_EQ(dir.names(), (Names{"xa", "xb"}));
     EXPECT_EQ(f.xvony.caption, "2");
-    journal::mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b"}));
 }
 
@@ -252,7 +253,7 @@ TEST_F(FolderRun, ItemsBeyondSixteenBitsAreListedNotRenamed) {
     show_folder();
     ASSERT_EQ(f.filebox.entries.size(), static_cast<std::size_t>(kCount));
     for (int i : {0, 32766, 32767, 32769}) f.filebox.entries[i].selected = true;
-    cmdstart_Click(f);
+    ui::cmdstart_Click(f);
     EXPECT_EQ(f.xvony.caption, "2");
     EXPECT_EQ(f.listfehler.items, (Names{"f32767", "f32769"}));
     EXPECT_TRUE(dir.exists("xf0"));

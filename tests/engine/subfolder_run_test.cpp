@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/folder_run.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/browser.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
+#include "ui/window_ports.hpp"
 
 namespace ravelin::engine {
 namespace {
@@ -74,7 +76,7 @@ class SubfolderRun : public testing::Frm2Fixture {
         g.aktion = std::string(aktion);
         ASSERT_EQ(ui::set_dir1_path(w, dir.program_path(ordner)), host::err::ok);
         rec.renames.clear();
-        cmdstart_Click(w);
+        ui::cmdstart_Click(w);
     }
 
     // Every file and folder below a folder of the test folder, folders ending in '/', sorted.
@@ -157,7 +159,7 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderAfterItsFile) {
     EXPECT_EQ(view.sounds.back(), g.programmpfad + "fertig.wav");
 
     // The restore gives the files their names back; the folders keep theirs.
-    journal::mnuundo_Click(w);
+    ui::mnuundo_Click(w);
     EXPECT_EQ(tree(), (Names{"FOTOS/", "FOTOS/ALT/", "FOTOS/ALT/bild.jpg", "FOTOS/urlaub.jpg"}));
 }
 
@@ -232,31 +234,33 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SubfolderRun, WordCapitalsEndAtTheDeepestRenamedFolder) {
     make({"T/a.txt", "T/tief/b.txt"});
     start(aktion_code::properfunktion, "T");
-    EXPECT_EQ(w.proper_ziel, proper_text(dir.program_path("T/tief/")));
+    EXPECT_EQ(w.tree.proper_ziel, proper_text(dir.program_path("T/tief/")));
     EXPECT_EQ(g.ordnerpfad, dir.program_path("T/Tief/"));
 }
 
 TEST_F(SubfolderRun, EmptyTreeRenamesNothingAndWordCapitalsEndAtTheRoot) {
     make({"T/leer/"});
-    w.proper_ziel = "/alt/";
+    w.tree.proper_ziel = "/alt/";
     start(aktion_code::properfunktion, "T");
     EXPECT_EQ(tree("T"), Names{"leer/"});
     EXPECT_FALSE(prog.exists("undo.log"));
-    EXPECT_EQ(w.proper_ziel, "");
+    EXPECT_EQ(w.tree.proper_ziel, "");
     EXPECT_EQ(w.Dir1.path, "/");
     EXPECT_EQ(g.ordnerpfad, "/");
 }
 
 TEST_F(SubfolderRun, BrokenJournalKeepsTheOldTarget) {
     prog.touch("undo.log", "/a/b.txt\r\n");
-    w.proper_ziel = "/vorher/";
+    w.tree.proper_ziel = "/vorher/";
     view.expect_message(
         std::string("Klicken Sie zur Aktualisierung der Verzeichnisnamen\r"
                     "bitte auf die/den übergeordneten Ordner"_cp));
-    alter_ordner(w);
+    ui::WindowPorts ports(w);
+    RunContext ctx = ui::run_context(w, ports);
+    alter_ordner(ctx);
     EXPECT_EQ(view.messages.at(0).title, "Hinweis");
     EXPECT_EQ(view.messages.at(0).icon, MsgIcon::information);
-    EXPECT_EQ(w.proper_ziel, "/vorher/");
+    EXPECT_EQ(w.tree.proper_ziel, "/vorher/");
 }
 
 TEST_F(SubfolderRun, ProgramFilesInsideTheTreeAreNeverRenamed) {
@@ -301,7 +305,7 @@ TEST_F(SubfolderRun, RestoreAfterPrefixGivesEveryFileItsName) {
     g.zeichen_davor = "neu ";
     start(aktion_code::vorsetzen, "T");
     EXPECT_NE(tree("T"), original);
-    journal::mnuundo_Click(w);
+    ui::mnuundo_Click(w);
     EXPECT_EQ(tree("T"), original);
     EXPECT_TRUE(w.listfehler.items.empty());
 }
@@ -414,7 +418,7 @@ TEST_F(SubfolderRun, TreeWithoutFilesNumbersNothingWhateverAnEarlierRunFound) {
     make({"U/leer/"});
     g.hilfszaehler = 99;
     start(aktion_code::zahlen_vorne, "U");
-    EXPECT_EQ(w.tiefster_ordner, "");
+    EXPECT_EQ(w.tree.tiefster_ordner, "");
     EXPECT_EQ(tree("U"), Names{"leer/"});
     EXPECT_EQ(tree("T"), (Names{"01a", "leer/"}));
 }

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "testing/frm2_fixture.hpp"
+#include "ui/logbook_menu.hpp"
 
 namespace ravelin::journal {
 namespace {
+
+using namespace ui;
 
 using namespace host::literals;
 using testing::FsOp;
@@ -59,12 +62,12 @@ class Logbook : public testing::Frm2Fixture {
     void schreiben(std::string_view logbuch, const std::string& alt, const std::string& neu) {
         g.altname = alt;
         g.logbuchname = std::string(logbuch);
-        log_schreiben(f, g.logbuchname, neu);
+        f.logbooks.log_schreiben(g, g.logbuchname, neu);
     }
 };
 
 TEST_F(Logbook, NewLogbookHoldsOnlyItsTwoHeaderLines) {
-    log_neu(f, cp(logbuch::länge8));
+    f.logbooks.log_neu(cp(logbuch::länge8));
     EXPECT_EQ(auf_der_platte(), Names{"länge8.log"});
     EXPECT_EQ(prog.read(cp(logbuch::länge8)), kKopf);
 }

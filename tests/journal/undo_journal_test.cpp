@@ -1,4 +1,5 @@
 #include "journal/undo_journal.hpp"
+#include "ui/undo.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,8 +11,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/folder_run.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "ui/start.hpp"
 
 namespace ravelin::journal {
 namespace {
@@ -32,10 +33,10 @@ class UndoJournal : public testing::Frm2Fixture {
     void start(std::string_view aktion) {
         g.aktion = std::string(aktion);
         show_folder();
-        engine::cmdstart_Click(f);
+        ui::cmdstart_Click(f);
     }
     void record(const std::string& alt, const std::string& neu) {
-        ASSERT_TRUE(undo_schreiben(f, g.ordnerpfad + alt, g.ordnerpfad + neu));
+        ASSERT_TRUE(f.journal.undo_schreiben(g.ordnerpfad + alt, g.ordnerpfad + neu));
     }
 };
 
@@ -78,14 +79,14 @@ TEST_P(RoundTrip, RestoreGivesBackExactlyTheOriginalNames) {
         EXPECT_TRUE(f.mnuundo.enabled);
     }
 
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), original);
     for (const auto& n : dir.names()) EXPECT_EQ(dir.read(n), n) << "content moved with its name";
     EXPECT_TRUE(f.listfehler.items.empty());
     EXPECT_FALSE(prog.exists("undo.log"));
     EXPECT_FALSE(f.mnuundo.enabled);
 
-    mnuundo_Click(f);  // a second restore changes nothing
+    ui::mnuundo_Click(f);  // a second restore changes nothing
     EXPECT_EQ(dir.names(), original);
 }
 
@@ -110,7 +111,7 @@ TEST_F(UndoJournal, TwoRunsInARowRestoreOnlyTheSecond) {
     g.zeichen_davor = "x";
     start(engine::aktion_code::vorsetzen);
     EXPECT_EQ(dir.names(), Names{"xA"});
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), Names{"A"});
     EXPECT_EQ(f.lblstatus.caption, "Aktion: WIEDERHERGESTELLT !!");
     EXPECT_EQ(f.lblinfo.forecolor, ui::qb_color(3));
@@ -124,7 +125,7 @@ TEST_F(UndoJournal, RunThatRenamedNothingLeavesOnlyTwoSounds) {
     EXPECT_FALSE(prog.exists("undo.log"));
     EXPECT_TRUE(f.mnuundo.enabled);
     view.sounds.clear();
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_FALSE(f.mnuundo.enabled);
     EXPECT_EQ(view.sounds, (Names{g.programmpfad + "undo.wav", g.programmpfad + "undo.wav"}));
 }
@@ -148,7 +149,7 @@ TEST_P(RestoreOfBrokenRecord, IsListedAndTheOthersAreRestored) {
     start(engine::aktion_code::grossbuchstaben);
     GetParam().meddle(dir);
     view.expect_message(kNotAll);
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), GetParam().after);
     EXPECT_EQ(f.listfehler.items, Names{g.ordnerpfad + "b"});
     EXPECT_EQ(f.listfehler.font_size, 6);
@@ -174,7 +175,7 @@ TEST_F(UndoJournal, OldNameTakenLeavesBothFilesAsTheyWere) {
     start(engine::aktion_code::grossbuchstaben);
     dir.touch("a", "intruder");
     view.expect_message(kNotAll);
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.read("A"), "mine");
     EXPECT_EQ(dir.read("a"), "intruder");
 }
@@ -185,7 +186,7 @@ TEST_F(UndoJournal, OddJournalRestoresCompleteRecordsThenReportsAndDeletes) {
     prog.touch("undo.log", d + "a\r\n" + d + "A\r\n" + d + "b\r\n");
     f.mnuundo.enabled = true;
     view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 62");
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"B", "a"}));
     EXPECT_FALSE(prog.exists("undo.log"));
     EXPECT_TRUE(f.mnuundo.enabled) << "an ended restore keeps the item's state";
@@ -195,7 +196,7 @@ TEST_F(UndoJournal, OddJournalRestoresCompleteRecordsThenReportsAndDeletes) {
 TEST_F(UndoJournal, CommaInANameIsRestoredWhole) {
     dir.touch("x, y.txt");
     start(engine::aktion_code::grossbuchstaben);
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), Names{"x, y.txt"});
 }
 
@@ -203,10 +204,10 @@ TEST_F(UndoJournal, JournalInCapitalsIsRestoredButNotDeletedByTheRun) {
     dir.touch("A");
     const std::string d = g.ordnerpfad;
     prog.touch("UNDO.LOG", d + "a\r\n" + d + "A\r\n");
-    undo_lösch(f);
+    f.journal.undo_lösch(g.undo_gefunden);
     EXPECT_TRUE(prog.exists("UNDO.LOG")) << "only the exact name undo.log is deleted";
     EXPECT_EQ(g.undo_gefunden, "UNDO.LOG");
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), Names{"a"});
     EXPECT_FALSE(prog.exists("UNDO.LOG"));
 }
@@ -228,7 +229,7 @@ TEST_F(UndoJournal, DiskFullDuringAppendLeavesTheJournalAsItWas) {
     fs.fail(testing::FsOp::append_text, 1, host::err::disk_full);
     view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
     f.mnuundo.enabled = false;
-    EXPECT_FALSE(undo_schreiben(f, g.ordnerpfad + "b", g.ordnerpfad + "B"));
+    EXPECT_FALSE(f.journal.undo_schreiben(g.ordnerpfad + "b", g.ordnerpfad + "B"));
     EXPECT_EQ(prog.read("undo.log"), before);
     EXPECT_FALSE(f.mnuundo.enabled);
 }
@@ -246,7 +247,7 @@ TEST_F(UndoJournal, RunKilledPartWayIsRestoredCompletely) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        engine::cmdstart_Click(f);
+        ui::cmdstart_Click(f);
         _exit(0);
     }
     // Kill it once a good part of the run is done.
@@ -263,7 +264,7 @@ TEST_F(UndoJournal, RunKilledPartWayIsRestoredCompletely) {
     ASSERT_NE(dir.names(), original);
 
     view.fail_on_unexpected = false;  // the record written just before the kill may be listed
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), original);
     for (const auto& listed : f.listfehler.items) {
         const std::string name = listed.substr(g.ordnerpfad.size());
@@ -290,11 +291,11 @@ TEST_F(UndoJournal, ProgramEndingDuringARunOrRestoreRenamesNoFurtherFileAndKeeps
 
     f.programm_endet = false;
     view.on_process_events = [&](int) { f.programm_endet = true; };
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_TRUE(prog.exists("undo.log")) << "the records not restored yet keep their way back";
     f.programm_endet = false;
     view.on_process_events = nullptr;
-    mnuundo_Click(f);
+    ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));
 }
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/folder_run.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "ui/start.hpp"
 
 namespace ravelin::ui {
 namespace {
@@ -165,7 +165,7 @@ TEST_F(ActionMenu, ReChoosingACheckedItemSilencesEveryWarningUntilTheNextRun) {
     EXPECT_EQ(view.messages.size(), 1u);
 
     show_folder();
-    engine::cmdstart_Click(f);
+    ui::cmdstart_Click(f);
     EXPECT_EQ(g.keine_warnung, 0);
     view.expect_message(warnung("davor.log"));
     choose("davor");

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "engine/folder_run.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/frminput.hpp"
+#include "ui/start.hpp"
 
 namespace ravelin::ui {
 namespace {
@@ -52,7 +52,7 @@ TEST_P(Flow, RenamesTheFilesAsTheExampleSays) {
     EXPECT_EQ(f.lblinfo.caption, c.example);
     ASSERT_TRUE(f.cmdstart.enabled);
 
-    engine::cmdstart_Click(f);
+    ui::cmdstart_Click(f);
     Names after = c.after;
     std::sort(after.begin(), after.end());
     EXPECT_EQ(dir.names(), after);

@@ -1,0 +1,54 @@
+#pragma once
+// The names of the files the program itself keeps in its folder: the undo journal, the marker
+// against a second running copy, the settings file and the logbooks. One home for every layer
+// that needs them.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "host/text.hpp"
+
+namespace ravelin::program_files {
+
+using namespace host::literals;
+
+inline constexpr std::string_view undo_journal = "undo.log";
+// The journal's name in capitals, as the journal is also recognised.
+inline constexpr std::string_view undo_journal_upper = "UNDO.LOG";
+inline constexpr std::string_view marker = "gestartet.ktr";
+inline constexpr std::string_view settings_extension = ".ini";
+
+// The settings file's name for a program name.
+[[nodiscard]] inline std::string settings(std::string_view programmname) {
+    return host::cat(programmname, settings_extension);
+}
+
+namespace logbuch {
+inline constexpr std::string_view leerzeichen = "leerzeichen.log"_cp;
+inline constexpr std::string_view davor = "davor.log"_cp;
+inline constexpr std::string_view angehängt = "angehängt.log"_cp;
+inline constexpr std::string_view löschen = "löschen.log"_cp;
+inline constexpr std::string_view vornhinten = "vornhinten.log"_cp;
+inline constexpr std::string_view normal = "normal.log"_cp;
+inline constexpr std::string_view unterverzeichnis = "unterverzeichnis.log"_cp;
+inline constexpr std::string_view zahldavor = "zahldavor.log"_cp;
+inline constexpr std::string_view länge8 = "länge8.log"_cp;
+
+// The order in which the start-up creates missing logbooks.
+inline constexpr std::array<std::string_view, 9> all = {
+    leerzeichen, davor, angehängt, löschen, vornhinten, normal, unterverzeichnis, zahldavor, länge8,
+};
+}  // namespace logbuch
+
+// Whether a name in the program's folder is one of the files the program writes there.
+[[nodiscard]] inline bool is_own_file(std::string_view name, std::string_view programmname) {
+    if (host::equal_ignoring_case(name, undo_journal)) return true;
+    if (host::equal_ignoring_case(name, marker)) return true;
+    if (host::equal_ignoring_case(name, settings(programmname))) return true;
+    for (const std::string_view l : logbuch::all)
+        if (host::equal_ignoring_case(name, l)) return true;
+    return false;
+}
+
+}  // namespace ravelin::program_files

@@ -1,0 +1,82 @@
+#pragma once
+// What a run (the folder run, the tree walk and its chain passes, the restore) works with, and
+// what it tells the window afterwards. A run sees no window: what it must show or ask while it
+// works goes through the narrow ports here.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/global.hpp"
+#include "engine/listed_file.hpp"
+#include "engine/messages.hpp"
+#include "engine/rules.hpp"
+#include "engine/view.hpp"
+#include "host/errors.hpp"
+#include "host/file_system.hpp"
+
+namespace ravelin::journal {
+class UndoJournal;
+class Logbooks;
+}  // namespace ravelin::journal
+
+namespace ravelin::engine {
+
+// What a run needs of the window while it works.
+class RunPorts {
+  public:
+    virtual ~RunPorts() = default;
+    // Lets pending window events be processed, once per file. False once the program is
+    // ending: the run then renames no further file.
+    [[nodiscard]] virtual bool keep_responsive() = 0;
+    // The busy label takes its next colour, or shows or hides.
+    virtual void next_busy_colour() = 0;
+    virtual void show_busy_label(bool visible) = 0;
+    // Moves the browser to a folder, as a chain pass does; the file list then shows it.
+    [[nodiscard]] virtual host::Error show_folder(const std::string& folder) = 0;
+    // The entries the file list shows now.
+    [[nodiscard]] virtual const std::vector<ListedFile>& listed_files() = 0;
+    // Reads the file list again from its folder.
+    virtual void reread_list() = 0;
+};
+
+// The tree walk's state of the window, kept from one run to the next.
+struct TreeState {
+    std::string aktueller_ordner;  // folder being walked, without its trailing separator
+    std::string ordner_proper;     // that folder after the word-capital rule, with separator
+    std::string proper_ziel;       // folder part of the longest new path in the journal
+    std::string tiefster_ordner;   // longest folder path holding a file, "" when none
+    std::array<std::string, 10> kettenordner{};  // the chain from the start folder down to it
+    int16_t laufnummer = 0;                      // files handled by the numbering pass
+};
+
+struct RunContext {
+    Global& g;
+    host::FileSystem& fs;
+    View& view;
+    Messages& messages;
+    journal::UndoJournal& journal;
+    journal::Logbooks& logbooks;
+    RunPorts& ports;
+    TreeState& tree;
+    // The side "länge8" cuts, from the window's two check marks.
+    ShortenSide side = ShortenSide::none;
+    // The folder the tree walk starts at: the browser's.
+    std::string start_folder;
+};
+
+// What the window shows after a run.
+struct RunReport {
+    std::vector<std::string> nicht_bearbeitet;  // in the order met
+    // "geändert": set when the run has a count to show.
+    bool show_count = false;
+    int32_t geändert = 0;
+    // The chain pass's total of files shown under "ausgewählt", when it counted them.
+    bool show_total = false;
+    int32_t gesamt = 0;
+    // The folder the browser ends on (tree mode).
+    std::string end_folder;
+};
+
+}  // namespace ravelin::engine

@@ -1,0 +1,25 @@
+#pragma once
+// The restore: renames every file of the undo journal back, the last rename first, and deletes
+// the journal.
+
+#include <string>
+#include <vector>
+
+#include "engine/run_context.hpp"
+
+namespace ravelin::journal {
+
+struct RestoreReport {
+    // A journal was found and worked through (the window then shows the restored state).
+    bool restored = false;
+    // The restore ended on an error; its message has been shown.
+    bool aborted = false;
+    // The program is ending: the window is left as it is.
+    bool program_ending = false;
+    // The old full paths of the files that could not be renamed back, in the order tried.
+    std::vector<std::string> nicht_wiederhergestellt;
+};
+
+[[nodiscard]] RestoreReport restore(engine::RunContext& ctx);
+
+}  // namespace ravelin::journal

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The layers stand one way: host <- engine, journal <- ui, app <- qt <- main.cpp. Fails when a
+# source file includes a header of a higher layer, or when a Qt-free layer includes Qt.
+set -uo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+
+layer() {
+    case "$1" in
+        host) echo 0 ;;
+        engine | journal) echo 1 ;;
+        ui | app) echo 2 ;;
+        qt) echo 3 ;;
+        main.cpp) echo 4 ;;
+        *) echo -1 ;;
+    esac
+}
+
+faults=0
+for file in $(find host engine journal ui app qt -name '*.hpp' -o -name '*.cpp') main.cpp; do
+    own=$(layer "${file%%/*}")
+    while IFS= read -r line; do
+        target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$line")
+        [ "$target" = "$line" ] && continue
+        theirs=$(layer "$target")
+        [ "$theirs" -lt 0 ] && continue
+        if [ "$theirs" -gt "$own" ]; then
+            echo "$file includes a higher layer: $line"
+            faults=$((faults + 1))
+        fi
+    done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
+    if [ "$own" -lt 3 ] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
+        echo "$file is in a Qt-free layer and includes Qt"
+        faults=$((faults + 1))
+    fi
+done
+
+# The core libraries link only the layers below them, and no Qt.
+for lib in ravelin_host ravelin_engine ravelin_ui; do
+    links=$(tr '\n' ' ' <CMakeLists.txt | grep -oE "target_link_libraries\($lib [^)]*\)")
+    case "$lib" in
+        ravelin_host) banned='ravelin_engine|ravelin_ui|ravelin_qt|Qt' ;;
+        ravelin_engine) banned='ravelin_ui|ravelin_qt|Qt' ;;
+        ravelin_ui) banned='ravelin_qt|Qt' ;;
+    esac
+    if grep -qE "$banned" <<<"$links"; then
+        echo "$lib links a higher layer or Qt: $links"
+        faults=$((faults + 1))
+    fi
+done
+
+if [ "$faults" -gt 0 ]; then
+    echo "$faults include(s) against the layers"
+    exit 1
+fi
+echo "layers hold"

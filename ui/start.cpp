@@ -1,0 +1,75 @@
+#include "ui/start.hpp"
+
+#include "engine/folder_run.hpp"
+#include "engine/subfolder_run.hpp"
+#include "ui/browser.hpp"
+#include "ui/window_ports.hpp"
+
+namespace ravelin::ui {
+
+namespace {
+
+void list_not_processed(Frm2& f, const engine::RunReport& report) {
+    f.listfehler.items.insert(f.listfehler.items.end(), report.nicht_bearbeitet.begin(),
+                              report.nicht_bearbeitet.end());
+}
+
+// The subfolder branch: the walk or the chain passes, then the browser ends on a folder that
+// depends on the action.
+void tree_mode(Frm2& f, engine::RunContext& ctx) {
+    engine::Global& g = f.g;
+    f.cmdstart.enabled = false;
+    const engine::RunReport report = engine::tree_run(ctx);
+    if (f.journal.written()) f.mnuundo.enabled = true;
+    list_not_processed(f, report);
+    if (report.show_total) {
+        f.Label4.visible = true;
+        f.lblgesamt.visible = true;
+        f.lblgesamt.caption = std::to_string(report.gesamt);
+    }
+    if (report.show_count) f.xvony.caption = std::to_string(report.geändert);
+
+    // Through the drive's root, so that the folder list is read afresh, to the folder to end at.
+    const std::string wurzel =
+        f.Drive1.drive.empty() ? std::string(1, host::kSeparator) : f.Drive1.drive;
+    if (set_dir1_path(f, wurzel) != host::err::ok ||
+        set_dir1_path(f, report.end_folder) != host::err::ok)
+        f.listfehler.items.push_back(g.altname);
+    f.filebox_refresh();
+    engine::klang(g, f.view, "fertig.wav");
+}
+
+}  // namespace
+
+void cmdstart_Click(Frm2& f) {
+    engine::Global& g = f.g;
+    // Every mode.
+    g.keine_warnung = 0;
+    f.journal.undo_lösch(g.undo_gefunden);
+    f.listfehler.items.clear();
+    f.xvony.caption.clear();
+    engine::klang(g, f.view, "start.wav");
+    WindowPorts ports(f);
+    engine::RunContext ctx = run_context(f, ports);
+    if (g.auswahl == engine::auswahl_code::unterverzeichnis) return tree_mode(f, ctx);
+
+    // The folder run.
+    f.cmdstart.enabled = false;
+    f.view.set_busy_pointer(true);
+    f.lblfarbe.visible = true;
+    f.listfehler.items.clear();
+    const engine::RunReport report = engine::folder_run(ctx);
+    list_not_processed(f, report);
+
+    // The end of the folder run.
+    f.filebox_refresh();
+    f.xvony.caption = std::to_string(g.anzahl_geaendert);
+    if (g.auswahl != engine::auswahl_code::manuell) f.filebox.select_all();
+    f.lblinfo.caption.clear();
+    f.lblfarbe.visible = false;
+    f.mnuundo.enabled = true;
+    f.view.set_busy_pointer(false);
+    engine::klang(g, f.view, "fertig.wav");
+}
+
+}  // namespace ravelin::ui

@@ -1,0 +1,47 @@
+#include "ui/undo.hpp"
+
+#include "host/text.hpp"
+#include "journal/restore.hpp"
+#include "ui/window_ports.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+
+void mnuundo_Click(Frm2& f) {
+    engine::Global& g = f.g;
+    engine::klang(g, f.view, "undo.wav");
+    f.listfehler.items.clear();
+    f.lblfarbe.visible = true;
+
+    WindowPorts ports(f);
+    engine::RunContext ctx = run_context(f, ports);
+    const journal::RestoreReport report = journal::restore(ctx);
+    if (!report.nicht_wiederhergestellt.empty()) {
+        f.listfehler.font_size = 6;
+        f.listfehler.items.insert(f.listfehler.items.end(), report.nicht_wiederhergestellt.begin(),
+                                  report.nicht_wiederhergestellt.end());
+    }
+    if (report.program_ending) return;
+    if (report.aborted) {
+        f.lblfarbe.visible = false;
+        return;
+    }
+    if (report.restored) {
+        f.filebox.select_all();
+        f.lblinfo.forecolor = qb_color(3);
+        f.lblinfo.caption.clear();
+        f.lblstatus.caption = "Aktion: WIEDERHERGESTELLT !!"_cp;
+        f.cmdstart.enabled = false;
+    }
+    f.mnuundo.enabled = false;
+    f.lblfarbe.visible = false;
+    engine::klang(g, f.view, "undo.wav");
+    if (!report.nicht_wiederhergestellt.empty())
+        f.messages.meldung(
+            std::string(
+                "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp),
+            engine::MsgIcon::critical, std::string("Hinweis"_cp));
+}
+
+}  // namespace ravelin::ui

@@ -1,0 +1,26 @@
+#include "ui/window_ports.hpp"
+
+#include "ui/browser.hpp"
+
+namespace ravelin::ui {
+
+host::Error WindowPorts::show_folder(const std::string& folder) {
+    return set_dir1_path(f_, folder);
+}
+
+engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
+    return engine::RunContext{
+        .g = f.g,
+        .fs = f.fs,
+        .view = f.view,
+        .messages = f.messages,
+        .journal = f.journal,
+        .logbooks = f.logbooks,
+        .ports = ports,
+        .tree = f.tree,
+        .side = f.shorten_side(),
+        .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+    };
+}
+
+}  // namespace ravelin::ui

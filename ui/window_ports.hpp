@@ -1,0 +1,32 @@
+#pragma once
+// What a run needs of the main window while it works, and the run's context built from the
+// window's controls.
+
+#include <string>
+#include <vector>
+
+#include "engine/run_context.hpp"
+#include "ui/frm2.hpp"
+
+namespace ravelin::ui {
+
+class WindowPorts final : public engine::RunPorts {
+  public:
+    explicit WindowPorts(Frm2& f) : f_(f) {}
+    [[nodiscard]] bool keep_responsive() override { return f_.ereignisse(); }
+    void next_busy_colour() override { f_.farbe_wechseln(); }
+    void show_busy_label(bool visible) override { f_.lblfarbe.visible = visible; }
+    [[nodiscard]] host::Error show_folder(const std::string& folder) override;
+    [[nodiscard]] const std::vector<engine::ListedFile>& listed_files() override {
+        return f_.filebox.entries;
+    }
+    void reread_list() override { f_.filebox_refresh(); }
+
+  private:
+    Frm2& f_;
+};
+
+// The context of a run started from the window.
+[[nodiscard]] engine::RunContext run_context(Frm2& f, engine::RunPorts& ports);
+
+}  // namespace ravelin::ui
