@@ -21,7 +21,7 @@ namespace {
 
 void klang(ui::Frm2& f, std::string_view datei) {
     if (engine::on(f.g.klang_an))
-        engine::klang_spielen(f.view, host::cat(f.g.programmpfad, datei), engine::SND_FILENAME);
+        engine::klang_spielen(f.view, host::cat(f.g.datenpfad, datei), engine::SND_FILENAME);
 }
 
 int16_t to_int16(int value) {

@@ -18,7 +18,7 @@ namespace {
 constexpr int kMaxItems = 32767;
 
 void klang(ui::Frm2& f, std::string_view datei) {
-    if (on(f.g.klang_an)) klang_spielen(f.view, host::cat(f.g.programmpfad, datei), SND_FILENAME);
+    if (on(f.g.klang_an)) klang_spielen(f.view, host::cat(f.g.datenpfad, datei), SND_FILENAME);
 }
 
 bool hat_regel(std::string_view aktion) {

@@ -413,8 +413,7 @@ void unterverzeichnis_lauf(ui::Frm2& f) {
         ui::set_dir1_path(f, zielordner) != host::err::ok)
         f.listfehler.items.push_back(g.altname);
     f.filebox_refresh();
-    if (on(g.klang_an))
-        klang_spielen(f.view, host::cat(g.programmpfad, "fertig.wav"), SND_FILENAME);
+    if (on(g.klang_an)) klang_spielen(f.view, host::cat(g.datenpfad, "fertig.wav"), SND_FILENAME);
 }
 
 }  // namespace ravelin::engine

@@ -35,7 +35,7 @@ std::string journal_finden(ui::Frm2& f, host::Error& error) {
 
 void klang(ui::Frm2& f, std::string_view datei) {
     if (engine::on(f.g.klang_an))
-        engine::klang_spielen(f.view, host::cat(f.g.programmpfad, datei), engine::SND_FILENAME);
+        engine::klang_spielen(f.view, host::cat(f.g.datenpfad, datei), engine::SND_FILENAME);
 }
 
 // A restore that cannot read its journal ends here: the journal is deleted, if it is found

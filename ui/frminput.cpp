@@ -160,8 +160,7 @@ void Form_Load(Frm2& f, Frminput& d) {
 void Form_Activate(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
     if (engine::on(g.klang_an))
-        engine::klang_spielen(f.view, host::cat(g.programmpfad, "activate.wav"),
-                              engine::SND_FILENAME);
+        engine::klang_spielen(f.view, host::cat(g.datenpfad, "activate.wav"), engine::SND_FILENAME);
     zentrieren(f, d);
     d.frame1.visible = false;
     d.bild.visible = true;
@@ -275,7 +274,7 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
     g.anzahl_vorne = 0;
     g.anzahl_hinten = 0;
     if (engine::on(g.klang_an))
-        engine::klang_spielen(f.view, host::cat(g.programmpfad, "ok.wav"), engine::SND_FILENAME);
+        engine::klang_spielen(f.view, host::cat(g.datenpfad, "ok.wav"), engine::SND_FILENAME);
 
     const std::string& a = g.aktion;
     if (a == aktion_code::vorsetzen) {
