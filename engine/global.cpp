@@ -13,7 +13,7 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art) {
 }
 
 void klang(const Global& g, View& view, std::string_view datei) {
-    if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.programmpfad, datei), SND_FILENAME);
+    if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.datenpfad, datei), SND_FILENAME);
 }
 
 std::string proper_text(Global& g, const std::string& text) {

@@ -55,6 +55,7 @@ inline constexpr std::string_view unterverzeichnis = "unterverzeichnis"_cp;
 struct Global {
     // Settings, modes and program facts.
     std::string programmpfad;  // the program's folder, ending in the separator
+    std::string datenpfad;     // the folder of the data files (sounds, help file, pictures)
     std::string programmname;  // the program file's name without extension
     std::string aktion;
     std::string auswahl;
@@ -119,7 +120,7 @@ inline constexpr uint32_t SND_ASYNC = 0x0001;
 inline constexpr uint32_t SND_NODEFAULT = 0x0002;
 
 // Plays a sound file and returns at once; a missing or unplayable file plays nothing. Callers
-// test `klang_an` first and build `datei` as `programmpfad` & file name.
+// test `klang_an` first and build `datei` as `datenpfad` & file name; `klang` does both.
 bool klang_spielen(View& view, const std::string& datei, uint32_t art);
 
 // Plays one of the program's own sounds (a file name in the program's folder) while sounds are

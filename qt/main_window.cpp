@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "app/lifecycle.hpp"
+#include "host/program_folders.hpp"
 #include "qt/frminput_dialog.hpp"
 #include "qt/frmstop_dialog.hpp"
 #include "qt/help_viewer.hpp"
@@ -97,11 +98,22 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     view_ = std::make_unique<QtView>(this, timer1_);
     frm2_ = std::make_unique<ui::Frm2>(global_, fs_, *view_, clock_);
 
-    QString folder =
-        program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : program_folder;
-    folder = QDir::cleanPath(folder);
-    if (!folder.endsWith('/')) folder += '/';
-    global_.programmpfad = from_qstring(folder);
+    // A folder given by the caller holds everything; else the executable's folder does, unless
+    // the program is installed.
+    auto program_path = [](QString folder) {
+        folder = QDir::cleanPath(folder);
+        if (!folder.endsWith('/')) folder += '/';
+        return from_qstring(folder);
+    };
+    if (program_folder.isEmpty()) {
+        const host::ProgramFolders where = host::find_program_folders(
+            QCoreApplication::applicationDirPath().toStdString(), "ravelin", "ravelin.hlp");
+        global_.programmpfad = program_path(QString::fromStdString(where.own));
+        global_.datenpfad = program_path(QString::fromStdString(where.data));
+    } else {
+        global_.programmpfad = program_path(program_folder);
+        global_.datenpfad = global_.programmpfad;
+    }
     global_.programmname = "ravelin";
     global_.auswahl = std::string(engine::auswahl_code::verzeichnis);
 
@@ -126,7 +138,7 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     view_->set_form(engine::Form::frminput, new FrminputDialog(*frm2_, this));
     view_->set_form(engine::Form::frminfo, new FrminfoDialog(*frm2_, this));
     view_->set_form(engine::Form::frmkontakt, new FrmkontaktDialog(*frm2_, this));
-    view_->set_help(new HelpViewer(this), to_qstring(global_.programmpfad + "ravelin.hlp"));
+    view_->set_help(new HelpViewer(this), to_qstring(global_.datenpfad + "ravelin.hlp"));
     build_menus();
     // F1 opens the help at the topic of the highlighted menu item or the focused control.
     qApp->installEventFilter(this);

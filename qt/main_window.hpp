@@ -30,7 +30,9 @@ class QtView;
 class MainWindow final : public QMainWindow {
     Q_OBJECT
   public:
-    // program_folder: where the program keeps its files; empty means the executable's folder.
+    // program_folder: where the program keeps its files and finds its data files; empty means
+    // the executable's folder, or for an installed program the user's data folder and
+    // share/ravelin/ (host/program_folders.hpp).
     explicit MainWindow(const QString& program_folder = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 

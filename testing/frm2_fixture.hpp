@@ -1,6 +1,6 @@
 #pragma once
 // A main window model on real temporary folders: one folder for the program's own files, one
-// whose files are renamed.
+// for its data files, one whose files are renamed.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +26,7 @@ class Frm2Fixture : public ::testing::Test {
   protected:
     Frm2Fixture() {
         g.programmpfad = prog.program_path();
+        g.datenpfad = data.program_path();
         g.ordnerpfad = dir.program_path();
         g.auswahl = std::string(engine::auswahl_code::verzeichnis);
         g.klang_an = 1;
@@ -46,6 +47,7 @@ class Frm2Fixture : public ::testing::Test {
     }
 
     TempDir prog;
+    TempDir data;  // the data files apart from the program's own files, as when installed
     TempDir dir;
     host::PosixFileSystem real;
     FailingFileSystem fs{real};

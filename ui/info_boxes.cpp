@@ -57,8 +57,8 @@ Frmkontakt::Frmkontakt() {
 
 void frminfo_Form_Load(const Frm2& f, Frminfo& box) {
     zentrieren(f, box.place);
-    box.Image1 = f.g.programmpfad + "thumbup.wmf";
-    box.Image2 = f.g.programmpfad + "contract.wmf";
+    box.Image1 = f.g.datenpfad + "thumbup.wmf";
+    box.Image2 = f.g.datenpfad + "contract.wmf";
     box.visible = true;
 }
 

@@ -44,7 +44,10 @@ class Sounds : public testing::Frm2Fixture {
         ui::mnuundo_Click(f);
         cmdzurück_Click(f);
         Names played;
-        for (const auto& s : view.sounds) played.push_back(s.substr(g.programmpfad.size()));
+        for (const auto& s : view.sounds) {
+            EXPECT_EQ(s.substr(0, g.datenpfad.size()), g.datenpfad);  // from the data folder
+            played.push_back(s.substr(g.datenpfad.size()));
+        }
         return played;
     }
 };

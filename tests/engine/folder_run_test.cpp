@@ -143,7 +143,7 @@ TEST_F(FolderRun, NoSelectionRenamesNothingButDeletesTheJournal) {
     EXPECT_FALSE(prog.exists("undo.log"));
     EXPECT_TRUE(f.mnuundo.enabled);
     EXPECT_FALSE(f.filebox.entries[0].selected) << "manual selection is not restored";
-    EXPECT_EQ(view.sounds, (Names{g.programmpfad + "start.wav", g.programmpfad + "fertig.wav"}));
+    EXPECT_EQ(view.sounds, (Names{g.datenpfad + "start.wav", g.datenpfad + "fertig.wav"}));
 }
 
 TEST_F(FolderRun, JournalHoldsExactlyTheChangedFiles) {

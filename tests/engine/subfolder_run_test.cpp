@@ -156,7 +156,7 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderAfterItsFile) {
     EXPECT_FALSE(w.lblfarbe.visible);
     EXPECT_FALSE(w.cmdstart.enabled);
     EXPECT_FALSE(view.busy);
-    EXPECT_EQ(view.sounds.back(), g.programmpfad + "fertig.wav");
+    EXPECT_EQ(view.sounds.back(), g.datenpfad + "fertig.wav");
 
     // The restore gives the files their names back; the folders keep theirs.
     ui::mnuundo_Click(w);

@@ -127,7 +127,7 @@ TEST_F(UndoJournal, RunThatRenamedNothingLeavesOnlyTwoSounds) {
     view.sounds.clear();
     ui::mnuundo_Click(f);
     EXPECT_FALSE(f.mnuundo.enabled);
-    EXPECT_EQ(view.sounds, (Names{g.programmpfad + "undo.wav", g.programmpfad + "undo.wav"}));
+    EXPECT_EQ(view.sounds, (Names{g.datenpfad + "undo.wav", g.datenpfad + "undo.wav"}));
 }
 
 struct BrokenRecord {

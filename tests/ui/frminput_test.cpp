@@ -353,8 +353,8 @@ TEST_F(Input, IsCentredOverTheMainWindowAtEveryShowing) {
 
 TEST_F(Input, PlaysItsSoundsWhileSoundsAreOn) {
     enter(mnudavor_Click, nullptr, "a", "");
-    EXPECT_EQ(view.sounds, (std::vector<std::string>{g.programmpfad + "activate.wav",
-                                                     g.programmpfad + "ok.wav"}));
+    EXPECT_EQ(view.sounds,
+              (std::vector<std::string>{g.datenpfad + "activate.wav", g.datenpfad + "ok.wav"}));
     g.klang_an = 0;
     enter(mnudavor_Click, nullptr, "a", "");
     EXPECT_EQ(view.sounds.size(), 2u);

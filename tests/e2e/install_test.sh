@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The installed program as a user meets it: installed into a fresh prefix, started from the menu's
+# command with a fresh home folder under a virtual X display. Its own files go to
+# ~/.local/share/ravelin/, its data files are read from share/ravelin/, nothing is written under
+# the prefix. A copy in a folder holding its data files keeps everything beside itself.
+#   install_test.sh <cmake> <build folder>
+set -euo pipefail
+cmake=$1
+build=$2
+work=$(mktemp -d)
+xvfb_pid=
+watch_pid=
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done
+    [ -n "$watch_pid" ] && kill "$watch_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+wait_for() { for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+
+prefix=$work/prefix
+"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/ravelin share/ravelin/ravelin.hlp share/ravelin/welcome.wav \
+    share/ravelin/thumbup.wmf share/applications/ravelin.desktop \
+    share/icons/hicolor/scalable/apps/ravelin.svg; do
+    [ -f "$prefix/$f" ] || fail "$f is not installed"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/ravelin.png" ] ||
+        fail "no ${size}x${size} icon"
+done
+[ ! -e "$prefix/bin/ravelin.hlp" ] || fail "data files beside the installed executable"
+grep -qx 'Exec=ravelin' "$prefix/share/applications/ravelin.desktop" || fail "Exec line"
+grep -qx 'Icon=ravelin' "$prefix/share/applications/ravelin.desktop" || fail "Icon line"
+# Everything under the prefix with size and time; the same after the program has run.
+listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
+listing "$prefix" >"$work/prefix.before"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" 2>/dev/null &
+xvfb_pid=$!
+wait_for '[ -s "$work/.display" ]' || fail "no X display"
+export DISPLAY=":$(cat "$work/.display")"
+export QT_QPA_PLATFORM=xcb
+unset XDG_DATA_HOME XDG_CONFIG_HOME
+
+window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true; }
+keys() {
+    local w=$1; shift
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+    sleep 0.3
+    xdotool key "$@"
+}
+has_icon() { xprop -id "$1" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; }
+
+# Every file opened in the installed data folder.
+inotifywait -m -e open --format '%f' "$prefix/share/ravelin" >"$work/opened" 2>"$work/watch.log" &
+watch_pid=$!
+wait_for 'grep -q "Watches established" "$work/watch.log"' || fail "no watch on share/ravelin"
+
+# Installed: first start from the menu's command, with a home folder of its own.
+home=$work/home
+mkdir -p "$home" "$work/cwd"
+own=$home/.local/share/ravelin
+(cd "$work/cwd" && HOME=$home PATH="$prefix/bin:$PATH" exec ravelin >/dev/null 2>&1) &
+pids+=($!)
+message=$(window 'Einstellungsdatei lesen')
+[ -n "$message" ] || fail "no first-start message"
+wait_for "has_icon $message" || fail "the message box has no icon"
+[ -f "$own/gestartet.ktr" ] || fail "no marker in ~/.local/share/ravelin"
+keys "$message" Return
+main=$(window 'Ravelin .*Kestrow')
+[ -n "$main" ] || fail "the main window did not open"
+wait_for "has_icon $main" || fail "the main window has no icon"
+wait_for 'grep -qx welcome.wav "$work/opened"' || fail "welcome.wav not read from share/ravelin"
+keys "$main" F1
+help=$(window 'Ravelin – Hilfe')
+[ -n "$help" ] || fail "no help window"
+xdotool windowmove "$help" 1000 740  # out of the main window's way (no window manager here)
+wait_for 'grep -qx ravelin.hlp "$work/opened"' || fail "ravelin.hlp not read from share/ravelin"
+keys "$main" alt+e
+wait_for '! kill -0 ${pids[0]} 2>/dev/null' || fail "the End button did not end the program"
+[ ! -e "$own/gestartet.ktr" ] || fail "the marker is still there after the end"
+[ -f "$own/ravelin.ini" ] || fail "no settings file in ~/.local/share/ravelin"
+for log in leerzeichen davor angehängt löschen vornhinten normal unterverzeichnis zahldavor länge8; do
+    [ -f "$own/$log.log" ] || fail "no logbook $log.log in ~/.local/share/ravelin"
+done
+listing "$prefix" | cmp -s - "$work/prefix.before" || fail "the program changed the prefix"
+[ -z "$(ls -A "$work/cwd")" ] || fail "the program wrote into the current folder"
+
+# A copy in a folder with its data files keeps everything there, even with a home folder.
+copy=$work/copy
+mkdir -p "$copy"
+cp "$prefix/bin/ravelin" "$prefix/share/ravelin/"* "$copy/"
+home2=$work/home2
+mkdir -p "$home2"
+(cd "$work/cwd" && HOME=$home2 exec "$copy/ravelin" >/dev/null 2>&1) &
+pids+=($!)
+message=$(window 'Einstellungsdatei lesen')
+[ -n "$message" ] || fail "the copy showed no first-start message"
+[ -f "$copy/gestartet.ktr" ] || fail "no marker beside the copy"
+keys "$message" Return
+main=$(window 'Ravelin .*Kestrow')
+[ -n "$main" ] || fail "the copy's main window did not open"
+keys "$main" alt+e
+wait_for '! kill -0 ${pids[1]} 2>/dev/null' || fail "the copy did not end"
+[ -f "$copy/ravelin.ini" ] && [ -f "$copy/normal.log" ] || fail "the copy's files are not beside it"
+# (the sound system may keep its own files in the home folder; the program writes none there)
+[ ! -e "$home2/.local/share/ravelin" ] || fail "the copy wrote into ~/.local/share/ravelin"
+echo "installed: own files in ~/.local/share/ravelin, data from share/ravelin; a copy keeps its own"
