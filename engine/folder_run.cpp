@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/own_files.hpp"
 #include "engine/program_files.hpp"
 #include "engine/rules.hpp"
 #include "journal/logbook.hpp"
@@ -14,12 +15,16 @@ using namespace host::literals;
 
 namespace {
 
-// Positions and counters are 16-bit: a run walks at most this many list items.
-constexpr int kMaxItems = 32767;
-
 bool has_rule(std::string_view aktion) {
     return std::find(aktion_code::all.begin(), aktion_code::all.end(), aktion) !=
            aktion_code::all.end();
+}
+
+// A journal that cannot be written ends the run: the file whose record failed and every
+// selected one after it stay as they are and are listed.
+void list_rest(const std::vector<ListedFile>& entries, std::size_t from, RunReport& report) {
+    for (std::size_t i = from; i < entries.size(); ++i)
+        if (entries[i].selected) report.nicht_bearbeitet.push_back(entries[i].name);
 }
 
 void walk_list(RunContext& ctx, RunReport& report) {
@@ -29,36 +34,45 @@ void walk_list(RunContext& ctx, RunReport& report) {
     const bool ist_proper = g.aktion == aktion_code::properfunktion;
     const bool ist_leerzeichen = g.aktion == aktion_code::leerzeichen;
     const std::vector<ListedFile>& entries = ctx.ports.listed_files();
-    const auto anzahl = static_cast<int16_t>(std::min<std::size_t>(entries.size(), kMaxItems));
+    const auto anzahl = static_cast<int32_t>(entries.size());
+    const OwnFiles own(ctx.fs, g);
+    const OwnFiles::Kind folder_kind = own.kind(g.ordnerpfad);
 
-    for (int pos = 0; pos < anzahl; ++pos) {
-        g.listenpos = static_cast<int16_t>(pos);
+    for (int32_t pos = 0; pos < anzahl; ++pos) {
+        g.listenpos = pos;
         if (!ctx.ports.keep_responsive()) return;  // the program is ending
         ctx.ports.next_busy_colour();
         if (ist_leerzeichen) g.zwischenname.clear();
         // The list stays as it was while the run works; should it shrink, the run ends there.
-        if (pos >= static_cast<int>(entries.size())) break;
+        if (pos >= static_cast<int32_t>(entries.size())) break;
         const ListedFile& eintrag = entries[pos];
         if (!eintrag.selected) continue;
-        if (!eintrag.renamable) {
-            // The journal could not hold this name, so it is never renamed.
-            report.nicht_bearbeitet.push_back(eintrag.name);
-            continue;
-        }
         g.altname = eintrag.name;
         const RuleResult r =
             apply_rule(g.aktion, {g.altname, g.ordnerpfad, g.listenpos, anzahl}, params);
         g.altname = g.ordnerpfad + g.altname;
         if (r.outcome == Outcome::skip) continue;
-        if (r.outcome != Outcome::rename) {
+        const std::string neu =
+            r.outcome != Outcome::rename ? std::string()
+            : ist_proper                 ? r.new_name
+                                         : g.ordnerpfad + r.new_name;
+        const bool geaendert = r.outcome == Outcome::rename && neu != g.altname;
+        // A name the journal could not hold is never renamed; it is listed when its rule
+        // would change it.
+        if (!eintrag.renamable) {
+            if (r.outcome != Outcome::rename || geaendert)
+                report.nicht_bearbeitet.push_back(eintrag.name);
+            continue;
+        }
+        if (r.outcome != Outcome::rename || (geaendert && own.is_own(folder_kind, eintrag.name)) ||
+            (geaendert && would_hide(g.altname, neu))) {
             report.nicht_bearbeitet.push_back(eintrag.name);
             continue;
         }
-        const std::string neu = ist_proper ? r.new_name : g.ordnerpfad + r.new_name;
-        const bool geaendert = neu != g.altname;
         // The record is written before the rename, so that no renamed file can be missing
         // from the journal, whenever the run may be stopped.
-        if (geaendert && !ctx.journal.undo_schreiben(g.altname, neu)) return;
+        if (geaendert && !ctx.journal.undo_schreiben(g.altname, neu))
+            return list_rest(entries, static_cast<std::size_t>(pos), report);
         if (ctx.fs.rename(g.altname, neu) != host::err::ok) {
             if (geaendert) ctx.journal.take_back();
             report.nicht_bearbeitet.push_back(eintrag.name);
@@ -71,9 +85,6 @@ void walk_list(RunContext& ctx, RunReport& report) {
             ctx.logbooks.log_schreiben(g, g.logbuchname, neu);
         }
     }
-    // Items beyond what a 16-bit position reaches are listed, never renamed.
-    for (std::size_t i = kMaxItems; i < entries.size(); ++i)
-        if (entries[i].selected) report.nicht_bearbeitet.push_back(entries[i].name);
 }
 
 }  // namespace

@@ -85,9 +85,10 @@ struct Global {
 
     // Run state.
     std::string ordnerpfad;
-    int16_t listenpos = 0;
-    int16_t anzahl_geaendert = 0;
-    int16_t hilfszaehler = 0;
+    // Positions and counters of a run are 32-bit: a folder may hold any number of files.
+    int32_t listenpos = 0;
+    int32_t anzahl_geaendert = 0;
+    int32_t hilfszaehler = 0;
     std::string altname;
     std::string namensteil;
     std::string dateiendung;
@@ -109,7 +110,7 @@ struct Global {
     std::string undo_gefunden;
     std::string log_datum;
     std::string log_zeit;
-    int16_t anzahl_ausgewaehlt = 0;
+    int32_t anzahl_ausgewaehlt = 0;
 };
 
 class View;

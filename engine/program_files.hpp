@@ -41,8 +41,23 @@ inline constexpr std::array<std::string_view, 9> all = {
 };
 }  // namespace logbuch
 
-// Whether a name in the program's folder is one of the files the program writes there.
+// The data files the program reads: sounds, help file, pictures.
+inline constexpr std::array<std::string_view, 10> data_files = {
+    "welcome.wav", "bye.wav",     "start.wav",   "fertig.wav",  "undo.wav",
+    "activate.wav", "ok.wav",     "ravelin.hlp", "thumbup.wmf", "contract.wmf",
+};
+
+[[nodiscard]] inline bool is_data_file(std::string_view name) {
+    for (const std::string_view d : data_files)
+        if (host::equal_ignoring_case(name, d)) return true;
+    return false;
+}
+
+// Whether a name in the program's folder is one of the program's own files there: the
+// executable, its data files, and the files it writes.
 [[nodiscard]] inline bool is_own_file(std::string_view name, std::string_view programmname) {
+    if (host::equal_ignoring_case(name, programmname)) return true;
+    if (is_data_file(name)) return true;
     if (host::equal_ignoring_case(name, undo_journal)) return true;
     if (host::equal_ignoring_case(name, marker)) return true;
     if (host::equal_ignoring_case(name, settings(programmname))) return true;

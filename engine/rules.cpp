@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/global.hpp"
+#include "host/file_system.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::engine {
@@ -218,9 +219,12 @@ std::string nummer_text(double v, double s) {
     std::string digits = ec == std::errc{} ? std::string(buffer, ptr) : std::string("0");
 
     // A sum of exactly 1000 gives three digits: every number of such a run fits in three.
+    // Beyond that, as many digits as the largest number of the run (s - 1) needs.
     std::size_t width = 2;
     if (s > 1000) {
         width = 4;
+        for (double grenze = 10001; s >= grenze && width < 15; grenze = (grenze - 1) * 10 + 1)
+            ++width;
     } else if (s >= 100) {
         width = 3;
     }
@@ -273,6 +277,14 @@ RuleResult apply_rule(std::string_view aktion, const RuleInput& input, const Act
     }
     if (aktion == code::länge8) return länge8(name, params.side);
     return {Outcome::unknown, {}, false};
+}
+
+bool would_hide(std::string_view alt, std::string_view neu) {
+    const auto last_name = [](std::string_view path) {
+        const std::size_t p = path.rfind(host::kSeparator);
+        return p == std::string_view::npos ? path : path.substr(p + 1);
+    };
+    return last_name(neu).starts_with('.') && !last_name(alt).starts_with('.');
 }
 
 }  // namespace ravelin::engine

@@ -45,8 +45,8 @@ struct ActionParams {
 struct RuleInput {
     std::string_view name;        // the file's name as listed, without folder
     std::string_view ordnerpfad;  // its folder, ending in the separator ("properfunktion" only)
-    int16_t position = 0;         // place in the list, 0 for the first item, selected or not
-    int16_t count = 0;            // number of items in the list
+    int32_t position = 0;         // place in the list, 0 for the first item, selected or not
+    int32_t count = 0;            // number of items in the list
 };
 
 enum class Outcome : uint8_t {
@@ -67,5 +67,9 @@ struct RuleResult {
 // The rule of one action code.
 [[nodiscard]] RuleResult apply_rule(std::string_view aktion, const RuleInput& input,
                                     const ActionParams& params);
+
+// Whether renaming the full path alt to neu would hide the file on this host: the new name
+// begins with a dot and the old one did not.
+[[nodiscard]] bool would_hide(std::string_view alt, std::string_view neu);
 
 }  // namespace ravelin::engine

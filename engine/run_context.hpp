@@ -48,7 +48,7 @@ struct TreeState {
     std::string proper_ziel;       // folder part of the longest new path in the journal
     std::string tiefster_ordner;   // longest folder path holding a file, "" when none
     std::array<std::string, 10> kettenordner{};  // the chain from the start folder down to it
-    int16_t laufnummer = 0;                      // files handled by the numbering pass
+    int32_t laufnummer = 0;                      // files handled by the numbering pass
 };
 
 struct RunContext {
@@ -75,7 +75,7 @@ struct RunReport {
     // The chain pass's total of files shown under "ausgewählt", when it counted them.
     bool show_total = false;
     int32_t gesamt = 0;
-    // The folder the browser ends on (tree mode).
+    // The folder the browser ends on (tree mode); "" for the root of the browser's drive.
     std::string end_folder;
 };
 

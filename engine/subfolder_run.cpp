@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/own_files.hpp"
 #include "engine/program_files.hpp"
 #include "engine/rules.hpp"
 #include "host/patterns.hpp"
@@ -28,49 +29,48 @@ void with_separator(std::string& pfad) {
     if (pfad.empty() || pfad.back() != host::kSeparator) pfad += host::kSeparator;
 }
 
-// The program's folder may lie inside the tree: the files the program itself writes there are
-// never renamed, or the journal and the logbooks would be lost to the run that fills them.
-class ProgramFolder {
-  public:
-    explicit ProgramFolder(RunContext& ctx) : ctx_(ctx) {
-        found_ = ctx.fs.folder_stamp(ctx.g.programmpfad, stamp_) == host::err::ok;
-    }
-
-    [[nodiscard]] bool is(const host::FolderStamp& s) const {
-        return found_ && s.device == stamp_.device && s.inode == stamp_.inode;
-    }
-    [[nodiscard]] bool is(const std::string& ordner) const {
-        host::FolderStamp s;
-        return ctx_.fs.folder_stamp(ordner, s) == host::err::ok && is(s);
-    }
-
-    [[nodiscard]] bool own_file(std::string_view name) const {
-        return program_files::is_own_file(name, ctx_.g.programmname);
-    }
-
-  private:
-    RunContext& ctx_;
-    host::FolderStamp stamp_;
-    bool found_ = false;
-};
-
-// Renames one folder of the tree to another spelling; a failure is ignored and a root has no
-// name to change. Folder renames are recorded nowhere.
-void rename_folder(RunContext& ctx, const std::string& neu) {
-    if (ctx.tree.aktueller_ordner.empty() || neu.empty()) return;
-    (void)ctx.fs.rename(ctx.tree.aktueller_ordner, neu);
-}
-
 struct Walk {
     RunContext& ctx;
-    const ProgramFolder& program;
+    RunReport& report;
+    // The program's folder may lie inside the tree: the files the program itself keeps there
+    // are never renamed, or the journal and the logbooks would be lost to the run that fills
+    // them.
+    const OwnFiles& own;
     const std::string& mask;
-    // The folders walked so far: a link back up the tree is not followed a second time.
+    // The folders walked so far: no folder is walked twice, whatever leads to it again.
     std::set<std::pair<uint64_t, uint64_t>> seen;
+    // The folders whose own name the case actions have treated.
+    std::set<std::string> folders_treated;
 };
 
-// The target of one file by a walk action, or "" when the file is left alone.
-std::string walk_target(RunContext& ctx, const std::string& directory, const std::string& name) {
+std::string_view last_name(std::string_view path) {
+    const std::size_t p = path.rfind(host::kSeparator);
+    return p == std::string_view::npos ? path : path.substr(p + 1);
+}
+
+// Renames the folder being walked to another spelling, once per folder: a case action renames
+// every folder that holds a file. The rename is recorded in the journal first, like a file's,
+// so that the restore gives the folder its name back. False when the journal could not be
+// written; a failed rename is otherwise ignored, and a root has no name to change.
+bool rename_folder(Walk& w, const std::string& neu) {
+    RunContext& ctx = w.ctx;
+    const std::string& ordner = ctx.tree.aktueller_ordner;
+    if (ordner.empty() || neu.empty()) return true;
+    if (!w.folders_treated.insert(ordner).second) return true;
+    if (last_name(ordner) == last_name(neu)) return true;
+    if (!ctx.journal.undo_schreiben(ordner, neu)) {
+        w.report.nicht_bearbeitet.push_back(ordner);
+        return false;
+    }
+    if (ctx.fs.rename(ordner, neu) != host::err::ok) ctx.journal.take_back();
+    return true;
+}
+
+// The target of one file by a walk action, or "" when the file is left alone. False in
+// journal_ok when the journal could not take the rename of the folder.
+std::string walk_target(Walk& w, const std::string& directory, const std::string& name,
+                        bool& journal_ok) {
+    RunContext& ctx = w.ctx;
     Global& g = ctx.g;
     const std::string_view a = g.aktion;
     if (a == aktion_code::grossbuchstaben) return host::to_upper(directory + name);
@@ -79,7 +79,7 @@ std::string walk_target(RunContext& ctx, const std::string& directory, const std
         ctx.tree.ordner_proper = proper_text(g, directory);
         std::string ordner = ctx.tree.ordner_proper;
         ordner.pop_back();
-        rename_folder(ctx, ordner);
+        journal_ok = rename_folder(w, ordner);
         return ctx.tree.ordner_proper + proper_text(g, name);
     }
     if (a == aktion_code::leerzeichen) {
@@ -104,16 +104,25 @@ std::string walk_target(RunContext& ctx, const std::string& directory, const std
 }
 
 // One file by a walk action. False when the journal could not be written.
-bool walk_file(RunContext& ctx, const std::string& directory, const std::string& name) {
+bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
+    RunContext& ctx = w.ctx;
     Global& g = ctx.g;
-    const std::string ziel = walk_target(ctx, directory, name);
-    if (!ziel.empty()) {
+    bool journal_ok = true;
+    const std::string ziel = walk_target(w, directory, name, journal_ok);
+    if (!journal_ok) return false;
+    if (!ziel.empty() && would_hide(name, ziel)) {
+        // The new name would hide the file: it stays as it is.
+        w.report.nicht_bearbeitet.push_back(directory + name);
+    } else if (!ziel.empty()) {
         g.altname = directory + name;
         g.undopfad_alt = g.altname;
         g.undopfad_neu = ziel;
         // Every renamed file is recorded, also one whose name stays; the record comes first,
         // so that a run stopped at any point leaves every renamed file in the journal.
-        if (!ctx.journal.undo_schreiben(g.undopfad_alt, g.undopfad_neu)) return false;
+        if (!ctx.journal.undo_schreiben(g.undopfad_alt, g.undopfad_neu)) {
+            w.report.nicht_bearbeitet.push_back(g.altname);
+            return false;
+        }
         if (ctx.fs.rename(g.altname, ziel) != host::err::ok) {
             ctx.journal.take_back();
         } else if (on(g.logbuch_an) && ziel != g.altname) {
@@ -121,9 +130,9 @@ bool walk_file(RunContext& ctx, const std::string& directory, const std::string&
         }
     }
     if (g.aktion == aktion_code::grossbuchstaben)
-        rename_folder(ctx, host::to_upper(ctx.tree.aktueller_ordner));
-    else if (g.aktion == aktion_code::kleinbuchstaben)
-        rename_folder(ctx, host::to_lower(ctx.tree.aktueller_ordner));
+        return rename_folder(w, host::to_upper(ctx.tree.aktueller_ordner));
+    if (g.aktion == aktion_code::kleinbuchstaben)
+        return rename_folder(w, host::to_lower(ctx.tree.aktueller_ordner));
     return true;
 }
 
@@ -133,7 +142,7 @@ void note_chain_file(RunContext& ctx, const std::string& directory) {
     Global& g = ctx.g;
     const auto l = static_cast<int>(directory.size());
     if (l >= g.hilfszaehler) ctx.tree.tiefster_ordner = directory;
-    if (l > g.hilfszaehler) g.hilfszaehler = static_cast<int16_t>(std::min(l, 32767));
+    if (l > g.hilfszaehler) g.hilfszaehler = l;
 }
 
 bool walk(Walk& w, std::string directory) {
@@ -148,7 +157,7 @@ bool walk(Walk& w, std::string directory) {
     // The whole listing is read before anything in it is renamed, so no file is met twice.
     std::vector<host::DirEntry> entries;
     if (ctx.fs.list(directory, entries) != host::err::ok) return true;
-    const bool in_program_folder = w.program.is(stamp);
+    const OwnFiles::Kind folder_kind = w.own.kind(stamp);
     const bool chain = is_chain_action(ctx.g.aktion);
     for (const host::DirEntry& e : entries) {
         if (!ctx.ports.keep_responsive()) return false;  // the program is ending
@@ -157,17 +166,20 @@ bool walk(Walk& w, std::string directory) {
         // A name the journal could not hold is never renamed, nor a path built through it; the
         // walk reports nothing.
         if (!e.renamable) continue;
+        // A link is a name of its own: the walk never follows one into a folder, so nothing
+        // outside the tree is reached, and a link to a folder is no folder of the tree.
+        if (e.is_link && e.is_folder) continue;
         if (e.is_folder) {
             if (!walk(w, directory + e.name)) return false;
             continue;
         }
-        if (in_program_folder && w.program.own_file(e.name)) continue;
+        if (w.own.is_own(folder_kind, e.name)) continue;
         ctx.tree.aktueller_ordner = directory.substr(0, directory.size() - 1);
         if (chain) {
             note_chain_file(ctx, directory);
             continue;
         }
-        if (!walk_file(ctx, directory, e.name)) return false;
+        if (!walk_file(w, directory, e.name)) return false;
     }
     return true;
 }
@@ -190,32 +202,30 @@ int build_chain(RunContext& ctx) {
     add(start.size());
     for (std::size_t i = start.size(); i < tief.size(); ++i)
         if (tief[i] == host::kSeparator) add(i + 1);
-    g.anzahl_geaendert = static_cast<int16_t>(anzahl);
+    g.anzahl_geaendert = anzahl;
     return anzahl;
 }
 
 // The entries of the file list a pass works on: the program's own files stay out of it.
-std::vector<ListedFile> files_of_list(RunContext& ctx, const ProgramFolder& program) {
+std::vector<ListedFile> files_of_list(RunContext& ctx, const OwnFiles& own) {
     std::vector<ListedFile> out;
-    const bool in_program_folder = program.is(ctx.g.ordnerpfad);
+    const OwnFiles::Kind folder_kind = own.kind(ctx.g.ordnerpfad);
     const std::vector<ListedFile>& entries = ctx.ports.listed_files();
-    const std::size_t n = std::min<std::size_t>(entries.size(), 32767);
-    for (std::size_t i = 0; i < n; ++i) {
-        const ListedFile& e = entries[i];
-        if (in_program_folder && program.own_file(e.name)) continue;
+    for (const ListedFile& e : entries) {
+        if (own.is_own(folder_kind, e.name)) continue;
         out.push_back(e);
     }
     return out;
 }
 
 // Moves the browser to each chain folder and adds up the files its list shows.
-int16_t count_files(RunContext& ctx, std::size_t ordner, const ProgramFolder& program) {
+int32_t count_files(RunContext& ctx, std::size_t ordner, const OwnFiles& own) {
     int summe = 0;
     for (std::size_t k = 0; k < ordner; ++k) {
         if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
-        summe += static_cast<int>(files_of_list(ctx, program).size());
+        summe += static_cast<int32_t>(files_of_list(ctx, own).size());
     }
-    return static_cast<int16_t>(std::min(summe, 32767));
+    return summe;
 }
 
 void chain_too_long(RunContext& ctx, std::string_view folge) {
@@ -230,7 +240,7 @@ enum class Renamed : uint8_t { yes, no, journal_full };
 
 Renamed pass_rename(RunContext& ctx, const ListedFile& e, const std::string& neu) {
     Global& g = ctx.g;
-    if (!e.renamable) return Renamed::no;
+    if (!e.renamable || would_hide(g.altname, neu)) return Renamed::no;
     if (!ctx.journal.undo_schreiben(g.altname, neu)) return Renamed::journal_full;
     if (ctx.fs.rename(g.altname, neu) != host::err::ok) {
         ctx.journal.take_back();
@@ -241,10 +251,11 @@ Renamed pass_rename(RunContext& ctx, const ListedFile& e, const std::string& neu
 
 }  // namespace
 
-bool GetAllFiles(RunContext& ctx, std::string& directory, const std::string& mask) {
+bool GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
+                 const std::string& mask) {
     with_separator(directory);
-    const ProgramFolder program(ctx);
-    Walk w{ctx, program, mask, {}};
+    const OwnFiles own(ctx.fs, ctx.g);
+    Walk w{ctx, report, own, mask, {}, {}};
     return walk(w, directory);
 }
 
@@ -292,15 +303,15 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
         chain_too_long(ctx, "Es wurde nichts nummeriert."_cp);
         return;
     }
-    const ProgramFolder program(ctx);
+    const OwnFiles own(ctx.fs, g);
     const auto ordner = static_cast<std::size_t>(kette);
-    g.hilfszaehler = count_files(ctx, ordner, program);
+    g.hilfszaehler = count_files(ctx, ordner, own);
     const double summe = static_cast<double>(g.hilfszaehler) + g.startzahl;
 
     for (std::size_t k = 0; k < ordner; ++k) {
         const std::string kettenordner = t.kettenordner[k];
         if (ctx.ports.show_folder(kettenordner) != host::err::ok) continue;
-        for (const ListedFile& e : files_of_list(ctx, program)) {
+        for (const ListedFile& e : files_of_list(ctx, own)) {
             ++t.laufnummer;
             if (!ctx.ports.keep_responsive()) return;  // the program is ending
             ctx.ports.next_busy_colour();
@@ -308,7 +319,10 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
             const std::string neu =
                 host::cat(kettenordner, nummer_text(t.laufnummer + g.startzahl - 1, summe), e.name);
             const Renamed u = pass_rename(ctx, e, neu);
-            if (u == Renamed::journal_full) return;
+            if (u == Renamed::journal_full) {
+                report.nicht_bearbeitet.push_back(e.name);
+                return;
+            }
             if (u == Renamed::no) {
                 // The first failure ends the pass; what is numbered stays numbered.
                 report.nicht_bearbeitet.push_back(e.name);
@@ -322,13 +336,13 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
 
 void unter_kapp(RunContext& ctx, RunReport& report) {
     Global& g = ctx.g;
-    int16_t gekürzt = 0;
+    int32_t gekürzt = 0;
     g.anzahl_geaendert = 0;
     g.hilfstext.clear();
     const int kette = build_chain(ctx);
     const auto ordner = std::min<std::size_t>(static_cast<std::size_t>(kette), kMaxChain);
-    const ProgramFolder program(ctx);
-    g.hilfszaehler = count_files(ctx, ordner, program);
+    const OwnFiles own(ctx.fs, g);
+    g.hilfszaehler = count_files(ctx, ordner, own);
     report.show_total = true;
     report.gesamt = g.hilfszaehler;
 
@@ -338,7 +352,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
     for (std::size_t k = 0; k < ordner && !journal_full; ++k) {
         if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
         ctx.ports.reread_list();
-        for (const ListedFile& e : files_of_list(ctx, program)) {
+        for (const ListedFile& e : files_of_list(ctx, own)) {
             if (!ctx.ports.keep_responsive()) return;  // the program is ending
             ctx.ports.next_busy_colour();
             NameSplit split = endung_abtrennen(e.name);
@@ -352,6 +366,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
             if (neu == g.altname) continue;
             const Renamed u = pass_rename(ctx, e, neu);
             if (u == Renamed::journal_full) {
+                report.nicht_bearbeitet.push_back(e.name);
                 journal_full = true;
                 break;
             }
@@ -382,7 +397,7 @@ RunReport tree_run(RunContext& ctx) {
         ctx.tree.tiefster_ordner.clear();
     }
     std::string start = ctx.start_folder;
-    (void)GetAllFiles(ctx, start, "*.*");
+    (void)GetAllFiles(ctx, report, start, "*.*");
     ctx.ports.show_busy_label(false);
     ctx.view.set_busy_pointer(false);
 
@@ -400,8 +415,9 @@ RunReport tree_run(RunContext& ctx) {
         zielordner = g.ordnerpfad;
     } else if (a == aktion_code::properfunktion) {
         alter_ordner(ctx);
+        // Without any record the browser ends at the root of its drive.
         zielordner = ctx.tree.proper_ziel;
-        with_separator(zielordner);
+        if (!zielordner.empty()) with_separator(zielordner);
     }
     ctx.logbooks.end_run();
     ctx.journal.end_run();

@@ -13,10 +13,11 @@ namespace ravelin::engine {
 // is the folder the browser is to end on.
 [[nodiscard]] RunReport tree_run(RunContext& ctx);
 
-// Walks a folder depth-first and treats every file of the tree as the action requires. False
-// when the undo journal could not be written or the program is ending: then nothing further is
-// renamed.
-bool GetAllFiles(RunContext& ctx, std::string& directory, const std::string& mask);
+// Walks a folder depth-first and treats every file of the tree as the action requires; files
+// it had to leave are added to the report. False when the undo journal could not be written or
+// the program is ending: then nothing further is renamed.
+bool GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
+                 const std::string& mask);
 
 // Sets proper_ziel to the folder part of the longest new path in the undo journal.
 void alter_ordner(RunContext& ctx);

@@ -20,7 +20,8 @@ inline constexpr char kSeparator = '/';
 struct DirEntry {
     std::string name;       // Windows-1252 name; '?' stands for characters without a form
     std::string host_name;  // the name exactly as the host spells it (UTF-8 bytes on Linux)
-    bool is_folder = false;
+    bool is_folder = false;  // a link counts as what it points to
+    bool is_link = false;    // a symbolic link: a name of its own, never a way into a folder
     bool hidden = false;
     // False when the host name has no exact Windows-1252 form or holds a control character:
     // such an entry is listed and shown but never renamed.

@@ -509,6 +509,11 @@ Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& ou
             e.is_folder = true;
         } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
             struct stat st {};
+            if (entry->d_type == DT_LNK) {
+                e.is_link = true;
+            } else if (::fstatat(fd.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+                e.is_link = S_ISLNK(st.st_mode);
+            }
             if (::fstatat(fd.get(), host_name.c_str(), &st, 0) == 0)
                 e.is_folder = S_ISDIR(st.st_mode);
         }

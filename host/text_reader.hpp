@@ -30,6 +30,8 @@ class TextReader {
     [[nodiscard]] Error read_text_field(std::string& out);
 
     [[nodiscard]] bool at_end() const { return pos_ >= bytes_.size(); }
+    // Bytes read so far.
+    [[nodiscard]] std::size_t position() const { return pos_; }
 
   private:
     [[nodiscard]] Error read_number(long long min, long long max, long long& out);

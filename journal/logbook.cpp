@@ -117,9 +117,17 @@ void Logbooks::log_schreiben(engine::Global& g, const std::string& logbuch,
     std::snprintf(text, sizeof text, "%02d.%02d.%04d", now.day, now.month, now.year);
     g.log_datum = text;
 
+    const std::string pfad = program_folder_ + logbuch;
+    int64_t size_before = -2;
     const host::Error e =
-        fs_.append_text(program_folder_ + logbuch, line(g.log_datum, g.log_zeit, g.altname, neu));
-    if (e != host::err::ok) report_write_error(e, logbuch);
+        fs_.append_text(pfad, line(g.log_datum, g.log_zeit, g.altname, neu), &size_before);
+    if (e == host::err::ok) return;
+    // A line written in part is cut off again: the logbook holds whole lines only.
+    if (size_before >= 0)
+        (void)fs_.truncate(pfad, static_cast<uint64_t>(size_before));
+    else if (size_before == -1)
+        (void)fs_.remove(pfad);
+    report_write_error(e, logbuch);
 }
 
 void Logbooks::remove(std::string_view logbuch) {

@@ -10,25 +10,25 @@ using namespace host::literals;
 
 namespace {
 
-// A restore that cannot read its journal ends here: the journal is deleted, if it is found
-// under its own name in small or in capital letters.
+// A restore that ends on an error shows it. Only a malformed journal (a record without its
+// second line, 62) is deleted then, after its complete records have been restored; after any
+// other error the journal stays as it is, so that the restore can be tried again.
 RestoreReport abort_restore(engine::RunContext& ctx, RestoreReport report, host::Error error) {
     ctx.messages.meldung(
         host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp, std::to_string(error)));
+    report.aborted = true;
+    if (error != host::err::past_end_of_file) return report;
     host::Error e = host::err::ok;
     std::string& gefunden = ctx.g.undo_gefunden;
     gefunden = ctx.journal.find(e);
-    if (host::to_upper(gefunden) == program_files::undo_journal_upper) {
-        if (gefunden == program_files::undo_journal ||
-            gefunden == program_files::undo_journal_upper) {
-            (void)ctx.fs.set_attributes(ctx.g.programmpfad + gefunden, {});
-            e = ctx.journal.remove(gefunden);
-        }
-    }
+    if (e != host::err::ok) return report;
+    if (gefunden != program_files::undo_journal && gefunden != program_files::undo_journal_upper)
+        return report;
+    (void)ctx.fs.set_attributes(ctx.g.programmpfad + gefunden, {});
+    e = ctx.journal.remove(gefunden);
     if (e != host::err::ok)
         ctx.messages.meldung(host::cat("Fehler beim "_cp, gefunden,
                                        " - Löschen.\rFehlernummer: "_cp, std::to_string(e)));
-    report.aborted = true;
     return report;
 }
 
@@ -50,9 +50,10 @@ RestoreReport restore(engine::RunContext& ctx) {
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
 
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        // The program is ending: the journal stays whole, so what is not yet restored
-        // still can be.
         if (!ctx.ports.keep_responsive()) {
+            // The program is ending: the journal keeps the records not yet restored, so that
+            // the next restore does the rest and reports none of those already done.
+            if (it != records.rbegin()) (void)ctx.journal.cut_back(g.undo_gefunden, (it - 1)->start);
             report.program_ending = true;
             return report;
         }

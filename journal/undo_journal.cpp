@@ -95,6 +95,7 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
     read_error = host::err::ok;
     while (!reader.at_end()) {
         Record r;
+        r.start = reader.position();
         (void)reader.read_line(r.alt);
         read_error = reader.read_line(r.neu);
         if (read_error != host::err::ok) break;
@@ -105,6 +106,10 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
 
 host::Error UndoJournal::remove(const std::string& name) {
     return fs_.remove(program_folder_ + name);
+}
+
+host::Error UndoJournal::cut_back(const std::string& name, uint64_t size) {
+    return fs_.truncate(program_folder_ + name, size);
 }
 
 }  // namespace ravelin::journal

@@ -17,6 +17,7 @@ namespace ravelin::journal {
 struct Record {
     std::string alt;
     std::string neu;
+    uint64_t start = 0;  // where the record begins in the journal
 };
 
 class UndoJournal {
@@ -54,6 +55,10 @@ class UndoJournal {
 
     // Deletes the journal found under name.
     [[nodiscard]] host::Error remove(const std::string& name);
+
+    // Cuts the journal found under name back to its first size bytes: the records after them
+    // are done with.
+    [[nodiscard]] host::Error cut_back(const std::string& name, uint64_t size);
 
     // Whether a record was written since the run began.
     [[nodiscard]] bool written() const { return written_; }

@@ -14,8 +14,8 @@ Color qb_color(int k) {
     return kPalette[std::clamp(k, 0, 15)];
 }
 
-int16_t FileList::list_count() const {
-    return static_cast<int16_t>(std::min<std::size_t>(entries.size(), 32767));
+int32_t FileList::list_count() const {
+    return static_cast<int32_t>(entries.size());
 }
 
 void FileList::select_all() {

@@ -81,8 +81,8 @@ struct FileList {
     std::string tooltip;
     int help = 0;
 
-    // Number of entries as the program counts them (16 bits).
-    [[nodiscard]] int16_t list_count() const;
+    // Number of entries.
+    [[nodiscard]] int32_t list_count() const;
     void select_all();
 };
 

@@ -32,8 +32,8 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     // Through the drive's root, so that the folder list is read afresh, to the folder to end at.
     const std::string wurzel =
         f.Drive1.drive.empty() ? std::string(1, host::kSeparator) : f.Drive1.drive;
-    if (set_dir1_path(f, wurzel) != host::err::ok ||
-        set_dir1_path(f, report.end_folder) != host::err::ok)
+    const std::string& ziel = report.end_folder.empty() ? wurzel : report.end_folder;
+    if (set_dir1_path(f, wurzel) != host::err::ok || set_dir1_path(f, ziel) != host::err::ok)
         f.listfehler.items.push_back(g.altname);
     f.filebox_refresh();
     engine::klang(g, f.view, "fertig.wav");

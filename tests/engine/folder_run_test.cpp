@@ -7,6 +7,7 @@
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "ui/browser.hpp"
 #include "ui/undo.hpp"
 
 namespace ravelin::engine {
@@ -243,22 +244,32 @@ TEST_F(FolderRun, LogbookThatCannotBeWrittenLosesOnlyItsEntry) {
     EXPECT_EQ(dir.names(), (Names{"a", "b"}));
 }
 
-TEST_F(FolderRun, ItemsBeyondSixteenBitsAreListedNotRenamed) {
-    constexpr int kCount = 32770;
-    for (int i = 0; i < kCount; ++i) dir.touch("f" + std::to_string(i));
-    g.auswahl = std::string(auswahl_code::manuell);
-    g.zeichen_davor = "x";
+// No limit of 16 bits: every file of a large folder is renamed, counted and restored, and the
+// numbering grows a digit where the numbers need it.
+TEST_F(FolderRun, FortyThousandFilesAreRenamedAndRestoredWhole) {
+    constexpr int kCount = 40000;
+    for (int i = 0; i < kCount; ++i) dir.touch("f" + std::to_string(i), std::to_string(i));
+    const Names before = dir.names();
     g.logbuch_an = 0;
-    g.aktion = std::string(aktion_code::vorsetzen);
-    show_folder();
-    ASSERT_EQ(f.filebox.entries.size(), static_cast<std::size_t>(kCount));
-    for (int i : {0, 32766, 32767, 32769}) f.filebox.entries[i].selected = true;
-    ui::cmdstart_Click(f);
-    EXPECT_EQ(f.xvony.caption, "2");
-    EXPECT_EQ(f.listfehler.items, (Names{"f32767", "f32769"}));
-    EXPECT_TRUE(dir.exists("xf0"));
-    EXPECT_TRUE(dir.exists("xf32766"));
-    EXPECT_TRUE(dir.exists("f32767"));
+    g.startzahl = 1;
+    ASSERT_EQ(ui::set_dir1_path(f, g.ordnerpfad), host::err::ok);
+    EXPECT_EQ(f.lblgesamt.caption, std::to_string(kCount)) << "the count shown under ausgewählt";
+    start(aktion_code::zahlen_vorne);
+    EXPECT_EQ(f.xvony.caption, std::to_string(kCount));
+    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_EQ(f.filebox.list_count(), kCount);
+    const Names after = dir.names();
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_EQ(std::count_if(after.begin(), after.end(),
+                            [](const std::string& n) { return n.size() > 5 && n[5] == 'f'; }),
+              kCount)
+        << "five digits for numbers up to 40,000";
+    EXPECT_EQ(dir.read("40000" + f.filebox.entries.back().name.substr(5)),
+              f.filebox.entries.back().name.substr(6));
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_TRUE(f.listfehler.items.empty());
+    for (int i : {0, 32767, 39999}) EXPECT_EQ(dir.read("f" + std::to_string(i)), std::to_string(i));
 }
 
 }  // namespace

@@ -140,10 +140,12 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderAfterItsFile) {
             expected_renames.push_back(bild);
             expected_renames.emplace_back(fotos + "/alt", up(fotos + "/alt"));
             expected_records.push_back(bild);
+            expected_records.emplace_back(fotos + "/alt", up(fotos + "/alt"));
         } else {
             expected_renames.push_back(urlaub);
             expected_renames.emplace_back(fotos, up(fotos));
             expected_records.push_back(urlaub);
+            expected_records.emplace_back(fotos, up(fotos));
         }
     }
     EXPECT_EQ(rec.renames, expected_renames);
@@ -158,9 +160,9 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderAfterItsFile) {
     EXPECT_FALSE(view.busy);
     EXPECT_EQ(view.sounds.back(), g.datenpfad + "fertig.wav");
 
-    // The restore gives the files their names back; the folders keep theirs.
+    // The restore gives the files and the folders their names back.
     ui::mnuundo_Click(w);
-    EXPECT_EQ(tree(), (Names{"FOTOS/", "FOTOS/ALT/", "FOTOS/ALT/bild.jpg", "FOTOS/urlaub.jpg"}));
+    EXPECT_EQ(tree(), (Names{"Fotos/", "Fotos/alt/", "Fotos/alt/bild.jpg", "Fotos/urlaub.jpg"}));
 }
 
 struct WalkCase {
@@ -168,7 +170,7 @@ struct WalkCase {
     std::string_view aktion;
     Names before;
     Names after;
-    std::size_t records;
+    std::size_t records;  // files and folders renamed
     std::string davor = "", dahinter = "";
 };
 void PrintTo(const WalkCase& row, std::ostream* os) {
@@ -193,17 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
                                aktion_code::grossbuchstaben,
                                {"T/nur/unter/a.txt"},
                                {"nur/", "nur/UNTER/", "nur/UNTER/A.TXT"},
-                               1},
+                               2},
                       WalkCase{"small_letters",
                                aktion_code::kleinbuchstaben,
                                {"T/SUB/A.TXT", "T/SUB/B.TXT"},
                                {"sub/", "sub/a.txt", "sub/b.txt"},
-                               2},
+                               3},
                       WalkCase{"word_capitals_rename_the_folder_first",
                                aktion_code::properfunktion,
                                {"T/ein ordner/mein brief.txt"},
                                {"Ein Ordner/", "Ein Ordner/Mein Brief.txt"},
-                               1},
+                               2},
                       WalkCase{"blanks_leave_folders_alone",
                                aktion_code::leerzeichen,
                                {"T/a b/c d.txt"},

@@ -1,0 +1,40 @@
+#include "engine/own_files.hpp"
+
+#include "engine/program_files.hpp"
+
+namespace ravelin::engine {
+
+OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
+    program_found_ = fs.folder_stamp(g.programmpfad, program_) == host::err::ok;
+    data_found_ = !g.datenpfad.empty() && fs.folder_stamp(g.datenpfad, data_) == host::err::ok;
+}
+
+OwnFiles::Kind OwnFiles::kind(const host::FolderStamp& s) const {
+    const auto same = [&](const host::FolderStamp& o) {
+        return s.device == o.device && s.inode == o.inode;
+    };
+    if (program_found_ && same(program_)) return Kind::program_folder;
+    if (data_found_ && same(data_)) return Kind::data_folder;
+    return Kind::other;
+}
+
+OwnFiles::Kind OwnFiles::kind(const std::string& folder) const {
+    if (!program_found_ && !data_found_) return Kind::other;
+    host::FolderStamp s;
+    if (fs_.folder_stamp(folder, s) != host::err::ok) return Kind::other;
+    return kind(s);
+}
+
+bool OwnFiles::is_own(Kind kind, std::string_view name) const {
+    switch (kind) {
+        case Kind::program_folder:
+            return program_files::is_own_file(name, g_.programmname);
+        case Kind::data_folder:
+            return program_files::is_data_file(name);
+        case Kind::other:
+            break;
+    }
+    return false;
+}
+
+}  // namespace ravelin::engine
