@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 
+#include "host/path_shape.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::host {
@@ -550,6 +551,7 @@ Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) 
 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
+    if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
     return rename_from(old_path, new_path, clash, Spelling::as_written);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/file_system.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::ui {
@@ -15,6 +16,12 @@ namespace {
 constexpr int kMaxZeichen = 5;
 constexpr int kMaxStartzahl = 3;
 constexpr int kAnfuehrungszeichen = 34;
+
+// The double quote, and the separator of the host's paths: a typed separator would make a name
+// a path.
+bool refused(int KeyAscii) {
+    return KeyAscii == kAnfuehrungszeichen || KeyAscii == host::kSeparator;
+}
 
 // Only blanks count as blanks here, as in every trimmed input of the program.
 std::string trimmed(std::string_view s) {
@@ -257,14 +264,14 @@ void optalles_Click(Frm2&, Frminput& d) {
 }
 
 int txtoben_KeyPress(Frm2& f, Frminput&, int KeyAscii) {
-    if (KeyAscii == kAnfuehrungszeichen) return 0;
+    if (refused(KeyAscii)) return 0;
     // The start number takes digits only; even Backspace is refused.
     if (f.g.aktion == aktion_code::zahlen_vorne && (KeyAscii < '0' || KeyAscii > '9')) return 0;
     return KeyAscii;
 }
 
 int txtunten_KeyPress(Frm2&, Frminput&, int KeyAscii) {
-    if (KeyAscii == kAnfuehrungszeichen) return 0;
+    if (refused(KeyAscii)) return 0;
     return KeyAscii;
 }
 

@@ -1,0 +1,126 @@
+// What the folder run refuses to do, and what it lists instead: the program's own files, names
+// that a typed separator would make paths, results that would hide a file, names the journal
+// cannot hold, and the files left when the journal cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/global.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
+
+namespace ravelin::engine {
+namespace {
+
+using namespace host::literals;
+using testing::FsOp;
+using Names = std::vector<std::string>;
+
+class FolderRunGuards : public testing::Frm2Fixture {
+  protected:
+    void start(std::string_view aktion) {
+        g.aktion = std::string(aktion);
+        show_folder();
+        ui::cmdstart_Click(f);
+    }
+};
+
+// The first start shows the program's own folder with every file selected: a run there
+// renames only the user's files.
+TEST_F(FolderRunGuards, ProgramsOwnFilesAreListedNeverRenamed) {
+    g.programmname = "ravelin";
+    g.programmpfad = dir.program_path();
+    const Names own = {"ravelin",     "ravelin.ini", "gestartet.ktr", "leerzeichen.log",
+                       "welcome.wav", "ravelin.hlp", "thumbup.wmf"};
+    for (const auto& n : own) dir.touch(n, n);
+    dir.touch("brief.txt");
+    start(aktion_code::grossbuchstaben);
+    for (const auto& n : own) EXPECT_TRUE(dir.exists(n)) << n;
+    EXPECT_TRUE(dir.exists("BRIEF.TXT"));
+    EXPECT_EQ(f.xvony.caption, "1");
+    Names listed = f.listfehler.items;
+    std::sort(listed.begin(), listed.end());
+    Names expected = own;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+}
+
+TEST_F(FolderRunGuards, DataFilesInTheDataFolderAreNeverRenamed) {
+    g.datenpfad = dir.program_path();
+    dir.touch("start.wav");
+    dir.touch("lied.wav");
+    start(aktion_code::grossbuchstaben);
+    EXPECT_TRUE(dir.exists("start.wav"));
+    EXPECT_TRUE(dir.exists("LIED.WAV"));
+    EXPECT_EQ(f.listfehler.items, Names{"start.wav"});
+}
+
+struct RefusedCase {
+    const char* label;
+    std::string_view aktion;
+    std::string davor, dahinter, loesch;
+    Names before;
+};
+void PrintTo(const RefusedCase& row, std::ostream* os) {
+    *os << row.label;
+}
+
+class RefusedTexts : public FolderRunGuards, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Names that would become paths, the names "." and "..", and names that would hide the file:
+// listed, never counted, journaled or logged.
+TEST_P(RefusedTexts, AreListedNeverCountedJournaledOrLogged) {
+    const RefusedCase& c = GetParam();
+    for (const auto& n : c.before) dir.touch(n, n);
+    g.zeichen_davor = c.davor;
+    g.zeichen_dahinter = c.dahinter;
+    g.zeichen_loesch = c.loesch;
+    start(c.aktion);
+    EXPECT_EQ(dir.names(), c.before);
+    EXPECT_EQ(f.xvony.caption, "0");
+    EXPECT_EQ(f.listfehler.items, c.before);
+    EXPECT_FALSE(prog.exists("undo.log"));
+    for (const auto name : program_files::logbuch::all) {
+        if (!prog.exists(std::string(name))) continue;
+        const std::string log = prog.read(std::string(name));
+        EXPECT_EQ(log.find(g.ordnerpfad), std::string::npos) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusedTexts,
+    ::testing::Values(
+        RefusedCase{"separator_before", aktion_code::vorsetzen, "/", "", "", {"x"}},
+        RefusedCase{"path_before", aktion_code::vorsetzen, "a/", "", "", {"x"}},
+        RefusedCase{"up_before", aktion_code::vorsetzen, "../", "", "", {"x"}},
+        RefusedCase{"dot_dot_alone", aktion_code::löschalles, "", "", "ab", {"ab.."}},
+        RefusedCase{"blank_before_dot", aktion_code::leerzeichen, "", "", "", {" .profil"}},
+        RefusedCase{"deleted_to_a_dot", aktion_code::löschalles, "", "", "ab", {"ab.cd.txt"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A name the journal cannot hold is listed when its rule would rename it, not when the rule
+// leaves it alone.
+TEST_F(FolderRunGuards, UnholdableNameIsListedOnlyWhenItsRuleWouldRenameIt) {
+    dir.touch_host("日本x.txt");
+    dir.touch_host("日本.txt");
+    g.zeichen_loesch = "x";
+    start(aktion_code::löschalles);
+    EXPECT_EQ(f.listfehler.items, Names{"??x.txt"});
+}
+
+TEST_F(FolderRunGuards, JournalThatCannotBeWrittenListsTheRestOfTheSelection) {
+    for (const char* n : {"a", "b", "c", "d"}) dir.touch(n);
+    g.logbuch_an = 0;
+    fs.fail(FsOp::append_text, 3, host::err::disk_full);
+    view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
+    start(aktion_code::grossbuchstaben);
+    EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
+    EXPECT_EQ(f.listfehler.items, (Names{"c", "d"}));
+    EXPECT_EQ(f.xvony.caption, "2");
+}
+
+}  // namespace
+}  // namespace ravelin::engine
