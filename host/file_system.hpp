@@ -46,7 +46,6 @@ struct FolderStamp {
 struct Attributes {
     bool hidden = false;
     bool read_only = false;
-    bool is_folder = false;
 };
 
 class FileSystem {
@@ -80,7 +79,6 @@ class FileSystem {
     // Deletes a file (never a folder).
     [[nodiscard]] virtual Error remove(const std::string& path) = 0;
 
-    [[nodiscard]] virtual Error get_attributes(const std::string& path, Attributes& out) = 0;
     // Hidden cannot be set on Linux (it is the leading dot) and is ignored there; read_only
     // false gives the owner write permission back.
     [[nodiscard]] virtual Error set_attributes(const std::string& path,
@@ -94,9 +92,7 @@ class FileSystem {
                                             int64_t* size_before = nullptr) = 0;
     [[nodiscard]] virtual Error write_text(const std::string& path, std::string_view bytes) = 0;
     [[nodiscard]] virtual Error read_text(const std::string& path, std::string& bytes) = 0;
-    // Size of a file in bytes (53 when it is missing), and cutting a file back to a size: the
-    // journal takes back a record whose rename failed.
-    [[nodiscard]] virtual Error file_size(const std::string& path, uint64_t& size) = 0;
+    // Cuts a file back to a size: the journal takes back a record whose rename failed.
     [[nodiscard]] virtual Error truncate(const std::string& path, uint64_t size) = 0;
 
     // The stamp of a folder: while it stays the same, no entry was added, removed or renamed.
