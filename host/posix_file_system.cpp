@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "host/posix_support.hpp"
 #include "host/text.hpp"
@@ -263,9 +265,14 @@ Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& ou
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    // What is read here is the folder's whole listing: it is kept for lookups as well.
-    FolderListings::Listing* kept = nullptr;
-    return listings_.read(r.full, &kept, &out);
+    // A watched listing nobody else changed is what the folder holds (the program's own changes
+    // are in it); otherwise the folder is read, and what is read is kept for lookups as well.
+    listings_.catch_up();
+    FolderListings::Listing* l = listings_.find(r.full);
+    if (l == nullptr || !l->watched() || l->changed_by_others)
+        if (const Error e = listings_.read(r.full, &l); e != err::ok) return e;
+    l->copy_entries(out);
+    return err::ok;
 }
 
 Error PosixFileSystem::find(const std::string& path, bool include_hidden, std::string& found_name) {
@@ -285,7 +292,76 @@ Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) 
 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
+    if (const std::optional<Error> e = rename_as_listed(old_path, new_path, clash)) return *e;
     return rename_from(old_path, new_path, clash, Spelling::as_written);
+}
+
+std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_path,
+                                                       const std::string& new_path, Clash clash) {
+    // A run renames the files it has just listed, one folder at a time: both paths in the same
+    // folder, written plainly, the old name as the kept listing has it. Anything else takes
+    // the long way.
+    const std::size_t slash = old_path.rfind(kSeparator);
+    if (slash == std::string::npos || slash + 1 >= old_path.size() ||
+        slash + 1 >= new_path.size() || new_path.compare(0, slash + 1, old_path, 0, slash + 1) != 0)
+        return std::nullopt;
+    const std::string_view old_name = std::string_view(old_path).substr(slash + 1);
+    const std::string_view new_name = std::string_view(new_path).substr(slash + 1);
+    if (new_name.find(kSeparator) != std::string_view::npos || old_name == "." || old_name == "..")
+        return std::nullopt;
+    if (!valid_new_name(new_name)) return err::invalid_argument;
+    if (old_path.compare(0, slash + 1, folder_spelled_) != 0) {
+        const std::string_view folder_part = std::string_view(old_path).substr(0, slash + 1);
+        if (slash != 0 && !plainly_written(folder_part)) return std::nullopt;
+        folder_spelled_.assign(folder_part);
+        folder_host_ = slash == 0 ? std::string("/") : to_utf8(folder_part.substr(0, slash));
+    }
+    std::string new_host = to_utf8(new_name);
+    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
+    const std::string old_host = to_utf8(old_name);
+    if (new_host == old_host) return std::nullopt;
+    FolderListings::Listing* l = listings_.get(folder_host_);
+    if (l == nullptr || !l->holds(old_host)) return std::nullopt;
+    const Outcome o =
+        guarded_rename(folder_host_, l, old_host, old_name, new_host, new_name, clash);
+    // A file gone or a name taken on the disk is looked at again the long way.
+    if (o.failed_with != 0) return std::nullopt;
+    return o.error;
+}
+
+PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& folder,
+                                                         FolderListings::Listing* l,
+                                                         const std::string& old_host,
+                                                         std::string_view old_name,
+                                                         const std::string& new_host,
+                                                         std::string_view new_name, Clash clash) {
+    // Any other entry equal to the new name without regard to case blocks it. A watched
+    // listing knows every entry now; an unwatched one is not trusted: the folder is read.
+    const std::string key = to_lower(new_name);
+    if (clash == Clash::ignoring_case && l != nullptr) {
+        if (!l->watched()) (void)listings_.read(folder, &l);
+        if (l != nullptr && l->has_twin(key, old_host)) return {err::file_exists, 0};
+    }
+    const bool done = l != nullptr ? rename_no_replace(l->dir.get(), old_host, new_host) == 0
+                                   : rename_no_replace(AT_FDCWD, join(folder, old_host),
+                                                       join(folder, new_host)) == 0;
+    if (!done) return {err::ok, errno == 0 ? EIO : errno};
+    if (l == nullptr) return {err::ok, 0};
+    listings_.renamed(folder, *l, old_host, new_host, new_name);
+    if (clash != Clash::ignoring_case || !l->watched()) return {err::ok, 0};
+
+    // A twin made while the rename was under way is in the watch's events by now: then the
+    // file gets its old name back and the rename counts as refused.
+    listings_.catch_up();
+    l = listings_.find(folder);
+    if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
+    if (l == nullptr || !l->has_twin(key, new_host)) return {err::ok, 0};
+    if (rename_no_replace(l->dir.get(), new_host, old_host) != 0) {
+        // It cannot have its old name back: it keeps the new one, which is then the result.
+        return {err::ok, 0};
+    }
+    listings_.renamed(folder, *l, new_host, old_host, old_name);
+    return {err::file_exists, 0};
 }
 
 Error PosixFileSystem::rename_from(const std::string& old_path, const std::string& new_path,
@@ -329,25 +405,14 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     }
     if (new_host == old_r.name) return old_r.checked ? err::ok : look_up_old();
 
-    // Any other entry equal to the new name without regard to case blocks it. The kept
-    // listing answers this; an entry it reports is checked to still exist.
-    bool was_current = false;
-    if (clash == Clash::ignoring_case) {
-        // The file itself needs no check: the rename finds out if it is gone.
-        for (const std::string& other :
-             listings_.matches(old_r.folder, new_name, nullptr, &old_r.name))
-            if (other != old_r.name) return old_r.checked ? err::file_exists : look_up_old();
-        // matches() has just checked the kept listing, or read it afresh.
-        was_current = listings_.kept(old_r.folder);
-    } else {
-        was_current = listings_.current(old_r.folder);
+    FolderListings::Listing* l = listings_.get(old_r.folder);
+    const Outcome o =
+        guarded_rename(old_r.folder, l, old_r.name, old_r.listed_name, new_host, new_name, clash);
+    if (o.failed_with == 0) {
+        if (o.error == err::file_exists && !old_r.checked) return look_up_old();
+        return o.error;
     }
-
-    const std::string new_full = join(old_r.folder, new_host);
-    if (rename_no_replace(AT_FDCWD, old_r.full, new_full) == 0) {
-        listings_.note_change(old_r.folder, was_current, &old_r.name, &new_host);
-        return err::ok;
-    }
+    errno = o.failed_with;
     if (!old_r.checked && errno != EEXIST) return look_up_old();
     if (errno == ENOENT) return err::file_not_found;
     if (errno != EEXIST) return error_from_errno(errno);
@@ -417,24 +482,18 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
     return err::ok;
 }
 
-Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags,
-                                  int64_t* size_before) {
+Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bool& made) {
+    made = false;
     if (path.empty()) return err::path_not_found;
     if (path.back() == kSeparator) return err::path_access_error;  // a folder
     const std::size_t slash = path.rfind(kSeparator);
     if (slash == std::string::npos) return err::path_not_found;
     const std::string_view name = std::string_view(path).substr(slash + 1);
     if (!valid_new_name(name)) return err::invalid_argument;
-    // A file that exists exactly as written is opened at once: appending to the journal and
-    // the logbooks happens once per renamed file.
+    // A file that exists exactly as written is opened at once.
     if (plainly_written(path)) {
-        Fd fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
-        if (fd.ok()) {
-            if (size_before != nullptr) *size_before = size_of(fd.get());
-            if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
-            if (fd.close() != 0) return error_from_errno(errno);
-            return err::ok;
-        }
+        out = Fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
+        if (out.ok()) return err::ok;
         if (errno != ENOENT) return error_from_errno(errno);
     }
     Resolved folder;
@@ -445,7 +504,6 @@ Error PosixFileSystem::write_file(const std::string& path, std::string_view byte
     // An existing entry in other capitals is the file meant, as on a host that ignores case;
     // otherwise the file is made with the name as given.
     std::string host_name = to_utf8(name);
-    bool made = false;
     struct stat st {};
     if (::lstat(join(folder.full, host_name).c_str(), &st) != 0) {
         if (errno != ENOENT) return error_from_errno(errno);
@@ -457,12 +515,89 @@ Error PosixFileSystem::write_file(const std::string& path, std::string_view byte
     }
     const std::string full = join(folder.full, host_name);
     const bool was_current = made && listings_.current(folder.full);
-    Fd fd(::open(full.c_str(), flags | O_CLOEXEC, 0644));
-    if (!fd.ok()) return error_from_errno(errno);
+    out = Fd(::open(full.c_str(), flags | O_CLOEXEC, 0644));
+    if (!out.ok()) {
+        made = false;
+        return error_from_errno(errno);
+    }
     if (made) listings_.note_change(folder.full, was_current, nullptr, &host_name);
+    return err::ok;
+}
+
+Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags,
+                                  int64_t* size_before) {
+    Fd fd;
+    bool made = false;
+    if (const Error e = open_file(path, flags, fd, made); e != err::ok) return e;
     if (size_before != nullptr) *size_before = made ? -1 : size_of(fd.get());
     if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
     if (fd.close() != 0) return error_from_errno(errno);
+    return err::ok;
+}
+
+namespace {
+
+// A file open for appending for a run. Its size is kept in memory: the owner is its only
+// writer while it is open.
+class PosixOpenFile final : public OpenFile {
+  public:
+    PosixOpenFile(Fd fd, int64_t size) : fd_(std::move(fd)), size_(size) {}
+
+    Error append(std::string_view bytes, int64_t* size_before) override {
+        if (size_before != nullptr) *size_before = size_;
+        std::size_t done = 0;
+        // One write; only a write cut short is followed by one for the rest, which then either
+        // completes the record or tells why it could not be written.
+        for (int attempt = 0; attempt < 2 && done < bytes.size(); ++attempt) {
+            ssize_t n = 0;
+            do {
+                n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                const Error e = n < 0 ? error_from_errno(errno) : err::disk_full;
+                if (done > 0) (void)::ftruncate(fd_.get(), static_cast<off_t>(size_));
+                return e;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (done < bytes.size()) {
+            (void)::ftruncate(fd_.get(), static_cast<off_t>(size_));
+            return err::disk_full;
+        }
+        size_ += static_cast<int64_t>(bytes.size());
+        return err::ok;
+    }
+
+    Error truncate(uint64_t size) override {
+        if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) return error_from_errno(errno);
+        size_ = static_cast<int64_t>(size);
+        return err::ok;
+    }
+
+    Error sync() override {
+        if (::fdatasync(fd_.get()) != 0 && errno != EINVAL && errno != EROFS)
+            return error_from_errno(errno);
+        return err::ok;
+    }
+
+  private:
+    Fd fd_;
+    int64_t size_;
+};
+
+}  // namespace
+
+Error PosixFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
+                                   bool* created) {
+    out.reset();
+    if (created != nullptr) *created = false;
+    Fd fd;
+    bool made = false;
+    if (const Error e = open_file(path, O_WRONLY | O_APPEND | O_CREAT, fd, made); e != err::ok)
+        return e;
+    const int64_t size = made ? 0 : size_of(fd.get());
+    out = std::make_unique<PosixOpenFile>(std::move(fd), size);
+    if (created != nullptr) *created = made;
     return err::ok;
 }
 

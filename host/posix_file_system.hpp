@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,8 @@ class PosixFileSystem final : public FileSystem {
     [[nodiscard]] Error append_text(const std::string& path, std::string_view bytes,
                                     int64_t* size_before = nullptr) override;
     [[nodiscard]] Error write_text(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] Error open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
+                                    bool* created = nullptr) override;
     [[nodiscard]] Error read_text(const std::string& path, std::string& bytes) override;
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
     [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
@@ -45,17 +49,33 @@ class PosixFileSystem final : public FileSystem {
     // as_written: a plainly written path is taken as it stands, without a look at the disk.
     enum class Spelling { as_written, as_given, disk_last, disk_all };
 
+    // What a guarded rename came to: failed_with is the system's error number when the rename
+    // itself failed, 0 when error tells the outcome.
+    struct Outcome {
+        Error error;
+        int failed_with;
+    };
+    [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
+                                                        const std::string& new_path, Clash clash);
+    [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
+                                         const std::string& old_host, std::string_view old_name,
+                                         const std::string& new_host, std::string_view new_name,
+                                         Clash clash);
     [[nodiscard]] Error rename_from(const std::string& old_path, const std::string& new_path,
                                     Clash clash, Spelling old_spelling);
     [[nodiscard]] Error resolve_path(std::string_view path, Spelling spelling, Resolved& out);
     [[nodiscard]] Error lookup_name(const std::string& folder, std::string_view name,
                                     bool disk_spelling, std::string& host_name,
                                     std::string& listed_name, mode_t& mode);
+    [[nodiscard]] Error open_file(const std::string& path, int flags, posix::Fd& out, bool& made);
     [[nodiscard]] Error write_file(const std::string& path, std::string_view bytes, int flags,
                                    int64_t* size_before);
 
     FolderListings own_listings_;
     FolderListings& listings_;
+    // The folder of the last rename as the program spelled it (ending in '/'), and its host path.
+    std::string folder_spelled_;
+    std::string folder_host_;
 };
 
 }  // namespace ravelin::host

@@ -81,6 +81,39 @@ host::Error FailingFileSystem::write_text(const std::string& path, std::string_v
     return inner().write_text(path, bytes);
 }
 
+class FailingFileSystem::FailingOpenFile final : public host::OpenFile {
+  public:
+    FailingOpenFile(FailingFileSystem& owner, std::string path,
+                    std::unique_ptr<host::OpenFile> inner)
+        : owner_(owner), path_(std::move(path)), inner_(std::move(inner)) {}
+
+    host::Error append(std::string_view bytes, int64_t* size_before) override {
+        if (const auto e = owner_.count(FsOp::append_text, path_)) return *e;
+        return inner_->append(bytes, size_before);
+    }
+    host::Error truncate(uint64_t size) override {
+        if (const auto e = owner_.count(FsOp::truncate, path_)) return *e;
+        return inner_->truncate(size);
+    }
+    host::Error sync() override { return inner_->sync(); }
+
+  private:
+    FailingFileSystem& owner_;
+    std::string path_;
+    std::unique_ptr<host::OpenFile> inner_;
+};
+
+host::Error FailingFileSystem::open_append(const std::string& path,
+                                           std::unique_ptr<host::OpenFile>& out, bool* created) {
+    out.reset();
+    if (created != nullptr) *created = false;
+    if (const auto e = count(FsOp::open_append, path)) return *e;
+    std::unique_ptr<host::OpenFile> opened;
+    const host::Error e = inner().open_append(path, opened, created);
+    if (e == host::err::ok) out = std::make_unique<FailingOpenFile>(*this, path, std::move(opened));
+    return e;
+}
+
 host::Error FailingFileSystem::read_text(const std::string& path, std::string& bytes) {
     if (const auto e = count(FsOp::read_text, path)) return *e;
     return inner().read_text(path, bytes);

@@ -2,7 +2,9 @@
 // A FileSystem for tests that passes every call to a real one and fails chosen calls with a
 // chosen error number: the k-th call of one kind (or of any kind), counted from 1.
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "testing/forwarding_file_system.hpp"
@@ -22,6 +24,9 @@ enum class FsOp {
     read_text,
     truncate,
     folder_stamp,
+    // Opening a file for a run. Appends to and cuts of such a file count as append_text and
+    // truncate, with the file's path.
+    open_append,
 };
 
 class FailingFileSystem final : public ForwardingFileSystem {
@@ -47,11 +52,14 @@ class FailingFileSystem final : public ForwardingFileSystem {
     host::Error append_text(const std::string& path, std::string_view bytes,
                             int64_t* size_before = nullptr) override;
     host::Error write_text(const std::string& path, std::string_view bytes) override;
+    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
+                            bool* created = nullptr) override;
     host::Error read_text(const std::string& path, std::string& bytes) override;
     host::Error truncate(const std::string& path, uint64_t size) override;
     host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override;
 
   private:
+    class FailingOpenFile;
     struct Rule {
         FsOp op;
         int k;
@@ -64,7 +72,7 @@ class FailingFileSystem final : public ForwardingFileSystem {
     std::optional<host::Error> count(FsOp op, const std::string& path);
 
     std::vector<Rule> rules_;
-    int counts_[static_cast<int>(FsOp::folder_stamp) + 1] = {};
+    int counts_[static_cast<int>(FsOp::open_append) + 1] = {};
 };
 
 }  // namespace ravelin::testing

@@ -36,6 +36,10 @@ class ForwardingFileSystem : public host::FileSystem {
     host::Error write_text(const std::string& path, std::string_view bytes) override {
         return inner_.write_text(path, bytes);
     }
+    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
+                            bool* created = nullptr) override {
+        return inner_.open_append(path, out, created);
+    }
     host::Error read_text(const std::string& path, std::string& bytes) override {
         return inner_.read_text(path, bytes);
     }

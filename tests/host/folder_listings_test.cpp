@@ -41,8 +41,34 @@ TEST_F(FolderListingsTest, AKeptListingIsReadOnceUntilTheFolderChanges) {
     settle(dir_.path(), 1);
     const FolderListings::Listing* l = listings_.get(folder());
     ASSERT_NE(l, nullptr);
-    EXPECT_EQ(listings_.reads(), 2u);
     EXPECT_TRUE(l->holds("b.txt"));
+    // A watched folder's listing learns it from the watch; any other is read again.
+    EXPECT_EQ(listings_.reads(), l->watched() ? 1u : 2u);
+    EXPECT_EQ(l->changed_by_others, l->watched());
+}
+
+TEST_F(FolderListingsTest, AWatchedListingSeesEveryChangeByOthers) {
+    dir_.touch("datei.txt");
+    dir_.make_folder("alt");
+    const FolderListings::Listing* l = listings_.get(folder());
+    ASSERT_NE(l, nullptr);
+    if (!l->watched()) GTEST_SKIP() << "no watch on this file system";
+    // Made, moved and deleted within one instant, the folder's time stamp left as it was.
+    const auto stamp = fs::last_write_time(dir_.path());
+    dir_.touch("DATEI.txt");
+    fs::rename(dir_.path() / "alt", dir_.path() / "neu");
+    fs::remove(dir_.path() / "datei.txt");
+    fs::last_write_time(dir_.path(), stamp);
+    l = listings_.get(folder());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(listings_.reads(), 1u);
+    std::vector<DirEntry> entries;
+    l->copy_entries(entries);
+    std::vector<std::string> names;
+    for (const DirEntry& e : entries) names.push_back(e.name + (e.is_folder ? "/" : ""));
+    EXPECT_THAT(names, UnorderedElementsAre("DATEI.txt", "neu/"));
+    EXPECT_TRUE(l->has_twin("datei.txt", "x"));
+    EXPECT_FALSE(l->has_twin("datei.txt", "DATEI.txt"));
 }
 
 TEST_F(FolderListingsTest, MatchesAreTheHostNamesEqualWithoutRegardToCase) {
@@ -61,18 +87,24 @@ TEST_F(FolderListingsTest, MatchesAreTheHostNamesEqualWithoutRegardToCase) {
 
 TEST_F(FolderListingsTest, OwnChangesUpdateTheListingWithoutReading) {
     dir_.touch("alt.txt");
+    dir_.touch("weg.txt");
     settle(dir_.path());
-    ASSERT_NE(listings_.get(folder()), nullptr);
-    const bool was_current = listings_.current(folder());
-    ASSERT_TRUE(was_current);
+    FolderListings::Listing* l = listings_.get(folder());
+    ASSERT_NE(l, nullptr);
     fs::rename(dir_.path() / "alt.txt", dir_.path() / "Neu.txt");
-    const std::string removed = "alt.txt", added = "Neu.txt";
-    listings_.note_change(folder(), was_current, &removed, &added);
+    listings_.renamed(folder(), *l, "alt.txt", "Neu.txt", "Neu.txt");
+    ASSERT_TRUE(listings_.current(folder()));
+    fs::remove(dir_.path() / "weg.txt");
+    const std::string removed = "weg.txt";
+    listings_.note_change(folder(), true, &removed, nullptr);
 
-    const FolderListings::Listing* l = listings_.get(folder());
+    l = listings_.get(folder());
     ASSERT_NE(l, nullptr);
     EXPECT_TRUE(l->holds("Neu.txt"));
     EXPECT_FALSE(l->holds("alt.txt"));
+    EXPECT_FALSE(l->holds("weg.txt"));
+    EXPECT_TRUE(l->has_twin("neu.txt", "x"));
+    EXPECT_FALSE(l->changed_by_others);
     EXPECT_EQ(listings_.reads(), 1u);
 }
 
@@ -81,16 +113,16 @@ TEST_F(FolderListingsTest, ReadDeliversEveryEntry) {
     dir_.make_folder("Ordner");
     std::vector<DirEntry> entries;
     FolderListings::Listing* l = nullptr;
-    ASSERT_EQ(listings_.read(folder(), &l, &entries), err::ok);
+    ASSERT_EQ(listings_.read(folder(), &l), err::ok);
     ASSERT_NE(l, nullptr);
+    l->copy_entries(entries);
     ASSERT_EQ(entries.size(), 2u);
     std::vector<std::string> folders;
     for (const DirEntry& e : entries)
         if (e.is_folder) folders.push_back(e.name);
     EXPECT_THAT(folders, UnorderedElementsAre("Ordner"));
-    EXPECT_EQ(listings_.read(folder() + "/fehlt", &l, &entries), err::path_not_found);
+    EXPECT_EQ(listings_.read(folder() + "/fehlt", &l), err::path_not_found);
     EXPECT_EQ(l, nullptr);
-    EXPECT_TRUE(entries.empty());
 }
 
 TEST_F(FolderListingsTest, TheLeastUsedListingGoesFirst) {
@@ -106,6 +138,7 @@ TEST_F(FolderListingsTest, TheLeastUsedListingGoesFirst) {
     EXPECT_TRUE(listings_.kept(folders[0]));
     EXPECT_FALSE(listings_.kept(folders[1]));
     EXPECT_TRUE(listings_.kept(folders.back()));
+    EXPECT_LE(listings_.watches(), FolderListings::kMaxListings);  // watches go with them
 }
 
 }  // namespace
