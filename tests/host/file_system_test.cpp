@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,6 +271,65 @@ TEST_F(PosixFileSystemTest, FileSizeAndTruncate) {
     EXPECT_EQ(dir_.read("a.log"), "abc");
     EXPECT_EQ(fs_.read_text(at("fehlt.log"), bytes), err::file_not_found);
     EXPECT_EQ(fs_.truncate(at("fehlt.log"), 0), err::file_not_found);
+}
+
+TEST_F(PosixFileSystemTest, AFileOpenForARunHoldsWhatAppendTextWouldWrite) {
+    const std::string records[] = {"alt\r\nneu\r\n", std::string("Größe\r\nGROESSE\r\n"_cp),
+                                   "x\r\ny\r\n"};
+    std::unique_ptr<OpenFile> file;
+    bool created = false;
+    ASSERT_EQ(fs_.open_append(at("Undo.log"), file, &created), err::ok);
+    EXPECT_TRUE(created);
+    int64_t expected_size = 0;
+    for (const std::string& r : records) {
+        int64_t before = -2;
+        ASSERT_EQ(file->append(r, &before), err::ok);
+        EXPECT_EQ(before, expected_size);
+        expected_size += static_cast<int64_t>(r.size());
+        ASSERT_EQ(fs_.append_text(at("vergleich.log"), r), err::ok);
+        EXPECT_EQ(dir_.read("Undo.log"), dir_.read("vergleich.log"));  // after every record
+    }
+    ASSERT_EQ(file->truncate(records[0].size()), err::ok);
+    EXPECT_EQ(dir_.read("Undo.log"), records[0]);
+    ASSERT_EQ(file->append(records[2]), err::ok);
+    EXPECT_EQ(dir_.read("Undo.log"), records[0] + records[2]);
+    EXPECT_EQ(file->sync(), err::ok);
+    file.reset();
+
+    // An existing file in other capitals is the one opened; a missing folder is 76.
+    ASSERT_EQ(fs_.open_append(at("UNDO.LOG"), file, &created), err::ok);
+    EXPECT_FALSE(created);
+    int64_t before = -2;
+    ASSERT_EQ(file->append("z", &before), err::ok);
+    EXPECT_EQ(before, static_cast<int64_t>((records[0] + records[2]).size()));
+    EXPECT_THAT(dir_.names(), ElementsAre("Undo.log", "vergleich.log"));
+    EXPECT_EQ(fs_.open_append(at("fehlt/a.log"), file, &created), err::path_not_found);
+    EXPECT_EQ(fs_.open_append(at("zwei\nzeilen.log"), file), err::invalid_argument);
+}
+
+TEST_F(PosixFileSystemTest, AnAppendCutShortIsTakenBack) {
+    // A file that may not grow past 10 bytes: the second record fits only in part.
+    dir_.touch("undo.log");
+    std::unique_ptr<OpenFile> file;
+    ASSERT_EQ(fs_.open_append(at("undo.log"), file), err::ok);
+    ASSERT_EQ(file->append("eins\r\n"), err::ok);
+    const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit limit = old_limit;
+    limit.rlim_cur = 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    int64_t before = -2;
+    const Error e = file->append("zwei\r\n", &before);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(e, err::disk_full);
+    EXPECT_EQ(before, 6);
+    EXPECT_EQ(dir_.read("undo.log"), "eins\r\n");
+    if (fs::exists("/dev/full")) {
+        ASSERT_EQ(fs_.open_append("/dev/full", file), err::ok);
+        EXPECT_EQ(file->append("x"), err::disk_full);
+    }
 }
 
 TEST_F(PosixFileSystemTest, FullDiskIsReported) {
