@@ -4,9 +4,11 @@
 // without regard to case: the exact entry if it exists, else the one entry equal without regard
 // to case; two such entries and no exact one is "not found".
 //
-// Every call opens and closes what it uses; nothing stays open between calls.
+// Every call opens and closes what it uses; nothing stays open between calls, except a file
+// opened with open_append (the undo journal and a run's logbook stay open for a whole run).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +49,26 @@ struct FolderStamp {
 struct Attributes {
     bool hidden = false;
     bool read_only = false;
-    bool is_folder = false;
+};
+
+// A file kept open for appending, for the length of one run (or one restore). Every append is
+// one write at the file's end, so the bytes on disk after each append are the same as with
+// FileSystem::append_text; a kill loses nothing more.
+//
+// Lifetime: the owner closes it (by destroying it) when the run ends, however it ends (the
+// last file, End, an error), and before anyone else (the program included) deletes, renames,
+// truncates or rewrites the file by its path. It must not outlive the FileSystem that opened it.
+class OpenFile {
+  public:
+    virtual ~OpenFile() = default;  // closes the file
+    // Appends the bytes with one write. size_before, if given, receives the file's size before
+    // this append. A write cut short (the disk full) is cut back to that size and reported (61;
+    // other failures as FileSystem's errors).
+    [[nodiscard]] virtual Error append(std::string_view bytes, int64_t* size_before = nullptr) = 0;
+    // Cuts the file back to a size: the journal takes back a record whose rename failed.
+    [[nodiscard]] virtual Error truncate(uint64_t size) = 0;
+    // Brings what was written to the disk (once, when a run ends).
+    [[nodiscard]] virtual Error sync() = 0;
 };
 
 class FileSystem {
@@ -81,7 +102,6 @@ class FileSystem {
     // Deletes a file (never a folder).
     [[nodiscard]] virtual Error remove(const std::string& path) = 0;
 
-    [[nodiscard]] virtual Error get_attributes(const std::string& path, Attributes& out) = 0;
     // Hidden cannot be set on Linux (it is the leading dot) and is ignored there; read_only
     // false gives the owner write permission back.
     [[nodiscard]] virtual Error set_attributes(const std::string& path,
@@ -94,10 +114,12 @@ class FileSystem {
     [[nodiscard]] virtual Error append_text(const std::string& path, std::string_view bytes,
                                             int64_t* size_before = nullptr) = 0;
     [[nodiscard]] virtual Error write_text(const std::string& path, std::string_view bytes) = 0;
+    // Opens a text file for appending for a whole run (see OpenFile), found as append_text finds
+    // it; a missing file is created, and created (if given) tells whether it was.
+    [[nodiscard]] virtual Error open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
+                                            bool* created = nullptr) = 0;
     [[nodiscard]] virtual Error read_text(const std::string& path, std::string& bytes) = 0;
-    // Size of a file in bytes (53 when it is missing), and cutting a file back to a size: the
-    // journal takes back a record whose rename failed.
-    [[nodiscard]] virtual Error file_size(const std::string& path, uint64_t& size) = 0;
+    // Cuts a file back to a size: the journal takes back a record whose rename failed.
     [[nodiscard]] virtual Error truncate(const std::string& path, uint64_t size) = 0;
 
     // The stamp of a folder: while it stays the same, no entry was added, removed or renamed.

@@ -8,40 +8,25 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "host/path_shape.hpp"
+#include "host/posix_support.hpp"
 #include "host/text.hpp"
+#include "host/volumes.hpp"
 
 namespace ravelin::host {
+
+using posix::changed_recently;
+using posix::Fd;
+using posix::join;
+using posix::same_time;
 
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
-constexpr std::size_t kMaxListings = 64;
-
-// Owns a file descriptor for the length of one call.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool ok() const { return fd_ >= 0; }
-    // Closes now, so that a late write error (network file systems report them here) is seen.
-    [[nodiscard]] int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 || errno == EINTR ? 0 : -1;
-    }
-
-  private:
-    int fd_;
-};
 
 // A program path taken apart: "." and empty names dropped, ".." taken back (by name: the
 // program never walks through links upwards).
@@ -72,45 +57,11 @@ struct ProgramPath {
     return err::ok;
 }
 
-// Host paths of folders are "/" or "/a/b", without a trailing separator.
-std::string join(const std::string& folder, std::string_view name) {
-    std::string out;
-    out.reserve(folder.size() + 1 + name.size());
-    out = folder;
-    if (out.empty() || out.back() != kSeparator) out += kSeparator;
-    out += name;
-    return out;
-}
-
-bool same_time(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// Whether a folder changed so recently that another change could still get the same time
-// stamp. File systems that keep whole seconds (FAT keeps two) get a wide window.
-bool changed_recently(const timespec& mtime) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const long long window_ns = mtime.tv_nsec == 0 ? 2'000'000'000LL : 50'000'000LL;
-    const long long age_ns = (static_cast<long long>(now.tv_sec) - mtime.tv_sec) * 1'000'000'000LL +
-                             (now.tv_nsec - mtime.tv_nsec);
-    return age_ns < window_ns;
-}
-
 // The line every name typed in a dialog has to pass before it reaches the disk.
 bool valid_new_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     if (name.find(kSeparator) != std::string_view::npos) return false;
     return !has_control_character(name);  // NUL, CR, LF and the other controls
-}
-
-bool lists(const std::unordered_map<std::string, std::vector<std::string>>& by_folded,
-           const std::string& host_name) {
-    const std::optional<std::string> cp = from_utf8(host_name);
-    if (!cp) return false;
-    const auto it = by_folded.find(to_lower(*cp));
-    if (it == by_folded.end()) return false;
-    return std::find(it->second.begin(), it->second.end(), host_name) != it->second.end();
 }
 
 // renameat2 with RENAME_NOREPLACE. File systems that do not know the flag (older FUSE
@@ -169,33 +120,6 @@ int64_t size_of(int fd) {
     return err::ok;
 }
 
-// /proc/self/mounts writes blanks, tabs, line feeds and backslashes in paths as \ooo.
-std::string decode_mount_path(std::string_view field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const char a = field[i + 1], b = field[i + 2], c = field[i + 3];
-            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
-                out += static_cast<char>((a - '0') * 64 + (b - '0') * 8 + (c - '0'));
-                i += 3;
-                continue;
-            }
-        }
-        out += field[i];
-    }
-    return out;
-}
-
-// File system types that hold no files of the user's: the kernel's own views and helpers.
-bool is_pseudo_file_system(std::string_view type) {
-    static constexpr std::string_view kPseudo[] = {
-        "proc",      "sysfs",    "cgroup",          "cgroup2",    "devpts", "devtmpfs", "mqueue",
-        "debugfs",   "tracefs",  "securityfs",      "pstore",     "bpf",    "configfs", "fusectl",
-        "hugetlbfs", "autofs",   "binfmt_misc",     "rpc_pipefs", "nsfs",   "efivarfs", "selinuxfs",
-        "ramfs",     "squashfs", "fuse.gvfsd-fuse", "fuse.portal"};
-    return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
-}
-
 }  // namespace
 
 struct PosixFileSystem::Resolved {
@@ -211,145 +135,6 @@ struct PosixFileSystem::Resolved {
     bool checked = true;
 };
 
-// --- kept listings ----------------------------------------------------------------------------
-
-PosixFileSystem::Listing* PosixFileSystem::listing(const std::string& folder) {
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        listings_.erase(folder);
-        return nullptr;
-    }
-    // A listing read within moments of an outside change may lack a change made in the same
-    // instant: it is read again until that moment has passed.
-    const auto it = listings_.find(folder);
-    if (it != listings_.end() && !it->second.racy && it->second.dev == st.st_dev &&
-        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim)) {
-        it->second.last_use = ++use_counter_;
-        return &it->second;
-    }
-    return read_listing(folder);
-}
-
-PosixFileSystem::Listing* PosixFileSystem::read_listing(const std::string& folder) {
-    // The time stamp is taken before reading: a change while reading gives the folder a newer
-    // one, and the next use reads it again.
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        listings_.erase(folder);
-        return nullptr;
-    }
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) {
-        listings_.erase(folder);
-        return nullptr;
-    }
-    Listing fresh;
-    fresh.dev = st.st_dev;
-    fresh.ino = st.st_ino;
-    fresh.mtime = st.st_mtim;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        // A name without a Windows-1252 form can never be asked for.
-        if (const std::optional<std::string> cp = from_utf8(name))
-            fresh.by_folded[to_lower(*cp)].emplace_back(name);
-    }
-    const int read_error = errno;
-    ::closedir(dir);
-    ++folder_reads_;
-    if (read_error != 0) {
-        listings_.erase(folder);
-        return nullptr;
-    }
-    return keep(folder, std::move(fresh));
-}
-
-PosixFileSystem::Listing* PosixFileSystem::keep(const std::string& folder, Listing fresh) {
-    const auto old = listings_.find(folder);
-    if (old != listings_.end()) {
-        fresh.own_mtime = old->second.own_mtime;
-    } else if (listings_.size() >= kMaxListings) {
-        const auto least_used = std::min_element(
-            listings_.begin(), listings_.end(),
-            [](const auto& a, const auto& b) { return a.second.last_use < b.second.last_use; });
-        listings_.erase(least_used);
-    }
-    // A time stamp the program's own last change gave the folder is not suspicious: reading
-    // again on every use during a run would make the run quadratic.
-    fresh.racy = !same_time(fresh.mtime, fresh.own_mtime) && changed_recently(fresh.mtime);
-    fresh.last_use = ++use_counter_;
-    Listing& slot = listings_[folder];
-    slot = std::move(fresh);
-    return &slot;
-}
-
-bool PosixFileSystem::listing_current(const std::string& folder) {
-    const auto it = listings_.find(folder);
-    if (it == listings_.end()) return false;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0 && it->second.dev == st.st_dev &&
-        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim))
-        return true;
-    listings_.erase(it);
-    return false;
-}
-
-void PosixFileSystem::note_change(const std::string& folder, bool was_current,
-                                  const std::string* removed, const std::string* added) {
-    if (!was_current) return;
-    const auto it = listings_.find(folder);
-    if (it == listings_.end()) return;
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
-        listings_.erase(it);
-        return;
-    }
-    Listing& l = it->second;
-    if (removed != nullptr) {
-        if (const std::optional<std::string> cp = from_utf8(*removed)) {
-            const auto entry = l.by_folded.find(to_lower(*cp));
-            if (entry != l.by_folded.end()) {
-                std::erase(entry->second, *removed);
-                if (entry->second.empty()) l.by_folded.erase(entry);
-            }
-        }
-    }
-    if (added != nullptr && !lists(l.by_folded, *added)) {
-        if (const std::optional<std::string> cp = from_utf8(*added))
-            l.by_folded[to_lower(*cp)].push_back(*added);
-    }
-    // Another program changing the folder in the same instant goes unnoticed; that is the one
-    // race left, and the renames themselves never replace anything even then.
-    l.dev = st.st_dev;
-    l.ino = st.st_ino;
-    l.mtime = st.st_mtim;
-    l.own_mtime = st.st_mtim;
-    l.racy = false;
-}
-
-std::vector<std::string> PosixFileSystem::matches(const std::string& folder, std::string_view name,
-                                                  const std::string* expected,
-                                                  const std::string* known) {
-    const std::string key = to_lower(name);
-    for (int round = 0; round < 2; ++round) {
-        Listing* l = round == 0 ? listing(folder) : read_listing(folder);
-        if (l == nullptr) return {};
-        std::vector<std::string> found;
-        if (const auto it = l->by_folded.find(key); it != l->by_folded.end()) found = it->second;
-        if (round == 1) return found;
-        bool stale = std::any_of(found.begin(), found.end(), [&](const std::string& host) {
-            if (known != nullptr && host == *known) return false;
-            struct stat st {};
-            return ::lstat(join(folder, host).c_str(), &st) != 0;
-        });
-        if (expected != nullptr && std::find(found.begin(), found.end(), *expected) == found.end())
-            stale = true;
-        if (!stale) return found;
-    }
-    return {};
-}
-
 // --- lookup -----------------------------------------------------------------------------------
 
 Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view name,
@@ -364,7 +149,7 @@ Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view n
         // A file system that ignores case finds the entry in any capitals; the folder's
         // listing tells how it is really spelled.
         if (disk_spelling) {
-            const std::vector<std::string> found = matches(folder, name, &exact);
+            const std::vector<std::string> found = listings_.matches(folder, name, &exact);
             if (found.size() == 1 && found[0] != exact) {
                 host_name = found[0];
                 listed_name = from_utf8(found[0]).value_or(std::string(name));
@@ -374,7 +159,7 @@ Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view n
     }
     if (errno != ENOENT) return error_from_errno(errno);
 
-    const std::vector<std::string> found = matches(folder, name, nullptr);
+    const std::vector<std::string> found = listings_.matches(folder, name, nullptr);
     if (found.size() != 1) return err::file_not_found;  // none, or several and no exact one
     if (::lstat(join(folder, found[0]).c_str(), &st) != 0) return err::file_not_found;
     host_name = found[0];
@@ -481,56 +266,13 @@ Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& ou
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-
-    struct stat folder_st {};
-    if (::stat(r.full.c_str(), &folder_st) != 0) return err::path_not_found;
-    Fd fd(::open(r.full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.ok()) return errno == ENOENT ? err::path_not_found : error_from_errno(errno);
-    DIR* dir = ::fdopendir(::dup(fd.get()));
-    if (dir == nullptr) return error_from_errno(errno);
-
-    // What is read here is the folder's whole listing: keep it for lookups as well.
-    Listing fresh;
-    fresh.dev = folder_st.st_dev;
-    fresh.ino = folder_st.st_ino;
-    fresh.mtime = folder_st.st_mtim;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string host_name = entry->d_name;
-        if (host_name == "." || host_name == "..") continue;
-        DirEntry e;
-        e.host_name = host_name;
-        const std::optional<std::string> cp = from_utf8(host_name);
-        e.renamable = cp.has_value() && !has_control_character(*cp);
-        e.name = cp ? *cp : from_utf8_lossy(host_name);
-        e.hidden = host_name.front() == '.';
-        // Links count as what they point to (a link to a folder is a folder); a dangling link
-        // is a file. The entry's type usually comes with the listing.
-        if (entry->d_type == DT_DIR) {
-            e.is_folder = true;
-        } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-            struct stat st {};
-            if (entry->d_type == DT_LNK) {
-                e.is_link = true;
-            } else if (::fstatat(fd.get(), host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-                e.is_link = S_ISLNK(st.st_mode);
-            }
-            if (::fstatat(fd.get(), host_name.c_str(), &st, 0) == 0)
-                e.is_folder = S_ISDIR(st.st_mode);
-        }
-        if (cp) fresh.by_folded[to_lower(*cp)].push_back(host_name);
-        out.push_back(std::move(e));
-        errno = 0;
-    }
-    const int read_error = errno;
-    ::closedir(dir);
-    ++folder_reads_;
-    if (read_error != 0) {
-        out.clear();
-        listings_.erase(r.full);
-        return error_from_errno(read_error);
-    }
-    keep(r.full, std::move(fresh));
+    // A watched listing nobody else changed is what the folder holds (the program's own changes
+    // are in it); otherwise the folder is read, and what is read is kept for lookups as well.
+    listings_.catch_up();
+    FolderListings::Listing* l = listings_.find(r.full);
+    if (l == nullptr || !l->watched() || l->changed_by_others)
+        if (const Error e = listings_.read(r.full, &l); e != err::ok) return e;
+    l->copy_entries(out);
     return err::ok;
 }
 
@@ -552,7 +294,76 @@ Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
     if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    if (const std::optional<Error> e = rename_as_listed(old_path, new_path, clash)) return *e;
     return rename_from(old_path, new_path, clash, Spelling::as_written);
+}
+
+std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_path,
+                                                       const std::string& new_path, Clash clash) {
+    // A run renames the files it has just listed, one folder at a time: both paths in the same
+    // folder, written plainly, the old name as the kept listing has it. Anything else takes
+    // the long way.
+    const std::size_t slash = old_path.rfind(kSeparator);
+    if (slash == std::string::npos || slash + 1 >= old_path.size() ||
+        slash + 1 >= new_path.size() || new_path.compare(0, slash + 1, old_path, 0, slash + 1) != 0)
+        return std::nullopt;
+    const std::string_view old_name = std::string_view(old_path).substr(slash + 1);
+    const std::string_view new_name = std::string_view(new_path).substr(slash + 1);
+    if (new_name.find(kSeparator) != std::string_view::npos || old_name == "." || old_name == "..")
+        return std::nullopt;
+    if (!valid_new_name(new_name)) return err::invalid_argument;
+    if (old_path.compare(0, slash + 1, folder_spelled_) != 0) {
+        const std::string_view folder_part = std::string_view(old_path).substr(0, slash + 1);
+        if (slash != 0 && !plainly_written(folder_part)) return std::nullopt;
+        folder_spelled_.assign(folder_part);
+        folder_host_ = slash == 0 ? std::string("/") : to_utf8(folder_part.substr(0, slash));
+    }
+    std::string new_host = to_utf8(new_name);
+    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
+    const std::string old_host = to_utf8(old_name);
+    if (new_host == old_host) return std::nullopt;
+    FolderListings::Listing* l = listings_.get(folder_host_);
+    if (l == nullptr || !l->holds(old_host)) return std::nullopt;
+    const Outcome o =
+        guarded_rename(folder_host_, l, old_host, old_name, new_host, new_name, clash);
+    // A file gone or a name taken on the disk is looked at again the long way.
+    if (o.failed_with != 0) return std::nullopt;
+    return o.error;
+}
+
+PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& folder,
+                                                         FolderListings::Listing* l,
+                                                         const std::string& old_host,
+                                                         std::string_view old_name,
+                                                         const std::string& new_host,
+                                                         std::string_view new_name, Clash clash) {
+    // Any other entry equal to the new name without regard to case blocks it. A watched
+    // listing knows every entry now; an unwatched one is not trusted: the folder is read.
+    const std::string key = to_lower(new_name);
+    if (clash == Clash::ignoring_case && l != nullptr) {
+        if (!l->watched()) (void)listings_.read(folder, &l);
+        if (l != nullptr && l->has_twin(key, old_host)) return {err::file_exists, 0};
+    }
+    const bool done = l != nullptr ? rename_no_replace(l->dir.get(), old_host, new_host) == 0
+                                   : rename_no_replace(AT_FDCWD, join(folder, old_host),
+                                                       join(folder, new_host)) == 0;
+    if (!done) return {err::ok, errno == 0 ? EIO : errno};
+    if (l == nullptr) return {err::ok, 0};
+    listings_.renamed(folder, *l, old_host, new_host, new_name);
+    if (clash != Clash::ignoring_case || !l->watched()) return {err::ok, 0};
+
+    // A twin made while the rename was under way is in the watch's events by now: then the
+    // file gets its old name back and the rename counts as refused.
+    listings_.catch_up();
+    l = listings_.find(folder);
+    if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
+    if (l == nullptr || !l->has_twin(key, new_host)) return {err::ok, 0};
+    if (rename_no_replace(l->dir.get(), new_host, old_host) != 0) {
+        // It cannot have its old name back: it keeps the new one, which is then the result.
+        return {err::ok, 0};
+    }
+    listings_.renamed(folder, *l, new_host, old_host, old_name);
+    return {err::file_exists, 0};
 }
 
 Error PosixFileSystem::rename_from(const std::string& old_path, const std::string& new_path,
@@ -596,24 +407,14 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     }
     if (new_host == old_r.name) return old_r.checked ? err::ok : look_up_old();
 
-    // Any other entry equal to the new name without regard to case blocks it. The kept
-    // listing answers this; an entry it reports is checked to still exist.
-    bool was_current = false;
-    if (clash == Clash::ignoring_case) {
-        // The file itself needs no check: the rename finds out if it is gone.
-        for (const std::string& other : matches(old_r.folder, new_name, nullptr, &old_r.name))
-            if (other != old_r.name) return old_r.checked ? err::file_exists : look_up_old();
-        // matches() has just checked the kept listing, or read it afresh.
-        was_current = listings_.count(old_r.folder) != 0;
-    } else {
-        was_current = listing_current(old_r.folder);
+    FolderListings::Listing* l = listings_.get(old_r.folder);
+    const Outcome o =
+        guarded_rename(old_r.folder, l, old_r.name, old_r.listed_name, new_host, new_name, clash);
+    if (o.failed_with == 0) {
+        if (o.error == err::file_exists && !old_r.checked) return look_up_old();
+        return o.error;
     }
-
-    const std::string new_full = join(old_r.folder, new_host);
-    if (rename_no_replace(AT_FDCWD, old_r.full, new_full) == 0) {
-        note_change(old_r.folder, was_current, &old_r.name, &new_host);
-        return err::ok;
-    }
+    errno = o.failed_with;
     if (!old_r.checked && errno != EEXIST) return look_up_old();
     if (errno == ENOENT) return err::file_not_found;
     if (errno != EEXIST) return error_from_errno(errno);
@@ -635,20 +436,21 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
         return err::file_exists;
     bool same_file = old_st.st_dev == new_st.st_dev && old_st.st_ino == new_st.st_ino;
     if (!same_file && old_st.st_dev == new_st.st_dev) {
-        const Listing* fresh = read_listing(old_r.folder);
-        same_file = fresh != nullptr && !lists(fresh->by_folded, new_host) &&
-                    old_st.st_mode == new_st.st_mode && old_st.st_size == new_st.st_size &&
-                    old_st.st_nlink == new_st.st_nlink &&
-                    same_time(old_st.st_mtim, new_st.st_mtim) &&
-                    same_time(old_st.st_ctim, new_st.st_ctim);
+        FolderListings::Listing* fresh = nullptr;
+        (void)listings_.read(old_r.folder, &fresh);
+        same_file =
+            fresh != nullptr && !fresh->holds(new_host) && old_st.st_mode == new_st.st_mode &&
+            old_st.st_size == new_st.st_size && old_st.st_nlink == new_st.st_nlink &&
+            same_time(old_st.st_mtim, new_st.st_mtim) && same_time(old_st.st_ctim, new_st.st_ctim);
     }
     if (!same_file) return err::file_exists;
 
     const Error e = rename_through_temporary(dir.get(), old_r.name, new_host);
-    const Listing* after = read_listing(old_r.folder);
+    FolderListings::Listing* after = nullptr;
+    (void)listings_.read(old_r.folder, &after);
     if (e != err::ok) return e;
     // Some file systems keep their own spelling; then the change did not happen.
-    if (after == nullptr || !lists(after->by_folded, new_host)) return err::path_access_error;
+    if (after == nullptr || !after->holds(new_host)) return err::path_access_error;
     return err::ok;
 }
 
@@ -659,23 +461,9 @@ Error PosixFileSystem::remove(const std::string& path) {
     struct stat st {};
     if (::lstat(r.full.c_str(), &st) != 0) return error_from_errno(errno);
     if (S_ISDIR(st.st_mode)) return err::path_access_error;  // files only, never a folder
-    const bool was_current = listing_current(r.folder);
+    const bool was_current = listings_.current(r.folder);
     if (::unlink(r.full.c_str()) != 0) return error_from_errno(errno);
-    note_change(r.folder, was_current, &r.name, nullptr);
-    return err::ok;
-}
-
-Error PosixFileSystem::get_attributes(const std::string& path, Attributes& out) {
-    Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    struct stat st = r.st;
-    if (!r.have_st || S_ISLNK(st.st_mode)) {
-        if (::stat(r.full.c_str(), &st) != 0 && ::lstat(r.full.c_str(), &st) != 0)
-            return error_from_errno(errno);
-    }
-    out.hidden = !r.name.empty() && r.name.front() == '.';
-    out.read_only = (st.st_mode & S_IWUSR) == 0;
-    out.is_folder = S_ISDIR(st.st_mode);
+    listings_.note_change(r.folder, was_current, &r.name, nullptr);
     return err::ok;
 }
 
@@ -696,24 +484,18 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
     return err::ok;
 }
 
-Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags,
-                                  int64_t* size_before) {
+Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bool& made) {
+    made = false;
     if (path.empty()) return err::path_not_found;
     if (path.back() == kSeparator) return err::path_access_error;  // a folder
     const std::size_t slash = path.rfind(kSeparator);
     if (slash == std::string::npos) return err::path_not_found;
     const std::string_view name = std::string_view(path).substr(slash + 1);
     if (!valid_new_name(name)) return err::invalid_argument;
-    // A file that exists exactly as written is opened at once: appending to the journal and
-    // the logbooks happens once per renamed file.
+    // A file that exists exactly as written is opened at once.
     if (plainly_written(path)) {
-        Fd fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
-        if (fd.ok()) {
-            if (size_before != nullptr) *size_before = size_of(fd.get());
-            if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
-            if (fd.close() != 0) return error_from_errno(errno);
-            return err::ok;
-        }
+        out = Fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
+        if (out.ok()) return err::ok;
         if (errno != ENOENT) return error_from_errno(errno);
     }
     Resolved folder;
@@ -724,24 +506,100 @@ Error PosixFileSystem::write_file(const std::string& path, std::string_view byte
     // An existing entry in other capitals is the file meant, as on a host that ignores case;
     // otherwise the file is made with the name as given.
     std::string host_name = to_utf8(name);
-    bool made = false;
     struct stat st {};
     if (::lstat(join(folder.full, host_name).c_str(), &st) != 0) {
         if (errno != ENOENT) return error_from_errno(errno);
-        const std::vector<std::string> found = matches(folder.full, name, nullptr);
+        const std::vector<std::string> found = listings_.matches(folder.full, name, nullptr);
         if (found.size() == 1)
             host_name = found[0];
         else
             made = true;
     }
     const std::string full = join(folder.full, host_name);
-    const bool was_current = made && listing_current(folder.full);
-    Fd fd(::open(full.c_str(), flags | O_CLOEXEC, 0644));
-    if (!fd.ok()) return error_from_errno(errno);
-    if (made) note_change(folder.full, was_current, nullptr, &host_name);
+    const bool was_current = made && listings_.current(folder.full);
+    out = Fd(::open(full.c_str(), flags | O_CLOEXEC, 0644));
+    if (!out.ok()) {
+        made = false;
+        return error_from_errno(errno);
+    }
+    if (made) listings_.note_change(folder.full, was_current, nullptr, &host_name);
+    return err::ok;
+}
+
+Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags,
+                                  int64_t* size_before) {
+    Fd fd;
+    bool made = false;
+    if (const Error e = open_file(path, flags, fd, made); e != err::ok) return e;
     if (size_before != nullptr) *size_before = made ? -1 : size_of(fd.get());
     if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
     if (fd.close() != 0) return error_from_errno(errno);
+    return err::ok;
+}
+
+namespace {
+
+// A file open for appending for a run. Its size is kept in memory: the owner is its only
+// writer while it is open.
+class PosixOpenFile final : public OpenFile {
+  public:
+    PosixOpenFile(Fd fd, int64_t size) : fd_(std::move(fd)), size_(size) {}
+
+    Error append(std::string_view bytes, int64_t* size_before) override {
+        if (size_before != nullptr) *size_before = size_;
+        std::size_t done = 0;
+        // One write; only a write cut short is followed by one for the rest, which then either
+        // completes the record or tells why it could not be written.
+        for (int attempt = 0; attempt < 2 && done < bytes.size(); ++attempt) {
+            ssize_t n = 0;
+            do {
+                n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
+            } while (n < 0 && errno == EINTR);
+            if (n <= 0) {
+                const Error e = n < 0 ? error_from_errno(errno) : err::disk_full;
+                if (done > 0) (void)::ftruncate(fd_.get(), static_cast<off_t>(size_));
+                return e;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (done < bytes.size()) {
+            (void)::ftruncate(fd_.get(), static_cast<off_t>(size_));
+            return err::disk_full;
+        }
+        size_ += static_cast<int64_t>(bytes.size());
+        return err::ok;
+    }
+
+    Error truncate(uint64_t size) override {
+        if (::ftruncate(fd_.get(), static_cast<off_t>(size)) != 0) return error_from_errno(errno);
+        size_ = static_cast<int64_t>(size);
+        return err::ok;
+    }
+
+    Error sync() override {
+        if (::fdatasync(fd_.get()) != 0 && errno != EINVAL && errno != EROFS)
+            return error_from_errno(errno);
+        return err::ok;
+    }
+
+  private:
+    Fd fd_;
+    int64_t size_;
+};
+
+}  // namespace
+
+Error PosixFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
+                                   bool* created) {
+    out.reset();
+    if (created != nullptr) *created = false;
+    Fd fd;
+    bool made = false;
+    if (const Error e = open_file(path, O_WRONLY | O_APPEND | O_CREAT, fd, made); e != err::ok)
+        return e;
+    const int64_t size = made ? 0 : size_of(fd.get());
+    out = std::make_unique<PosixOpenFile>(std::move(fd), size);
+    if (created != nullptr) *created = made;
     return err::ok;
 }
 
@@ -777,17 +635,6 @@ Error PosixFileSystem::read_text(const std::string& path, std::string& bytes) {
     return err::ok;
 }
 
-Error PosixFileSystem::file_size(const std::string& path, uint64_t& size) {
-    Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    struct stat st = r.st;
-    if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
-        return error_from_errno(errno);
-    if (S_ISDIR(st.st_mode)) return err::path_access_error;
-    size = static_cast<uint64_t>(st.st_size);
-    return err::ok;
-}
-
 Error PosixFileSystem::truncate(const std::string& path, uint64_t size) {
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
@@ -815,29 +662,7 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
 }
 
 std::vector<std::string> PosixFileSystem::volumes() {
-    std::vector<std::string> out{"/"};
-    std::ifstream mounts("/proc/self/mounts");
-    std::string line;
-    while (std::getline(mounts, line)) {
-        const std::size_t a = line.find(' ');
-        const std::size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
-        const std::size_t c = b == std::string::npos ? b : line.find(' ', b + 1);
-        if (c == std::string::npos) continue;
-        const std::string mount_point = decode_mount_path(line.substr(a + 1, b - a - 1));
-        const std::string type = line.substr(b + 1, c - b - 1);
-        if (is_pseudo_file_system(type)) continue;
-        // tmpfs mostly holds the system's run-time state; /tmp is the one users work in.
-        if (type == "tmpfs" && mount_point != "/tmp") continue;
-        struct stat st {};
-        if (::stat(mount_point.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;  // file binds
-        const std::optional<std::string> cp = from_utf8(mount_point);
-        if (!cp || cp->empty()) continue;  // not a path the program could name
-        std::string volume = *cp;
-        if (volume.back() != kSeparator) volume += kSeparator;
-        if (std::find(out.begin(), out.end(), volume) == out.end()) out.push_back(volume);
-    }
-    std::sort(out.begin() + 1, out.end());
-    return out;
+    return mounted_volumes();
 }
 
 }  // namespace ravelin::host

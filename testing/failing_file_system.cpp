@@ -39,71 +39,94 @@ std::optional<host::Error> FailingFileSystem::count(FsOp op, const std::string& 
 
 host::Error FailingFileSystem::list(const std::string& folder, std::vector<host::DirEntry>& out) {
     if (const auto e = count(FsOp::list, folder)) return *e;
-    return inner_.list(folder, out);
+    return inner().list(folder, out);
 }
 
 host::Error FailingFileSystem::find(const std::string& path, bool include_hidden,
                                     std::string& found_name) {
     if (const auto e = count(FsOp::find, path)) return *e;
-    return inner_.find(path, include_hidden, found_name);
+    return inner().find(path, include_hidden, found_name);
 }
 
 host::Error FailingFileSystem::resolve(const std::string& path, std::string& real_path) {
     if (const auto e = count(FsOp::resolve, path)) return *e;
-    return inner_.resolve(path, real_path);
+    return inner().resolve(path, real_path);
 }
 
 host::Error FailingFileSystem::rename(const std::string& old_path, const std::string& new_path,
                                       Clash clash) {
     if (const auto e = count(FsOp::rename, old_path)) return *e;
-    return inner_.rename(old_path, new_path, clash);
+    return inner().rename(old_path, new_path, clash);
 }
 
 host::Error FailingFileSystem::remove(const std::string& path) {
     if (const auto e = count(FsOp::remove, path)) return *e;
-    return inner_.remove(path);
-}
-
-host::Error FailingFileSystem::get_attributes(const std::string& path, host::Attributes& out) {
-    if (const auto e = count(FsOp::get_attributes, path)) return *e;
-    return inner_.get_attributes(path, out);
+    return inner().remove(path);
 }
 
 host::Error FailingFileSystem::set_attributes(const std::string& path,
                                               const host::Attributes& attributes) {
     if (const auto e = count(FsOp::set_attributes, path)) return *e;
-    return inner_.set_attributes(path, attributes);
+    return inner().set_attributes(path, attributes);
 }
 
 host::Error FailingFileSystem::append_text(const std::string& path, std::string_view bytes,
                                            int64_t* size_before) {
     if (const auto e = count(FsOp::append_text, path)) return *e;
-    return inner_.append_text(path, bytes, size_before);
+    return inner().append_text(path, bytes, size_before);
 }
 
 host::Error FailingFileSystem::write_text(const std::string& path, std::string_view bytes) {
     if (const auto e = count(FsOp::write_text, path)) return *e;
-    return inner_.write_text(path, bytes);
+    return inner().write_text(path, bytes);
+}
+
+class FailingFileSystem::FailingOpenFile final : public host::OpenFile {
+  public:
+    FailingOpenFile(FailingFileSystem& owner, std::string path,
+                    std::unique_ptr<host::OpenFile> inner)
+        : owner_(owner), path_(std::move(path)), inner_(std::move(inner)) {}
+
+    host::Error append(std::string_view bytes, int64_t* size_before) override {
+        if (const auto e = owner_.count(FsOp::append_text, path_)) return *e;
+        return inner_->append(bytes, size_before);
+    }
+    host::Error truncate(uint64_t size) override {
+        if (const auto e = owner_.count(FsOp::truncate, path_)) return *e;
+        return inner_->truncate(size);
+    }
+    host::Error sync() override { return inner_->sync(); }
+
+  private:
+    FailingFileSystem& owner_;
+    std::string path_;
+    std::unique_ptr<host::OpenFile> inner_;
+};
+
+host::Error FailingFileSystem::open_append(const std::string& path,
+                                           std::unique_ptr<host::OpenFile>& out, bool* created) {
+    out.reset();
+    if (created != nullptr) *created = false;
+    if (const auto e = count(FsOp::open_append, path)) return *e;
+    std::unique_ptr<host::OpenFile> opened;
+    const host::Error e = inner().open_append(path, opened, created);
+    if (e == host::err::ok) out = std::make_unique<FailingOpenFile>(*this, path, std::move(opened));
+    return e;
 }
 
 host::Error FailingFileSystem::read_text(const std::string& path, std::string& bytes) {
     if (const auto e = count(FsOp::read_text, path)) return *e;
-    return inner_.read_text(path, bytes);
-}
-
-host::Error FailingFileSystem::file_size(const std::string& path, uint64_t& size) {
-    if (const auto e = count(FsOp::file_size, path)) return *e;
-    return inner_.file_size(path, size);
+    return inner().read_text(path, bytes);
 }
 
 host::Error FailingFileSystem::truncate(const std::string& path, uint64_t size) {
     if (const auto e = count(FsOp::truncate, path)) return *e;
-    return inner_.truncate(path, size);
+    return inner().truncate(path, size);
 }
 
 host::Error FailingFileSystem::folder_stamp(const std::string& folder, host::FolderStamp& out) {
     if (const auto e = count(FsOp::folder_stamp, folder)) return *e;
-    return inner_.folder_stamp(folder, out);
+    return inner().folder_stamp(folder, out);
 }
 
 }  // namespace ravelin::testing

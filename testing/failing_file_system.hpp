@@ -2,10 +2,12 @@
 // A FileSystem for tests that passes every call to a real one and fails chosen calls with a
 // chosen error number: the k-th call of one kind (or of any kind), counted from 1.
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "host/file_system.hpp"
+#include "testing/forwarding_file_system.hpp"
 
 namespace ravelin::testing {
 
@@ -16,19 +18,20 @@ enum class FsOp {
     resolve,
     rename,
     remove,
-    get_attributes,
     set_attributes,
     append_text,
     write_text,
     read_text,
-    file_size,
     truncate,
     folder_stamp,
+    // Opening a file for a run. Appends to and cuts of such a file count as append_text and
+    // truncate, with the file's path.
+    open_append,
 };
 
-class FailingFileSystem final : public host::FileSystem {
+class FailingFileSystem final : public ForwardingFileSystem {
   public:
-    explicit FailingFileSystem(host::FileSystem& inner) : inner_(inner) {}
+    explicit FailingFileSystem(host::FileSystem& inner) : ForwardingFileSystem(inner) {}
 
     // The k-th call (from 1, counted from when the rule is set) of op fails with error; the
     // call does nothing else. Several rules may be set; with forever, that call and every later
@@ -44,19 +47,19 @@ class FailingFileSystem final : public host::FileSystem {
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash = Clash::ignoring_case) override;
     host::Error remove(const std::string& path) override;
-    host::Error get_attributes(const std::string& path, host::Attributes& out) override;
     host::Error set_attributes(const std::string& path,
                                const host::Attributes& attributes) override;
     host::Error append_text(const std::string& path, std::string_view bytes,
                             int64_t* size_before = nullptr) override;
     host::Error write_text(const std::string& path, std::string_view bytes) override;
+    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
+                            bool* created = nullptr) override;
     host::Error read_text(const std::string& path, std::string& bytes) override;
-    host::Error file_size(const std::string& path, uint64_t& size) override;
     host::Error truncate(const std::string& path, uint64_t size) override;
     host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override;
-    std::vector<std::string> volumes() override { return inner_.volumes(); }
 
   private:
+    class FailingOpenFile;
     struct Rule {
         FsOp op;
         int k;
@@ -68,9 +71,8 @@ class FailingFileSystem final : public host::FileSystem {
     // Counts the call and returns the error it is to fail with, if any.
     std::optional<host::Error> count(FsOp op, const std::string& path);
 
-    host::FileSystem& inner_;
     std::vector<Rule> rules_;
-    int counts_[14] = {};
+    int counts_[static_cast<int>(FsOp::open_append) + 1] = {};
 };
 
 }  // namespace ravelin::testing

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::app {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using engine::MsgIcon;
@@ -97,10 +100,6 @@ std::string zeilen(void (*change)(Zeilen&)) {
     Zeilen z;
     change(z);
     return z.text();
-}
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
 }
 
 const ReadCase kReadCases[] = {
@@ -240,8 +239,7 @@ TEST_P(SettingsRead, TakesWhatItReadsAndReportsFailures) {
     EXPECT_TRUE(f.cmbendung.items.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsRead, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SettingsRead, ::testing::ValuesIn(kReadCases), testing::row_name);
 
 class SettingsWrite : public testing::Frm2Fixture {
   protected:
@@ -319,10 +317,6 @@ struct WriteFailure {
     std::string text;
 };
 
-void PrintTo(const WriteFailure& c, std::ostream* os) {
-    *os << c.name;
-}
-
 const WriteFailure kWriteFailures[] = {
     {"DiskFull", host::err::disk_full, 0, "Fehler!Datentr\xE4ger voll!"},
     {"DeviceUnavailable", host::err::device_unavailable, 0,
@@ -353,7 +347,7 @@ TEST_P(SettingsWriteFails, SecondFailureIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, SettingsWriteFails, ::testing::ValuesIn(kWriteFailures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::row_name);
 
 }  // namespace
 }  // namespace ravelin::app

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::app {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using engine::Form;
 using engine::MsgIcon;
@@ -92,10 +95,6 @@ struct KillCase {
     bool read_only;
 };
 
-void PrintTo(const KillCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 const KillCase kKillCases[] = {
     {"Plain", "gestartet.ktr", false},
     {"ReadOnly", "gestartet.ktr", true},
@@ -124,7 +123,7 @@ TEST_P(StartkontrolleKill, KillDeletesTheMarkerAndTheStartGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, StartkontrolleKill, ::testing::ValuesIn(kKillCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::row_name);
 
 TEST_F(Startkontrolle, MarkerGoneBeforeKillIsReportedAndTheStartGoesOn) {
     prog.touch("gestartet.ktr", kAlt);

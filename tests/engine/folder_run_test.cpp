@@ -9,9 +9,12 @@
 #include "testing/frm2_fixture.hpp"
 #include "ui/browser.hpp"
 #include "ui/undo.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::engine {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using testing::FsOp;
@@ -45,10 +48,6 @@ struct RunCase {
     Names listfehler;
     std::string davor = "", dahinter = "", loesch = "";
 };
-// Test names show the row, not its bytes.
-void PrintTo(const RunCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class FolderRunTable : public FolderRun, public ::testing::WithParamInterface<RunCase> {};
 
@@ -131,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "1",
                 {},
                 "Kopie"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 TEST_F(FolderRun, NoSelectionRenamesNothingButDeletesTheJournal) {
     prog.touch("undo.log", "old\r\nnew\r\n");

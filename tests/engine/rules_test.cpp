@@ -7,18 +7,15 @@
 
 #include "engine/global.hpp"
 #include "host/text.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::engine {
 namespace {
 
+using testing::PrintTo;  // table rows print as their name
+
 using namespace host::literals;
 namespace code = aktion_code;
-
-// Names each parameterised row after its label.
-template <typename Row>
-std::string row_name(const ::testing::TestParamInfo<Row>& info) {
-    return info.param.label;
-}
 
 // --- extension split --------------------------------------------------------------------------
 
@@ -28,10 +25,6 @@ struct SplitRow {
     std::string_view namensteil;
     std::string_view dateiendung;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const SplitRow& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class EndungAbtrennen : public ::testing::TestWithParam<SplitRow> {};
 
@@ -59,8 +52,7 @@ const SplitRow kSplitRows[] = {
     {"dots_in_the_name_part", "mein.alter.brief.txt", "mein.alter.brief", ".txt"},
     {"empty", "", "", ""},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, EndungAbtrennen, ::testing::ValuesIn(kSplitRows),
-                         row_name<SplitRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, EndungAbtrennen, ::testing::ValuesIn(kSplitRows), testing::row_name);
 
 // --- word capitals ----------------------------------------------------------------------------
 
@@ -69,10 +61,6 @@ struct ProperRow {
     std::string_view text;
     std::string_view expected;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const ProperRow& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class ProperText : public ::testing::TestWithParam<ProperRow> {};
 
@@ -96,7 +84,7 @@ const ProperRow kProperRows[] = {
     {"digits", "brief 2024b", "Brief 2024B"},
     {"apostrophes", "rock'n'roll", "Rock'N'Roll"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, ProperText, ::testing::ValuesIn(kProperRows), row_name<ProperRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, ProperText, ::testing::ValuesIn(kProperRows), testing::row_name);
 
 // --- number text ------------------------------------------------------------------------------
 
@@ -106,10 +94,6 @@ struct NumberRow {
     double s;
     std::string_view expected;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const NumberRow& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class NummerText : public ::testing::TestWithParam<NumberRow> {};
 
@@ -128,7 +112,7 @@ const NumberRow kNumberRows[] = {
     {"longer_text_is_not_cut", 123, 50, "123"},
     {"four_digits_at_width_four", 1004, 1005, "1004"},
 };
-INSTANTIATE_TEST_SUITE_P(Rows, NummerText, ::testing::ValuesIn(kNumberRows), row_name<NumberRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, NummerText, ::testing::ValuesIn(kNumberRows), testing::row_name);
 
 // --- the rules --------------------------------------------------------------------------------
 
@@ -150,10 +134,6 @@ struct RuleRow {
     std::string_view expected = {};  // only for Outcome::rename
     bool treffer = false;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const RuleRow& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class ApplyRule : public ::testing::TestWithParam<RuleRow> {};
 
@@ -359,7 +339,7 @@ const RuleRow kRuleRows[] = {
      .outcome = kUnknown},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(Rows, ApplyRule, ::testing::ValuesIn(kRuleRows), row_name<RuleRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, ApplyRule, ::testing::ValuesIn(kRuleRows), testing::row_name);
 
 TEST(ActionParams, TakesTheDialogsParametersAndTheGivenSide) {
     Global g;

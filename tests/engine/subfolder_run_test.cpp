@@ -7,7 +7,9 @@
 #include <utility>
 
 #include "journal/undo_journal.hpp"
+#include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "ui/browser.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
@@ -16,55 +18,23 @@
 namespace ravelin::engine {
 namespace {
 
+using testing::PrintTo;  // table rows print as their name
+
 using namespace host::literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // Passes everything on and notes every rename, in the order asked for.
-class RecordingFileSystem final : public host::FileSystem {
+class RecordingFileSystem final : public testing::ForwardingFileSystem {
   public:
-    explicit RecordingFileSystem(host::FileSystem& inner) : in_(inner) {}
+    using ForwardingFileSystem::ForwardingFileSystem;
     Pairs renames;
 
-    host::Error list(const std::string& d, std::vector<host::DirEntry>& o) override {
-        return in_.list(d, o);
-    }
-    host::Error find(const std::string& p, bool h, std::string& o) override {
-        return in_.find(p, h, o);
-    }
-    host::Error resolve(const std::string& p, std::string& o) override { return in_.resolve(p, o); }
     host::Error rename(const std::string& a, const std::string& b, Clash c) override {
         renames.emplace_back(a, b);
-        return in_.rename(a, b, c);
+        return ForwardingFileSystem::rename(a, b, c);
     }
-    host::Error remove(const std::string& p) override { return in_.remove(p); }
-    host::Error get_attributes(const std::string& p, host::Attributes& o) override {
-        return in_.get_attributes(p, o);
-    }
-    host::Error set_attributes(const std::string& p, const host::Attributes& a) override {
-        return in_.set_attributes(p, a);
-    }
-    host::Error append_text(const std::string& p, std::string_view b, int64_t* s) override {
-        return in_.append_text(p, b, s);
-    }
-    host::Error write_text(const std::string& p, std::string_view b) override {
-        return in_.write_text(p, b);
-    }
-    host::Error read_text(const std::string& p, std::string& b) override {
-        return in_.read_text(p, b);
-    }
-    host::Error file_size(const std::string& p, uint64_t& s) override {
-        return in_.file_size(p, s);
-    }
-    host::Error truncate(const std::string& p, uint64_t s) override { return in_.truncate(p, s); }
-    host::Error folder_stamp(const std::string& d, host::FolderStamp& o) override {
-        return in_.folder_stamp(d, o);
-    }
-    std::vector<std::string> volumes() override { return in_.volumes(); }
-
-  private:
-    host::FileSystem& in_;
 };
 
 class SubfolderRun : public testing::Frm2Fixture {
@@ -173,9 +143,6 @@ struct WalkCase {
     std::size_t records;  // files and folders renamed
     std::string davor = "", dahinter = "";
 };
-void PrintTo(const WalkCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class SubfolderWalkTable : public SubfolderRun, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -231,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                                1,
                                "v_",
                                "_h"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 TEST_F(SubfolderRun, WordCapitalsEndAtTheDeepestRenamedFolder) {
     make({"T/a.txt", "T/tief/b.txt"});
@@ -331,9 +298,6 @@ struct ChainCase {
     std::string_view aktion;
     Names after;
 };
-void PrintTo(const ChainCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class ChainStartTable : public SubfolderRun, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -357,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 aktion_code::länge8,
                                 {"B/", "B/2001/", "B/2001/cccccccc.txt", "B/alt/",
                                  "B/alt/yyyyyyyyyyy.txt", "B/bbbbbbbb.txt", "abcdefghij.txt"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 class LongChainTable : public SubfolderRun, public ::testing::WithParamInterface<ChainCase> {};
 
@@ -398,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 }()},
                       ChainCase{"shortening_takes_the_first_ten", aktion_code::länge8,
                                 long_chain_shortened()}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 TEST_F(SubfolderRun, ShorteningListsTheNameTheFileWasToGet) {
     make({"T/Jahresbericht.txt", "T/Jahresbericht2.txt"});

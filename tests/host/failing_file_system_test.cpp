@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "host/posix_file_system.hpp"
 #include "testing/temp_dir.hpp"
 
@@ -23,6 +25,32 @@ TEST_F(FailingFileSystemTest, FailsTheKthCallOnly) {
     EXPECT_EQ(fs_.append_text(log, "drei\r\n"), host::err::ok);
     EXPECT_EQ(dir_.read("undo.log"), "eins\r\ndrei\r\n");  // the failed call wrote nothing
     EXPECT_EQ(fs_.calls(FsOp::append_text), 3);
+}
+
+TEST_F(FailingFileSystemTest, AFileOpenForARunFailsAsItsTextCallsWould) {
+    const std::string log = dir_.program_path("undo.log");
+    fs_.fail(FsOp::append_text, 2, host::err::disk_full, false, "undo.log");
+    fs_.fail(FsOp::truncate, 1, host::err::permission_denied, false, "undo.log");
+    std::unique_ptr<host::OpenFile> file;
+    bool created = false;
+    ASSERT_EQ(fs_.open_append(log, file, &created), host::err::ok);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(file->append("eins\r\n"), host::err::ok);
+    EXPECT_EQ(file->append("zwei\r\n"), host::err::disk_full);
+    int64_t before = -2;
+    EXPECT_EQ(file->append("drei\r\n", &before), host::err::ok);
+    EXPECT_EQ(before, 6);
+    EXPECT_EQ(file->truncate(6), host::err::permission_denied);
+    EXPECT_EQ(dir_.read("undo.log"), "eins\r\ndrei\r\n");  // the failed calls did nothing
+    EXPECT_EQ(fs_.calls(FsOp::append_text), 3);
+    EXPECT_EQ(fs_.calls(FsOp::truncate), 1);
+    EXPECT_EQ(fs_.calls(FsOp::open_append), 1);
+
+    fs_.fail(FsOp::open_append, 1, host::err::path_access_error);
+    std::unique_ptr<host::OpenFile> second;
+    EXPECT_EQ(fs_.open_append(log, second, &created), host::err::path_access_error);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_FALSE(created);
 }
 
 TEST_F(FailingFileSystemTest, CountsAcrossKindsAndFailsForever) {

@@ -2,19 +2,25 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/text.hpp"
+#include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 namespace fs = std::filesystem;
 using namespace literals;
@@ -33,7 +39,8 @@ class PosixFileSystemTest : public ::testing::Test {
     }
 
     ravelin::testing::TempDir dir_;
-    PosixFileSystem fs_;
+    FolderListings listings_;  // kept apart, so that a test can tell how often a folder is read
+    PosixFileSystem fs_{listings_};
 };
 
 // --- rename -----------------------------------------------------------------------------------
@@ -42,11 +49,6 @@ struct TargetRow {
     const char* label;
     std::string new_name;
 };
-
-// Rows print as their label in test output.
-void PrintTo(const TargetRow& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class RenameOntoExisting : public PosixFileSystemTest,
                            public ::testing::WithParamInterface<TargetRow> {};
@@ -64,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Host, RenameOntoExisting,
                          ::testing::Values(TargetRow{"exact", "b.txt"},
                                            TargetRow{"other_capitals", "B.TXT"},
                                            TargetRow{"mixed_capitals", "b.Txt"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::row_name);
 
 class RenameToBadName : public PosixFileSystemTest,
                         public ::testing::WithParamInterface<TargetRow> {};
@@ -87,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetRow{"other_folder_up", "../a.txt"},
                       TargetRow{"missing_folder", "nirgends/a.txt"},
                       TargetRow{"longer_than_255_bytes", std::string(128, '\xe4')}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 TEST_F(PosixFileSystemTest, RenameChangesTheLastNameOnly) {
     dir_.make_folder("Fotos");
@@ -215,18 +217,20 @@ TEST_F(PosixFileSystemTest, ReadOnlyIsTheOwnersWritePermission) {
     constexpr fs::perms kWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     EXPECT_EQ(fs::status(host).permissions() & kWrite, fs::perms::none);
-    Attributes attributes;
-    ASSERT_EQ(fs_.get_attributes(at("a.txt"), attributes), err::ok);
-    EXPECT_TRUE(attributes.read_only);
-    EXPECT_FALSE(attributes.is_folder);
+    EXPECT_FALSE(fs::is_directory(host));
 
     ASSERT_EQ(fs_.set_attributes(at("a.txt"), {}), err::ok);
     EXPECT_NE(fs::status(host).permissions() & fs::perms::owner_write, fs::perms::none);
 
+    // A name beginning with '.' is hidden; the listing tells it and that it is a folder.
     dir_.make_folder(".cache");
-    ASSERT_EQ(fs_.get_attributes(at(".cache/"), attributes), err::ok);
-    EXPECT_TRUE(attributes.hidden);
-    EXPECT_TRUE(attributes.is_folder);
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(fs_.list(at(""), entries), err::ok);
+    const auto cache = std::find_if(entries.begin(), entries.end(),
+                                    [](const DirEntry& e) { return e.name == ".cache"; });
+    ASSERT_NE(cache, entries.end());
+    EXPECT_TRUE(cache->hidden);
+    EXPECT_TRUE(cache->is_folder);
 }
 
 // --- removing and text files ---------------------------------------------------------------
@@ -260,12 +264,72 @@ TEST_F(PosixFileSystemTest, AppendCreatesAndWriteEmpties) {
 
 TEST_F(PosixFileSystemTest, FileSizeAndTruncate) {
     dir_.touch("a.log", "abcdef");
-    uint64_t size = 0;
-    ASSERT_EQ(fs_.file_size(at("A.LOG"), size), err::ok);
-    EXPECT_EQ(size, 6u);
+    std::string bytes;
+    ASSERT_EQ(fs_.read_text(at("A.LOG"), bytes), err::ok);
+    EXPECT_EQ(bytes.size(), 6u);
     ASSERT_EQ(fs_.truncate(at("A.LOG"), 3), err::ok);
     EXPECT_EQ(dir_.read("a.log"), "abc");
-    EXPECT_EQ(fs_.file_size(at("fehlt.log"), size), err::file_not_found);
+    EXPECT_EQ(fs_.read_text(at("fehlt.log"), bytes), err::file_not_found);
+    EXPECT_EQ(fs_.truncate(at("fehlt.log"), 0), err::file_not_found);
+}
+
+TEST_F(PosixFileSystemTest, AFileOpenForARunHoldsWhatAppendTextWouldWrite) {
+    const std::string records[] = {"alt\r\nneu\r\n", std::string("Größe\r\nGROESSE\r\n"_cp),
+                                   "x\r\ny\r\n"};
+    std::unique_ptr<OpenFile> file;
+    bool created = false;
+    ASSERT_EQ(fs_.open_append(at("Undo.log"), file, &created), err::ok);
+    EXPECT_TRUE(created);
+    int64_t expected_size = 0;
+    for (const std::string& r : records) {
+        int64_t before = -2;
+        ASSERT_EQ(file->append(r, &before), err::ok);
+        EXPECT_EQ(before, expected_size);
+        expected_size += static_cast<int64_t>(r.size());
+        ASSERT_EQ(fs_.append_text(at("vergleich.log"), r), err::ok);
+        EXPECT_EQ(dir_.read("Undo.log"), dir_.read("vergleich.log"));  // after every record
+    }
+    ASSERT_EQ(file->truncate(records[0].size()), err::ok);
+    EXPECT_EQ(dir_.read("Undo.log"), records[0]);
+    ASSERT_EQ(file->append(records[2]), err::ok);
+    EXPECT_EQ(dir_.read("Undo.log"), records[0] + records[2]);
+    EXPECT_EQ(file->sync(), err::ok);
+    file.reset();
+
+    // An existing file in other capitals is the one opened; a missing folder is 76.
+    ASSERT_EQ(fs_.open_append(at("UNDO.LOG"), file, &created), err::ok);
+    EXPECT_FALSE(created);
+    int64_t before = -2;
+    ASSERT_EQ(file->append("z", &before), err::ok);
+    EXPECT_EQ(before, static_cast<int64_t>((records[0] + records[2]).size()));
+    EXPECT_THAT(dir_.names(), ElementsAre("Undo.log", "vergleich.log"));
+    EXPECT_EQ(fs_.open_append(at("fehlt/a.log"), file, &created), err::path_not_found);
+    EXPECT_EQ(fs_.open_append(at("zwei\nzeilen.log"), file), err::invalid_argument);
+}
+
+TEST_F(PosixFileSystemTest, AnAppendCutShortIsTakenBack) {
+    // A file that may not grow past 10 bytes: the second record fits only in part.
+    dir_.touch("undo.log");
+    std::unique_ptr<OpenFile> file;
+    ASSERT_EQ(fs_.open_append(at("undo.log"), file), err::ok);
+    ASSERT_EQ(file->append("eins\r\n"), err::ok);
+    const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit limit = old_limit;
+    limit.rlim_cur = 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    int64_t before = -2;
+    const Error e = file->append("zwei\r\n", &before);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(e, err::disk_full);
+    EXPECT_EQ(before, 6);
+    EXPECT_EQ(dir_.read("undo.log"), "eins\r\n");
+    if (fs::exists("/dev/full")) {
+        ASSERT_EQ(fs_.open_append("/dev/full", file), err::ok);
+        EXPECT_EQ(file->append("x"), err::disk_full);
+    }
 }
 
 TEST_F(PosixFileSystemTest, FullDiskIsReported) {
@@ -329,7 +393,7 @@ TEST_F(PosixFileSystemTest, OwnChangesKeepTheListing) {
     set_folder_time("", 1);
     std::string found;
     ASSERT_EQ(fs_.find(at("DATEI_0.TXT"), true, found), err::ok);
-    const uint64_t reads = fs_.folder_reads();
+    const uint64_t reads = listings_.reads();
 
     for (int i = 0; i < kFiles; ++i) {
         const std::string n = std::to_string(i);
@@ -342,7 +406,7 @@ TEST_F(PosixFileSystemTest, OwnChangesKeepTheListing) {
     ASSERT_EQ(fs_.find(at("JOURNAL.LOG"), true, found), err::ok);
     ASSERT_EQ(fs_.remove(at("BILD_0.TXT")), err::ok);
     EXPECT_EQ(fs_.find(at("bild_0.txt"), true, found), err::file_not_found);
-    EXPECT_EQ(fs_.folder_reads(), reads);
+    EXPECT_EQ(listings_.reads(), reads);
 }
 
 }  // namespace

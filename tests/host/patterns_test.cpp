@@ -5,9 +5,12 @@
 #include <string>
 
 #include "host/text.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::host {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace literals;
 
@@ -17,11 +20,6 @@ struct PatternRow {
     std::string patterns;
     bool matches;
 };
-
-// Rows print as their label in test output.
-void PrintTo(const PatternRow& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Patterns : public ::testing::TestWithParam<PatternRow> {};
 
@@ -51,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::string("ä*"_cp), true},
                       PatternRow{"many_stars_fail_fast", std::string(200, 'a') + "b",
                                  "*a*a*a*a*a*a*a*a*a*c", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 }  // namespace
 }  // namespace ravelin::host

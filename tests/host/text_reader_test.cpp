@@ -1,9 +1,12 @@
 #include "host/text_reader.hpp"
+#include "testing/named_rows.hpp"
 
 #include <gtest/gtest.h>
 
 namespace ravelin::host {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 TEST(TextReader, LinesEndAtCrLfOrALoneCr) {
     TextReader reader("eins\r\nzwei\rdrei\nimmer noch drei\r\nletzte");
@@ -31,11 +34,6 @@ struct NumberRow {
     Error error;
     int16_t value;
 };
-
-// Rows print as their label in test output.
-void PrintTo(const NumberRow& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Int16Field : public ::testing::TestWithParam<NumberRow> {};
 
@@ -66,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberRow{"sign_only", "-,", err::type_mismatch, 0},
                       NumberRow{"nothing", "", err::past_end_of_file, 0},
                       NumberRow{"only_line_ends", " \r\n\r\n ", err::past_end_of_file, 0}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 TEST(TextReader, ByteFieldRange) {
     TextReader reader("255,256,-1,0");

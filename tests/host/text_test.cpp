@@ -1,9 +1,12 @@
 #include "host/text.hpp"
+#include "testing/named_rows.hpp"
 
 #include <gtest/gtest.h>
 
 namespace ravelin::host {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace literals;
 
@@ -30,11 +33,6 @@ struct CaseRow {
     std::string_view capital;
 };
 
-// Rows print as their label in test output.
-void PrintTo(const CaseRow& row, std::ostream* os) {
-    *os << row.label;
-}
-
 class CaseTable : public ::testing::TestWithParam<CaseRow> {};
 
 TEST_P(CaseTable, MapsBothWays) {
@@ -55,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Text, CaseTable,
                                            CaseRow{"micro_stays", "µ"_cp, "µ"_cp},
                                            CaseRow{"times_stays", "×"_cp, "×"_cp},
                                            CaseRow{"divide_stays", "÷"_cp, "÷"_cp}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::row_name);
 
 TEST(Text, CaseTableKeepsSignsApart) {
     EXPECT_FALSE(equal_ignoring_case("×"_cp, "÷"_cp));  // D7 and F7 are not a pair

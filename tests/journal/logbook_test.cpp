@@ -9,11 +9,13 @@
 
 #include "testing/frm2_fixture.hpp"
 #include "ui/logbook_menu.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::journal {
 namespace {
 
 using namespace ui;
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using testing::FsOp;
@@ -90,10 +92,6 @@ struct Moment {
     const char* datum;
     const char* zeit;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const Moment& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class EntryMoment : public Logbook, public ::testing::WithParamInterface<Moment> {};
 
@@ -112,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Moment{
                           "SecondsAreDropped", {1999, 12, 31, 23, 59, 59}, "31.12.1999", "23:59"},
                       Moment{"Midnight", {2024, 10, 1, 0, 0, 0}, "01.10.2024", "00:00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::row_name);
 
 TEST_F(Logbook, FirstEntryAfterDeletingAllRecreatesTheEightAndLandsInTheNamedOne) {
     alle_vorhanden();
@@ -164,10 +162,6 @@ struct EntryFailure {
     std::string_view logbuch;
     std::string message;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const EntryFailure& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class LogbookEntryFailure : public Logbook, public ::testing::WithParamInterface<EntryFailure> {};
 
@@ -206,17 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
                      logbuch::normal, kKeinZugriff},
         EntryFailure{"FolderUnreadable", FsOp::find, 1, host::err::io_error, logbuch::zahldavor,
                      "Fehler bei der Erstellung des Logbuches zahldavor.log"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::row_name);
 
 struct CreationFailure {
     const char* name;
     host::Error error;
     std::string message;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const CreationFailure& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class LogbookCreationFailure : public Logbook,
                                public ::testing::WithParamInterface<CreationFailure> {};
@@ -242,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, LogbookCreationFailure,
                                            CreationFailure{"DeviceUnavailable",
                                                            host::err::device_unavailable,
                                                            kKeinZugriff}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::row_name);
 
 TEST_F(Logbook, EveryCreationFailingReportsEachAndThenTheLostEntry) {
     fs.fail(FsOp::append_text, 1, host::err::disk_full, /*forever=*/true);
@@ -262,10 +252,6 @@ struct DeleteItem {
     std::string_view logbuch;
     const char* on_disk;  // the logbook under another mix of capitals, as the host spells it
 };
-// Test names show the row, not its bytes.
-void PrintTo(const DeleteItem& row, std::ostream* os) {
-    *os << row.name;
-}
 
 class LogbookDeleteItem : public Logbook, public ::testing::WithParamInterface<DeleteItem> {};
 
@@ -295,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "UnterVerzeichnis.log"},
         DeleteItem{"logzahldavor", mnulogzahldavor_Click, logbuch::zahldavor, "ZAHLDAVOR.LOG"},
         DeleteItem{"loglaenge8", mnuloglänge8_Click, logbuch::länge8, "LÄNGE8.LOG"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::row_name);
 
 TEST_F(Logbook, AlleDeletesTheNineLogbooksAndLeavesTheOtherFiles) {
     alle_vorhanden();

@@ -13,9 +13,12 @@
 
 #include "testing/frm2_fixture.hpp"
 #include "ui/start.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::journal {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using engine::aktion_code::all;
@@ -136,10 +139,6 @@ struct BrokenRecord {
     void (*meddle)(const testing::TempDir& dir);
     Names after;
 };
-// Test names show the row, not its bytes.
-void PrintTo(const BrokenRecord& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class RestoreOfBrokenRecord : public UndoJournal,
                               public ::testing::WithParamInterface<BrokenRecord> {};
@@ -168,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenRecord{"old_name_taken",
                                    [](const testing::TempDir& d) { d.touch("b", "intruder"); },
                                    {"B", "a", "b", "c"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 TEST_F(UndoJournal, OldNameTakenLeavesBothFilesAsTheyWere) {
     dir.touch("a", "mine");

@@ -9,9 +9,12 @@
 
 #include "testing/frm2_fixture.hpp"
 #include "ui/start.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::ui {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using Handler = std::function<void(Frm2&, Frminput&)>;
@@ -192,9 +195,6 @@ struct MarkCase {
     Names choices;
     Names checked;
 };
-void PrintTo(const MarkCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Marks : public ActionMenu, public ::testing::WithParamInterface<MarkCase> {};
 
@@ -220,9 +220,6 @@ struct MeldungCase {
     std::string_view auswahl;
     std::string_view logbuch;
 };
-void PrintTo(const MeldungCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Meldung : public ActionMenu, public ::testing::WithParamInterface<MeldungCase> {};
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 
 namespace ravelin::ui {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 
@@ -14,9 +17,6 @@ struct LongfixCase {
     std::string text;
     std::string expected;
 };
-void PrintTo(const LongfixCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Longfix : public ::testing::TestWithParam<LongfixCase> {};
 
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongfixCase{"fifty_one_with_a_long_last_name", "/b" + kFifty, "/.../"},
                       LongfixCase{"no_separator_keeps_the_last_characters", std::string(60, 'x'),
                                   "xxx..." + std::string(44, 'x')}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 class Browser : public testing::Frm2Fixture {};
 

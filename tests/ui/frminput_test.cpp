@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "ui/action_menu.hpp"
 
 namespace ravelin::ui {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using Item = void (*)(Frm2&, Frminput&);
@@ -44,9 +47,6 @@ struct AcceptCase {
     int16_t vorne = 0, hinten = 0;
     double startzahl = 0;
 };
-void PrintTo(const AcceptCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Accept : public Input, public ::testing::WithParamInterface<AcceptCase> {};
 
@@ -282,9 +282,6 @@ struct ModeCase {
     int max_oben;
     std::string_view lbloben;  // at the first showing
 };
-void PrintTo(const ModeCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Activate : public Input, public ::testing::WithParamInterface<ModeCase> {};
 
@@ -381,9 +378,6 @@ struct OptionCase {
     std::string_view lbloben;
     bool leer_oben, leer_unten, fokus_oben;
 };
-void PrintTo(const OptionCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Options : public Input, public ::testing::WithParamInterface<OptionCase> {};
 
@@ -429,9 +423,6 @@ struct KeyCase {
     int key;
     int result;
 };
-void PrintTo(const KeyCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Keys : public Input, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/frminput.hpp"
 #include "ui/start.hpp"
 
 namespace ravelin::ui {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using Names = std::vector<std::string>;
@@ -26,9 +29,6 @@ struct FlowCase {
     Names before;
     Names after;
 };
-void PrintTo(const FlowCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Flow : public testing::Frm2Fixture, public ::testing::WithParamInterface<FlowCase> {
   protected:

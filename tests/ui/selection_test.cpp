@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
 
 namespace ravelin::ui {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using Names = std::vector<std::string>;
@@ -94,9 +97,6 @@ struct Typed {
     std::vector<std::string> keystrokes;  // the combo's text after each edit
     Names remembered;
 };
-void PrintTo(const Typed& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class PatternMemory : public Selection, public ::testing::WithParamInterface<Typed> {};
 
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Typed{"short_one", {"*", "*.", "*.c"}, {}},
                       Typed{"jpeg_letter_by_letter", {"*.j", "*.jp", "*.jpe", "*.jpeg"}, {"*.jpe"}},
                       Typed{"html", {"*.htm", "*.html"}, {"*.htm", "*.html"}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 TEST_F(Selection, NineteenEntriesStopRememberingAndFilteringButChoosingStillWorks) {
     mnuendung_Click(f);

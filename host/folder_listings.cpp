@@ -1,0 +1,414 @@
+#include "host/folder_listings.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <optional>
+
+#include "host/text.hpp"
+
+namespace ravelin::host {
+
+using posix::changed_recently;
+using posix::Fd;
+using posix::join;
+using posix::same_time;
+
+namespace {
+
+constexpr uint32_t kWatchMask = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
+                                IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// File systems whose every change passes through this machine's kernel, so that a watch sees
+// all of them. Network and FUSE file systems may be changed elsewhere.
+bool watchable(int dir_fd) {
+    struct statfs s {};
+    if (::fstatfs(dir_fd, &s) != 0) return false;
+    switch (static_cast<unsigned long>(s.f_type)) {
+        case EXT4_SUPER_MAGIC:  // ext2, ext3 and ext4
+        case TMPFS_MAGIC:
+        case RAMFS_MAGIC:
+        case XFS_SUPER_MAGIC:
+        case BTRFS_SUPER_MAGIC:
+        case F2FS_SUPER_MAGIC:
+        case MSDOS_SUPER_MAGIC:
+        case EXFAT_SUPER_MAGIC:
+        case REISERFS_SUPER_MAGIC:
+        case OVERLAYFS_SUPER_MAGIC:
+        case 0x3153464a:  // jfs
+        case 0x7366746e:  // ntfs3
+        case 0x2fc12fc1:  // zfs
+            return true;
+        default:
+            return false;
+    }
+}
+
+// An entry as the listing shows it. d_type DT_UNKNOWN: its type is looked up.
+DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type,
+                    std::string& key) {
+    DirEntry e;
+    e.host_name = host_name;
+    const std::optional<std::string> cp = from_utf8(host_name);
+    e.renamable = cp.has_value() && !has_control_character(*cp);
+    e.name = cp ? *cp : from_utf8_lossy(host_name);
+    e.hidden = host_name.front() == '.';
+    // A name without a Windows-1252 form can never be asked for.
+    key = cp ? to_lower(*cp) : std::string();
+    // Links count as what they point to (a link to a folder is a folder); a dangling link is a
+    // file. The entry's type usually comes with the listing.
+    if (d_type == DT_DIR) {
+        e.is_folder = true;
+    } else if (d_type == DT_UNKNOWN || d_type == DT_LNK) {
+        struct stat st {};
+        e.is_link = d_type == DT_LNK;
+        if (!e.is_link && ::fstatat(dir_fd, e.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            e.is_link = S_ISLNK(st.st_mode);
+            e.is_folder = S_ISDIR(st.st_mode);
+        }
+        if (e.is_link && ::fstatat(dir_fd, e.host_name.c_str(), &st, 0) == 0)
+            e.is_folder = S_ISDIR(st.st_mode);
+    }
+    return e;
+}
+
+void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
+    const auto slot = static_cast<uint32_t>(l.entries.size());
+    l.by_host.emplace(e.host_name, slot);
+    if (!key.empty()) l.by_folded[key].push_back(slot);
+    l.entries.push_back(std::move(e));
+    l.keys.push_back(std::move(key));
+    l.live.push_back(true);
+}
+
+void unfold(FolderListings::Listing& l, uint32_t slot) {
+    const auto it = l.by_folded.find(l.keys[slot]);
+    if (it == l.by_folded.end()) return;
+    std::erase(it->second, slot);
+    if (it->second.empty()) l.by_folded.erase(it);
+}
+
+void remove_slot(FolderListings::Listing& l, const std::string& host_name) {
+    const auto it = l.by_host.find(host_name);
+    if (it == l.by_host.end()) return;
+    const uint32_t slot = it->second;
+    l.by_host.erase(it);
+    unfold(l, slot);
+    l.live[slot] = false;
+    l.entries[slot] = {};
+    l.keys[slot].clear();
+    ++l.dead;
+}
+
+// An unwatched listing takes the folder's time stamp after the program's own change.
+void take_own_stamp(FolderListings::Listing& l) {
+    if (l.watched()) return;
+    struct stat st {};
+    if (::fstat(l.dir.get(), &st) != 0) return;
+    l.dev = st.st_dev;
+    l.ino = st.st_ino;
+    l.mtime = st.st_mtim;
+    l.own_mtime = st.st_mtim;
+    l.racy = false;
+}
+
+}  // namespace
+
+bool FolderListings::Listing::has_twin(const std::string& folded, const std::string& self) const {
+    const auto it = by_folded.find(folded);
+    if (it == by_folded.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](uint32_t slot) { return entries[slot].host_name != self; });
+}
+
+void FolderListings::Listing::copy_entries(std::vector<DirEntry>& out) const {
+    out.clear();
+    out.reserve(entries.size() - dead);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (live[i]) out.push_back(entries[i]);
+}
+
+FolderListings::~FolderListings() {
+    listings_.clear();
+    if (inotify_ >= 0) ::close(inotify_);
+}
+
+int FolderListings::watch(int dir_fd) {
+    if (inotify_ == -2) inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (inotify_ < 0 || !watchable(dir_fd)) return -1;
+    // Through the open folder, so that the watch is on the very folder that is read.
+    const std::string self = "/proc/self/fd/" + std::to_string(dir_fd);
+    return ::inotify_add_watch(inotify_, self.c_str(), kWatchMask);
+}
+
+void FolderListings::drop(std::unordered_map<std::string, Listing>::iterator it) {
+    if (it->second.watched()) {
+        (void)::inotify_rm_watch(inotify_, it->second.watch);
+        folder_of_watch_.erase(it->second.watch);
+    }
+    listings_.erase(it);
+}
+
+void FolderListings::catch_up() {
+    if (inotify_ < 0 || folder_of_watch_.empty()) return;
+    alignas(inotify_event) char buffer[16384];
+    while (true) {
+        const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // nothing more (EAGAIN)
+        for (const char* at = buffer; at < buffer + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + e->len;
+            if ((e->mask & IN_Q_OVERFLOW) != 0) {  // events were lost: every listing is suspect
+                while (!listings_.empty()) drop(listings_.begin());
+                continue;
+            }
+            const auto w = folder_of_watch_.find(e->wd);
+            if (w == folder_of_watch_.end()) continue;
+            const auto it = listings_.find(w->second);
+            if (it == listings_.end()) {
+                folder_of_watch_.erase(w);
+                continue;
+            }
+            if ((e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0) {
+                drop(it);
+                continue;
+            }
+            if (e->len == 0) continue;
+            Listing& l = it->second;
+            const std::string name = e->name;
+            // The program's own changes are in the listing already; what still changes it was
+            // done by someone else.
+            if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
+                if (l.holds(name)) continue;
+                std::string key;
+                DirEntry entry = make_entry(name, l.dir.get(),
+                                            (e->mask & IN_ISDIR) != 0 ? DT_DIR : DT_UNKNOWN, key);
+                add_slot(l, std::move(entry), std::move(key));
+                l.changed_by_others = true;
+            } else if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0 && l.holds(name)) {
+                remove_slot(l, name);
+                l.changed_by_others = true;
+            }
+        }
+        // A read that left room for more emptied the queue.
+        if (static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer)
+            return;
+    }
+}
+
+FolderListings::Listing* FolderListings::find(const std::string& folder) {
+    const auto it = listings_.find(folder);
+    return it == listings_.end() ? nullptr : &it->second;
+}
+
+FolderListings::Listing* FolderListings::get(const std::string& folder) {
+    catch_up();
+    const auto it = listings_.find(folder);
+    if (it != listings_.end() && it->second.watched()) {
+        it->second.last_use = ++use_counter_;
+        return &it->second;
+    }
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (it != listings_.end()) drop(it);
+        return nullptr;
+    }
+    // A listing read within moments of an outside change may lack a change made in the same
+    // instant: it is read again until that moment has passed.
+    if (it != listings_.end() && !it->second.racy && it->second.dev == st.st_dev &&
+        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim)) {
+        it->second.last_use = ++use_counter_;
+        return &it->second;
+    }
+    Listing* fresh = nullptr;
+    (void)read(folder, &fresh);
+    return fresh;
+}
+
+Error FolderListings::read(const std::string& folder, Listing** out) {
+    *out = nullptr;
+    catch_up();  // what an earlier watch of the folder saw belongs to the earlier listing
+    const auto fail = [&](Error e) {
+        if (const auto it = listings_.find(folder); it != listings_.end()) drop(it);
+        return e;
+    };
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.ok()) {
+        const int error = errno;
+        return fail(error == EACCES || error == EPERM || error == EIO ? error_from_errno(error)
+                                                                      : err::path_not_found);
+    }
+    // The time stamp is taken and the watch set before reading: a change while reading is
+    // seen either way.
+    Listing fresh;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return fail(error_from_errno(errno));
+    fresh.dev = st.st_dev;
+    fresh.ino = st.st_ino;
+    fresh.mtime = st.st_mtim;
+    fresh.watch = watch(fd.get());
+    DIR* dir = ::fdopendir(::dup(fd.get()));
+    if (dir == nullptr) {
+        const int error = errno;
+        if (fresh.watched() && folder_of_watch_.count(fresh.watch) == 0)
+            (void)::inotify_rm_watch(inotify_, fresh.watch);
+        return fail(error_from_errno(error));
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view host_name = entry->d_name;
+        if (host_name != "." && host_name != "..") {
+            std::string key;
+            DirEntry e = make_entry(host_name, fd.get(), entry->d_type, key);
+            add_slot(fresh, std::move(e), std::move(key));
+        }
+        errno = 0;
+    }
+    const int read_error = errno;
+    ::closedir(dir);
+    ++reads_;
+    fresh.dir = std::move(fd);
+    if (read_error != 0) {
+        if (fresh.watched() && folder_of_watch_.count(fresh.watch) == 0)
+            (void)::inotify_rm_watch(inotify_, fresh.watch);
+        return fail(error_from_errno(read_error));
+    }
+    *out = keep(folder, std::move(fresh));
+    return err::ok;
+}
+
+FolderListings::Listing* FolderListings::keep(const std::string& folder, Listing fresh) {
+    const auto old = listings_.find(folder);
+    if (old != listings_.end()) {
+        fresh.own_mtime = old->second.own_mtime;
+        if (old->second.watched() && old->second.watch != fresh.watch) {
+            (void)::inotify_rm_watch(inotify_, old->second.watch);
+            folder_of_watch_.erase(old->second.watch);
+        }
+        old->second.watch = -1;
+    } else if (listings_.size() >= kMaxListings) {
+        drop(std::min_element(listings_.begin(), listings_.end(), [](const auto& a, const auto& b) {
+            return a.second.last_use < b.second.last_use;
+        }));
+    }
+    if (fresh.watched()) {
+        // One watch per folder: the same folder reached by another path loses its listing.
+        const auto other = folder_of_watch_.find(fresh.watch);
+        if (other != folder_of_watch_.end() && other->second != folder) {
+            listings_.erase(other->second);
+            folder_of_watch_.erase(other);
+        }
+        folder_of_watch_[fresh.watch] = folder;
+    }
+    // A time stamp the program's own last change gave the folder is not suspicious: reading
+    // again on every use during a run would make the run quadratic.
+    fresh.racy = !fresh.watched() && !same_time(fresh.mtime, fresh.own_mtime) &&
+                 changed_recently(fresh.mtime);
+    fresh.last_use = ++use_counter_;
+    Listing& slot = listings_[folder];
+    slot = std::move(fresh);
+    return &slot;
+}
+
+bool FolderListings::current(const std::string& folder) {
+    catch_up();
+    const auto it = listings_.find(folder);
+    if (it == listings_.end()) return false;
+    if (it->second.watched()) return true;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && it->second.dev == st.st_dev &&
+        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim))
+        return true;
+    drop(it);
+    return false;
+}
+
+void FolderListings::note_change(const std::string& folder, bool was_current,
+                                 const std::string* removed, const std::string* added) {
+    if (!was_current) return;
+    Listing* l = find(folder);
+    if (l == nullptr) return;
+    if (removed != nullptr && added != nullptr && l->holds(*removed) && !l->holds(*added)) {
+        renamed(folder, *l, *removed, *added, from_utf8_lossy(*added));
+        return;
+    }
+    if (removed != nullptr) remove_slot(*l, *removed);
+    if (added != nullptr && !l->holds(*added)) {
+        std::string key;
+        DirEntry e = make_entry(*added, l->dir.get(), DT_UNKNOWN, key);
+        add_slot(*l, std::move(e), std::move(key));
+    }
+    // Unwatched, another program changing the folder in the same instant goes unnoticed here.
+    take_own_stamp(*l);
+}
+
+void FolderListings::renamed(const std::string& folder, Listing& l, const std::string& old_host,
+                             const std::string& new_host, std::string_view new_name) {
+    const auto it = l.by_host.find(old_host);
+    if (it == l.by_host.end()) return;
+    const uint32_t slot = it->second;
+    l.by_host.erase(it);
+    if (const auto stale = l.by_host.find(new_host); stale != l.by_host.end())
+        remove_slot(l, new_host);  // gone unnoticed: the rename never replaces anything
+    unfold(l, slot);
+    DirEntry& e = l.entries[slot];
+    e.host_name = new_host;
+    e.name = new_name;
+    e.hidden = new_host.front() == '.';
+    e.renamable = !has_control_character(new_name);
+    std::string& key = l.keys[slot];
+    key.assign(new_name);
+    for (char& ch : key) ch = static_cast<char>(lower_char(static_cast<unsigned char>(ch)));
+    l.by_folded[key].push_back(slot);
+    l.by_host.emplace(new_host, slot);
+    take_own_stamp(l);
+    if (e.is_folder) forget(join(folder, old_host));
+}
+
+void FolderListings::forget(const std::string& folder) {
+    for (auto it = listings_.begin(); it != listings_.end();) {
+        const std::string& path = it->first;
+        const bool below = path.size() > folder.size() && path.starts_with(folder) &&
+                           (folder.back() == kSeparator || path[folder.size()] == kSeparator);
+        const auto next = std::next(it);
+        if (path == folder || below) drop(it);
+        it = next;
+    }
+}
+
+std::vector<std::string> FolderListings::matches(const std::string& folder, std::string_view name,
+                                                 const std::string* expected,
+                                                 const std::string* known) {
+    const std::string key = to_lower(name);
+    for (int round = 0; round < 2; ++round) {
+        Listing* l = nullptr;
+        if (round == 0)
+            l = get(folder);
+        else
+            (void)read(folder, &l);
+        if (l == nullptr) return {};
+        std::vector<std::string> found;
+        if (const auto it = l->by_folded.find(key); it != l->by_folded.end())
+            for (const uint32_t slot : it->second) found.push_back(l->entries[slot].host_name);
+        if (round == 1) return found;
+        bool stale = !l->watched() && std::any_of(found.begin(), found.end(), [&](const auto& h) {
+            if (known != nullptr && h == *known) return false;
+            struct stat st {};
+            return ::lstat(join(folder, h).c_str(), &st) != 0;
+        });
+        if (expected != nullptr && std::find(found.begin(), found.end(), *expected) == found.end())
+            stale = true;
+        if (!stale) return found;
+    }
+    return {};
+}
+
+}  // namespace ravelin::host

@@ -1,0 +1,125 @@
+#pragma once
+// The folder listings the Linux file system keeps. Looking a name up in other capitals needs
+// the folder's listing, a run asks once per file, and the guard against case twins needs to
+// know every entry of the folder right before each rename: so listings are kept per folder
+// (host path), each with the folder open (renames go through it by relative names).
+//
+// Where the kernel can tell (inotify, on local file systems), each kept folder is watched: the
+// watch's events, read before every use, keep the listing true whoever changes the folder, and
+// a listing nobody else changed can stand in for reading the folder again. Where no watch can
+// be set (no inotify, its limits reached, network and FUSE file systems whose changes may come
+// from elsewhere), a listing is checked against the folder's identity and modification time on
+// every use, and the guard reads the folder afresh before each rename.
+//
+// The program's own renames, deletions and new files update a kept listing in place. At most
+// kMaxListings are kept (and watched); the least used goes first. A kept listing is found by its
+// path: a folder moved away by someone else drops out, but a folder whose parent someone else
+// moves is not noticed. Not safe for use from several threads at once.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/file_system.hpp"
+#include "host/posix_support.hpp"
+
+namespace ravelin::host {
+
+class FolderListings {
+  public:
+    static constexpr std::size_t kMaxListings = 64;
+
+    FolderListings() = default;
+    ~FolderListings();
+    FolderListings(const FolderListings&) = delete;
+    FolderListings& operator=(const FolderListings&) = delete;
+
+    struct Listing {
+        posix::Fd dir;   // the folder itself
+        int watch = -1;  // the inotify watch; -1 when the folder is not watched
+        // Set when someone else changed the folder since it was read (watched folders).
+        bool changed_by_others = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        // Unwatched folders: the time stamp when read, and after the program's own last change.
+        timespec mtime{};
+        timespec own_mtime{};
+        // Unwatched: read so soon after an outside change that a further one may share its time.
+        bool racy = false;
+        uint64_t last_use = 0;
+
+        // Every entry, in the order the folder listed them; a gone entry leaves a dead slot.
+        std::vector<DirEntry> entries;
+        std::vector<bool> live;
+        std::vector<std::string> keys;  // each entry's name in small letters; empty: no form
+        std::size_t dead = 0;
+        std::unordered_map<std::string, uint32_t> by_host;  // host name -> slot
+        // Windows-1252 small letters -> slots (names without a Windows-1252 form are left out).
+        std::unordered_map<std::string, std::vector<uint32_t>> by_folded;
+
+        [[nodiscard]] bool watched() const { return watch >= 0; }
+        // Whether the listing holds this host name.
+        [[nodiscard]] bool holds(const std::string& host_name) const {
+            return by_host.count(host_name) != 0;
+        }
+        // Whether another entry than `self` (a host name) equals `folded` without regard to case.
+        [[nodiscard]] bool has_twin(const std::string& folded, const std::string& self) const;
+        // The live entries, in order.
+        void copy_entries(std::vector<DirEntry>& out) const;
+    };
+
+    // The kept listing of folder, brought up to date (read again when that cannot be done in
+    // place); null when it cannot be read.
+    Listing* get(const std::string& folder);
+    // Reads folder afresh and keeps what was read. 76 when the folder is missing.
+    [[nodiscard]] Error read(const std::string& folder, Listing** out);
+    // The kept listing of folder as it stands, or null (no look at the disk).
+    Listing* find(const std::string& folder);
+    [[nodiscard]] bool kept(const std::string& folder) const {
+        return listings_.count(folder) != 0;
+    }
+    // Whether the kept listing of folder is up to date right now (dropped if it is not).
+    bool current(const std::string& folder);
+    // Brings a listing that was current before the program's own change up to date: removed
+    // and added (host names) together are a rename of one entry.
+    void note_change(const std::string& folder, bool was_current, const std::string* removed,
+                     const std::string* added);
+    // The program renamed old_host to new_host (new_name: its Windows-1252 form) in a listing
+    // that was current just before.
+    void renamed(const std::string& folder, Listing& l, const std::string& old_host,
+                 const std::string& new_host, std::string_view new_name);
+    // Drops the listings of a folder and of every folder below it (the program moved it).
+    void forget(const std::string& folder);
+    // Reads what the watches have seen since and applies it.
+    void catch_up();
+
+    // Host names in folder equal to name (Windows-1252) without regard to case. The folder is
+    // read again when expected is missing and, where it is not watched, when a name is gone
+    // (each one found is checked to exist; an entry named known is taken to exist).
+    std::vector<std::string> matches(const std::string& folder, std::string_view name,
+                                     const std::string* expected,
+                                     const std::string* known = nullptr);
+
+    // How often a folder was read whole.
+    [[nodiscard]] uint64_t reads() const { return reads_; }
+    // How many folders are watched now.
+    [[nodiscard]] std::size_t watches() const { return folder_of_watch_.size(); }
+
+  private:
+    Listing* keep(const std::string& folder, Listing fresh);
+    void drop(std::unordered_map<std::string, Listing>::iterator it);
+    int watch(int dir_fd);
+
+    std::unordered_map<std::string, Listing> listings_;
+    std::unordered_map<int, std::string> folder_of_watch_;
+    int inotify_ = -2;  // -2: not tried yet; -1: not available
+    uint64_t use_counter_ = 0;
+    uint64_t reads_ = 0;
+};
+
+}  // namespace ravelin::host

@@ -1,0 +1,72 @@
+#pragma once
+// What the Linux file system's parts share; not for use outside host/.
+
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <string_view>
+
+#include "host/file_system.hpp"
+
+namespace ravelin::host::posix {
+
+// Owns a file descriptor.
+class Fd {
+  public:
+    Fd() = default;
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+    Fd& operator=(Fd&& o) noexcept {
+        if (this != &o) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = o.fd_;
+            o.fd_ = -1;
+        }
+        return *this;
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] bool ok() const { return fd_ >= 0; }
+    // Closes now, so that a late write error (network file systems report them here) is seen.
+    [[nodiscard]] int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 || errno == EINTR ? 0 : -1;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// Host paths of folders are "/" or "/a/b", without a trailing separator.
+inline std::string join(const std::string& folder, std::string_view name) {
+    std::string out;
+    out.reserve(folder.size() + 1 + name.size());
+    out = folder;
+    if (out.empty() || out.back() != kSeparator) out += kSeparator;
+    out += name;
+    return out;
+}
+
+inline bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether a folder changed so recently that another change could still get the same time
+// stamp. File systems that keep whole seconds (FAT keeps two) get a wide window.
+inline bool changed_recently(const timespec& mtime) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long window_ns = mtime.tv_nsec == 0 ? 2'000'000'000LL : 50'000'000LL;
+    const long long age_ns = (static_cast<long long>(now.tv_sec) - mtime.tv_sec) * 1'000'000'000LL +
+                             (now.tv_nsec - mtime.tv_nsec);
+    return age_ns < window_ns;
+}
+
+}  // namespace ravelin::host::posix

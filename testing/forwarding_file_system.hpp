@@ -1,0 +1,61 @@
+#pragma once
+// A FileSystem for tests that passes every call on to an inner one. Test file systems that
+// watch or change a few calls derive from it and override just those.
+
+#include "host/file_system.hpp"
+
+namespace ravelin::testing {
+
+class ForwardingFileSystem : public host::FileSystem {
+  public:
+    explicit ForwardingFileSystem(host::FileSystem& inner) : inner_(inner) {}
+
+    host::Error list(const std::string& folder, std::vector<host::DirEntry>& out) override {
+        return inner_.list(folder, out);
+    }
+    host::Error find(const std::string& path, bool include_hidden,
+                     std::string& found_name) override {
+        return inner_.find(path, include_hidden, found_name);
+    }
+    host::Error resolve(const std::string& path, std::string& real_path) override {
+        return inner_.resolve(path, real_path);
+    }
+    host::Error rename(const std::string& old_path, const std::string& new_path,
+                       Clash clash = Clash::ignoring_case) override {
+        return inner_.rename(old_path, new_path, clash);
+    }
+    host::Error remove(const std::string& path) override { return inner_.remove(path); }
+    host::Error set_attributes(const std::string& path,
+                               const host::Attributes& attributes) override {
+        return inner_.set_attributes(path, attributes);
+    }
+    host::Error append_text(const std::string& path, std::string_view bytes,
+                            int64_t* size_before = nullptr) override {
+        return inner_.append_text(path, bytes, size_before);
+    }
+    host::Error write_text(const std::string& path, std::string_view bytes) override {
+        return inner_.write_text(path, bytes);
+    }
+    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
+                            bool* created = nullptr) override {
+        return inner_.open_append(path, out, created);
+    }
+    host::Error read_text(const std::string& path, std::string& bytes) override {
+        return inner_.read_text(path, bytes);
+    }
+    host::Error truncate(const std::string& path, uint64_t size) override {
+        return inner_.truncate(path, size);
+    }
+    host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override {
+        return inner_.folder_stamp(folder, out);
+    }
+    std::vector<std::string> volumes() override { return inner_.volumes(); }
+
+  protected:
+    [[nodiscard]] host::FileSystem& inner() { return inner_; }
+
+  private:
+    host::FileSystem& inner_;
+};
+
+}  // namespace ravelin::testing
