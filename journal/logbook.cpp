@@ -45,8 +45,15 @@ Logbooks::Logbooks(host::FileSystem& fs, const std::string& program_folder, host
                    engine::Messages& messages)
     : fs_(fs), program_folder_(program_folder), clock_(clock), messages_(messages) {}
 
-void Logbooks::begin_run() {}
-void Logbooks::end_run() {}
+void Logbooks::begin_run() {
+    in_run_ = true;
+    open_.reset();
+}
+
+void Logbooks::end_run() {
+    in_run_ = false;
+    open_.reset();
+}
 
 void Logbooks::report_write_error(host::Error e, const std::string& logbuch) {
     if (e == host::err::device_unavailable) return messages_.meldung(std::string(kNoAccess));
@@ -89,6 +96,8 @@ void Logbooks::log_schreiben(engine::Global& g, const std::string& logbuch,
     // The eight logbooks are made sure of before every entry; a run writes one entry per
     // file, so the folder's stamp spares the lookups while nothing in it has changed.
     if (!unchanged_since_check()) {
+        // Something in the folder changed: the logbook kept open may be gone or replaced.
+        open_.reset();
         bool all_there = true;
         for (const std::string_view name : kChecked) {
             std::string found;
@@ -118,9 +127,22 @@ void Logbooks::log_schreiben(engine::Global& g, const std::string& logbuch,
     g.log_datum = text;
 
     const std::string pfad = program_folder_ + logbuch;
+    const std::string entry = line(g.log_datum, g.log_zeit, g.altname, neu);
+    if (in_run_) {
+        if (open_ && open_name_ != logbuch) open_.reset();
+        host::Error e = host::err::ok;
+        if (!open_) e = fs_.open_append(pfad, open_);
+        open_name_ = logbuch;
+        // A failed append has cut its bytes back itself: the logbook holds whole lines only.
+        if (e == host::err::ok) e = open_->append(entry);
+        if (e != host::err::ok) {
+            open_.reset();
+            report_write_error(e, logbuch);
+        }
+        return;
+    }
     int64_t size_before = -2;
-    const host::Error e =
-        fs_.append_text(pfad, line(g.log_datum, g.log_zeit, g.altname, neu), &size_before);
+    const host::Error e = fs_.append_text(pfad, entry, &size_before);
     if (e == host::err::ok) return;
     // A line written in part is cut off again: the logbook holds whole lines only.
     if (size_before >= 0)

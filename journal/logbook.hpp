@@ -2,6 +2,7 @@
 // The logbooks: one growing, human-readable list of renames per kind of action, in the
 // program's folder, written while logbooks are on.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ class Logbooks {
     Logbooks(host::FileSystem& fs, const std::string& program_folder, host::Clock& clock,
              engine::Messages& messages);
 
-    // A run begins and ends: a logbook's file may stay open in between.
+    // A run begins and ends. In between, the logbook a run writes to stays open (one write per
+    // entry) while the program's folder is seen unchanged; the end closes it.
     void begin_run();
     void end_run();
 
@@ -51,6 +53,10 @@ class Logbooks {
     engine::Messages& messages_;
     // The program folder's stamp when the logbooks were last all found there.
     std::optional<host::FolderStamp> all_found_;
+    // The logbook kept open for the run, by name; open only within a run.
+    bool in_run_ = false;
+    std::string open_name_;
+    std::unique_ptr<host::OpenFile> open_;
 };
 
 }  // namespace ravelin::journal

@@ -29,11 +29,15 @@ std::string UndoJournal::find(host::Error& error) const {
 }
 
 void UndoJournal::begin_run() {
+    file_.reset();
     last_start_ = kUnknown;
     written_ = false;
 }
 
 void UndoJournal::end_run() {
+    // One flush per run, so that a power cut after the run loses no record.
+    if (file_ && written_) (void)file_->sync();
+    file_.reset();
     last_start_ = kUnknown;
 }
 
@@ -41,11 +45,26 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
     const std::string pfad = path();
     // Until the append tells where the journal ended, there is nothing to take back.
     last_start_ = kUnknown;
-    host::Error e =
-        fs_.append_text(pfad, host::cat(undoalt, "\r\n", undoneu, "\r\n"), &last_start_);
-    // A journal the append has just created is marked hidden; one that was there already
+    bool created = false;
+    host::Error e = host::err::ok;
+    if (!file_) e = fs_.open_append(pfad, file_, &created);
+    if (e == host::err::ok) {
+        std::string record;
+        record.reserve(undoalt.size() + undoneu.size() + 4);
+        record.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
+        int64_t size_before = 0;
+        e = file_->append(record, &size_before);
+        // A failed append has cut its bytes back itself; a journal made for it goes again.
+        if (e == host::err::ok)
+            last_start_ = created ? -1 : size_before;
+        else if (created)
+            last_start_ = -1;
+    } else if (created) {
+        last_start_ = -1;
+    }
+    // A journal this record has just created is marked hidden; one that was there already
     // kept its mark, since nothing between two appends of a run clears it.
-    if (e == host::err::ok && last_start_ == -1) {
+    if (e == host::err::ok && created) {
         host::Attributes hidden;
         hidden.hidden = true;
         e = fs_.set_attributes(pfad, hidden);
@@ -64,14 +83,20 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
 void UndoJournal::take_back() {
     const int64_t ende = std::exchange(last_start_, kUnknown);
     if (ende == kUnknown) return;
-    const std::string pfad = path();
-    if (ende < 0)
-        (void)fs_.remove(pfad);
-    else
-        (void)fs_.truncate(pfad, static_cast<uint64_t>(ende));
+    if (ende < 0 || !file_) {
+        // The journal was made for this record: it goes again, and the next record makes it anew.
+        file_.reset();
+        if (ende < 0)
+            (void)fs_.remove(path());
+        else
+            (void)fs_.truncate(path(), static_cast<uint64_t>(ende));
+        return;
+    }
+    (void)file_->truncate(static_cast<uint64_t>(ende));
 }
 
 void UndoJournal::undo_lösch(std::string& found) {
+    file_.reset();
     host::Error e = host::err::ok;
     found = find(e);
     if (e == host::err::ok && found == program_files::undo_journal) {
@@ -105,11 +130,19 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
 }
 
 host::Error UndoJournal::remove(const std::string& name) {
+    file_.reset();
     return fs_.remove(program_folder_ + name);
 }
 
 host::Error UndoJournal::cut_back(const std::string& name, uint64_t size) {
-    return fs_.truncate(program_folder_ + name, size);
+    file_.reset();
+    const std::string pfad = program_folder_ + name;
+    host::Error e = fs_.truncate(pfad, size);
+    // The journal has changed: it is brought to the disk like after a run.
+    std::unique_ptr<host::OpenFile> file;
+    if (e == host::err::ok) e = fs_.open_append(pfad, file);
+    if (e == host::err::ok) e = file->sync();
+    return e;
 }
 
 }  // namespace ravelin::journal

@@ -5,6 +5,7 @@
 // a run stopped at any point leaves a journal that names every file it renamed.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ class UndoJournal {
     // included, or "" when there is none (error stays 0 then).
     [[nodiscard]] std::string find(host::Error& error) const;
 
-    // A run begins and ends: the journal's file may stay open in between.
+    // A run begins and ends. In between, the journal's file stays open once the first record
+    // is written (one write per record); the end brings it to the disk and closes it, however
+    // the run ended.
     void begin_run();
     void end_run();
 
@@ -73,6 +76,7 @@ class UndoJournal {
     // so that the record of a rename that then failed can be taken back.
     int64_t last_start_ = kUnknown;
     bool written_ = false;
+    std::unique_ptr<host::OpenFile> file_;
 };
 
 }  // namespace ravelin::journal
