@@ -20,8 +20,8 @@ namespace ravelin::host {
 inline constexpr char kSeparator = '/';
 
 struct DirEntry {
-    std::string name;       // Windows-1252 name; '?' stands for characters without a form
-    std::string host_name;  // the name exactly as the host spells it (UTF-8 bytes on Linux)
+    std::string name;        // Windows-1252 name; '?' stands for characters without a form
+    std::string host_name;   // the name exactly as the host spells it (UTF-8 bytes on Linux)
     bool is_folder = false;  // a link counts as what it points to
     bool is_link = false;    // a symbolic link: a name of its own, never a way into a folder
     bool hidden = false;

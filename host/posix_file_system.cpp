@@ -14,6 +14,7 @@
 
 #include "host/path_shape.hpp"
 #include "host/posix_support.hpp"
+#include "host/temporary_name.hpp"
 #include "host/text.hpp"
 #include "host/volumes.hpp"
 
@@ -85,9 +86,8 @@ int rename_no_replace(int dir, const std::string& from, const std::string& to) {
 [[nodiscard]] Error rename_through_temporary(int dir, const std::string& from,
                                              const std::string& to) {
     std::string temporary;
-    for (int i = 0; i < 100 && temporary.empty(); ++i) {
-        std::string candidate =
-            ".ravelin-" + std::to_string(::getpid()) + "-" + std::to_string(i) + ".tmp";
+    for (int i = 0; i < kTemporaryAttempts && temporary.empty(); ++i) {
+        std::string candidate = temporary_name(to, i);
         if (rename_no_replace(dir, from, candidate) == 0) {
             temporary = std::move(candidate);
         } else if (errno != EEXIST) {
@@ -294,8 +294,44 @@ Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
     if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
-    if (const std::optional<Error> e = rename_as_listed(old_path, new_path, clash)) return *e;
-    return rename_from(old_path, new_path, clash, Spelling::as_written);
+    Error e = err::ok;
+    if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash))
+        e = *quick;
+    else
+        e = rename_from(old_path, new_path, clash, Spelling::as_written);
+    // The restore: a file that a kill left between the two halves of a change of case is found
+    // under the temporary name that the change to either spelling passes through.
+    if (e == err::file_not_found && clash == Clash::exact)
+        return rename_left_over(old_path, new_path);
+    return e;
+}
+
+Error PosixFileSystem::rename_left_over(const std::string& old_path, const std::string& new_path) {
+    const std::size_t slash = old_path.rfind(kSeparator);
+    Resolved folder;
+    if (resolve_path(std::string_view(old_path).substr(0, slash + 1), Spelling::as_given, folder) !=
+        err::ok)
+        return err::file_not_found;
+    const std::string folder_path = folder.full.empty() ? std::string("/") : folder.full;
+    Fd dir(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.ok()) return err::file_not_found;
+    const std::string new_host =
+        to_utf8(std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1));
+    for (const std::string_view target :
+         {std::string_view(old_path).substr(slash + 1),
+          std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1)}) {
+        const std::string target_host = to_utf8(target);
+        for (int i = 0; i < kTemporaryAttempts; ++i) {
+            const std::string temporary = temporary_name(target_host, i);
+            struct stat st {};
+            if (::fstatat(dir.get(), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+            if (rename_no_replace(dir.get(), temporary, new_host) != 0)
+                return errno == EEXIST ? err::file_exists : error_from_errno(errno);
+            listings_.forget(folder_path);
+            return err::ok;
+        }
+    }
+    return err::file_not_found;
 }
 
 std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_path,
@@ -401,9 +437,20 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     if (new_folder_part != old_folder_part && new_folder.full != old_r.folder) {
         struct stat a {};
         struct stat b {};
-        if (::stat(new_folder.full.c_str(), &a) != 0 || ::stat(old_r.folder.c_str(), &b) != 0 ||
-            a.st_dev != b.st_dev || a.st_ino != b.st_ino)
-            return old_r.checked ? err::invalid_argument : look_up_old();
+        bool same = ::stat(new_folder.full.c_str(), &a) == 0 &&
+                    ::stat(old_r.folder.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                    a.st_ino == b.st_ino;
+        // A file system that ignores case takes any spelling of a folder as written, and FUSE
+        // numbers it differently per spelling: there both are the same folder when the disk
+        // spells them alike.
+        if (!same) {
+            Resolved x;
+            Resolved y;
+            same = resolve_path(new_folder_part, Spelling::disk_all, x) == err::ok &&
+                   resolve_path(old_folder_part, Spelling::disk_all, y) == err::ok &&
+                   x.full == y.full;
+        }
+        if (!same) return old_r.checked ? err::invalid_argument : look_up_old();
     }
     if (new_host == old_r.name) return old_r.checked ? err::ok : look_up_old();
 
@@ -444,6 +491,9 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
             same_time(old_st.st_mtim, new_st.st_mtim) && same_time(old_st.st_ctim, new_st.st_ctim);
     }
     if (!same_file) return err::file_exists;
+    // A folder is only renamed where its entries survive it.
+    if (S_ISDIR(old_st.st_mode) && !folder_renames_keep_contents(old_r.folder))
+        return err::path_access_error;
 
     const Error e = rename_through_temporary(dir.get(), old_r.name, new_host);
     FolderListings::Listing* after = nullptr;

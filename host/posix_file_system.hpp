@@ -55,6 +55,8 @@ class PosixFileSystem final : public FileSystem {
         Error error;
         int failed_with;
     };
+    // The restore's last try for a file not found: it may lie under a temporary name.
+    [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
                                                         const std::string& new_path, Clash clash);
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,

@@ -69,4 +69,30 @@ std::vector<std::string> mounted_volumes() {
     return out;
 }
 
+std::string file_system_type(const std::string& host_path) {
+    // The longest mount point holding the path, the last one mounted there winning.
+    std::ifstream mounts("/proc/self/mounts");
+    std::string line;
+    std::string best_point;
+    std::string best_type;
+    while (std::getline(mounts, line)) {
+        const std::size_t a = line.find(' ');
+        const std::size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
+        const std::size_t c = b == std::string::npos ? b : line.find(' ', b + 1);
+        if (c == std::string::npos) continue;
+        const std::string point = decode_mount_path(line.substr(a + 1, b - a - 1));
+        const bool holds = point == "/" || host_path == point ||
+                           (host_path.starts_with(point) && host_path.size() > point.size() &&
+                            host_path[point.size()] == '/');
+        if (!holds || point.size() < best_point.size()) continue;
+        best_point = point;
+        best_type = line.substr(b + 1, c - b - 1);
+    }
+    return best_type;
+}
+
+bool folder_renames_keep_contents(const std::string& host_path) {
+    return file_system_type(host_path) != "fuse.fusefat";
+}
+
 }  // namespace ravelin::host

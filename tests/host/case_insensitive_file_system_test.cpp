@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "host/posix_file_system.hpp"
+#include "host/temporary_name.hpp"
+#include "host/text.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
@@ -104,6 +106,58 @@ TEST(CaseInsensitiveFileSystem, ChangeOfCaseOnlyHappensOnFat) {
 
     EXPECT_EQ(fs.rename(folder + "ABC.txt", folder + "OTHER.TXT"), err::file_exists);
     EXPECT_EQ(names_in(fat.path()), (std::vector<std::string>{"ABC.txt", "other.txt"}));
+}
+
+// The runs write the folder part of a new path in other capitals ("Erster Buchstabe Groß", the
+// tree's case actions). FUSE numbers one folder differently per spelling: "the same folder"
+// cannot rest on inode numbers there.
+TEST(CaseInsensitiveFileSystem, FolderPartInOtherCapitalsIsTheSameFolderOnFat) {
+    if (!fuse_usable()) GTEST_SKIP() << "/dev/fuse is missing or not usable";
+    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
+        GTEST_SKIP() << "fusefat, mkfs.fat or fusermount is not installed";
+    ravelin::testing::TempDir dir;
+    const FatMount fat(dir.path());
+    if (!fat.mounted()) GTEST_SKIP() << "the FAT image could not be mounted";
+
+    fs::create_directory(fat.path() / "fotos");
+    std::ofstream(fat.path() / "fotos" / "urlaub.jpg", std::ios::binary) << "Bild";
+    const std::string folder = dir.program_path("fat/");
+    PosixFileSystem fs;
+
+    ASSERT_EQ(fs.rename(folder + "fotos/urlaub.jpg", to_upper(folder + "fotos/urlaub.jpg")),
+              err::ok);
+    EXPECT_EQ(names_in(fat.path() / "fotos"), std::vector<std::string>{"URLAUB.JPG"});
+    ASSERT_EQ(fs.rename(folder + "FOTOS/URLAUB.JPG", folder + "Fotos/Urlaub.jpg"), err::ok);
+    EXPECT_EQ(names_in(fat.path() / "fotos"), std::vector<std::string>{"Urlaub.jpg"});
+
+    // fusefat drops the entries of a folder it renames: there a folder keeps its name.
+    EXPECT_EQ(fs.rename(folder + "fotos", folder + "FOTOS"), err::path_access_error);
+    EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"fotos"});
+    EXPECT_EQ(names_in(fat.path() / "fotos"), std::vector<std::string>{"Urlaub.jpg"});
+}
+
+// A kill between the two halves of a change of case leaves the file under its temporary name:
+// the restore finds it there and gives it its old name.
+TEST(CaseInsensitiveFileSystem, RestoreFindsAFileLeftUnderItsTemporaryName) {
+    if (!fuse_usable()) GTEST_SKIP() << "/dev/fuse is missing or not usable";
+    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
+        GTEST_SKIP() << "fusefat, mkfs.fat or fusermount is not installed";
+    ravelin::testing::TempDir dir;
+    const FatMount fat(dir.path());
+    if (!fat.mounted()) GTEST_SKIP() << "the FAT image could not be mounted";
+    const std::string folder = dir.program_path("fat/");
+    PosixFileSystem fs;
+
+    // "abc.txt" was to become "ABC.TXT" (the journal says so); the kill came after the first
+    // half of the change, on the way to either spelling.
+    for (const char* target : {"ABC.TXT", "abc.txt"}) {
+        std::ofstream(fat.path() / temporary_name(target, 0), std::ios::binary) << "Inhalt";
+        ASSERT_EQ(fs.rename(folder + "ABC.TXT", folder + "abc.txt", FileSystem::Clash::exact),
+                  err::ok)
+            << target;
+        EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"abc.txt"});
+        fs::remove(fat.path() / "abc.txt");
+    }
 }
 
 }  // namespace
