@@ -1,0 +1,106 @@
+// What reaches the disk: whole logbook lines only, and the journal flushed once per run.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/global.hpp"
+#include "testing/forwarding_file_system.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
+
+namespace ravelin::journal {
+namespace {
+
+using namespace host::literals;
+using Names = std::vector<std::string>;
+
+// Counts, per path, how often a file kept open for a run was brought to the disk.
+class SyncCountingFileSystem final : public testing::ForwardingFileSystem {
+  public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+    std::map<std::string, int> syncs;
+
+    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
+                            bool* created) override {
+        std::unique_ptr<host::OpenFile> inner_file;
+        const host::Error e = inner().open_append(path, inner_file, created);
+        if (e == host::err::ok)
+            out = std::make_unique<Counting>(std::move(inner_file), syncs[path]);
+        return e;
+    }
+
+  private:
+    class Counting final : public host::OpenFile {
+      public:
+        Counting(std::unique_ptr<host::OpenFile> f, int& count) : f_(std::move(f)), count_(count) {}
+        host::Error append(std::string_view b, int64_t* s) override { return f_->append(b, s); }
+        host::Error truncate(uint64_t size) override { return f_->truncate(size); }
+        host::Error sync() override {
+            ++count_;
+            return f_->sync();
+        }
+
+      private:
+        std::unique_ptr<host::OpenFile> f_;
+        int& count_;
+    };
+};
+
+class Durability : public testing::Frm2Fixture {
+  protected:
+    void start(std::string_view aktion, ui::Frm2& window) {
+        g.aktion = std::string(aktion);
+        window.filebox.path = g.ordnerpfad;
+        window.filebox_refresh();
+        window.filebox.select_all();
+        ui::cmdstart_Click(window);
+    }
+};
+
+TEST_F(Durability, JournalIsFlushedOnceWhenARunEnds) {
+    SyncCountingFileSystem counting{real};
+    ui::Frm2 w{g, counting, view, clock};
+    for (const char* n : {"a", "b", "c"}) dir.touch(n);
+    start(engine::aktion_code::grossbuchstaben, w);
+    EXPECT_EQ(counting.syncs[g.programmpfad + "undo.log"], 1) << "once, not per record";
+    counting.syncs.clear();
+    start(engine::aktion_code::grossbuchstaben, w);  // renames nothing: no journal to flush
+    EXPECT_EQ(counting.syncs[g.programmpfad + "undo.log"], 0);
+    EXPECT_FALSE(prog.exists("undo.log"));
+}
+
+// A logbook line that the disk takes only in part is cut back: the logbook holds whole lines.
+TEST_F(Durability, LogbookLineWrittenInPartIsCutBack) {
+    const std::string kopf(4090, 'x');
+    for (const auto name : program_files::logbuch::all) prog.touch(std::string(name), kopf);
+    for (const char* n : {"a", "b"}) dir.touch(n);
+    g.zeichen_davor = "neu_";
+    view.expect_message("Fehler bei der Erstellung des Logbuches davor.log");
+    view.expect_message("Fehler bei der Erstellung des Logbuches davor.log");
+
+    // No file may grow past 4,096 bytes: every logbook line fits only in part; the journal
+    // stays far below.
+    const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit limit = old_limit;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    start(engine::aktion_code::vorsetzen, f);
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(prog.read("davor.log"), kopf);
+    EXPECT_EQ(dir.names(), (Names{"neu_a", "neu_b"})) << "the run goes on";
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace ravelin::journal
