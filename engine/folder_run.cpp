@@ -24,7 +24,7 @@ bool has_rule(std::string_view aktion) {
 // selected one after it stay as they are and are listed.
 void list_rest(const std::vector<ListedFile>& entries, std::size_t from, RunReport& report) {
     for (std::size_t i = from; i < entries.size(); ++i)
-        if (entries[i].selected) report.nicht_bearbeitet.push_back(entries[i].name);
+        if (entries[i].selected) report.not_processed.push_back(entries[i].name);
 }
 
 void walk_list(RunContext& ctx, RunReport& report) {
@@ -61,12 +61,12 @@ void walk_list(RunContext& ctx, RunReport& report) {
         // would change it.
         if (!eintrag.renamable) {
             if (r.outcome != Outcome::rename || geaendert)
-                report.nicht_bearbeitet.push_back(eintrag.name);
+                report.not_processed.push_back(eintrag.name);
             continue;
         }
         if (r.outcome != Outcome::rename || (geaendert && own.is_own(folder_kind, eintrag.name)) ||
             (geaendert && would_hide(g.altname, neu))) {
-            report.nicht_bearbeitet.push_back(eintrag.name);
+            report.not_processed.push_back(eintrag.name);
             continue;
         }
         // The record is written before the rename, so that no renamed file can be missing
@@ -75,7 +75,7 @@ void walk_list(RunContext& ctx, RunReport& report) {
             return list_rest(entries, static_cast<std::size_t>(pos), report);
         if (ctx.fs.rename(g.altname, neu) != host::err::ok) {
             if (geaendert) ctx.journal.take_back();
-            report.nicht_bearbeitet.push_back(eintrag.name);
+            report.not_processed.push_back(eintrag.name);
             continue;
         }
         if (!geaendert) continue;

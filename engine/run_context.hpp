@@ -68,13 +68,13 @@ struct RunContext {
 
 // What the window shows after a run.
 struct RunReport {
-    std::vector<std::string> nicht_bearbeitet;  // in the order met
+    std::vector<std::string> not_processed;  // in the order met
     // "geändert": set when the run has a count to show.
     bool show_count = false;
-    int32_t geändert = 0;
+    int32_t changed = 0;
     // The chain pass's total of files shown under "ausgewählt", when it counted them.
     bool show_total = false;
-    int32_t gesamt = 0;
+    int32_t total = 0;
     // The folder the browser ends on (tree mode); "" for the root of the browser's drive.
     std::string end_folder;
 };

@@ -59,7 +59,7 @@ bool rename_folder(Walk& w, const std::string& neu) {
     if (!w.folders_treated.insert(ordner).second) return true;
     if (last_name(ordner) == last_name(neu)) return true;
     if (!ctx.journal.undo_schreiben(ordner, neu)) {
-        w.report.nicht_bearbeitet.push_back(ordner);
+        w.report.not_processed.push_back(ordner);
         return false;
     }
     if (ctx.fs.rename(ordner, neu) != host::err::ok) ctx.journal.take_back();
@@ -112,7 +112,7 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
     if (!journal_ok) return false;
     if (!ziel.empty() && would_hide(name, ziel)) {
         // The new name would hide the file: it stays as it is.
-        w.report.nicht_bearbeitet.push_back(directory + name);
+        w.report.not_processed.push_back(directory + name);
     } else if (!ziel.empty()) {
         g.altname = directory + name;
         g.undopfad_alt = g.altname;
@@ -120,7 +120,7 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
         // Every renamed file is recorded, also one whose name stays; the record comes first,
         // so that a run stopped at any point leaves every renamed file in the journal.
         if (!ctx.journal.undo_schreiben(g.undopfad_alt, g.undopfad_neu)) {
-            w.report.nicht_bearbeitet.push_back(g.altname);
+            w.report.not_processed.push_back(g.altname);
             return false;
         }
         if (ctx.fs.rename(g.altname, ziel) != host::err::ok) {
@@ -320,12 +320,12 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
                 host::cat(kettenordner, nummer_text(t.laufnummer + g.startzahl - 1, summe), e.name);
             const Renamed u = pass_rename(ctx, e, neu);
             if (u == Renamed::journal_full) {
-                report.nicht_bearbeitet.push_back(e.name);
+                report.not_processed.push_back(e.name);
                 return;
             }
             if (u == Renamed::no) {
                 // The first failure ends the pass; what is numbered stays numbered.
-                report.nicht_bearbeitet.push_back(e.name);
+                report.not_processed.push_back(e.name);
                 return;
             }
             g.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
@@ -344,7 +344,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
     const OwnFiles own(ctx.fs, g);
     g.hilfszaehler = count_files(ctx, ordner, own);
     report.show_total = true;
-    report.gesamt = g.hilfszaehler;
+    report.total = g.hilfszaehler;
 
     const bool vorne = ctx.side == ShortenSide::vorne;
     const bool hinten = ctx.side == ShortenSide::hinten;
@@ -366,20 +366,20 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
             if (neu == g.altname) continue;
             const Renamed u = pass_rename(ctx, e, neu);
             if (u == Renamed::journal_full) {
-                report.nicht_bearbeitet.push_back(e.name);
+                report.not_processed.push_back(e.name);
                 journal_full = true;
                 break;
             }
             if (u == Renamed::no) {
                 // The name the file was to get is listed: that is the one already taken.
-                report.nicht_bearbeitet.push_back(g.namensteil + g.dateiendung);
+                report.not_processed.push_back(g.namensteil + g.dateiendung);
                 continue;
             }
             ++gekürzt;
         }
     }
     report.show_count = true;
-    report.geändert = gekürzt;
+    report.changed = gekürzt;
     if (kette > static_cast<int>(kMaxChain))
         chain_too_long(ctx, "Nur die ersten 10 Ordner wurden gekürzt."_cp);
 }

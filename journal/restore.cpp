@@ -64,7 +64,7 @@ RestoreReport restore(engine::RunContext& ctx) {
         if (ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact) !=
             host::err::ok) {
             // This file stays as it is; every other record is still restored.
-            report.nicht_wiederhergestellt.push_back(g.undopfad_alt);
+            report.not_restored.push_back(g.undopfad_alt);
         }
     }
     if (lesefehler != host::err::ok) return abort_restore(ctx, std::move(report), lesefehler);

@@ -17,7 +17,7 @@ struct RestoreReport {
     // The program is ending: the window is left as it is.
     bool program_ending = false;
     // The old full paths of the files that could not be renamed back, in the order tried.
-    std::vector<std::string> nicht_wiederhergestellt;
+    std::vector<std::string> not_restored;
 };
 
 [[nodiscard]] RestoreReport restore(engine::RunContext& ctx);

@@ -10,8 +10,8 @@ namespace ravelin::ui {
 namespace {
 
 void list_not_processed(Frm2& f, const engine::RunReport& report) {
-    f.listfehler.items.insert(f.listfehler.items.end(), report.nicht_bearbeitet.begin(),
-                              report.nicht_bearbeitet.end());
+    f.listfehler.items.insert(f.listfehler.items.end(), report.not_processed.begin(),
+                              report.not_processed.end());
 }
 
 // The subfolder branch: the walk or the chain passes, then the browser ends on a folder that
@@ -25,9 +25,9 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     if (report.show_total) {
         f.Label4.visible = true;
         f.lblgesamt.visible = true;
-        f.lblgesamt.caption = std::to_string(report.gesamt);
+        f.lblgesamt.caption = std::to_string(report.total);
     }
-    if (report.show_count) f.xvony.caption = std::to_string(report.geändert);
+    if (report.show_count) f.xvony.caption = std::to_string(report.changed);
 
     // Through the drive's root, so that the folder list is read afresh, to the folder to end at.
     const std::string wurzel =

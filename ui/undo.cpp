@@ -17,10 +17,10 @@ void mnuundo_Click(Frm2& f) {
     WindowPorts ports(f);
     engine::RunContext ctx = run_context(f, ports);
     const journal::RestoreReport report = journal::restore(ctx);
-    if (!report.nicht_wiederhergestellt.empty()) {
+    if (!report.not_restored.empty()) {
         f.listfehler.font_size = 6;
-        f.listfehler.items.insert(f.listfehler.items.end(), report.nicht_wiederhergestellt.begin(),
-                                  report.nicht_wiederhergestellt.end());
+        f.listfehler.items.insert(f.listfehler.items.end(), report.not_restored.begin(),
+                                  report.not_restored.end());
     }
     if (report.program_ending) return;
     if (report.aborted) {
@@ -37,7 +37,7 @@ void mnuundo_Click(Frm2& f) {
     f.mnuundo.enabled = false;
     f.lblfarbe.visible = false;
     engine::klang(g, f.view, "undo.wav");
-    if (!report.nicht_wiederhergestellt.empty())
+    if (!report.not_restored.empty())
         f.messages.meldung(
             std::string(
                 "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp),
