@@ -41,10 +41,14 @@ bool is_pseudo_file_system(std::string_view type) {
     return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
 }
 
-}  // namespace
+struct Mount {
+    std::string point;  // host path
+    std::string type;
+};
 
-std::vector<std::string> mounted_volumes() {
-    std::vector<std::string> out{"/"};
+// The mount table, in the order the file systems were mounted.
+std::vector<Mount> read_mounts() {
+    std::vector<Mount> out;
     std::ifstream mounts("/proc/self/mounts");
     std::string line;
     while (std::getline(mounts, line)) {
@@ -52,8 +56,17 @@ std::vector<std::string> mounted_volumes() {
         const std::size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
         const std::size_t c = b == std::string::npos ? b : line.find(' ', b + 1);
         if (c == std::string::npos) continue;
-        const std::string mount_point = decode_mount_path(line.substr(a + 1, b - a - 1));
-        const std::string type = line.substr(b + 1, c - b - 1);
+        out.push_back(
+            {decode_mount_path(line.substr(a + 1, b - a - 1)), line.substr(b + 1, c - b - 1)});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> mounted_volumes() {
+    std::vector<std::string> out{"/"};
+    for (const auto& [mount_point, type] : read_mounts()) {
         if (is_pseudo_file_system(type)) continue;
         // tmpfs mostly holds the system's run-time state; /tmp is the one users work in.
         if (type == "tmpfs" && mount_point != "/tmp") continue;
@@ -71,22 +84,15 @@ std::vector<std::string> mounted_volumes() {
 
 std::string file_system_type(const std::string& host_path) {
     // The longest mount point holding the path, the last one mounted there winning.
-    std::ifstream mounts("/proc/self/mounts");
-    std::string line;
     std::string best_point;
     std::string best_type;
-    while (std::getline(mounts, line)) {
-        const std::size_t a = line.find(' ');
-        const std::size_t b = a == std::string::npos ? a : line.find(' ', a + 1);
-        const std::size_t c = b == std::string::npos ? b : line.find(' ', b + 1);
-        if (c == std::string::npos) continue;
-        const std::string point = decode_mount_path(line.substr(a + 1, b - a - 1));
+    for (const auto& [point, type] : read_mounts()) {
         const bool holds = point == "/" || host_path == point ||
                            (host_path.starts_with(point) && host_path.size() > point.size() &&
                             host_path[point.size()] == '/');
         if (!holds || point.size() < best_point.size()) continue;
         best_point = point;
-        best_type = line.substr(b + 1, c - b - 1);
+        best_type = type;
     }
     return best_type;
 }

@@ -73,6 +73,17 @@ class FatMount {
     bool mounted_ = false;
 };
 
+// Skips the test where FUSE, the FAT tools or the mount are missing, saying which.
+std::string why_no_fat(const FatMount& fat) {
+    if (!fuse_usable()) return "/dev/fuse is missing or not usable";
+    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
+        return "fusefat, mkfs.fat or fusermount is not installed";
+    if (!fat.mounted()) return "the FAT image could not be mounted";
+    return {};
+}
+#define RAVELIN_SKIP_WITHOUT_FAT(fat) \
+    if (const std::string why = why_no_fat(fat); !why.empty()) GTEST_SKIP() << why
+
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename());
@@ -81,12 +92,9 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 TEST(CaseInsensitiveFileSystem, ChangeOfCaseOnlyHappensOnFat) {
-    if (!fuse_usable()) GTEST_SKIP() << "/dev/fuse is missing or not usable";
-    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
-        GTEST_SKIP() << "fusefat, mkfs.fat or fusermount is not installed";
     ravelin::testing::TempDir dir;
     const FatMount fat(dir.path());
-    if (!fat.mounted()) GTEST_SKIP() << "the FAT image could not be mounted";
+    RAVELIN_SKIP_WITHOUT_FAT(fat);
 
     std::ofstream(fat.path() / "abc.txt", std::ios::binary) << "Inhalt";
     std::ofstream(fat.path() / "other.txt", std::ios::binary) << "Anderes";
@@ -112,12 +120,9 @@ TEST(CaseInsensitiveFileSystem, ChangeOfCaseOnlyHappensOnFat) {
 // tree's case actions). FUSE numbers one folder differently per spelling: "the same folder"
 // cannot rest on inode numbers there.
 TEST(CaseInsensitiveFileSystem, FolderPartInOtherCapitalsIsTheSameFolderOnFat) {
-    if (!fuse_usable()) GTEST_SKIP() << "/dev/fuse is missing or not usable";
-    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
-        GTEST_SKIP() << "fusefat, mkfs.fat or fusermount is not installed";
     ravelin::testing::TempDir dir;
     const FatMount fat(dir.path());
-    if (!fat.mounted()) GTEST_SKIP() << "the FAT image could not be mounted";
+    RAVELIN_SKIP_WITHOUT_FAT(fat);
 
     fs::create_directory(fat.path() / "fotos");
     std::ofstream(fat.path() / "fotos" / "urlaub.jpg", std::ios::binary) << "Bild";
@@ -139,12 +144,9 @@ TEST(CaseInsensitiveFileSystem, FolderPartInOtherCapitalsIsTheSameFolderOnFat) {
 // A kill between the two halves of a change of case leaves the file under its temporary name:
 // the restore finds it there and gives it its old name.
 TEST(CaseInsensitiveFileSystem, RestoreFindsAFileLeftUnderItsTemporaryName) {
-    if (!fuse_usable()) GTEST_SKIP() << "/dev/fuse is missing or not usable";
-    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
-        GTEST_SKIP() << "fusefat, mkfs.fat or fusermount is not installed";
     ravelin::testing::TempDir dir;
     const FatMount fat(dir.path());
-    if (!fat.mounted()) GTEST_SKIP() << "the FAT image could not be mounted";
+    RAVELIN_SKIP_WITHOUT_FAT(fat);
     const std::string folder = dir.program_path("fat/");
     PosixFileSystem fs;
 

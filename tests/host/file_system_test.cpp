@@ -2,18 +2,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/text.hpp"
+#include "testing/file_size_limit.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
 
@@ -313,16 +312,13 @@ TEST_F(PosixFileSystemTest, AnAppendCutShortIsTakenBack) {
     std::unique_ptr<OpenFile> file;
     ASSERT_EQ(fs_.open_append(at("undo.log"), file), err::ok);
     ASSERT_EQ(file->append("eins\r\n"), err::ok);
-    const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old_limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    rlimit limit = old_limit;
-    limit.rlim_cur = 10;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     int64_t before = -2;
-    const Error e = file->append("zwei\r\n", &before);
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    Error e = err::ok;
+    {
+        const testing::FileSizeLimit limit(10);
+        ASSERT_TRUE(limit.in_force());
+        e = file->append("zwei\r\n", &before);
+    }
     EXPECT_EQ(e, err::disk_full);
     EXPECT_EQ(before, 6);
     EXPECT_EQ(dir_.read("undo.log"), "eins\r\n");

@@ -1,14 +1,13 @@
 // What reaches the disk: whole logbook lines only, and the journal flushed once per run.
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/global.hpp"
+#include "testing/file_size_limit.hpp"
 #include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/start.hpp"
@@ -86,15 +85,11 @@ TEST_F(Durability, LogbookLineWrittenInPartIsCutBack) {
 
     // No file may grow past 4,096 bytes: every logbook line fits only in part; the journal
     // stays far below.
-    const sighandler_t old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old_limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    rlimit limit = old_limit;
-    limit.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    start(engine::aktion_code::vorsetzen, f);
-    ::setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    {
+        const testing::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.in_force());
+        start(engine::aktion_code::vorsetzen, f);
+    }
 
     EXPECT_EQ(prog.read("davor.log"), kopf);
     EXPECT_EQ(dir.names(), (Names{"neu_a", "neu_b"})) << "the run goes on";

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "testing/frm2_fixture.hpp"
-#include "ui/logbook_menu.hpp"
 #include "testing/named_rows.hpp"
+#include "ui/logbook_menu.hpp"
 
 namespace ravelin::journal {
 namespace {

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "testing/frm2_fixture.hpp"
-#include "ui/start.hpp"
 #include "testing/named_rows.hpp"
+#include "ui/start.hpp"
 
 namespace ravelin::journal {
 namespace {
