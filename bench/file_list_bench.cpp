@@ -1,6 +1,7 @@
 // Measures refreshing the file list of the real Qt window (offscreen) on a folder of 30,000
 // files against a bare read of the folder's names plus a sort, in the same process. Prints
 //   case=list_30000 files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
+// in the folder TMPDIR names (default /tmp); the median of the rounds counts.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -60,10 +61,10 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
 
-    // Best of three rounds, each right after its bare read.
-    double bare = 1e300, list = 1e300;
+    // Three rounds, each right after its bare read.
+    std::vector<double> bares, lists;
     for (int round = 0; round < 3; ++round) {
-        bare = std::min(bare, bare_read_and_sort(dir));
+        bares.push_back(bare_read_and_sort(dir));
         (void)ravelin::ui::set_dir1_path(window.model(), empty.string() + "/");
         window.show_model();
         const auto t0 = Clock::now();
@@ -72,13 +73,13 @@ int main(int argc, char** argv) {
         window.show_model();
         QApplication::processEvents();
         const auto t2 = Clock::now();
-        list = std::min(list, micros(t0, t2));
+        lists.push_back(micros(t0, t2));
         if (std::getenv("RAVELIN_BENCH_SPLIT") != nullptr)
             std::fprintf(stderr, "model %.0f us, widgets %.0f us\n", micros(t0, t1),
                          micros(t1, t2));
     }
-    const double x = list / static_cast<double>(n);
-    const double y = bare / static_cast<double>(n);
+    const double x = ravelin::bench::median(lists) / static_cast<double>(n);
+    const double y = ravelin::bench::median(bares) / static_cast<double>(n);
     std::printf("case=list_%zu files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f\n", n, n,
                 x, y, x / y);
     fs::remove_all(prog);

@@ -1,6 +1,9 @@
 // Measures the folder run and the restore against a bare loop of renameat2 over the same files,
-// in the same process, on the default temp folder. Prints one line per case:
-//   case=<name> files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
+// in the same process, in the folder TMPDIR names (default /tmp). Each case runs in rounds, each
+// right after its bare loop; the median of the rounds counts. Prints one line per case:
+//   case=<name> files=<n> renamed=<r> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
+// The figures are per file renamed: a run over more files than it may take on renames only the
+// first ones (renamed then tells how many), the bare loop renames them all.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -51,12 +54,25 @@ double timed(const std::function<void()>& work) {
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
-void report(const char* name, std::size_t n, double us, double bare_us) {
-    const double x = us / static_cast<double>(n);
-    const double y = bare_us / static_cast<double>(n);
-    std::printf("case=%s files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f\n", name, n, x,
-                y, x / y);
+void report(const char* name, std::size_t n, std::size_t renamed, double us, double bare_us,
+            std::size_t bare_n) {
+    const double x = us / static_cast<double>(std::max<std::size_t>(renamed, 1));
+    const double y = bare_us / static_cast<double>(bare_n);
+    std::printf("case=%s files=%zu renamed=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f\n",
+                name, n, renamed, x, y, x / y);
     std::fflush(stdout);
+}
+
+// The names in folder that are not among the original ones: what a run has renamed.
+std::vector<std::string> renamed_names(const fs::path& folder,
+                                       const std::vector<std::string>& sorted_originals) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        if (!std::binary_search(sorted_originals.begin(), sorted_originals.end(), name))
+            out.push_back(std::move(name));
+    }
+    return out;
 }
 
 void run_cases(std::size_t n) {
@@ -72,8 +88,14 @@ void run_cases(std::size_t n) {
         const int fd = open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         close(fd);
     }
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
 
-    host::PosixFileSystem real;
+    // The bare loops run without the program's watch on the folder, which would make the kernel
+    // do more for them too.
+    host::FolderListings listings;
+    host::PosixFileSystem real(listings);
+    const auto unwatched = [&] { listings.forget(dir.string()); };
     engine::QuietView view(/*report=*/true);
     host::SystemClock clock;
     engine::Global g;
@@ -88,45 +110,52 @@ void run_cases(std::size_t n) {
         f.filebox.select_all();
     };
 
-    // Each case runs three times, each right after its bare loop; the best of the three counts,
-    // so that a busy moment of the machine does not decide the figure.
     constexpr int kRounds = 3;
-    double gross = 1e300, gross_bare = 1e300, davor = 1e300, davor_bare = 1e300;
-    double zurück = 1e300, zurück_bare = 1e300;
+    std::vector<double> gross, gross_bare, davor, davor_bare, zurück, zurück_bare;
+    std::size_t gross_n = 0, davor_n = 0, zurück_bare_n = 0;
     for (int round = 0; round < kRounds; ++round) {
         // Capitals: journal, no logbook.
-        gross_bare = std::min(gross_bare, bare_renames(dir, names, upper));
+        unwatched();
+        gross_bare.push_back(bare_renames(dir, names, upper));
         bare_renames(dir, upper, names);
         g.aktion = std::string(engine::aktion_code::grossbuchstaben);
         show();
-        gross = std::min(gross, timed([&] { ui::cmdstart_Click(f); }));
+        gross.push_back(timed([&] { ui::cmdstart_Click(f); }));
+        gross_n = renamed_names(dir, sorted).size();
         ui::mnuundo_Click(f);
 
         // Prefix: journal and logbook.
-        davor_bare = std::min(davor_bare, bare_renames(dir, names, prefixed));
+        unwatched();
+        davor_bare.push_back(bare_renames(dir, names, prefixed));
         bare_renames(dir, prefixed, names);
         g.aktion = std::string(engine::aktion_code::vorsetzen);
         g.zeichen_davor = "neu_";
         show();
-        davor = std::min(davor, timed([&] { ui::cmdstart_Click(f); }));
+        davor.push_back(timed([&] { ui::cmdstart_Click(f); }));
 
-        // Restore of the prefix run.
-        zurück_bare = std::min(zurück_bare, bare_renames(dir, prefixed, names));
-        bare_renames(dir, names, prefixed);
-        zurück = std::min(zurück, timed([&] { ui::mnuundo_Click(f); }));
+        // Restore of the prefix run, against a bare loop over the files it renamed.
+        std::vector<std::string> from = renamed_names(dir, sorted), to;
+        davor_n = from.size();
+        for (const std::string& s : from) to.push_back(s.substr(4));
+        unwatched();
+        zurück_bare.push_back(bare_renames(dir, from, to));
+        zurück_bare_n = from.size();
+        bare_renames(dir, to, from);
+        zurück.push_back(timed([&] { ui::mnuundo_Click(f); }));
     }
-    report("grossbuchstaben", n, gross, gross_bare);
-    report("vorsetzen", n, davor, davor_bare);
-    report("restore", n, zurück, zurück_bare);
+    using ravelin::bench::median;
+    report("grossbuchstaben", n, gross_n, median(gross), median(gross_bare), n);
+    report("vorsetzen", n, davor_n, median(davor), median(davor_bare), n);
+    report("restore", n, davor_n, median(zurück), median(zurück_bare), zurück_bare_n);
     fs::remove_all(prog);
     fs::remove_all(dir);
 }
 
 }  // namespace
 
-// Without arguments: 10,000 and 30,000 files; otherwise the counts given.
+// Without arguments: 10,000, 30,000 and 100,000 files; otherwise the counts given.
 int main(int argc, char** argv) {
-    std::vector<std::size_t> counts = {10000, 30000};
+    std::vector<std::size_t> counts = {10000, 30000, 100000};
     if (argc > 1) counts.clear();
     for (int i = 1; i < argc; ++i) counts.push_back(std::strtoul(argv[i], nullptr, 10));
     for (const std::size_t n : counts) run_cases(n);

@@ -1,6 +1,6 @@
 // Measures the subfolder walk with "vorsetzen" over a tree of folders against a bare recursive
-// walk that renames the same files with renameat2, in the same process, on the default temp
-// folder. Prints:
+// walk that renames the same files with renameat2, in the same process, in the folder TMPDIR
+// names (default /tmp); the median of the rounds counts. Prints:
 //   case=walk_vorsetzen files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y> peak_rss_mb=<m>
 
 #include <dirent.h>
@@ -100,7 +100,10 @@ void run_case(std::size_t per, int tops) {
     const fs::path dir = ravelin::bench::make_temp("tree");
     const std::size_t n = make_tree(dir, per, tops);
 
-    host::PosixFileSystem real;
+    // The bare walk runs without the program's watches, which would make the kernel do more
+    // for it too.
+    host::FolderListings listings;
+    host::PosixFileSystem real(listings);
     engine::QuietView view(/*report=*/true);
     host::SystemClock clock;
     engine::Global g;
@@ -111,13 +114,14 @@ void run_case(std::size_t per, int tops) {
     g.logbuch_an = 1;
     ui::Frm2 f(g, real, view, clock);
 
-    // Each round times the bare walk, then the program's walk, then restores untimed; the best
-    // of the rounds counts, so that a busy moment of the machine does not decide the figure.
+    // Each round times the bare walk, then the program's walk, then restores untimed; the
+    // median of the rounds counts.
     constexpr int kRounds = 3;
-    double walk = 1e300, bare = 1e300;
+    std::vector<double> walks, bares;
     double walk_peak_mb = 0;  // measured before any restore, which reads the whole journal
     for (int round = 0; round < kRounds; ++round) {
-        bare = std::min(bare, bare_renames(dir, g.zeichen_davor, true));
+        listings.forget(dir.string());
+        bares.push_back(bare_renames(dir, g.zeichen_davor, true));
         bare_renames(dir, g.zeichen_davor, false);
         if (ui::set_dir1_path(f, dir.string()) != host::err::ok) {
             std::fprintf(stderr, "cannot open %s\n", dir.c_str());
@@ -125,12 +129,12 @@ void run_case(std::size_t per, int tops) {
         }
         const auto t0 = Clock::now();
         ui::cmdstart_Click(f);
-        walk = std::min(walk, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        walks.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         if (round == 0) walk_peak_mb = peak_rss_mb();
         ui::mnuundo_Click(f);
     }
-    const double x = walk / static_cast<double>(n);
-    const double y = bare / static_cast<double>(n);
+    const double x = ravelin::bench::median(walks) / static_cast<double>(n);
+    const double y = ravelin::bench::median(bares) / static_cast<double>(n);
     std::printf(
         "case=walk_vorsetzen files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f "
         "peak_rss_mb=%.1f\n",

@@ -188,9 +188,11 @@ void FolderListings::catch_up() {
             // done by someone else.
             if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
                 if (l.holds(name)) continue;
+                // The event tells a folder; a link to one shows as a file until the folder is
+                // read again, which list() does for a listing others changed.
                 std::string key;
-                DirEntry entry = make_entry(name, l.dir.get(),
-                                            (e->mask & IN_ISDIR) != 0 ? DT_DIR : DT_UNKNOWN, key);
+                DirEntry entry =
+                    make_entry(name, l.dir.get(), (e->mask & IN_ISDIR) != 0 ? DT_DIR : DT_REG, key);
                 add_slot(l, std::move(entry), std::move(key));
                 l.changed_by_others = true;
             } else if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0 && l.holds(name)) {

@@ -358,13 +358,21 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
     const std::string old_host = to_utf8(old_name);
     if (new_host == old_host) return std::nullopt;
-    FolderListings::Listing* l = listings_.get(folder_host_);
+    FolderListings::Listing* l = listing_for(folder_host_, clash);
     if (l == nullptr || !l->holds(old_host)) return std::nullopt;
     const Outcome o =
         guarded_rename(folder_host_, l, old_host, old_name, new_host, new_name, clash);
     // A file gone or a name taken on the disk is looked at again the long way.
     if (o.failed_with != 0) return std::nullopt;
     return o.error;
+}
+
+FolderListings::Listing* PosixFileSystem::listing_for(const std::string& folder, Clash clash) {
+    // The restore needs no guard, only the folder and a listing kept true by its own renames:
+    // what the watch saw meanwhile is read later, in one go.
+    if (clash == Clash::exact)
+        if (FolderListings::Listing* kept = listings_.find(folder)) return kept;
+    return listings_.get(folder);
 }
 
 PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& folder,
@@ -454,7 +462,7 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     }
     if (new_host == old_r.name) return old_r.checked ? err::ok : look_up_old();
 
-    FolderListings::Listing* l = listings_.get(old_r.folder);
+    FolderListings::Listing* l = listing_for(old_r.folder, clash);
     const Outcome o =
         guarded_rename(old_r.folder, l, old_r.name, old_r.listed_name, new_host, new_name, clash);
     if (o.failed_with == 0) {

@@ -59,6 +59,8 @@ class PosixFileSystem final : public FileSystem {
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
                                                         const std::string& new_path, Clash clash);
+    // The kept listing a rename works with.
+    FolderListings::Listing* listing_for(const std::string& folder, Clash clash);
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,

@@ -1,47 +1,82 @@
 #include "host/text.hpp"
 
+#include <optional>
+
 namespace ravelin::host {
+
+namespace {
+
+// Length of the run of ASCII bytes at the start of text: they are the same in both forms and
+// are copied whole.
+std::size_t ascii_run(std::string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80) ++n;
+    return n;
+}
+
+}  // namespace
 
 std::string to_utf8(std::string_view text) {
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
-    for (const char ch : text) {
-        const char32_t cp = code_point_of(static_cast<unsigned char>(ch));
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+    const std::size_t plain = ascii_run(text);
+    if (plain == text.size()) return std::string(text);
+    out.reserve(text.size() + text.size() / 2);
+    out.append(text.substr(0, plain));
+    for (std::size_t i = plain; i < text.size();) {
+        const std::size_t run = ascii_run(text.substr(i));
+        if (run > 0) {
+            out.append(text.substr(i, run));
+            i += run;
+            continue;
+        }
+        const char32_t cp = code_point_of(static_cast<unsigned char>(text[i++]));
+        char bytes[3];
+        if (cp < 0x800) {
+            bytes[0] = static_cast<char>(0xC0 | (cp >> 6));
+            bytes[1] = static_cast<char>(0x80 | (cp & 0x3F));
+            out.append(bytes, 2);
         } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
+            bytes[0] = static_cast<char>(0xE0 | (cp >> 12));
+            bytes[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (cp & 0x3F));
+            out.append(bytes, 3);
         }
     }
     return out;
 }
 
-std::optional<std::string> from_utf8(std::string_view utf8) {
+namespace {
+
+// Windows-1252 from UTF-8; characters without a form become '?' when lossy, else fail.
+std::optional<std::string> convert_from_utf8(std::string_view utf8, bool lossy) {
     std::string out;
+    const std::size_t plain = ascii_run(utf8);
+    if (plain == utf8.size()) return std::string(utf8);
     out.reserve(utf8.size());
-    std::size_t i = 0;
+    out.append(utf8.substr(0, plain));
+    std::size_t i = plain;
     while (i < utf8.size()) {
+        const std::size_t run = ascii_run(utf8.substr(i));
+        if (run > 0) {
+            out.append(utf8.substr(i, run));
+            i += run;
+            continue;
+        }
         const int b = byte_of(decode_utf8(utf8, i));
-        if (b < 0) return std::nullopt;
-        out += static_cast<char>(b);
+        if (b < 0 && !lossy) return std::nullopt;
+        out.push_back(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;
 }
 
+}  // namespace
+
+std::optional<std::string> from_utf8(std::string_view utf8) {
+    return convert_from_utf8(utf8, false);
+}
+
 std::string from_utf8_lossy(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const int b = byte_of(decode_utf8(utf8, i));
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
-    return out;
+    return *convert_from_utf8(utf8, true);
 }
 
 bool has_control_character(std::string_view text) {
