@@ -312,8 +312,9 @@ void MainWindow::build_controls(QWidget* area) {
 
     QLabel* unterverz =
         label("lblunterverz", f.lblunterverz, 4935, 960, 2040, 1200, Qt::AlignCenter);
+    // About 14 points: 13 keeps the notice on three lines in the narrow font.
     QFont fourteen = font();
-    fourteen.setPointSize(14);
+    fourteen.setPointSize(13);
     unterverz->setFont(fourteen);
     unterverz->setWordWrap(true);
 
@@ -573,8 +574,14 @@ void MainWindow::show_folder_list() {
     shown_folder_ = frm2_->g.ordnerpfad;
     const std::vector<ui::FolderLine> lines = ui::folder_lines(*frm2_);
     std::vector<std::string> paths;
-    for (const auto& l : lines) paths.push_back(l.path);
-    if (paths == folder_paths_) return;
+    std::vector<bool> open;
+    for (const auto& l : lines) {
+        paths.push_back(l.path);
+        open.push_back(l.open);
+    }
+    // A folder and its subfolder list the same lines; which of them are open tells them apart.
+    if (paths == folder_paths_ && open == folder_open_) return;
+    folder_open_ = std::move(open);
     dir1_->clear();
     for (const auto& l : lines) {
         auto* item = new QListWidgetItem(QString(l.depth * 3, ' ') +

@@ -90,6 +90,7 @@ class MainWindow final : public QMainWindow {
     QPushButton* cmdstart_ = nullptr;
     QPushButton* cmdzurück_ = nullptr;
     std::vector<std::string> folder_paths_;  // the path of each line of the folder list
+    std::vector<bool> folder_open_;          // and whether it is on the way to the folder shown
     std::string shown_folder_;               // the folder the folder list was read for
     std::vector<std::string>
         shown_files_;       // the names the file list shows, to redraw only on change

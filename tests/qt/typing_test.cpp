@@ -266,8 +266,15 @@ TEST_F(Typing, BehindTheWarningOfTheBlanksItemTheWindowShowsTheChoice) {
 TEST_F(Typing, EveryCaptionFitsItsControl) {
     start({}, /*warn=*/0);
     testing::expect_labels_fit(window.get(), "start");
-    const std::pair<Qt::Key, const char*> modes[] = {
-        {Qt::Key_U, "subfolders"}, {Qt::Key_M, "manual"}, {Qt::Key_T, "extensions"}};
+    // "ges.Verzeichnis mit Unterverzeichnisse" has no mnemonic: the last item, reached with Up.
+    choose(Qt::Key_A, Qt::Key_Up);
+    press(Qt::Key_Return);
+    activate();
+    ASSERT_EQ(text_of("lblauswahl"), "Verzeichnis\\ Unterverz.");
+    ASSERT_TRUE(find<QLabel>("lblunterverz")->isVisible());
+    testing::expect_labels_fit(window.get(), "subfolders");
+    const std::pair<Qt::Key, const char*> modes[] = {{Qt::Key_M, "manual"},
+                                                     {Qt::Key_T, "extensions"}};
     for (const auto& [key, name] : modes) {
         choose(Qt::Key_A, key);
         testing::expect_labels_fit(window.get(), name);
@@ -353,6 +360,10 @@ TEST_F(Typing, TheBrowserFollowsClicksAndTheDriveList) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(current).center());
     EXPECT_EQ(window->global().ordnerpfad, dir.program_path());
     EXPECT_EQ(listed().size(), 3u);
+    ASSERT_NE(dir1->currentItem(), nullptr);
+    EXPECT_EQ(dir1->currentItem()->text().trimmed().toStdString(),
+              "\u25BE " + dir.path().filename().string())
+        << "the folder opened is the current, open line of the tree";
 
     // A right click in the folder list opens the selection menu.
     QString opened;
