@@ -220,6 +220,10 @@ class WhenShown {
             timer_->stop();
             seen_ = true;
             look(w);
+            if (w->isVisible()) {
+                ADD_FAILURE() << form << " stayed open";
+                w->hide();
+            }
         });
         timer_->start();
     }
@@ -230,16 +234,23 @@ class WhenShown {
     bool seen_ = false;
 };
 
+// Types into the input dialog's focused box and accepts with Return, as a user does.
+void answer(QWidget* dialog, const QString& text) {
+    QWidget* box = dialog->focusWidget();
+    ASSERT_NE(box, nullptr) << "no box of the dialog has the focus";
+    QTest::keyClicks(box, text);
+    QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+}
+
 TEST_F(Typing, BehindTheInputDialogTheStatusAlreadyShowsTheNewAction) {
     start();  // warnings on
     choose(Qt::Key_M, Qt::Key_G);
     QString status_behind_warning, status_behind_dialog;
     testing::Boxes boxes;
     boxes.answer("OK", [&](QMessageBox*) { status_behind_warning = text_of("lblstatus"); });
-    WhenShown dialog(window.get(), "frminput", [&](QWidget*) {
+    WhenShown dialog(window.get(), "frminput", [&](QWidget* d) {
         status_behind_dialog = text_of("lblstatus");
-        type("x");
-        press(Qt::Key_Return);
+        answer(d, "x");
     });
     choose(Qt::Key_M, Qt::Key_O);  // "Zeichen dav&orsetzen"
     EXPECT_EQ(status_behind_warning, QString::fromUtf8("Aktion: Dateinamen groß schreiben"))
@@ -305,16 +316,14 @@ TEST_F(Typing, EveryCaptionFitsItsControl) {
             testing::expect_labels_fit(d, option);
         }
         EXPECT_EQ(d->focusWidget(), d->findChild<QLineEdit*>("txtunten"));
-        type("ab");
-        press(Qt::Key_Return);
+        answer(d, "ab");
     });
     choose(Qt::Key_M, Qt::Key_Odiaeresis);  // "Zeichen l&öschen"
     EXPECT_EQ(text_of("lblinfo"), "jede(s) letzte 'ab' weg");
     WhenShown numbering(window.get(), "frminput", [&](QWidget* d) {
         EXPECT_EQ(d->findChild<QLabel*>("lbloben")->text(), "Startzahl:");
         testing::expect_labels_fit(d, "numbering");
-        type("7");
-        press(Qt::Key_Return);
+        answer(d, "7");
     });
     choose(Qt::Key_M, Qt::Key_U);  // "vorne d&urchnumerieren"
     for (const char* item : {"mnuueber", "mnukontakt"}) {
