@@ -64,12 +64,12 @@ void warnungen_anwenden(ui::Frm2& f) {
 }
 
 // Points the browser at the start folder; when that folder no longer exists, at the program's
-// folder, and the start-up goes on.
+// folder, and the start-up goes on. The status line shows the folder opened, unshortened.
 void browser_zeigen(ui::Frm2& f) {
     engine::Global& g = f.g;
     if (ui::set_dir1_path(f, g.startordner) != host::err::ok)
         (void)ui::set_dir1_path(f, g.programmpfad);
-    f.Statuszeile.caption = g.startordner;
+    f.Statuszeile.caption = g.ordnerpfad;
     f.Drive1.drive = ui::volume_of(f, g.ordnerpfad);
 }
 

@@ -13,15 +13,11 @@
 #include <utility>
 
 #include "qt/qt_view.hpp"
+#include "qt/twips.hpp"
 
 namespace ravelin::qt {
 
 namespace {
-
-// Places and sizes are given in 1/1440 inch; one pixel is 15 of them at 96 dpi.
-constexpr int px(int twips) {
-    return twips / 15;
-}
 
 const char* const kHelpTopic = "helpTopic";
 

@@ -7,14 +7,9 @@
 #include <QScreen>
 
 #include "qt/qt_view.hpp"
+#include "qt/twips.hpp"
 
 namespace ravelin::qt {
-
-namespace {
-constexpr int px(int twips) {
-    return twips / 15;
-}
-}  // namespace
 
 FrmstopDialog::FrmstopDialog(ui::Frm2& main, app::Frmstop& model, QWidget* parent)
     : QDialog(parent), main_(main), model_(model) {

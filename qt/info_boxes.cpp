@@ -7,15 +7,12 @@
 #include <QPushButton>
 
 #include "qt/qt_view.hpp"
+#include "qt/twips.hpp"
 #include "ui/frm2.hpp"
 
 namespace ravelin::qt {
 
 namespace {
-
-constexpr int px(int twips) {
-    return twips / 15;
-}
 
 void set_up_box(QDialog* box, const char* name, const ui::WindowPlace& place) {
     box->setObjectName(name);

@@ -22,9 +22,11 @@
 #include "host/program_folders.hpp"
 #include "qt/frminput_dialog.hpp"
 #include "qt/frmstop_dialog.hpp"
+#include "qt/german.hpp"
 #include "qt/help_viewer.hpp"
 #include "qt/info_boxes.hpp"
 #include "qt/qt_view.hpp"
+#include "qt/twips.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
@@ -37,11 +39,6 @@
 namespace ravelin::qt {
 
 namespace {
-
-// Places and sizes are given in 1/1440 inch; one pixel is 15 of them at 96 dpi.
-constexpr int px(int twips) {
-    return twips / 15;
-}
 
 const char* const kHelpTopic = "helpTopic";
 
@@ -70,7 +67,9 @@ class PressList final : public QListWidget {
     }
 };
 
-// Passes the combo's Backspace to its handler, which may swallow it.
+// Passes the combo's Backspace to its handler, which may swallow it. An editable combo box
+// takes the keys itself and hands them to its edit field directly, so the filter sits on the
+// combo box.
 class KeyFilter final : public QObject {
   public:
     KeyFilter(QObject* parent, std::function<bool(int key)> on_key)
@@ -117,10 +116,12 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
     global_.programmname = "ravelin";
     global_.auswahl = std::string(engine::auswahl_code::verzeichnis);
 
+    (void)use_german_translation();
     setWindowTitle(QString::fromUtf8(" Ravelin    (by Kestrow)   V 4.1"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont font("DejaVu Sans");
+    // A narrow sans-serif, so that the captions fit the places the window gives them.
+    QFont font("DejaVu Sans Condensed");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     font.setBold(true);
@@ -148,6 +149,20 @@ MainWindow::MainWindow(const QString& program_folder, QWidget* parent)
         for (auto& [label, widget] : labels_)
             if (label == &frm2_->lblfarbe)
                 widget->setStyleSheet("color: " + color_css(label->forecolor));
+    };
+
+    // What a handler set before it waits for the user is on screen while it waits; the controls
+    // a run locks are live again behind the box, which takes all input until it closes.
+    view_->on_modal_wait = [this](bool waiting) {
+        if (waiting) {
+            locked_before_wait_.push_back(working_);
+            set_working(false);
+            show_model();
+            return;
+        }
+        const bool was_working = locked_before_wait_.back();
+        locked_before_wait_.pop_back();
+        set_working(was_working);
     };
 
     view_->set_form(engine::Form::frmstop, new FrmstopDialog(*frm2_, frmstop_, this));
@@ -185,7 +200,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The widgets still send signals while they go (a combo box losing the focus reports a
+    // choice): none of them reaches the model from here on.
+    destroying_ = true;
+    qApp->removeEventFilter(this);
+}
 
 void MainWindow::build_controls(QWidget* area) {
     ui::Frm2& f = *frm2_;
@@ -227,7 +247,7 @@ void MainWindow::build_controls(QWidget* area) {
 
     drive1_ = new QComboBox(area);
     drive1_->setObjectName("Drive1");
-    drive1_->setGeometry(px(30), px(3420), px(2340), px(330));
+    drive1_->setGeometry(px(0), px(3420), px(2370), px(330));
     drive1_->setToolTip(to_qstring(f.Drive1.tooltip));
     drive1_->setProperty(kHelpTopic, f.Drive1.help);
     connect(drive1_, &QComboBox::activated, this, [this](int index) {
@@ -247,28 +267,28 @@ void MainWindow::build_controls(QWidget* area) {
         handle([button](ui::Frm2& m) { ui::filebox_MouseDown(m, button); });
     };
     connect(filebox, &QListWidget::itemSelectionChanged, this, [this] {
-        if (showing_) return;
+        if (showing_ || destroying_) return;
         take_file_selection();
         handle([](ui::Frm2& m) { ui::filebox_Click(m); });
     });
     filebox_ = filebox;
 
-    label("Label3", f.Label3, 2535, 3465, 1110, 240);
+    label("Label3", f.Label3, 2535, 3465, 1065, 240);  // up to the combo box
     cmbendung_ = new QComboBox(area);
     cmbendung_->setObjectName("cmbendung");
     cmbendung_->setEditable(true);
     cmbendung_->setInsertPolicy(QComboBox::NoInsert);
+    // The pattern is what the user types: no completion from the list.
+    cmbendung_->setCompleter(nullptr);
     cmbendung_->setGeometry(px(3600), px(3405), px(1305), px(330));
     cmbendung_->setToolTip(to_qstring(f.cmbendung.tooltip));
     cmbendung_->setProperty(kHelpTopic, f.cmbendung.help);
-    connect(cmbendung_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    // Only the user's own edits are edits of the text: a choice from the list comes as
+    // activated, and the window's own updates come as neither.
+    connect(cmbendung_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         if (showing_) return;
         const std::string typed = from_qstring(text);
         handle([&](ui::Frm2& m) {
-            if (m.cmbendung.list_index >= 0 &&
-                m.cmbendung.list_index < static_cast<int>(m.cmbendung.items.size()) &&
-                m.cmbendung.items[m.cmbendung.list_index] == typed)
-                return;  // the text of an entry just chosen
             m.cmbendung.text = typed;
             m.cmbendung.list_index = -1;
             ui::cmbendung_Change(m);
@@ -280,15 +300,16 @@ void MainWindow::build_controls(QWidget* area) {
             ui::cmbendung_Click(m);
         });
     });
-    cmbendung_->lineEdit()->installEventFilter(new KeyFilter(this, [this](int key) {
+    cmbendung_->installEventFilter(new KeyFilter(this, [this](int key) {
         bool swallowed = false;
         handle([&](ui::Frm2& m) { swallowed = ui::cmbendung_KeyPress(m, key) == 0; });
         return swallowed;
     }));
-    QLabel* auswahl = label("lblauswahl", f.lblauswahl, 3660, 3480, 1245, 240);
-    (void)auswahl;
+    // Wide enough for "Verzeichnis\ Unterverz."; in that mode the example above it is one line.
+    label("lblauswahl", f.lblauswahl, 3660, 3480, 2280, 240);
 
-    QLabel* label1 = label("Label1", f.Label1, 4980, 360, 1980, 420, Qt::AlignCenter);
+    // Two lines, between the top strip and the list below.
+    QLabel* label1 = label("Label1", f.Label1, 5160, 360, 1860, 540, Qt::AlignCenter);
     QFont ten = font();
     ten.setPointSize(10);
     label1->setFont(ten);
@@ -303,8 +324,9 @@ void MainWindow::build_controls(QWidget* area) {
 
     QLabel* unterverz =
         label("lblunterverz", f.lblunterverz, 4935, 960, 2040, 1200, Qt::AlignCenter);
+    // About 14 points: 13 keeps the notice on three lines in the narrow font.
     QFont fourteen = font();
-    fourteen.setPointSize(14);
+    fourteen.setPointSize(13);
     unterverz->setFont(fourteen);
     unterverz->setWordWrap(true);
 
@@ -314,11 +336,11 @@ void MainWindow::build_controls(QWidget* area) {
         l->setFrameShape(QFrame::HLine);
         l->setGeometry(px(4935), px(y), px(2040), 2);
     };
-    line("Line1", 2265);
-    label("Label2", f.Label2, 4935, 2295, 1095, 240);
+    line("Line1", 2280);
+    label("Label2", f.Label2, 4935, 2280, 1095, 240);
     label("xvony", f.xvony, 6030, 2295, 900, 240, Qt::AlignRight | Qt::AlignVCenter);
-    label("Label4", f.Label4, 4935, 2535, 1095, 240);
-    label("lblgesamt", f.lblgesamt, 6030, 2535, 900, 240, Qt::AlignRight | Qt::AlignVCenter);
+    label("Label4", f.Label4, 4935, 2520, 1095, 240);
+    label("lblgesamt", f.lblgesamt, 6030, 2550, 900, 240, Qt::AlignRight | Qt::AlignVCenter);
     line("Line2", 2760);
     QLabel* info = label("lblinfo", f.lblinfo, 4920, 2835, 2055, 855, Qt::AlignCenter);
     info->setWordWrap(true);
@@ -445,6 +467,7 @@ void MainWindow::build_menus() {
 }
 
 void MainWindow::handle(const std::function<void(ui::Frm2&)>& handler) {
+    if (destroying_) return;
     take_place();
     handler(*frm2_);
     show_model();
@@ -452,7 +475,13 @@ void MainWindow::handle(const std::function<void(ui::Frm2&)>& handler) {
 
 void MainWindow::take_place() {
     const QRect r = frameGeometry();
-    frm2_->place = {r.x() * 15, r.y() * 15, r.width() * 15, r.height() * 15};
+    ui::WindowPlace& p = frm2_->place;
+    // A pixel is 15 twips: a window that has not moved keeps its place to the twip, so that a
+    // stored position survives a start and an end.
+    if (r.x() != px(p.left)) p.left = twips(r.x());
+    if (r.y() != px(p.top)) p.top = twips(r.y());
+    p.width = twips(r.width());
+    p.height = twips(r.height());
 }
 
 int MainWindow::help_topic() const {
@@ -465,7 +494,25 @@ int MainWindow::help_topic() const {
     return 0;
 }
 
+bool MainWindow::presses_default_button(QObject* watched, const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this) return false;
+    if (QApplication::activePopupWidget() != nullptr) return false;  // a menu takes its Enter
+    // A focused button takes Enter itself; any other control hands it to Start.
+    QPushButton* button = qobject_cast<QPushButton*>(widget);
+    if (button == nullptr) button = cmdstart_;
+    if (!button->isEnabled() || !button->isVisible()) return false;
+    button->click();
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (destroying_) return QMainWindow::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress &&
+        presses_default_button(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
         const int topic = help_topic();
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
@@ -476,13 +523,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::set_working(bool working) {
+    // A control that is locked loses the focus; it gets it back when the work is done, so
+    // that the user's keys go on where they went (Return in the file list, then the arrows).
+    if (working && !working_) focus_before_work_ = QApplication::focusWidget();
     working_ = working;
     dir1_->setEnabled(!working);
     drive1_->setEnabled(!working);
     filebox_->setEnabled(!working);
     cmbendung_->setEnabled(!working);
     for (auto& [item, action] : actions_) action->setEnabled(item->enabled && !locked(action));
-    if (working) show_model();
+    if (working) {
+        show_model();
+        return;
+    }
+    if (focus_before_work_ && focus_before_work_->isEnabled() && focus_before_work_->isVisible() &&
+        QApplication::focusWidget() != focus_before_work_)
+        focus_before_work_->setFocus();
 }
 
 bool MainWindow::locked(const QAction* action) const {
@@ -529,8 +585,14 @@ void MainWindow::show_folder_list() {
     shown_folder_ = frm2_->g.ordnerpfad;
     const std::vector<ui::FolderLine> lines = ui::folder_lines(*frm2_);
     std::vector<std::string> paths;
-    for (const auto& l : lines) paths.push_back(l.path);
-    if (paths == folder_paths_) return;
+    std::vector<bool> open;
+    for (const auto& l : lines) {
+        paths.push_back(l.path);
+        open.push_back(l.open);
+    }
+    // A folder and its subfolder list the same lines; which of them are open tells them apart.
+    if (paths == folder_paths_ && open == folder_open_) return;
+    folder_open_ = std::move(open);
     dir1_->clear();
     for (const auto& l : lines) {
         auto* item = new QListWidgetItem(QString(l.depth * 3, ' ') +
@@ -570,10 +632,20 @@ void MainWindow::show_model() {
     listfehler_->setFont(lf);
     listfehler_->setVisible(f.listfehler.visible);
 
-    cmbendung_->clear();
-    for (const auto& n : f.cmbendung.items) cmbendung_->addItem(to_qstring(n));
-    cmbendung_->setCurrentIndex(f.cmbendung.list_index);
-    cmbendung_->setEditText(to_qstring(f.cmbendung.text));
+    // The combo is touched only where it differs, so that the text being typed keeps its
+    // cursor.
+    QStringList patterns;
+    for (const auto& n : f.cmbendung.items) patterns << to_qstring(n);
+    QStringList shown_patterns;
+    for (int i = 0; i < cmbendung_->count(); ++i) shown_patterns << cmbendung_->itemText(i);
+    if (patterns != shown_patterns) {
+        cmbendung_->clear();
+        cmbendung_->addItems(patterns);
+    }
+    if (cmbendung_->currentIndex() != f.cmbendung.list_index)
+        cmbendung_->setCurrentIndex(f.cmbendung.list_index);
+    if (cmbendung_->currentText() != to_qstring(f.cmbendung.text))
+        cmbendung_->setEditText(to_qstring(f.cmbendung.text));
     cmbendung_->setVisible(f.cmbendung.visible);
 
     drive1_->setCurrentText(to_qstring(f.Drive1.drive));

@@ -3,6 +3,7 @@
 // clicks, keys and choices into the same handler calls the tests make.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -16,6 +17,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -65,6 +67,8 @@ class MainWindow final : public QMainWindow {
     void take_file_selection();
     // The window's present place, in 1/1440 inch, into the model.
     void take_place();
+    // Return and Enter press the focused button, or else Start (the window's default button).
+    bool presses_default_button(QObject* watched, const QKeyEvent* key);
     // The help topic of the highlighted menu item or the focused control (0: none).
     [[nodiscard]] int help_topic() const;
 
@@ -88,11 +92,15 @@ class MainWindow final : public QMainWindow {
     QPushButton* cmdstart_ = nullptr;
     QPushButton* cmdzurück_ = nullptr;
     std::vector<std::string> folder_paths_;  // the path of each line of the folder list
+    std::vector<bool> folder_open_;          // and whether it is on the way to the folder shown
     std::string shown_folder_;               // the folder the folder list was read for
     std::vector<std::string>
         shown_files_;       // the names the file list shows, to redraw only on change
     bool showing_ = false;  // the widgets are being updated, not used
     bool working_ = false;
+    bool destroying_ = false;
+    QPointer<QWidget> focus_before_work_;   // where the focus was when a run or restore began
+    std::vector<bool> locked_before_wait_;  // working_ before each modal wait under way
 };
 
 }  // namespace ravelin::qt

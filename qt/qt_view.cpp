@@ -1,5 +1,6 @@
 #include "qt/qt_view.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <utility>
 
 #include "host/text.hpp"
 #include "qt/help_viewer.hpp"
@@ -26,6 +28,41 @@ std::string from_qstring(const QString& text) {
 }
 
 QtView::QtView(QWidget* parent, QTimer* timer) : parent_(parent), timer_(timer) {}
+
+namespace {
+
+// Tells the window before and after a modal wait, also when the wait ends unusually.
+class ModalWait {
+  public:
+    explicit ModalWait(const std::function<void(bool)>& hook) : hook_(hook) {
+        if (hook_) hook_(true);
+    }
+    ~ModalWait() {
+        if (hook_) hook_(false);
+    }
+    ModalWait(const ModalWait&) = delete;
+    ModalWait& operator=(const ModalWait&) = delete;
+
+  private:
+    const std::function<void(bool)>& hook_;
+};
+
+// The standard buttons' German captions, whether Qt's translation is there or not.
+void name_buttons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "Abbrechen"},
+        {QMessageBox::Yes, "&Ja"},
+        {QMessageBox::No, "&Nein"},
+        {QMessageBox::Abort, "&Abbrechen"},
+        {QMessageBox::Retry, "&Wiederholen"},
+        {QMessageBox::Ignore, "&Ignorieren"},
+    };
+    for (const auto& [which, caption] : names)
+        if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(caption));
+}
+
+}  // namespace
 
 QtView::~QtView() {
     if (busy_) QApplication::restoreOverrideCursor();
@@ -82,6 +119,8 @@ engine::MsgResult QtView::message_box(const std::string& text, engine::MsgButton
             break;
     }
     box.setStandardButtons(set);
+    name_buttons(box);
+    const ModalWait wait(on_modal_wait);
     switch (box.exec()) {
         case QMessageBox::Cancel:
             return MsgResult::cancel;
@@ -107,6 +146,7 @@ void QtView::set_form(engine::Form form, QWidget* widget) {
 void QtView::show_modal(engine::Form form) {
     QWidget* w = forms_[static_cast<int>(form)];
     if (w == nullptr) return;
+    const ModalWait wait(on_modal_wait);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     // Wait until the form hides itself, keeping the rest of the program painted.
@@ -119,7 +159,10 @@ void QtView::set_popup_menu(engine::PopupMenu menu, QMenu* widget) {
 }
 
 void QtView::show_popup_menu(engine::PopupMenu menu) {
-    if (QMenu* m = popups_[static_cast<int>(menu)]) m->exec(QCursor::pos());
+    QMenu* m = popups_[static_cast<int>(menu)];
+    if (m == nullptr) return;
+    const ModalWait wait(on_modal_wait);
+    m->exec(QCursor::pos());
 }
 
 void QtView::process_events() {

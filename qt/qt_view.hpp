@@ -46,6 +46,9 @@ class QtView final : public engine::View {
     void set_help(HelpViewer* viewer, QString help_file);
     // Called whenever pending events are processed during a run, to show its progress.
     std::function<void()> on_process_events;
+    // Called with true before every modal wait (message box, form, pop-up menu) and with false
+    // after it, so that the window shows what the handler has set before it waits.
+    std::function<void(bool waiting)> on_modal_wait;
 
   private:
     QPointer<QWidget> parent_;

@@ -9,8 +9,9 @@
 
 namespace ravelin::ui {
 
-// List order: names compared without regard to case, runs of digits by their value ("bild2"
-// before "bild10"), ties by the exact name.
+// List order: German dictionary order (host/collation.hpp): case ignored, "Ärger" with the A,
+// "Maß" with "Mass", runs of digits by their value ("bild2" before "bild10"); then the plain
+// letter before the accented one, and last the exact name.
 [[nodiscard]] bool list_order_less(std::string_view a, std::string_view b);
 
 // Re-reads the list from its folder: the files (no folders, no hidden ones) that match its

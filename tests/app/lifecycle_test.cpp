@@ -90,6 +90,7 @@ TEST_F(Lifecycle, MissingStartFolderShowsTheProgramFolderAndKeepsThePatterns) {
     settings("zentrieren", g.ordnerpfad + "weg/", 1);
     ASSERT_TRUE(start());
     EXPECT_EQ(g.ordnerpfad, g.programmpfad);
+    EXPECT_EQ(f.Statuszeile.caption, g.programmpfad) << "the folder shown, not the stored one";
     EXPECT_EQ(f.cmbendung.items, std::vector<std::string>{"*.txt"});
     cmdzurück_Click(f);
     EXPECT_NE(prog.read("ravelin.ini").find("*.txt\r\n"), std::string::npos);

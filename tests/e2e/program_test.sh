@@ -47,8 +47,18 @@ main=$(window 'Ravelin .*Kestrow')
 keys "$main" alt+e
 wait_for '! kill -0 $first 2>/dev/null' || fail "the End button did not end the program"
 [ ! -e "$work/gestartet.ktr" ] || fail "the marker is still there after the end"
-lines=$(tr -cd '\n' <"$work/ravelin.ini" | wc -c)
-[ "$lines" -eq 10 ] || fail "the settings file has $lines lines, not 10"
+# The settings file, line by line (CR LF), as the first start leaves it: centred, the program's
+# folder, no patterns, the start-up question on, the default edges, everything on.
+ini_is() {
+    local expected actual
+    expected=$(printf '%s\r\n' "$@"; echo x)
+    actual=$(cat "$work/ravelin.ini"; echo x)
+    [ "${actual%x}" = "${expected%x}" ] || {
+        echo "settings file:" >&2; cat -A "$work/ravelin.ini" >&2
+        fail "the settings file is not what was set"
+    }
+}
+ini_is "zentrieren" "$work/" " 0 " " 1 " " 100 " " 100 " " 1 " " 1 " " 0 " " 1 "
 
 # A second start while a first copy runs shows the notice; "&ist ja gut..." ends it.
 (cd "$work" && exec "$work/ravelin" >/dev/null 2>&1) &
@@ -65,4 +75,35 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended too"
 [ -f "$work/gestartet.ktr" ] || fail "the first copy's marker is gone"
 keys "$main" alt+e
 wait_for '! kill -0 $first 2>/dev/null' || fail "the first copy did not end"
-echo "the real program starts, guards against a second copy and ends"
+
+# A session that renames and restores, and changes settings on the way: it starts where the
+# settings say, in a folder of its own, at a remembered place.
+mkdir "$work/data"
+touch "$work/data/a.txt" "$work/data/b.txt"
+printf '%s\r\n' "alte Position" "$work/data/" " 1 " "*.txt" " 0 " " 200 " " 300 " " 1 " \
+    " 0 " " 0 " " 0 " >"$work/ravelin.ini"
+(cd "$work" && exec "$work/ravelin" >/dev/null 2>&1) &
+first=$!
+main=$(window 'Ravelin .*Kestrow')
+[ -n "$main" ] || fail "the third start did not open"
+names() { (cd "$work/data" && ls | tr '\n' ' '); }
+# "&Manipulationen", "&Grossbuchstaben", then Return presses Start.
+keys "$main" alt+m g
+sleep 0.3
+xdotool key Return
+wait_for '[ "$(names)" = "A.TXT B.TXT " ]' || fail "Return did not rename: $(names)"
+[ -f "$work/undo.log" ] || fail "the run left no undo journal"
+keys "$main" alt+r
+wait_for '[ "$(names)" = "a.txt b.txt " ]' || fail "the undo did not restore: $(names)"
+[ ! -e "$work/undo.log" ] || fail "the undo left its journal"
+# Sounds on ("Kl&änge aktiv"), warnings off ("keine &Warnmeldungen "), whose notice is closed.
+keys "$main" alt+v adiaeresis
+keys "$main" alt+v w
+notice=$(window 'Nur dieser Hinweis noch')
+[ -n "$notice" ] || fail "no notice for the warnings switched off"
+keys "$notice" Return
+keys "$main" alt+e
+wait_for '! kill -0 $first 2>/dev/null' || fail "the third start did not end"
+ini_is "alte Position" "$work/data/" " 1 " "*.txt" " 0 " " 200 " " 300 " " 0 " " 0 " " 0 " " 1 "
+echo "the real program starts, guards against a second copy, renames and restores with the"
+echo "keyboard and keeps what was set"

@@ -11,15 +11,18 @@
 namespace ravelin::ui {
 namespace {
 
+using namespace host::literals;
 using Names = std::vector<std::string>;
 
 TEST(ListOrder, CaseIgnoredDigitsByValueTiesByExactName) {
-    Names names = {"bild10.jpg", "Bild2.jpg", "bild2.jpg", "bild1.jpg", "b.txt",
-                   "Bild02.jpg", "a",         "B",         "ä.txt"};
+    Names names = {"bild10.jpg", "Bild2.jpg", "bild2.jpg",
+                   "bild1.jpg",  "b.txt",     "Bild02.jpg",
+                   "a",          "B",         std::string("ä.txt"_cp)};
     std::sort(names.begin(), names.end(), list_order_less);
-    // "Bild02" and "Bild2" have the same value; the exact name breaks the tie.
-    EXPECT_EQ(names, (Names{"a", "B", "b.txt", "bild1.jpg", "Bild02.jpg", "Bild2.jpg", "bild2.jpg",
-                            "bild10.jpg", "ä.txt"}));
+    // "Bild02" and "Bild2" have the same value; the exact name breaks the tie. The umlaut
+    // sorts with its base letter.
+    EXPECT_EQ(names, (Names{"a", std::string("ä.txt"_cp), "B", "b.txt", "bild1.jpg", "Bild02.jpg",
+                            "Bild2.jpg", "bild2.jpg", "bild10.jpg"}));
 }
 
 TEST(ListOrder, IsAStrictWeakOrder) {

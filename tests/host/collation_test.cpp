@@ -1,0 +1,102 @@
+#include "host/collation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/text.hpp"
+
+namespace ravelin::host {
+namespace {
+
+using namespace literals;
+using Names = std::vector<std::string>;
+
+struct OrderCase {
+    const char* what;
+    Names shuffled;
+    Names sorted;
+};
+
+Names cp(std::initializer_list<std::string_view> names) {
+    return Names(names.begin(), names.end());
+}
+
+class GermanOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(GermanOrder, SortsAsADictionary) {
+    Names names = GetParam().shuffled;
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return collate(a, b) < 0; });
+    EXPECT_EQ(names, GetParam().sorted);
+    // The keys alone give the same order, up to the byte tie-break.
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return collation_key(a) < collation_key(b);
+    });
+    EXPECT_EQ(names, GetParam().sorted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GermanOrder,
+    ::testing::Values(
+        OrderCase{"umlaut with its base letter",
+                  cp({"Zebra"_cp, "Weihnachten"_cp, "Ärger"_cp, "Apfel"_cp}),
+                  cp({"Apfel"_cp, "Ärger"_cp, "Weihnachten"_cp, "Zebra"_cp})},
+        OrderCase{"Ö with O", cp({"Oma"_cp, "Öl"_cp, "Ofen"_cp}),
+                  cp({"Ofen"_cp, "Öl"_cp, "Oma"_cp})},
+        OrderCase{"ß as ss, the plain letters first", cp({"Masse"_cp, "Maß"_cp, "Mass"_cp}),
+                  cp({"Mass"_cp, "Maß"_cp, "Masse"_cp})},
+        OrderCase{"digit runs by value",
+                  cp({"Bild10.jpg", "bild9.jpg", "Bild 2.jpg", "bild09.jpg"}),
+                  cp({"Bild 2.jpg", "bild09.jpg", "bild9.jpg", "Bild10.jpg"})},
+        OrderCase{"case ignored, the capital first on a tie",
+                  cp({"zebra", "apfel", "Apfel", "APFEL", "Zebra"}),
+                  cp({"APFEL", "Apfel", "apfel", "Zebra", "zebra"})},
+        OrderCase{"accents: the plain letter first, whatever the case",
+                  cp({"Ärger"_cp, "arger"_cp, "Éclair"_cp, "eclair"_cp, "Übel"_cp, "ubel"_cp}),
+                  cp({"arger"_cp, "Ärger"_cp, "eclair"_cp, "Éclair"_cp, "ubel"_cp, "Übel"_cp})},
+        OrderCase{"other letters of the code page",
+                  cp({"Zürich"_cp, "Škoda"_cp, "Œuvre"_cp, "Ñandu"_cp, "Çay"_cp, "Øre"_cp}),
+                  cp({"Çay"_cp, "Ñandu"_cp, "Œuvre"_cp, "Øre"_cp, "Škoda"_cp, "Zürich"_cp})},
+        OrderCase{"signs and digits in code order, before letters", cp({"b", "1", "_a", "-a", "a"}),
+                  cp({"-a", "1", "_a", "a", "b"})}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        std::replace_if(
+            n.begin(), n.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return n;
+    });
+
+// Every pair of texts is ordered one way only, equal only to itself, and the order is
+// transitive: a sort may rely on it.
+TEST(GermanOrder, IsATotalOrder) {
+    Names names;
+    for (int c = 1; c < 256; ++c) {
+        names.push_back(std::string(1, static_cast<char>(c)));
+        names.push_back("a" + std::string(1, static_cast<char>(c)) + "1");
+    }
+    for (const auto* n : {"ss", "s", "sss", "0", "00", "000", "01", "1", "10", "a0", "a00"})
+        names.emplace_back(n);
+    names.emplace_back("\xDF");
+    names.emplace_back("s\xDF");
+    names.emplace_back("\xDFs");
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const auto& a : names)
+        for (const auto& b : names) {
+            const int ab = collate(a, b);
+            ASSERT_EQ(ab, -collate(b, a)) << a << " " << b;
+            ASSERT_EQ(ab == 0, a == b) << a << " " << b;
+        }
+    Names sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::string& a, const std::string& b) { return collate(a, b) < 0; });
+    for (std::size_t i = 0; i + 1 < sorted.size(); ++i)
+        for (std::size_t j = i + 1; j < sorted.size(); ++j)
+            ASSERT_LT(collate(sorted[i], sorted[j]), 0) << sorted[i] << " " << sorted[j];
+}
+
+}  // namespace
+}  // namespace ravelin::host
