@@ -20,7 +20,12 @@ class Clock {
 
 class SystemClock final : public Clock {
   public:
+    // The local time is worked out once per second: a run asks for every logbook entry.
     [[nodiscard]] LocalDateTime now() override;
+
+  private:
+    long long last_second_ = -1;
+    LocalDateTime last_{};
 };
 
 }  // namespace ravelin::host

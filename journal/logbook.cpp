@@ -119,12 +119,22 @@ void Logbooks::log_schreiben(engine::Global& g, const std::string& logbuch,
             all_found_.reset();
     }
 
+    // Date and time are written as text once per minute.
     const host::LocalDateTime now = clock_.now();
-    char text[48];
-    std::snprintf(text, sizeof text, "%02d:%02d", now.hour, now.minute);
-    g.log_zeit = text;
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", now.day, now.month, now.year);
-    g.log_datum = text;
+    const bool same_minute = stamp_valid_ && now.minute == stamp_.minute &&
+                             now.hour == stamp_.hour && now.day == stamp_.day &&
+                             now.month == stamp_.month && now.year == stamp_.year;
+    if (!same_minute) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%02d:%02d", now.hour, now.minute);
+        zeit_ = text;
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", now.day, now.month, now.year);
+        datum_ = text;
+        stamp_ = now;
+        stamp_valid_ = true;
+    }
+    g.log_zeit = zeit_;
+    g.log_datum = datum_;
 
     const std::string pfad = program_folder_ + logbuch;
     const std::string entry = line(g.log_datum, g.log_zeit, g.altname, neu);

@@ -53,6 +53,11 @@ class Logbooks {
     engine::Messages& messages_;
     // The program folder's stamp when the logbooks were last all found there.
     std::optional<host::FolderStamp> all_found_;
+    // The date and the time of the last entry, as written.
+    host::LocalDateTime stamp_{};
+    bool stamp_valid_ = false;
+    std::string datum_;
+    std::string zeit_;
     // The logbook kept open for the run, by name; open only within a run.
     bool in_run_ = false;
     std::string open_name_;
