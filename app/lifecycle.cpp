@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/settings.hpp"
-#include "engine/program_files.hpp"
+#include "journal/program_files.hpp"
 #include "host/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"

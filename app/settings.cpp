@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/program_files.hpp"
+#include "journal/program_files.hpp"
 #include "host/text_reader.hpp"
 
 namespace ravelin::app {

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/program_files.hpp"
+#include "journal/program_files.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"
 

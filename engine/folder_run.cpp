@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/own_files.hpp"
-#include "engine/program_files.hpp"
 #include "engine/rules.hpp"
 #include "journal/logbook.hpp"
+#include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 
 namespace ravelin::engine {
@@ -52,10 +52,9 @@ void walk_list(RunContext& ctx, RunReport& report) {
             apply_rule(g.aktion, {g.altname, g.ordnerpfad, g.listenpos, anzahl}, params);
         g.altname = g.ordnerpfad + g.altname;
         if (r.outcome == Outcome::skip) continue;
-        const std::string neu =
-            r.outcome != Outcome::rename ? std::string()
-            : ist_proper                 ? r.new_name
-                                         : g.ordnerpfad + r.new_name;
+        const std::string neu = r.outcome != Outcome::rename ? std::string()
+                                : ist_proper                 ? r.new_name
+                                                             : g.ordnerpfad + r.new_name;
         const bool geaendert = r.outcome == Outcome::rename && neu != g.altname;
         // A name the journal could not hold is never renamed; it is listed when its rule
         // would change it.
@@ -82,7 +81,7 @@ void walk_list(RunContext& ctx, RunReport& report) {
         ++g.anzahl_geaendert;
         if (!logbuch.empty() && on(g.logbuch_an) && (!ist_leerzeichen || r.treffer)) {
             g.logbuchname = std::string(logbuch);
-            ctx.logbooks.log_schreiben(g, g.logbuchname, neu);
+            log_schreiben(g, ctx.logbooks, g.logbuchname, neu);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/rules.hpp"
 #include "engine/view.hpp"
+#include "journal/logbook.hpp"
 
 namespace ravelin::engine {
 
@@ -14,6 +15,13 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art) {
 
 void klang(const Global& g, View& view, std::string_view datei) {
     if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.datenpfad, datei), SND_FILENAME);
+}
+
+void log_schreiben(Global& g, journal::Logbooks& logbooks, const std::string& logbuch,
+                   const std::string& neu) {
+    logbooks.append_entry(logbuch, g.altname, neu);
+    g.log_datum = logbooks.date_text();
+    g.log_zeit = logbooks.time_text();
 }
 
 std::string proper_text(Global& g, const std::string& text) {

@@ -114,6 +114,13 @@ struct Global {
 };
 
 class View;
+}  // namespace ravelin::engine
+
+namespace ravelin::journal {
+class Logbooks;
+}  // namespace ravelin::journal
+
+namespace ravelin::engine {
 
 // Sound flag word of the sound routine: the text names a file.
 inline constexpr uint32_t SND_FILENAME = 0x20000;
@@ -127,6 +134,11 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art);
 // Plays one of the program's own sounds (a file name in the program's folder) while sounds are
 // on.
 void klang(const Global& g, View& view, std::string_view datei);
+
+// Writes one logbook entry for the file in hand: `altname` and neu, with the date and the time,
+// which are left in `log_datum` and `log_zeit`.
+void log_schreiben(Global& g, journal::Logbooks& logbooks, const std::string& logbuch,
+                   const std::string& neu);
 
 // `proper_text` that also leaves its argument and result in the program-wide variables, for the
 // runs that read them there.

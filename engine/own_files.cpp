@@ -1,6 +1,6 @@
 #include "engine/own_files.hpp"
 
-#include "engine/program_files.hpp"
+#include "journal/program_files.hpp"
 
 namespace ravelin::engine {
 

@@ -10,11 +10,11 @@
 
 #include "engine/global.hpp"
 #include "engine/listed_file.hpp"
-#include "engine/messages.hpp"
 #include "engine/rules.hpp"
 #include "engine/view.hpp"
 #include "host/errors.hpp"
 #include "host/file_system.hpp"
+#include "journal/messages.hpp"
 
 namespace ravelin::journal {
 class UndoJournal;
@@ -55,7 +55,7 @@ struct RunContext {
     Global& g;
     host::FileSystem& fs;
     View& view;
-    Messages& messages;
+    journal::Messages& messages;
     journal::UndoJournal& journal;
     journal::Logbooks& logbooks;
     RunPorts& ports;

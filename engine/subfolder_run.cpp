@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/own_files.hpp"
-#include "engine/program_files.hpp"
 #include "engine/rules.hpp"
 #include "host/patterns.hpp"
 #include "journal/logbook.hpp"
+#include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 
 namespace ravelin::engine {
@@ -126,7 +126,7 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
         if (ctx.fs.rename(g.altname, ziel) != host::err::ok) {
             ctx.journal.take_back();
         } else if (on(g.logbuch_an) && ziel != g.altname) {
-            ctx.logbooks.log_schreiben(g, g.logbuchname, ziel);
+            log_schreiben(g, ctx.logbooks, g.logbuchname, ziel);
         }
     }
     if (g.aktion == aktion_code::grossbuchstaben)
@@ -329,7 +329,7 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
                 return;
             }
             g.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
-            if (on(g.logbuch_an)) ctx.logbooks.log_schreiben(g, g.logbuchname, neu);
+            if (on(g.logbuch_an)) log_schreiben(g, ctx.logbooks, g.logbuchname, neu);
         }
     }
 }

@@ -42,7 +42,7 @@ std::string line(std::string_view a, std::string_view b, std::string_view c, std
 }  // namespace
 
 Logbooks::Logbooks(host::FileSystem& fs, const std::string& program_folder, host::Clock& clock,
-                   engine::Messages& messages)
+                   Messages& messages)
     : fs_(fs), program_folder_(program_folder), clock_(clock), messages_(messages) {}
 
 void Logbooks::begin_run() {
@@ -91,8 +91,8 @@ void Logbooks::log_neu(const std::string& logbuch) {
     (void)create(logbuch);
 }
 
-void Logbooks::log_schreiben(engine::Global& g, const std::string& logbuch,
-                             const std::string& neu) {
+void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
+                            const std::string& neu) {
     // The eight logbooks are made sure of before every entry; a run writes one entry per
     // file, so the folder's stamp spares the lookups while nothing in it has changed.
     if (!unchanged_since_check()) {
@@ -133,11 +133,9 @@ void Logbooks::log_schreiben(engine::Global& g, const std::string& logbuch,
         stamp_ = now;
         stamp_valid_ = true;
     }
-    g.log_zeit = zeit_;
-    g.log_datum = datum_;
 
     const std::string pfad = program_folder_ + logbuch;
-    const std::string entry = line(g.log_datum, g.log_zeit, g.altname, neu);
+    const std::string entry = line(datum_, zeit_, alt, neu);
     if (in_run_) {
         if (open_ && open_name_ != logbuch) open_.reset();
         host::Error e = host::err::ok;

@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/global.hpp"
-#include "engine/messages.hpp"
-#include "engine/program_files.hpp"
 #include "host/clock.hpp"
 #include "host/file_system.hpp"
+#include "journal/messages.hpp"
+#include "journal/program_files.hpp"
 
 namespace ravelin::journal {
 
@@ -21,7 +20,7 @@ class Logbooks {
   public:
     // program_folder is read at every call: the start-up sets it after the logbooks are made.
     Logbooks(host::FileSystem& fs, const std::string& program_folder, host::Clock& clock,
-             engine::Messages& messages);
+             Messages& messages);
 
     // A run begins and ends. In between, the logbook a run writes to stays open (one write per
     // entry) while the program's folder is seen unchanged; the end closes it.
@@ -31,9 +30,11 @@ class Logbooks {
     // Creates a logbook with its two header lines.
     void log_neu(const std::string& logbuch);
 
-    // Appends one entry: date, time, the old full path (from `altname`) and neu. The date and
-    // the time are left in `log_datum` and `log_zeit`.
-    void log_schreiben(engine::Global& g, const std::string& logbuch, const std::string& neu);
+    // Appends one entry: date, time, the old full path and the new one. The date and the time
+    // written are then in date_text() and time_text().
+    void append_entry(const std::string& logbuch, const std::string& alt, const std::string& neu);
+    [[nodiscard]] const std::string& date_text() const { return datum_; }
+    [[nodiscard]] const std::string& time_text() const { return zeit_; }
 
     // Deletes one logbook, if the program's folder holds it under any mix of capitals; one that
     // cannot be deleted is left as it is, silently.
@@ -50,7 +51,7 @@ class Logbooks {
     host::FileSystem& fs_;
     const std::string& program_folder_;
     host::Clock& clock_;
-    engine::Messages& messages_;
+    Messages& messages_;
     // The program folder's stamp when the logbooks were last all found there.
     std::optional<host::FolderStamp> all_found_;
     // The date and the time of the last entry, as written.

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "engine/program_files.hpp"
 #include "host/text.hpp"
 #include "host/text_reader.hpp"
+#include "journal/program_files.hpp"
 
 namespace ravelin::journal {
 
 using namespace host::literals;
 
 UndoJournal::UndoJournal(host::FileSystem& fs, const std::string& program_folder,
-                         engine::Messages& messages)
+                         Messages& messages)
     : fs_(fs), program_folder_(program_folder), messages_(messages) {}
 
 std::string UndoJournal::path() const {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.hpp"
 #include "host/file_system.hpp"
+#include "journal/messages.hpp"
 
 namespace ravelin::journal {
 
@@ -24,8 +24,7 @@ struct Record {
 class UndoJournal {
   public:
     // program_folder is read at every call: the start-up sets it after the journal is made.
-    UndoJournal(host::FileSystem& fs, const std::string& program_folder,
-                engine::Messages& messages);
+    UndoJournal(host::FileSystem& fs, const std::string& program_folder, Messages& messages);
 
     // The journal's full path under its own name.
     [[nodiscard]] std::string path() const;
@@ -71,7 +70,7 @@ class UndoJournal {
 
     host::FileSystem& fs_;
     const std::string& program_folder_;
-    engine::Messages& messages_;
+    Messages& messages_;
     // Where the journal ended before its last record was appended (-1: the append created it),
     // so that the record of a rename that then failed can be taken back.
     int64_t last_start_ = kUnknown;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layers stand one way: host <- engine, journal <- ui, app <- qt <- main.cpp. Fails when a
+# The layers stand one way: host <- journal <- engine <- ui, app <- qt <- main.cpp. Fails when a
 # source file includes a header of a higher layer, or when a Qt-free layer includes Qt.
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -8,10 +8,11 @@ cd "$root" || exit 2
 layer() {
     case "$1" in
         host) echo 0 ;;
-        engine | journal) echo 1 ;;
-        ui | app) echo 2 ;;
-        qt) echo 3 ;;
-        main.cpp) echo 4 ;;
+        journal) echo 1 ;;
+        engine) echo 2 ;;
+        ui | app) echo 3 ;;
+        qt) echo 4 ;;
+        main.cpp) echo 5 ;;
         *) echo -1 ;;
     esac
 }
@@ -29,7 +30,7 @@ for file in $(find host engine journal ui app qt -name '*.hpp' -o -name '*.cpp')
             faults=$((faults + 1))
         fi
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
-    if [ "$own" -lt 3 ] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
+    if [ "$own" -lt 4 ] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
         echo "$file is in a Qt-free layer and includes Qt"
         faults=$((faults + 1))
     fi

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/program_files.hpp"
+#include "journal/program_files.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::ui {

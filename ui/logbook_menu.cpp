@@ -1,6 +1,6 @@
 #include "ui/logbook_menu.hpp"
 
-#include "engine/program_files.hpp"
+#include "journal/program_files.hpp"
 
 namespace ravelin::ui {
 

@@ -1,7 +1,7 @@
 #include "ui/undo.hpp"
 
+#include "engine/restore.hpp"
 #include "host/text.hpp"
-#include "journal/restore.hpp"
 #include "ui/window_ports.hpp"
 
 namespace ravelin::ui {
@@ -16,7 +16,7 @@ void mnuundo_Click(Frm2& f) {
 
     WindowPorts ports(f);
     engine::RunContext ctx = run_context(f, ports);
-    const journal::RestoreReport report = journal::restore(ctx);
+    const engine::RestoreReport report = engine::restore(ctx);
     if (!report.not_restored.empty()) {
         f.listfehler.font_size = 6;
         f.listfehler.items.insert(f.listfehler.items.end(), report.not_restored.begin(),
@@ -38,10 +38,10 @@ void mnuundo_Click(Frm2& f) {
     f.lblfarbe.visible = false;
     engine::klang(g, f.view, "undo.wav");
     if (!report.not_restored.empty())
-        f.messages.meldung(
+        (void)f.view.message_box(
             std::string(
                 "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp),
-            engine::MsgIcon::critical, std::string("Hinweis"_cp));
+            engine::MsgButtons::ok, engine::MsgIcon::critical, std::string("Hinweis"_cp));
 }
 
 }  // namespace ravelin::ui

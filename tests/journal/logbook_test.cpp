@@ -64,7 +64,7 @@ class Logbook : public testing::Frm2Fixture {
     void schreiben(std::string_view logbuch, const std::string& alt, const std::string& neu) {
         g.altname = alt;
         g.logbuchname = std::string(logbuch);
-        f.logbooks.log_schreiben(g, g.logbuchname, neu);
+        engine::log_schreiben(g, f.logbooks, g.logbuchname, neu);
     }
 };
 

@@ -7,7 +7,7 @@
 
 #include "engine/run_context.hpp"
 
-namespace ravelin::journal {
+namespace ravelin::engine {
 
 struct RestoreReport {
     // A journal was found and worked through (the window then shows the restored state).
@@ -20,6 +20,6 @@ struct RestoreReport {
     std::vector<std::string> not_restored;
 };
 
-[[nodiscard]] RestoreReport restore(engine::RunContext& ctx);
+[[nodiscard]] RestoreReport restore(RunContext& ctx);
 
-}  // namespace ravelin::journal
+}  // namespace ravelin::engine

@@ -1,10 +1,10 @@
-#include "journal/restore.hpp"
+#include "engine/restore.hpp"
 
-#include "engine/program_files.hpp"
 #include "host/text.hpp"
+#include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 
-namespace ravelin::journal {
+namespace ravelin::engine {
 
 using namespace host::literals;
 
@@ -13,7 +13,7 @@ namespace {
 // A restore that ends on an error shows it. Only a malformed journal (a record without its
 // second line, 62) is deleted then, after its complete records have been restored; after any
 // other error the journal stays as it is, so that the restore can be tried again.
-RestoreReport abort_restore(engine::RunContext& ctx, RestoreReport report, host::Error error) {
+RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error error) {
     ctx.messages.meldung(
         host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp, std::to_string(error)));
     report.aborted = true;
@@ -34,8 +34,8 @@ RestoreReport abort_restore(engine::RunContext& ctx, RestoreReport report, host:
 
 }  // namespace
 
-RestoreReport restore(engine::RunContext& ctx) {
-    engine::Global& g = ctx.g;
+RestoreReport restore(RunContext& ctx) {
+    Global& g = ctx.g;
     RestoreReport report;
     host::Error e = host::err::ok;
     g.undo_gefunden = ctx.journal.find(e);
@@ -44,7 +44,7 @@ RestoreReport restore(engine::RunContext& ctx) {
 
     // The records are read first and restored from the last to the first: a later rename
     // may have taken a name that an earlier one gave up.
-    std::vector<Record> records;
+    std::vector<journal::Record> records;
     host::Error lesefehler = host::err::ok;
     e = ctx.journal.read(g.undo_gefunden, records, lesefehler);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
@@ -53,7 +53,8 @@ RestoreReport restore(engine::RunContext& ctx) {
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
-            if (it != records.rbegin()) (void)ctx.journal.cut_back(g.undo_gefunden, (it - 1)->start);
+            if (it != records.rbegin())
+                (void)ctx.journal.cut_back(g.undo_gefunden, (it - 1)->start);
             report.program_ending = true;
             return report;
         }
@@ -76,4 +77,4 @@ RestoreReport restore(engine::RunContext& ctx) {
     return report;
 }
 
-}  // namespace ravelin::journal
+}  // namespace ravelin::engine

@@ -43,8 +43,8 @@ inline constexpr std::array<std::string_view, 9> all = {
 
 // The data files the program reads: sounds, help file, pictures.
 inline constexpr std::array<std::string_view, 10> data_files = {
-    "welcome.wav", "bye.wav",     "start.wav",   "fertig.wav",  "undo.wav",
-    "activate.wav", "ok.wav",     "ravelin.hlp", "thumbup.wmf", "contract.wmf",
+    "welcome.wav",  "bye.wav", "start.wav",   "fertig.wav",  "undo.wav",
+    "activate.wav", "ok.wav",  "ravelin.hlp", "thumbup.wmf", "contract.wmf",
 };
 
 [[nodiscard]] inline bool is_data_file(std::string_view name) {

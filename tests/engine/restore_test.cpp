@@ -1,7 +1,7 @@
 // The restore keeps what it cannot finish: a journal it could not read stays for another try,
 // one ended part way keeps only the records still to restore.
 
-#include "journal/restore.hpp"
+#include "engine/restore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 
-namespace ravelin::journal {
+namespace ravelin::engine {
 namespace {
 
 using namespace host::literals;
@@ -102,4 +102,4 @@ TEST_F(Restore, EndedPartWayTheNextRestoreDoesTheRest) {
 }
 
 }  // namespace
-}  // namespace ravelin::journal
+}  // namespace ravelin::engine
