@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "app/settings.hpp"
-#include "journal/program_files.hpp"
 #include "host/text.hpp"
+#include "journal/program_files.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
 #include "ui/logbook_menu.hpp"
@@ -20,7 +20,7 @@ using engine::MsgResult;
 
 namespace {
 
-void klang(ui::Frm2& f, std::string_view datei) {
+void play(ui::Frm2& f, std::string_view datei) {
     engine::klang(f.g, f.view, datei);
 }
 
@@ -29,7 +29,7 @@ int16_t to_int16(int value) {
                                                 std::numeric_limits<int16_t>::max()));
 }
 
-void fenster_platzieren(ui::Frm2& f) {
+void place_window(ui::Frm2& f) {
     engine::Global& g = f.g;
     if (g.fensterposition == "zentrieren") {
         f.mnuzentrieren.checked = true;
@@ -45,7 +45,7 @@ void fenster_platzieren(ui::Frm2& f) {
     f.place.top = g.fenster_oben;
 }
 
-void warnungen_anwenden(ui::Frm2& f) {
+void apply_warnings(ui::Frm2& f) {
     engine::Global& g = f.g;
     if (engine::on(g.warn_an)) {
         f.mnuwarn.checked = false;
@@ -65,7 +65,7 @@ void warnungen_anwenden(ui::Frm2& f) {
 
 // Points the browser at the start folder; when that folder no longer exists, at the program's
 // folder, and the start-up goes on. The status line shows the folder opened, unshortened.
-void browser_zeigen(ui::Frm2& f) {
+void show_start_folder(ui::Frm2& f) {
     engine::Global& g = f.g;
     if (ui::set_dir1_path(f, g.startordner) != host::err::ok)
         (void)ui::set_dir1_path(f, g.programmpfad);
@@ -73,7 +73,8 @@ void browser_zeigen(ui::Frm2& f) {
     f.Drive1.drive = ui::volume_of(f, g.ordnerpfad);
 }
 
-bool gefunden(ui::Frm2& f, std::string_view name, bool include_hidden, std::string& found) {
+bool found_in_program_folder(ui::Frm2& f, std::string_view name, bool include_hidden,
+                             std::string& found) {
     return f.fs.find(host::cat(f.g.programmpfad, name), include_hidden, found) == host::err::ok;
 }
 
@@ -87,19 +88,19 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     ini_lesen(f);
     g.altpos_links = g.fenster_links;
     g.altpos_oben = g.fenster_oben;
-    fenster_platzieren(f);
-    warnungen_anwenden(f);
+    place_window(f);
+    apply_warnings(f);
     f.lblauswahl.caption = "Verzeichnis";
     ui::select_all_files(f);
     f.lblfarbe.visible = false;
-    browser_zeigen(f);
+    show_start_folder(f);
 
     std::string found;
-    f.mnuundo.enabled = gefunden(f, program_files::undo_journal, true, found) &&
+    f.mnuundo.enabled = found_in_program_folder(f, program_files::undo_journal, true, found) &&
                         host::to_upper(found) == program_files::undo_journal_upper;
     if (engine::on(g.logbuch_an)) {
         for (const std::string_view name : program_files::logbuch::all) {
-            if (gefunden(f, name, false, found)) continue;
+            if (found_in_program_folder(f, name, false, found)) continue;
             g.logbuchname = std::string(name);
             f.logbooks.log_neu(g.logbuchname);
         }
@@ -112,7 +113,7 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
         if (i > 20) return true;
         f.cmbendung.add_item(g.endungen[i]);
     }
-    klang(f, "welcome.wav");
+    play(f, "welcome.wav");
     return true;
 }
 
@@ -129,7 +130,7 @@ bool Form_QueryUnload(ui::Frm2& f, UnloadMode mode) {
 
 void cmdzurück_Click(ui::Frm2& f) {
     engine::Global& g = f.g;
-    klang(f, "bye.wav");
+    play(f, "bye.wav");
     f.Timer1_enabled = true;
     f.Timer1_interval = 500;
     f.view.start_timer(500);
@@ -146,7 +147,7 @@ void cmdzurück_Click(ui::Frm2& f) {
     ini_schreiben(f);
     // A marker or logbook that cannot be deleted does not keep the program from ending.
     std::string found;
-    if (gefunden(f, kMarkername, false, found) && found == kMarkername) {
+    if (found_in_program_folder(f, kMarkername, false, found) && found == kMarkername) {
         const std::string pfad = marker_pfad(g);
         (void)f.fs.set_attributes(pfad, {});
         (void)f.fs.remove(pfad);

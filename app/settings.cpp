@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "journal/program_files.hpp"
 #include "host/text_reader.hpp"
+#include "journal/program_files.hpp"
 
 namespace ravelin::app {
 
@@ -24,7 +24,7 @@ int16_t as_int16(int value) {
 }
 
 // The device part of a message: the same four texts for reading and writing.
-std::string_view geraetetext(Error e, std::string_view sonst) {
+std::string_view device_text(Error e, std::string_view sonst) {
     switch (e) {
         case err::disk_full:
             return "Datenträger voll!"_cp;
@@ -40,7 +40,7 @@ std::string_view geraetetext(Error e, std::string_view sonst) {
 }
 
 // First start: the program runs on its defaults.
-void standardwerte(ui::Frm2& f) {
+void set_defaults(ui::Frm2& f) {
     engine::Global& g = f.g;
     f.view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"_cp,
                                  "\r", "zum ersten Mal gestartet."_cp, "\r",
@@ -62,47 +62,47 @@ void standardwerte(ui::Frm2& f) {
 // The read's one error handler. True: reading goes on with the next step (a step that failed
 // with an invalid argument is only skipped). False: the routine ends; the message, if any, is
 // shown.
-bool weiterlesen(ui::Frm2& f, Error e) {
+bool keep_reading(ui::Frm2& f, Error e) {
     if (e == err::ok || e == err::invalid_argument) return true;
     if (e == err::file_not_found) {
-        standardwerte(f);
+        set_defaults(f);
         return false;
     }
-    f.view.message_box(std::string(geraetetext(e, "Fehler beim Lesen der Einstellungsdatei"_cp)),
+    f.view.message_box(std::string(device_text(e, "Fehler beim Lesen der Einstellungsdatei"_cp)),
                        MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei lesen"_cp));
     return false;
 }
 
 // A number framed by blanks, its minus in place of the leading blank: " 2 ", "-120 ".
-std::string zahlzeile(int value) {
+std::string number_line(int value) {
     const std::string digits = std::to_string(value);
     return value < 0 ? host::cat(digits, " ", kCrLf) : host::cat(" ", digits, " ", kCrLf);
 }
 
-std::string textzeile(std::string_view value) {
+std::string text_line(std::string_view value) {
     return host::cat(value, kCrLf);
 }
 
 // The whole file as one attempt writes it.
-std::string inhalt(const engine::Global& g, const ui::ComboBox& cmbendung) {
-    std::string out = host::cat(textzeile(g.fensterposition), textzeile(g.startordner),
-                                zahlzeile(g.endungen_anzahl));
+std::string file_content(const engine::Global& g, const ui::ComboBox& cmbendung) {
+    std::string out = host::cat(text_line(g.fensterposition), text_line(g.startordner),
+                                number_line(g.endungen_anzahl));
     for (int i = 0; i < g.endungen_anzahl; ++i) {
         // An entry beyond the list reads as an empty text, as the list answers for it.
         const auto index = static_cast<std::size_t>(i);
-        out += textzeile(index < cmbendung.items.size() ? cmbendung.items[index] : "");
+        out += text_line(index < cmbendung.items.size() ? cmbendung.items[index] : "");
     }
     for (const int value :
          {int{g.startmeldung_an}, int{g.fenster_oben}, int{g.fenster_links}, int{g.warn_an},
           int{g.logbuch_an}, int{g.log_autoloesch}, int{g.klang_an}})
-        out += zahlzeile(value);
+        out += number_line(value);
     return out;
 }
 
 [[nodiscard]] Error schreibversuch(ui::Frm2& f, const std::string& pfad) {
     // Only a check mark turns the sound on; an unchecked mark leaves the flag as it was.
     if (f.mnuklang.checked) f.g.klang_an = 1;
-    return f.fs.write_text(pfad, inhalt(f.g, f.cmbendung));
+    return f.fs.write_text(pfad, file_content(f.g, f.cmbendung));
 }
 
 }  // namespace
@@ -120,26 +120,26 @@ void ini_lesen(ui::Frm2& f) {
     f.cmbendung.list_index = -1;
 
     std::string bytes;
-    if (!weiterlesen(f, f.fs.read_text(ini_pfad(g), bytes))) return;
+    if (!keep_reading(f, f.fs.read_text(ini_pfad(g), bytes))) return;
     host::TextReader in(std::move(bytes));
 
-    if (!weiterlesen(f, in.read_line(g.fensterposition))) return;
-    if (!weiterlesen(f, in.read_line(g.startordner))) return;
-    if (!weiterlesen(f, in.read_int16(g.endungen_anzahl))) return;
+    if (!keep_reading(f, in.read_line(g.fensterposition))) return;
+    if (!keep_reading(f, in.read_line(g.startordner))) return;
+    if (!keep_reading(f, in.read_int16(g.endungen_anzahl))) return;
     for (int i = 0; i < g.endungen_anzahl; ++i) {
         if (i >= static_cast<int>(g.endungen.size())) {
-            weiterlesen(f, err::subscript_out_of_range);
+            keep_reading(f, err::subscript_out_of_range);
             return;
         }
-        if (!weiterlesen(f, in.read_line(g.endungen[static_cast<std::size_t>(i)]))) return;
+        if (!keep_reading(f, in.read_line(g.endungen[static_cast<std::size_t>(i)]))) return;
     }
-    if (!weiterlesen(f, in.read_byte(g.startmeldung_an))) return;
-    if (!weiterlesen(f, in.read_int16(g.fenster_oben))) return;
-    if (!weiterlesen(f, in.read_int16(g.fenster_links))) return;
-    if (!weiterlesen(f, in.read_byte(g.warn_an))) return;
-    if (!weiterlesen(f, in.read_byte(g.logbuch_an))) return;
-    if (!weiterlesen(f, in.read_byte(g.log_autoloesch))) return;
-    if (!weiterlesen(f, in.read_byte(g.klang_an))) return;
+    if (!keep_reading(f, in.read_byte(g.startmeldung_an))) return;
+    if (!keep_reading(f, in.read_int16(g.fenster_oben))) return;
+    if (!keep_reading(f, in.read_int16(g.fenster_links))) return;
+    if (!keep_reading(f, in.read_byte(g.warn_an))) return;
+    if (!keep_reading(f, in.read_byte(g.logbuch_an))) return;
+    if (!keep_reading(f, in.read_byte(g.log_autoloesch))) return;
+    if (!keep_reading(f, in.read_byte(g.klang_an))) return;
 
     // An empty start folder means the root of this host.
     if (g.startordner.empty()) g.startordner = std::string(1, host::kSeparator);
@@ -160,7 +160,7 @@ void ini_schreiben(ui::Frm2& f) {
     if (e == err::ok) return;
 
     f.view.message_box(
-        host::cat("Fehler!"_cp, geraetetext(e, "Fehler beim Schreiben der Einstellungsdatei"_cp)),
+        host::cat("Fehler!"_cp, device_text(e, "Fehler beim Schreiben der Einstellungsdatei"_cp)),
         MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei speichern"_cp));
 }
 

@@ -15,7 +15,7 @@ namespace err = host::err;
 constexpr std::string_view kBeenden = "beenden";
 constexpr std::string_view kRaus = "raus";
 
-std::string langer_hinweis() {
+std::string long_notice() {
     return host::cat(
         "Achtung!"_cp, "\r\n",
         "Sollte diese Meldung nicht stimmen -also das Programm Ravelin! noch nicht gestartet "
@@ -26,12 +26,12 @@ std::string langer_hinweis() {
         "\r\n");
 }
 
-void schliessen(Frmstop& frmstop) {
+void close_notice(Frmstop& frmstop) {
     frmstop.visible = false;
 }
 
 // The guard's one error handler: the start goes on without a marker.
-StartDecision fehler(ui::Frm2& f, Error e) {
+StartDecision start_error(ui::Frm2& f, Error e) {
     f.view.message_box(host::cat("Fehler im Modul 'startkontrolle' Nr. "_cp, std::to_string(e)),
                        MsgButtons::ok, MsgIcon::none,
                        std::string("bitte dem Programmierer kontakten.."_cp));
@@ -50,7 +50,7 @@ Frmstop::Frmstop() {
     cmdhinweis.caption = std::string("&Hinweis"_cp);
     cmdkillen.caption = std::string("&KILL"_cp);
     Command1.caption = std::string("&ist ja gut..."_cp);
-    txthinweis.text = langer_hinweis();
+    txthinweis.text = long_notice();
 }
 
 StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
@@ -60,7 +60,7 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     // Hidden and system files do not count as a marker.
     std::string gefunden;
     const Error e = f.fs.find(pfad, false, gefunden);
-    if (e != err::ok && e != err::file_not_found) return fehler(f, e);
+    if (e != err::ok && e != err::file_not_found) return start_error(f, e);
 
     if (e == err::ok && host::equal_ignoring_case(gefunden, kMarkername)) {
         g.hilfstext = host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp);
@@ -75,7 +75,7 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     }
 
     if (const Error w = f.fs.write_text(pfad, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok)
-        return fehler(f, w);
+        return start_error(f, w);
     return StartDecision::go_on;
 }
 
@@ -103,7 +103,7 @@ void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
 
     if (e == err::ok) {
         g.stop_ergebnis.clear();
-        schliessen(frmstop);
+        close_notice(frmstop);
         return;
     }
     if (e == err::file_not_found) {
@@ -111,7 +111,7 @@ void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
                                      "Es wird nochmals versucht, das Programm zu starten!"_cp),
                            MsgButtons::ok, MsgIcon::none, std::string("Fehler beim Löschen"_cp));
         g.stop_ergebnis = std::string(kRaus);
-        schliessen(frmstop);
+        close_notice(frmstop);
         return;
     }
     // Anything else (the marker in use, the folder write-protected): the notice stays open, and
@@ -123,7 +123,7 @@ void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
 
 void Command1_Click(ui::Frm2& f, Frmstop& frmstop) {
     f.g.stop_ergebnis = std::string(kBeenden);
-    schliessen(frmstop);
+    close_notice(frmstop);
 }
 
 }  // namespace ravelin::app

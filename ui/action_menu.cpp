@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "journal/program_files.hpp"
 #include "host/text.hpp"
+#include "journal/program_files.hpp"
 
 namespace ravelin::ui {
 
@@ -14,36 +14,36 @@ namespace logbuch = program_files::logbuch;
 
 namespace {
 
-std::array<MenuItem*, 9> hauptgruppe(Frm2& f) {
+std::array<MenuItem*, 9> main_group(Frm2& f) {
     return {&f.mnugross,     &f.mnuklein, &f.mnuanhängen,       &f.mnudavor,     &f.mnuvorhinter,
             &f.mnuleerzeich, &f.mnulösch, &f.mnuproperfunktion, &f.mnunummervorn};
 }
 
 // A main-group item marks itself alone in its group; the shortening marks stay as they are.
-void haken_haupt(Frm2& f, MenuItem& gewählt) {
-    for (MenuItem* m : hauptgruppe(f)) m->checked = m == &gewählt;
+void check_main(Frm2& f, MenuItem& gewählt) {
+    for (MenuItem* m : main_group(f)) m->checked = m == &gewählt;
 }
 
 // A shortening item marks itself alone in the sub-menu and leaves no main-group item marked.
-void haken_kürzen(Frm2& f, MenuItem& gewählt) {
-    for (MenuItem* m : hauptgruppe(f)) m->checked = false;
+void check_shortening(Frm2& f, MenuItem& gewählt) {
+    for (MenuItem* m : main_group(f)) m->checked = false;
     f.mnukappvorn.checked = &gewählt == &f.mnukappvorn;
     f.mnukapphinten.checked = &gewählt == &f.mnukapphinten;
 }
 
 // A warned item's code, and the silencer when the item is chosen again: the mark is tested
 // before the item sets it.
-void aktion_setzen(Frm2& f, std::string_view code, const MenuItem& item) {
+void set_action(Frm2& f, std::string_view code, const MenuItem& item) {
     f.g.aktion = std::string(code);
     if (item.checked) f.g.keine_warnung = 1;
 }
 
 // The warning, unless warnings are off or silenced.
-void warnen(Frm2& f) {
+void warn(Frm2& f) {
     if (engine::on(f.g.warn_an) && !engine::on(f.g.keine_warnung)) meldung(f, f.g.aktion);
 }
 
-void anzeigen(Frm2& f, std::string_view status, std::string_view beispiel, bool start) {
+void show_action(Frm2& f, std::string_view status, std::string_view beispiel, bool start) {
     f.lblinfo.forecolor = kRed;
     f.lblinfo.caption = std::string(beispiel);
     f.lblstatus.caption = std::string(status);
@@ -54,24 +54,25 @@ void anzeigen(Frm2& f, std::string_view status, std::string_view beispiel, bool 
 void ohne_warnung(Frm2& f, std::string_view code, MenuItem& item, std::string_view status,
                   std::string_view beispiel) {
     f.g.aktion = std::string(code);
-    haken_haupt(f, item);
-    anzeigen(f, status, beispiel, true);
+    check_main(f, item);
+    show_action(f, status, beispiel, true);
 }
 
 void mit_dialog(Frm2& f, Frminput& d, std::string_view code, MenuItem& item,
                 std::string_view status, std::string_view beispiel, bool start) {
-    aktion_setzen(f, code, item);
-    warnen(f);
-    haken_haupt(f, item);
-    anzeigen(f, status, beispiel, start);
+    set_action(f, code, item);
+    warn(f);
+    check_main(f, item);
+    show_action(f, status, beispiel, start);
     frminput_zeigen(f, d);
 }
 
-void kürzen(Frm2& f, MenuItem& item, std::string_view status, std::string_view beispiel) {
-    aktion_setzen(f, aktion_code::länge8, item);
-    warnen(f);
-    haken_kürzen(f, item);
-    anzeigen(f, status, beispiel, true);
+void choose_shortening(Frm2& f, MenuItem& item, std::string_view status,
+                       std::string_view beispiel) {
+    set_action(f, aktion_code::länge8, item);
+    warn(f);
+    check_shortening(f, item);
+    show_action(f, status, beispiel, true);
     for (Label* l : {&f.Label1, &f.Label2, &f.xvony, &f.Label4}) l->visible = true;
     f.listfehler.visible = true;
     f.lblunterverz.visible = false;
@@ -99,19 +100,20 @@ void mnuproperfunktion_Click(Frm2& f) {
 }
 
 void mnuleerzeich_Click(Frm2& f) {
-    aktion_setzen(f, aktion_code::leerzeichen, f.mnuleerzeich);
-    haken_haupt(f, f.mnuleerzeich);
-    anzeigen(f, "Aktion: Leerzeichen entfernen"_cp, "", true);
-    warnen(f);  // this item warns only after it has marked itself
+    set_action(f, aktion_code::leerzeichen, f.mnuleerzeich);
+    check_main(f, f.mnuleerzeich);
+    show_action(f, "Aktion: Leerzeichen entfernen"_cp, "", true);
+    warn(f);  // this item warns only after it has marked itself
 }
 
 void mnukappvorn_Click(Frm2& f) {
-    kürzen(f, f.mnukappvorn, "Aktion: Dateinamen auf 8 Zeichen (vorne kürzen)"_cp, "...Datei 8.3");
+    choose_shortening(f, f.mnukappvorn, "Aktion: Dateinamen auf 8 Zeichen (vorne kürzen)"_cp,
+                      "...Datei 8.3");
 }
 
 void mnukapphinten_Click(Frm2& f) {
-    kürzen(f, f.mnukapphinten, "Aktion: Dateinamen auf 8 Zeichen (hinten kürzen)"_cp,
-           "Datei... 8.3");
+    choose_shortening(f, f.mnukapphinten, "Aktion: Dateinamen auf 8 Zeichen (hinten kürzen)"_cp,
+                      "Datei... 8.3");
 }
 
 void mnuanhängen_Click(Frm2& f, Frminput& d) {

@@ -12,12 +12,12 @@ using namespace host::literals;
 
 namespace {
 
-void kein_zugriff(Frm2& f) {
+void no_access(Frm2& f) {
     (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
                              engine::MsgButtons::ok, engine::MsgIcon::none, {});
 }
 
-bool liegt_in(std::string_view path, std::string_view folder) {
+bool lies_in(std::string_view path, std::string_view folder) {
     return path.size() >= folder.size() && path.substr(0, folder.size()) == folder;
 }
 
@@ -27,7 +27,7 @@ bool select_all_mode(const Frm2& f) {
 }
 
 // Pattern of the combo applied to the file list, every entry selected.
-void muster_anwenden(Frm2& f, const std::string& muster) {
+void apply_pattern(Frm2& f, const std::string& muster) {
     f.filebox.pattern = muster;
     f.filebox_refresh();
     select_all_files(f);
@@ -38,14 +38,14 @@ void muster_anwenden(Frm2& f, const std::string& muster) {
 std::string volume_of(Frm2& f, std::string_view path) {
     std::string best = "/";
     for (const std::string& v : f.fs.volumes())
-        if (v.size() > best.size() && liegt_in(path, v)) best = v;
+        if (v.size() > best.size() && lies_in(path, v)) best = v;
     return best;
 }
 
 void Drive1_Change(Frm2& f, const std::string& drive) {
     // The drive of the start folder opens at the start folder; any other at its root.
     std::string ziel = drive;
-    if (liegt_in(f.g.startordner, drive) && volume_of(f, f.g.startordner) == drive)
+    if (lies_in(f.g.startordner, drive) && volume_of(f, f.g.startordner) == drive)
         ziel = f.g.startordner;
     host::Error e = set_dir1_path(f, ziel);
     if (e != host::err::ok && ziel != drive) e = set_dir1_path(f, drive);
@@ -54,14 +54,14 @@ void Drive1_Change(Frm2& f, const std::string& drive) {
         return;
     }
     // A volume that cannot be read: the drive list goes back to the folder shown.
-    kein_zugriff(f);
+    no_access(f);
     f.Drive1.drive = volume_of(f, f.g.ordnerpfad);
 }
 
 void Dir1_Click(Frm2& f, const std::string& folder) {
     const host::Error e = set_dir1_path(f, folder);
     if (e == host::err::ok) return;
-    if (e == host::err::device_unavailable) kein_zugriff(f);
+    if (e == host::err::device_unavailable) no_access(f);
     (void)set_dir1_path(f, f.g.ordnerpfad);
 }
 
@@ -93,14 +93,14 @@ void cmbendung_Change(Frm2& f) {
     if (merkbar && c.text.starts_with("*.") &&
         std::find(c.items.begin(), c.items.end(), c.text) == c.items.end())
         c.add_item(c.text);
-    muster_anwenden(f, c.text);
+    apply_pattern(f, c.text);
 }
 
 void cmbendung_Click(Frm2& f) {
     ComboBox& c = f.cmbendung;
     if (c.list_index >= 0 && c.list_index < static_cast<int>(c.items.size()))
         c.text = c.items[c.list_index];
-    muster_anwenden(f, c.text);
+    apply_pattern(f, c.text);
 }
 
 int cmbendung_KeyPress(Frm2& f, int key_ascii) {

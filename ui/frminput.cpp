@@ -31,60 +31,60 @@ std::string trimmed(std::string_view s) {
     return std::string(s.substr(first, last - first + 1));
 }
 
-int16_t sterne(std::string_view s) {
+int16_t stars(std::string_view s) {
     return static_cast<int16_t>(std::count(s.begin(), s.end(), '*'));
 }
 
 // The numeric value of a text: leading blanks skipped, digits read up to the first other
 // character; no digits give 0.
-double zahlwert(std::string_view s) {
+double number_value(std::string_view s) {
     double v = 0;
     std::size_t i = s.find_first_not_of(' ');
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
     return v;
 }
 
-void fokus(Frminput& d, TextBox& box) {
+void focus(Frminput& d, TextBox& box) {
     d.txtoben.focus = &box == &d.txtoben;
     d.txtunten.focus = &box == &d.txtunten;
 }
 
-void wählen(Frminput& d, OptionButton& opt) {
+void choose(Frminput& d, OptionButton& opt) {
     for (OptionButton* o : {&d.optdavor, &d.optdahinter, &d.optvornhinten, &d.optalles})
         o->value = o == &opt;
 }
 
-void oben_zeigen(Frminput& d, bool sichtbar) {
+void show_upper(Frminput& d, bool sichtbar) {
     d.lbloben.visible = sichtbar;
     d.txtoben.visible = sichtbar;
 }
 
-void unten_zeigen(Frminput& d, bool sichtbar) {
+void show_lower(Frminput& d, bool sichtbar) {
     d.lblunten.visible = sichtbar;
     d.txtunten.visible = sichtbar;
 }
 
-void zentrieren(const Frm2& f, Frminput& d) {
+void center(const Frm2& f, Frminput& d) {
     d.place.left = f.place.left + f.place.width / 2 - d.place.width / 2;
     d.place.top = f.place.top + f.place.height / 2 - d.place.height / 2;
 }
 
-void beispiel(Frm2& f, std::string text) {
+void show_example(Frm2& f, std::string text) {
     f.lblinfo.caption = std::move(text);
 }
 
-void löschen_annehmen(Frm2& f, Frminput& d) {
+void accept_delete(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
     if (d.optdavor.value) {
         g.aktion = std::string(aktion_code::löscheinsvorne);
         g.zeichen_davor = trimmed(d.txtoben.text);
         if (g.zeichen_davor.find('*') != std::string::npos) {
-            g.anzahl_vorne = sterne(g.zeichen_davor);
-            beispiel(f, host::cat(std::to_string(g.anzahl_vorne), "  Zeichen vorne weg"_cp));
+            g.anzahl_vorne = stars(g.zeichen_davor);
+            show_example(f, host::cat(std::to_string(g.anzahl_vorne), "  Zeichen vorne weg"_cp));
         } else if (!g.zeichen_davor.empty()) {
-            beispiel(f, host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp));
+            show_example(f, host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp));
         } else {
-            beispiel(f, {});
+            show_example(f, {});
         }
         return;
     }
@@ -92,12 +92,12 @@ void löschen_annehmen(Frm2& f, Frminput& d) {
         g.aktion = std::string(aktion_code::löscheinshinten);
         g.zeichen_dahinter = trimmed(d.txtunten.text);
         if (g.zeichen_dahinter.find('*') != std::string::npos) {
-            g.anzahl_hinten = sterne(g.zeichen_dahinter);
-            beispiel(f, host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp));
+            g.anzahl_hinten = stars(g.zeichen_dahinter);
+            show_example(f, host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp));
         } else if (!g.zeichen_dahinter.empty()) {
-            beispiel(f, host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp));
+            show_example(f, host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp));
         } else {
-            beispiel(f, {});
+            show_example(f, {});
         }
         return;
     }
@@ -105,10 +105,10 @@ void löschen_annehmen(Frm2& f, Frminput& d) {
         g.aktion = std::string(aktion_code::löschvornhinten);
         g.zeichen_davor = trimmed(d.txtoben.text);
         g.zeichen_dahinter = trimmed(d.txtunten.text);
-        g.anzahl_vorne = sterne(g.zeichen_davor);
-        g.anzahl_hinten = sterne(g.zeichen_dahinter);
+        g.anzahl_vorne = stars(g.zeichen_davor);
+        g.anzahl_hinten = stars(g.zeichen_dahinter);
         if (g.zeichen_davor.empty() || g.zeichen_dahinter.empty()) {
-            beispiel(f, {});
+            show_example(f, {});
             f.cmdstart.enabled = false;
             return;
         }
@@ -120,16 +120,16 @@ void löschen_annehmen(Frm2& f, Frminput& d) {
             g.anzahl_hinten > 0
                 ? host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp)
                 : host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp);
-        beispiel(f, host::cat(vorne, "\r", hinten));
+        show_example(f, host::cat(vorne, "\r", hinten));
         return;
     }
     if (d.optalles.value) {
         g.aktion = std::string(aktion_code::löschalles);
         g.zeichen_loesch = trimmed(d.txtoben.text);
-        beispiel(f, host::cat("lösche alle: "_cp, g.zeichen_loesch));
+        show_example(f, host::cat("lösche alle: "_cp, g.zeichen_loesch));
         if (g.zeichen_loesch.empty()) {
             f.cmdstart.enabled = false;
-            beispiel(f, {});
+            show_example(f, {});
         }
     }
 }
@@ -161,13 +161,13 @@ Frminput::Frminput() {
 }
 
 void Form_Load(Frm2& f, Frminput& d) {
-    zentrieren(f, d);
+    center(f, d);
 }
 
 void Form_Activate(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
     engine::klang(g, f.view, "activate.wav");
-    zentrieren(f, d);
+    center(f, d);
     d.frame1.visible = false;
     d.bild.visible = true;
     f.lblinfo.caption.clear();
@@ -177,34 +177,34 @@ void Form_Activate(Frm2& f, Frminput& d) {
 
     const std::string& a = g.aktion;
     if (a == aktion_code::vorsetzen) {
-        oben_zeigen(d, true);
-        unten_zeigen(d, false);
-        fokus(d, d.txtoben);
+        show_upper(d, true);
+        show_lower(d, false);
+        focus(d, d.txtoben);
         d.txtoben.help = 5000;
     } else if (a == aktion_code::anhängen) {
-        unten_zeigen(d, true);
-        oben_zeigen(d, false);
-        fokus(d, d.txtunten);
+        show_lower(d, true);
+        show_upper(d, false);
+        focus(d, d.txtunten);
         d.txtunten.help = 5010;
     } else if (a == aktion_code::vorhinter) {
-        oben_zeigen(d, true);
-        unten_zeigen(d, true);
-        fokus(d, d.txtoben);
+        show_upper(d, true);
+        show_lower(d, true);
+        focus(d, d.txtoben);
         d.txtoben.help = 5000;
         d.txtunten.help = 5010;
     } else if (a == aktion_code::zahlen_vorne) {
-        oben_zeigen(d, true);
-        unten_zeigen(d, false);
-        fokus(d, d.txtoben);
+        show_upper(d, true);
+        show_lower(d, false);
+        focus(d, d.txtoben);
         d.txtoben.max_length = kMaxStartzahl;
         d.lbloben.caption = "Startzahl:"_cp;
     } else if (a == aktion_code::löschen) {
         d.lblgroß.visible = true;
         d.frame1.visible = true;
-        oben_zeigen(d, true);
+        show_upper(d, true);
         d.bild.visible = false;
-        unten_zeigen(d, false);
-        fokus(d, d.txtoben);
+        show_lower(d, false);
+        focus(d, d.txtoben);
         d.lbloben.caption = "davor:"_cp;
         d.txtoben.max_length = kMaxZeichen;
         d.txtunten.max_length = kMaxZeichen;
@@ -218,49 +218,49 @@ void Form_Activate(Frm2& f, Frminput& d) {
 }
 
 void optdavor_Click(Frm2& f, Frminput& d) {
-    wählen(d, d.optdavor);
-    oben_zeigen(d, true);
-    unten_zeigen(d, false);
+    choose(d, d.optdavor);
+    show_upper(d, true);
+    show_lower(d, false);
     d.lbloben.caption = "davor:"_cp;
     d.txtoben.text.clear();
     d.txtoben.max_length = kMaxZeichen;
-    fokus(d, d.txtoben);
+    focus(d, d.txtoben);
     if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
 }
 
 void optdahinter_Click(Frm2& f, Frminput& d) {
-    wählen(d, d.optdahinter);
-    unten_zeigen(d, true);
-    oben_zeigen(d, false);
+    choose(d, d.optdahinter);
+    show_lower(d, true);
+    show_upper(d, false);
     d.txtunten.text.clear();
     d.txtunten.max_length = kMaxZeichen;
-    fokus(d, d.txtunten);
+    focus(d, d.txtunten);
     if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
 }
 
 void optvornhinten_Click(Frm2& f, Frminput& d) {
-    wählen(d, d.optvornhinten);
-    oben_zeigen(d, true);
-    unten_zeigen(d, true);
+    choose(d, d.optvornhinten);
+    show_upper(d, true);
+    show_lower(d, true);
     d.lbloben.caption = "davor:"_cp;
     d.txtoben.text.clear();
     d.txtunten.text.clear();
     d.txtoben.max_length = kMaxZeichen;
     d.txtunten.max_length = kMaxZeichen;
-    fokus(d, d.txtoben);
+    focus(d, d.txtoben);
     if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
 }
 
 void optalles_Click(Frm2&, Frminput& d) {
-    wählen(d, d.optalles);
-    oben_zeigen(d, true);
+    choose(d, d.optalles);
+    show_upper(d, true);
     d.frame1.visible = true;
-    unten_zeigen(d, false);
+    show_lower(d, false);
     d.lblgroß.visible = false;
     d.lbloben.caption = "Zeichen:"_cp;
     d.txtoben.text.clear();
     d.txtoben.max_length = kMaxZeichen;
-    fokus(d, d.txtoben);
+    focus(d, d.txtoben);
 }
 
 int txtoben_KeyPress(Frm2& f, Frminput&, int KeyAscii) {
@@ -287,14 +287,14 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
         const std::string vorne = trimmed(g.zeichen_davor);
         if (!vorne.empty()) {
             f.cmdstart.enabled = true;
-            beispiel(f, host::cat(vorne, "DATEINAME"));
+            show_example(f, host::cat(vorne, "DATEINAME"));
         }
     } else if (a == aktion_code::anhängen) {
         g.zeichen_dahinter = d.txtunten.text;
         const std::string hinten = trimmed(g.zeichen_dahinter);
         if (!hinten.empty()) {
             f.cmdstart.enabled = true;
-            beispiel(f, host::cat("DATEINAME", hinten));
+            show_example(f, host::cat("DATEINAME", hinten));
         }
     } else if (a == aktion_code::vorhinter) {
         g.zeichen_davor = d.txtoben.text;
@@ -303,21 +303,21 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
         const std::string hinten = trimmed(g.zeichen_dahinter);
         if (!vorne.empty() && !hinten.empty()) {
             f.cmdstart.enabled = true;
-            beispiel(f, host::cat(vorne, "DATEINAME", hinten));
+            show_example(f, host::cat(vorne, "DATEINAME", hinten));
         }
     } else if (a == aktion_code::zahlen_vorne) {
         const std::string zahl = trimmed(d.txtoben.text);
         if (!zahl.empty()) {
-            g.startzahl = zahlwert(zahl);
-            beispiel(f,
-                     host::cat(std::to_string(static_cast<long long>(g.startzahl)), "DATEINAME"));
+            g.startzahl = number_value(zahl);
+            show_example(
+                f, host::cat(std::to_string(static_cast<long long>(g.startzahl)), "DATEINAME"));
         } else {
             g.startzahl = 0;
             f.cmdstart.enabled = false;
-            beispiel(f, {});
+            show_example(f, {});
         }
     } else if (a == aktion_code::löschen) {
-        löschen_annehmen(f, d);
+        accept_delete(f, d);
     } else {
         g.zeichen_davor.clear();
         g.zeichen_dahinter.clear();
@@ -326,7 +326,7 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
 
     d.txtoben.text.clear();
     d.txtunten.text.clear();
-    wählen(d, d.optdavor);
+    choose(d, d.optdavor);
     d.lbloben.caption = "davor";
     d.txtoben.max_length = kMaxZeichen;
     d.txtunten.max_length = kMaxZeichen;
