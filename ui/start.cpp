@@ -64,7 +64,8 @@ void cmdstart_Click(Frm2& f) {
     // The end of the folder run.
     f.filebox_refresh();
     f.xvony.caption = std::to_string(g.anzahl_geaendert);
-    if (g.auswahl != engine::auswahl_code::manuell) f.filebox.select_all();
+    // Every entry of the list read afresh is selected again, and the count shows how many.
+    if (g.auswahl != engine::auswahl_code::manuell) select_all_files(f);
     f.lblinfo.caption.clear();
     f.lblfarbe.visible = false;
     f.mnuundo.enabled = true;

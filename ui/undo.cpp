@@ -1,6 +1,7 @@
 #include "ui/undo.hpp"
 
 #include "engine/restore.hpp"
+#include "ui/browser.hpp"
 #include "host/text.hpp"
 #include "ui/window_ports.hpp"
 
@@ -28,7 +29,12 @@ void mnuundo_Click(Frm2& f) {
         return;
     }
     if (report.restored) {
-        f.filebox.select_all();
+        // Every entry selected; where the window counts them, the count follows.
+        if (g.auswahl == engine::auswahl_code::verzeichnis ||
+            g.auswahl == engine::auswahl_code::endung)
+            select_all_files(f);
+        else
+            f.filebox.select_all();
         f.lblinfo.forecolor = qb_color(3);
         f.lblinfo.caption.clear();
         f.lblstatus.caption = "Aktion: WIEDERHERGESTELLT !!"_cp;

@@ -9,6 +9,7 @@
 
 #include "engine/global.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "ui/browser.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 
@@ -120,6 +121,21 @@ TEST_F(FolderRunGuards, JournalThatCannotBeWrittenListsTheRestOfTheSelection) {
     EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
     EXPECT_EQ(f.listfehler.items, (Names{"c", "d"}));
     EXPECT_EQ(f.xvony.caption, "2");
+}
+
+// The list read afresh after a run or a restore may hold other files than before (the run's
+// logbooks, files made meanwhile): the count under "ausgewählt" is the list's.
+TEST_F(FolderRunGuards, CountFollowsTheListReadAfterARunAndARestore) {
+    dir.touch("a");
+    ASSERT_EQ(ui::set_dir1_path(f, g.ordnerpfad), host::err::ok);
+    EXPECT_EQ(f.lblgesamt.caption, "1");
+    dir.touch("b");
+    g.aktion = std::string(aktion_code::grossbuchstaben);
+    ui::cmdstart_Click(f);
+    EXPECT_EQ(f.lblgesamt.caption, "2");
+    dir.touch("c");
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(f.lblgesamt.caption, "3");
 }
 
 }  // namespace
