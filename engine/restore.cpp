@@ -32,6 +32,14 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
     return report;
 }
 
+// Whether a file stands under exactly this full path.
+bool has_its_old_name(RunContext& ctx, const std::string& alt) {
+    std::string found;
+    const std::size_t slash = alt.rfind(host::kSeparator);
+    return ctx.fs.find(alt, /*include_hidden=*/true, found) == host::err::ok &&
+           found == std::string_view(alt).substr(slash + 1);
+}
+
 }  // namespace
 
 RestoreReport restore(RunContext& ctx) {
@@ -62,11 +70,16 @@ RestoreReport restore(RunContext& ctx) {
         g.undopfad_alt = it->alt;
         g.undopfad_neu = it->neu;
         // The old name may have stood beside one that differs only in case.
-        if (ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact) !=
-            host::err::ok) {
-            // This file stays as it is; every other record is still restored.
-            report.not_restored.push_back(g.undopfad_alt);
-        }
+        const host::Error e =
+            ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact);
+        if (e == host::err::ok) continue;
+        // A run killed between its last record and that record's rename left the file under
+        // its old name: that record is done.
+        if (it == records.rbegin() && e == host::err::file_not_found &&
+            has_its_old_name(ctx, g.undopfad_alt))
+            continue;
+        // This file stays as it is; every other record is still restored.
+        report.not_restored.push_back(g.undopfad_alt);
     }
     if (lesefehler != host::err::ok) return abort_restore(ctx, std::move(report), lesefehler);
 

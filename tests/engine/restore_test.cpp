@@ -101,5 +101,31 @@ TEST_F(Restore, EndedPartWayTheNextRestoreDoesTheRest) {
     EXPECT_TRUE(f.listfehler.items.empty());
 }
 
+// A kill between the last record and its rename: the file still has its old name, and the
+// restore counts that record as done, with no message that some names stayed.
+TEST_F(Restore, LastRecordWhoseRenameNeverHappenedIsDone) {
+    dir.touch("x_a", "a");
+    dir.touch("b", "b");
+    const std::string d = g.ordnerpfad;
+    prog.touch("undo.log", d + "a\r\n" + d + "x_a\r\n" + d + "b\r\n" + d + "x_b\r\n");
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+    EXPECT_EQ(dir.read("a"), "a");
+    EXPECT_TRUE(f.listfehler.items.empty());
+}
+
+// Only the last record can be in that state: an earlier one whose file is missing is listed.
+TEST_F(Restore, EarlierRecordWhoseFileIsMissingIsStillListed) {
+    dir.touch("a");
+    dir.touch("x_b");
+    const std::string d = g.ordnerpfad;
+    prog.touch("undo.log", d + "a\r\n" + d + "x_a\r\n" + d + "b\r\n" + d + "x_b\r\n");
+    view.expect_message(
+        std::string("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp));
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(f.listfehler.items, Names{d + "a"});
+    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+}
+
 }  // namespace
 }  // namespace ravelin::engine

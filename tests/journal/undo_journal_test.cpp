@@ -262,14 +262,11 @@ TEST_F(UndoJournal, RunKilledPartWayIsRestoredCompletely) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be killed";
     ASSERT_NE(dir.names(), original);
 
-    view.fail_on_unexpected = false;  // the record written just before the kill may be listed
+    // The record written just before the kill, if its rename never happened, counts as done:
+    // no file is listed and no message shown.
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), original);
-    for (const auto& listed : f.listfehler.items) {
-        const std::string name = listed.substr(g.ordnerpfad.size());
-        EXPECT_TRUE(dir.exists(name)) << "a listed record names a file that has its old name";
-    }
-    EXPECT_LE(f.listfehler.items.size(), 1u);
+    EXPECT_TRUE(f.listfehler.items.empty());
 }
 
 }  // namespace
