@@ -732,13 +732,25 @@ Error PosixFileSystem::truncate(const std::string& path, uint64_t size) {
 }
 
 Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
-    std::string path = folder;
-    if (path.empty() || path.back() != kSeparator) path += kSeparator;
-    Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    struct stat st = r.st;
-    if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
-        return error_from_errno(errno);
+    restore_dir_ = Fd();
+    // A logbook entry asks for every file: a folder that exists as plainly written is answered
+    // by one look at it, without taking the path apart.
+    struct stat st {};
+    const std::string_view body =
+        !folder.empty() && folder.back() == kSeparator && folder.size() > 1
+            ? std::string_view(folder).substr(0, folder.size() - 1)
+            : std::string_view(folder);
+    to_utf8(body, stamp_path_);
+    if (!(plainly_written(folder) && ::lstat(stamp_path_.c_str(), &st) == 0 &&
+          S_ISDIR(st.st_mode))) {
+        std::string path = folder;
+        if (path.empty() || path.back() != kSeparator) path += kSeparator;
+        Resolved r;
+        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+        st = r.st;
+        if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
+            return error_from_errno(errno);
+    }
     out.device = static_cast<uint64_t>(st.st_dev);
     out.inode = static_cast<uint64_t>(st.st_ino);
     out.seconds = st.st_mtim.tv_sec;

@@ -84,6 +84,7 @@ class PosixFileSystem final : public FileSystem {
     std::string old_host_;
     std::string new_host_;
     std::string key_;
+    std::string stamp_path_;  // the host path folder_stamp looks at
     // The folder the restore renames in, open while nothing but its renames come between.
     posix::Fd restore_dir_;
     std::string restore_folder_;
