@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <optional>
 
 #include "host/text.hpp"
@@ -79,23 +80,58 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
     return e;
 }
 
+using FolderMap = decltype(FolderListings::Listing::by_folded);
+
+// Puts slot (whose key is set and not empty) into its key's chain. A node given is reused for
+// a key new to the listing.
+void fold(FolderListings::Listing& l, uint32_t slot, FolderMap::node_type node = {}) {
+    const std::string& key = l.keys[slot];
+    if (const auto it = l.by_folded.find(key); it != l.by_folded.end()) {
+        l.next_twin[slot] = it->second;
+        it->second = slot;
+        return;
+    }
+    l.next_twin[slot] = FolderListings::kNoSlot;
+    if (node.empty()) {
+        l.by_folded.emplace(key, slot);
+        return;
+    }
+    node.key().assign(key);
+    node.mapped() = slot;
+    l.by_folded.insert(std::move(node));
+}
+
 void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
     const auto slot = static_cast<uint32_t>(l.entries.size());
     l.by_host.emplace(e.host_name, slot);
-    if (!key.empty()) l.by_folded[key].push_back(slot);
     l.entries.push_back(std::move(e));
     l.keys.push_back(std::move(key));
     l.live.push_back(true);
+    l.next_twin.push_back(FolderListings::kNoSlot);
+    if (!l.keys.back().empty()) fold(l, slot);
 }
 
-void unfold(FolderListings::Listing& l, uint32_t slot) {
+// Takes slot out of its key's chain; a key left without slots gives its node back.
+FolderMap::node_type unfold(FolderListings::Listing& l, uint32_t slot) {
+    if (l.keys[slot].empty()) return {};
     const auto it = l.by_folded.find(l.keys[slot]);
-    if (it == l.by_folded.end()) return;
-    std::erase(it->second, slot);
-    if (it->second.empty()) l.by_folded.erase(it);
+    if (it == l.by_folded.end()) return {};
+    const uint32_t next = l.next_twin[slot];
+    l.next_twin[slot] = FolderListings::kNoSlot;
+    if (it->second == slot) {
+        if (next == FolderListings::kNoSlot) return l.by_folded.extract(it);
+        it->second = next;
+        return {};
+    }
+    for (uint32_t at = it->second; at != FolderListings::kNoSlot; at = l.next_twin[at])
+        if (l.next_twin[at] == slot) {
+            l.next_twin[at] = next;
+            break;
+        }
+    return {};
 }
 
-void remove_slot(FolderListings::Listing& l, const std::string& host_name) {
+void remove_slot(FolderListings::Listing& l, std::string_view host_name) {
     const auto it = l.by_host.find(host_name);
     if (it == l.by_host.end()) return;
     const uint32_t slot = it->second;
@@ -121,11 +157,12 @@ void take_own_stamp(FolderListings::Listing& l) {
 
 }  // namespace
 
-bool FolderListings::Listing::has_twin(const std::string& folded, const std::string& self) const {
+bool FolderListings::Listing::has_twin(std::string_view folded, std::string_view self) const {
     const auto it = by_folded.find(folded);
     if (it == by_folded.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(),
-                       [&](uint32_t slot) { return entries[slot].host_name != self; });
+    for (uint32_t slot = it->second; slot != kNoSlot; slot = next_twin[slot])
+        if (entries[slot].host_name != self) return true;
+    return false;
 }
 
 void FolderListings::Listing::copy_entries(std::vector<DirEntry>& out) const {
@@ -149,7 +186,9 @@ int FolderListings::watch(int dir_fd) {
 }
 
 void FolderListings::drop(std::unordered_map<std::string, Listing>::iterator it) {
+    ++epoch_;
     if (it->second.watched()) {
+        if (it->second.watch == own_watch_) own_watch_ = -1;
         (void)::inotify_rm_watch(inotify_, it->second.watch);
         folder_of_watch_.erase(it->second.watch);
     }
@@ -163,27 +202,53 @@ void FolderListings::catch_up() {
         const ssize_t n = ::read(inotify_, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;  // nothing more (EAGAIN)
+        // The watch last looked up and its listing (valid until a listing is dropped).
+        int last_wd = -1;
+        Listing* last = nullptr;
+        uint64_t last_at = 0;
         for (const char* at = buffer; at < buffer + n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(at);
             at += sizeof(inotify_event) + e->len;
+            const std::string_view name(e->name, e->len == 0 ? 0 : ::strnlen(e->name, e->len));
+            // The two events of the program's own last rename, when they come first, are in
+            // the listing already. Anything else before them spoils the shortcut.
+            if (own_watch_ >= 0) {
+                if (e->wd == own_watch_ && own_cookie_ == 0 && e->mask == IN_MOVED_FROM &&
+                    e->cookie != 0 && name == own_from_) {
+                    own_cookie_ = e->cookie;
+                    continue;
+                }
+                const bool to = e->wd == own_watch_ && own_cookie_ != 0 && e->mask == IN_MOVED_TO &&
+                                e->cookie == own_cookie_ && name == own_to_;
+                own_watch_ = -1;
+                if (to) continue;
+            }
             if ((e->mask & IN_Q_OVERFLOW) != 0) {  // events were lost: every listing is suspect
                 while (!listings_.empty()) drop(listings_.begin());
+                last = nullptr;
                 continue;
             }
-            const auto w = folder_of_watch_.find(e->wd);
-            if (w == folder_of_watch_.end()) continue;
-            const auto it = listings_.find(w->second);
-            if (it == listings_.end()) {
-                folder_of_watch_.erase(w);
-                continue;
+            const bool about_itself =
+                (e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0;
+            if (about_itself || last == nullptr || e->wd != last_wd || last_at != epoch_) {
+                last = nullptr;
+                const auto w = folder_of_watch_.find(e->wd);
+                if (w == folder_of_watch_.end()) continue;
+                const auto it = listings_.find(w->second);
+                if (it == listings_.end()) {
+                    folder_of_watch_.erase(w);
+                    continue;
+                }
+                if (about_itself) {
+                    drop(it);
+                    continue;
+                }
+                last_wd = e->wd;
+                last = &it->second;
+                last_at = epoch_;
             }
-            if ((e->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) != 0) {
-                drop(it);
-                continue;
-            }
-            if (e->len == 0) continue;
-            Listing& l = it->second;
-            const std::string name = e->name;
+            if (name.empty()) continue;
+            Listing& l = *last;
             // The program's own changes are in the listing already; what still changes it was
             // done by someone else.
             if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
@@ -206,14 +271,25 @@ void FolderListings::catch_up() {
     }
 }
 
-FolderListings::Listing* FolderListings::find(const std::string& folder) {
+std::unordered_map<std::string, FolderListings::Listing>::iterator FolderListings::locate(
+    const std::string& folder) {
+    if (last_epoch_ == epoch_ && last_->first == folder) return last_;
     const auto it = listings_.find(folder);
+    if (it != listings_.end()) {
+        last_ = it;
+        last_epoch_ = epoch_;
+    }
+    return it;
+}
+
+FolderListings::Listing* FolderListings::find(const std::string& folder) {
+    const auto it = locate(folder);
     return it == listings_.end() ? nullptr : &it->second;
 }
 
 FolderListings::Listing* FolderListings::get(const std::string& folder) {
     catch_up();
-    const auto it = listings_.find(folder);
+    const auto it = locate(folder);
     if (it != listings_.end() && it->second.watched()) {
         it->second.last_use = ++use_counter_;
         return &it->second;
@@ -288,6 +364,7 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
 }
 
 FolderListings::Listing* FolderListings::keep(const std::string& folder, Listing fresh) {
+    ++epoch_;
     const auto old = listings_.find(folder);
     if (old != listings_.end()) {
         fresh.own_mtime = old->second.own_mtime;
@@ -306,6 +383,7 @@ FolderListings::Listing* FolderListings::keep(const std::string& folder, Listing
         const auto other = folder_of_watch_.find(fresh.watch);
         if (other != folder_of_watch_.end() && other->second != folder) {
             listings_.erase(other->second);
+            ++epoch_;
             folder_of_watch_.erase(other);
         }
         folder_of_watch_[fresh.watch] = folder;
@@ -322,7 +400,7 @@ FolderListings::Listing* FolderListings::keep(const std::string& folder, Listing
 
 bool FolderListings::current(const std::string& folder) {
     catch_up();
-    const auto it = listings_.find(folder);
+    const auto it = locate(folder);
     if (it == listings_.end()) return false;
     if (it->second.watched()) return true;
     struct stat st {};
@@ -352,38 +430,62 @@ void FolderListings::note_change(const std::string& folder, bool was_current,
     take_own_stamp(*l);
 }
 
-void FolderListings::renamed(const std::string& folder, Listing& l, const std::string& old_host,
-                             const std::string& new_host, std::string_view new_name) {
+void FolderListings::renamed(const std::string& folder, Listing& l, std::string_view old_host,
+                             std::string_view new_host, std::string_view new_name) {
     const auto it = l.by_host.find(old_host);
     if (it == l.by_host.end()) return;
     const uint32_t slot = it->second;
-    l.by_host.erase(it);
-    if (const auto stale = l.by_host.find(new_host); stale != l.by_host.end())
+    // The nodes of the old names are taken out and given the new ones: no allocation.
+    auto host_node = l.by_host.extract(it);
+    if (l.by_host.find(new_host) != l.by_host.end())
         remove_slot(l, new_host);  // gone unnoticed: the rename never replaces anything
-    unfold(l, slot);
+    FolderMap::node_type folded_node = unfold(l, slot);
     DirEntry& e = l.entries[slot];
-    e.host_name = new_host;
-    e.name = new_name;
+    e.host_name.assign(new_host);
+    e.name.assign(new_name);
     e.hidden = new_host.front() == '.';
     e.renamable = !has_control_character(new_name);
-    std::string& key = l.keys[slot];
-    key.assign(new_name);
-    for (char& ch : key) ch = static_cast<char>(lower_char(static_cast<unsigned char>(ch)));
-    l.by_folded[key].push_back(slot);
-    l.by_host.emplace(new_host, slot);
+    to_lower(new_name, l.keys[slot]);
+    fold(l, slot, std::move(folded_node));
+    host_node.key().assign(new_host);
+    l.by_host.insert(std::move(host_node));
+    if (l.watched()) {
+        // Its two events are the next the watch tells, unless someone else came between.
+        own_watch_ = l.watch;
+        own_cookie_ = 0;
+        own_from_.assign(old_host);
+        own_to_.assign(new_host);
+    }
     take_own_stamp(l);
-    if (e.is_folder) forget(join(folder, old_host));
+    if (e.is_folder) forget(folder, old_host);
 }
 
 void FolderListings::forget(const std::string& folder) {
+    forget(folder, {});
+}
+
+void FolderListings::forget(const std::string& folder, std::string_view name) {
+    // The path forgotten is folder, or folder + '/' + name.
+    const bool slash = !name.empty() && (folder.empty() || folder.back() != kSeparator);
+    const std::size_t size = folder.size() + (slash ? 1 : 0) + name.size();
+    const auto is_path = [&](std::string_view path) {
+        if (path.size() < size || path.compare(0, folder.size(), folder) != 0) return false;
+        if (slash && path[folder.size()] != kSeparator) return false;
+        return path.substr(folder.size() + (slash ? 1 : 0), name.size()) == name;
+    };
+    const bool ends_in_separator =
+        name.empty() ? !folder.empty() && folder.back() == kSeparator : false;
     for (auto it = listings_.begin(); it != listings_.end();) {
         const std::string& path = it->first;
-        const bool below = path.size() > folder.size() && path.starts_with(folder) &&
-                           (folder.back() == kSeparator || path[folder.size()] == kSeparator);
         const auto next = std::next(it);
-        if (path == folder || below) drop(it);
+        if (is_path(path) && (path.size() == size || ends_in_separator || path[size] == kSeparator))
+            drop(it);
         it = next;
     }
+}
+
+void FolderListings::release(const std::string& folder) {
+    if (const auto it = locate(folder); it != listings_.end()) drop(it);
 }
 
 std::vector<std::string> FolderListings::matches(const std::string& folder, std::string_view name,
@@ -399,7 +501,8 @@ std::vector<std::string> FolderListings::matches(const std::string& folder, std:
         if (l == nullptr) return {};
         std::vector<std::string> found;
         if (const auto it = l->by_folded.find(key); it != l->by_folded.end())
-            for (const uint32_t slot : it->second) found.push_back(l->entries[slot].host_name);
+            for (uint32_t slot = it->second; slot != kNoSlot; slot = l->next_twin[slot])
+                found.push_back(l->entries[slot].host_name);
         if (round == 1) return found;
         bool stale = !l->watched() && std::any_of(found.begin(), found.end(), [&](const auto& h) {
             if (known != nullptr && h == *known) return false;

@@ -33,6 +33,15 @@ namespace ravelin::host {
 class FolderListings {
   public:
     static constexpr std::size_t kMaxListings = 64;
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
+    // Looks names up by string_view without making a string of them.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
 
     FolderListings() = default;
     ~FolderListings();
@@ -57,18 +66,21 @@ class FolderListings {
         std::vector<DirEntry> entries;
         std::vector<bool> live;
         std::vector<std::string> keys;  // each entry's name in small letters; empty: no form
+        // The next slot with the same key (kNoSlot ends the chain).
+        std::vector<uint32_t> next_twin;
         std::size_t dead = 0;
-        std::unordered_map<std::string, uint32_t> by_host;  // host name -> slot
-        // Windows-1252 small letters -> slots (names without a Windows-1252 form are left out).
-        std::unordered_map<std::string, std::vector<uint32_t>> by_folded;
+        std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> by_host;
+        // Windows-1252 small letters -> first slot of that key's chain (names without a
+        // Windows-1252 form are left out).
+        std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> by_folded;
 
         [[nodiscard]] bool watched() const { return watch >= 0; }
         // Whether the listing holds this host name.
-        [[nodiscard]] bool holds(const std::string& host_name) const {
-            return by_host.count(host_name) != 0;
+        [[nodiscard]] bool holds(std::string_view host_name) const {
+            return by_host.find(host_name) != by_host.end();
         }
         // Whether another entry than `self` (a host name) equals `folded` without regard to case.
-        [[nodiscard]] bool has_twin(const std::string& folded, const std::string& self) const;
+        [[nodiscard]] bool has_twin(std::string_view folded, std::string_view self) const;
         // The live entries, in order.
         void copy_entries(std::vector<DirEntry>& out) const;
     };
@@ -91,10 +103,14 @@ class FolderListings {
                      const std::string* added);
     // The program renamed old_host to new_host (new_name: its Windows-1252 form) in a listing
     // that was current just before.
-    void renamed(const std::string& folder, Listing& l, const std::string& old_host,
-                 const std::string& new_host, std::string_view new_name);
+    void renamed(const std::string& folder, Listing& l, std::string_view old_host,
+                 std::string_view new_host, std::string_view new_name);
     // Drops the listings of a folder and of every folder below it (the program moved it).
     void forget(const std::string& folder);
+    // The same for the entry name of folder.
+    void forget(const std::string& folder, std::string_view name);
+    // Drops the listing of folder alone (and its watch), when a caller works without one.
+    void release(const std::string& folder);
     // Reads what the watches have seen since and applies it.
     void catch_up();
 
@@ -107,17 +123,33 @@ class FolderListings {
 
     // How often a folder was read whole.
     [[nodiscard]] uint64_t reads() const { return reads_; }
+    // How many listings are kept now.
+    [[nodiscard]] std::size_t size() const { return listings_.size(); }
+    // Moves on whenever a listing is kept or dropped.
+    [[nodiscard]] uint64_t epoch() const { return epoch_; }
     // How many folders are watched now.
     [[nodiscard]] std::size_t watches() const { return folder_of_watch_.size(); }
 
   private:
     Listing* keep(const std::string& folder, Listing fresh);
+    // The listing of folder, looked for first where the last one was found.
+    std::unordered_map<std::string, Listing>::iterator locate(const std::string& folder);
     void drop(std::unordered_map<std::string, Listing>::iterator it);
     int watch(int dir_fd);
 
     std::unordered_map<std::string, Listing> listings_;
     std::unordered_map<int, std::string> folder_of_watch_;
     int inotify_ = -2;  // -2: not tried yet; -1: not available
+    // The listing last found (valid while epoch_ is last_epoch_; every drop or keep moves on).
+    std::unordered_map<std::string, Listing>::iterator last_;
+    uint64_t epoch_ = 1;
+    uint64_t last_epoch_ = 0;
+    // The program's own last rename in a watched folder, whose two events are recognised
+    // without a look at the listing when they are the next ones the watch reports.
+    int own_watch_ = -1;
+    uint32_t own_cookie_ = 0;  // the cookie of its first event, once seen
+    std::string own_from_;
+    std::string own_to_;
     uint64_t use_counter_ = 0;
     uint64_t reads_ = 0;
 };

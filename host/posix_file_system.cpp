@@ -200,6 +200,9 @@ static void take_as_written(std::string_view path, std::string& folder, std::str
 }
 
 Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Resolved& out) {
+    // The restore's folder is opened afresh for each restore: anything else between two of its
+    // renames may come from a change of the folder.
+    restore_dir_ = Fd();
     out = Resolved{};
     const bool plain = plainly_written(path);
     if (spelling == Spelling::as_written && plain) {
@@ -293,6 +296,7 @@ Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) 
 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
+    if (clash != Clash::exact) restore_dir_ = Fd();
     if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
     Error e = err::ok;
     if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash))
@@ -352,27 +356,47 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
         const std::string_view folder_part = std::string_view(old_path).substr(0, slash + 1);
         if (slash != 0 && !plainly_written(folder_part)) return std::nullopt;
         folder_spelled_.assign(folder_part);
-        folder_host_ = slash == 0 ? std::string("/") : to_utf8(folder_part.substr(0, slash));
+        if (slash == 0)
+            folder_host_.assign("/");
+        else
+            to_utf8(folder_part.substr(0, slash), folder_host_);
     }
-    std::string new_host = to_utf8(new_name);
-    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
-    const std::string old_host = to_utf8(old_name);
-    if (new_host == old_host) return std::nullopt;
-    FolderListings::Listing* l = listing_for(folder_host_, clash);
-    if (l == nullptr || !l->holds(old_host)) return std::nullopt;
+    // Each name is converted once, into buffers kept for the next rename.
+    to_utf8(new_name, new_host_);
+    if (new_host_.size() > kMaxNameBytes) return err::invalid_argument;
+    to_utf8(old_name, old_host_);
+    if (new_host_ == old_host_) return std::nullopt;
+    if (clash == Clash::exact) return restore_rename();
+    FolderListings::Listing* l = listings_.get(folder_host_);
+    if (l == nullptr || !l->holds(old_host_)) return std::nullopt;
     const Outcome o =
-        guarded_rename(folder_host_, l, old_host, old_name, new_host, new_name, clash);
+        guarded_rename(folder_host_, l, old_host_, old_name, new_host_, new_name, clash);
     // A file gone or a name taken on the disk is looked at again the long way.
     if (o.failed_with != 0) return std::nullopt;
     return o.error;
 }
 
-FolderListings::Listing* PosixFileSystem::listing_for(const std::string& folder, Clash clash) {
-    // The restore needs no guard, only the folder and a listing kept true by its own renames:
-    // what the watch saw meanwhile is read later, in one go.
-    if (clash == Clash::exact)
-        if (FolderListings::Listing* kept = listings_.find(folder)) return kept;
-    return listings_.get(folder);
+std::optional<Error> PosixFileSystem::restore_rename() {
+    // The restore clashes only on an exactly equal name, which the rename itself reports: it
+    // needs neither the guard nor a listing, only the folder. A kept listing of the folder is
+    // given up (a watch would only make the kernel queue two events per rename that nobody
+    // reads); it is read again when next needed.
+    if (!restore_dir_.ok() || restore_folder_ != folder_host_) {
+        restore_dir_ = Fd(::open(folder_host_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!restore_dir_.ok()) return std::nullopt;
+        restore_folder_ = folder_host_;
+        restore_epoch_ = 0;
+    }
+    if (restore_epoch_ != listings_.epoch()) {
+        listings_.release(folder_host_);
+        restore_epoch_ = listings_.epoch();
+    }
+    // Anything unusual (the file missing, the name taken, a case-only change where case is
+    // ignored) is looked at again the long way.
+    if (rename_no_replace(restore_dir_.get(), old_host_, new_host_) != 0) return std::nullopt;
+    // A folder's own listings and those below it go with its old name.
+    if (listings_.size() != 0) listings_.forget(folder_host_, old_host_);
+    return err::ok;
 }
 
 PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& folder,
@@ -383,10 +407,10 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& fold
                                                          std::string_view new_name, Clash clash) {
     // Any other entry equal to the new name without regard to case blocks it. A watched
     // listing knows every entry now; an unwatched one is not trusted: the folder is read.
-    const std::string key = to_lower(new_name);
+    to_lower(new_name, key_);
     if (clash == Clash::ignoring_case && l != nullptr) {
         if (!l->watched()) (void)listings_.read(folder, &l);
-        if (l != nullptr && l->has_twin(key, old_host)) return {err::file_exists, 0};
+        if (l != nullptr && l->has_twin(key_, old_host)) return {err::file_exists, 0};
     }
     const bool done = l != nullptr ? rename_no_replace(l->dir.get(), old_host, new_host) == 0
                                    : rename_no_replace(AT_FDCWD, join(folder, old_host),
@@ -401,7 +425,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& fold
     listings_.catch_up();
     l = listings_.find(folder);
     if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
-    if (l == nullptr || !l->has_twin(key, new_host)) return {err::ok, 0};
+    if (l == nullptr || !l->has_twin(key_, new_host)) return {err::ok, 0};
     if (rename_no_replace(l->dir.get(), new_host, old_host) != 0) {
         // It cannot have its old name back: it keeps the new one, which is then the result.
         return {err::ok, 0};
@@ -462,7 +486,10 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     }
     if (new_host == old_r.name) return old_r.checked ? err::ok : look_up_old();
 
-    FolderListings::Listing* l = listing_for(old_r.folder, clash);
+    // The restore needs no guard, only the folder and a listing kept true by its own renames.
+    FolderListings::Listing* l = nullptr;
+    if (clash == Clash::exact) l = listings_.find(old_r.folder);
+    if (l == nullptr) l = listings_.get(old_r.folder);
     const Outcome o =
         guarded_rename(old_r.folder, l, old_r.name, old_r.listed_name, new_host, new_name, clash);
     if (o.failed_with == 0) {
@@ -544,6 +571,7 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
 
 Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bool& made) {
     made = false;
+    restore_dir_ = Fd();
     if (path.empty()) return err::path_not_found;
     if (path.back() == kSeparator) return err::path_access_error;  // a folder
     const std::size_t slash = path.rfind(kSeparator);
@@ -704,13 +732,25 @@ Error PosixFileSystem::truncate(const std::string& path, uint64_t size) {
 }
 
 Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
-    std::string path = folder;
-    if (path.empty() || path.back() != kSeparator) path += kSeparator;
-    Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
-    struct stat st = r.st;
-    if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
-        return error_from_errno(errno);
+    restore_dir_ = Fd();
+    // A logbook entry asks for every file: a folder that exists as plainly written is answered
+    // by one look at it, without taking the path apart.
+    struct stat st {};
+    const std::string_view body =
+        !folder.empty() && folder.back() == kSeparator && folder.size() > 1
+            ? std::string_view(folder).substr(0, folder.size() - 1)
+            : std::string_view(folder);
+    to_utf8(body, stamp_path_);
+    if (!(plainly_written(folder) && ::lstat(stamp_path_.c_str(), &st) == 0 &&
+          S_ISDIR(st.st_mode))) {
+        std::string path = folder;
+        if (path.empty() || path.back() != kSeparator) path += kSeparator;
+        Resolved r;
+        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+        st = r.st;
+        if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
+            return error_from_errno(errno);
+    }
     out.device = static_cast<uint64_t>(st.st_dev);
     out.inode = static_cast<uint64_t>(st.st_ino);
     out.seconds = st.st_mtim.tv_sec;

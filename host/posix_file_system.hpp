@@ -59,8 +59,8 @@ class PosixFileSystem final : public FileSystem {
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
                                                         const std::string& new_path, Clash clash);
-    // The kept listing a rename works with.
-    FolderListings::Listing* listing_for(const std::string& folder, Clash clash);
+    // The restore's rename of old_host_ to new_host_ in folder_host_ (nullopt: the long way).
+    [[nodiscard]] std::optional<Error> restore_rename();
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,
@@ -80,6 +80,15 @@ class PosixFileSystem final : public FileSystem {
     // The folder of the last rename as the program spelled it (ending in '/'), and its host path.
     std::string folder_spelled_;
     std::string folder_host_;
+    // The names of the rename under way in host form, and the new one in small letters.
+    std::string old_host_;
+    std::string new_host_;
+    std::string key_;
+    std::string stamp_path_;  // the host path folder_stamp looks at
+    // The folder the restore renames in, open while nothing but its renames come between.
+    posix::Fd restore_dir_;
+    std::string restore_folder_;
+    uint64_t restore_epoch_ = 0;  // the listings' epoch when the folder's listing was given up
 };
 
 }  // namespace ravelin::host

@@ -18,10 +18,15 @@ std::size_t ascii_run(std::string_view text) {
 
 std::string to_utf8(std::string_view text) {
     std::string out;
+    to_utf8(text, out);
+    return out;
+}
+
+void to_utf8(std::string_view text, std::string& out) {
     const std::size_t plain = ascii_run(text);
-    if (plain == text.size()) return std::string(text);
+    out.assign(text.substr(0, plain));
+    if (plain == text.size()) return;
     out.reserve(text.size() + text.size() / 2);
-    out.append(text.substr(0, plain));
     for (std::size_t i = plain; i < text.size();) {
         const std::size_t run = ascii_run(text.substr(i));
         if (run > 0) {
@@ -42,7 +47,6 @@ std::string to_utf8(std::string_view text) {
             out.append(bytes, 3);
         }
     }
-    return out;
 }
 
 namespace {
@@ -133,9 +137,15 @@ std::string to_upper(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) ch = static_cast<char>(lower_char(static_cast<unsigned char>(ch)));
+    std::string out;
+    to_lower(text, out);
     return out;
+}
+
+void to_lower(std::string_view text, std::string& out) {
+    out.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(kTables.lower[static_cast<unsigned char>(text[i])]);
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {

@@ -81,6 +81,8 @@ constexpr char32_t decode_utf8(std::string_view s, std::size_t& i) {
 
 // Windows-1252 text -> UTF-8. Always exact.
 std::string to_utf8(std::string_view text);
+// The same into out, whose storage is reused (the hot path converts a name per rename).
+void to_utf8(std::string_view text, std::string& out);
 
 // UTF-8 -> Windows-1252, only when every character has an exact Windows-1252 form.
 std::optional<std::string> from_utf8(std::string_view utf8);
@@ -98,6 +100,8 @@ unsigned char upper_char(unsigned char c);
 unsigned char lower_char(unsigned char c);
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
+// The same into out, whose storage is reused.
+void to_lower(std::string_view text, std::string& out);
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 // Position of the first occurrence of needle in hay at or after from, without regard to case;
 // std::string_view::npos when there is none. An empty needle is never found.
