@@ -18,8 +18,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
-wait_for() { for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
+source "$(dirname "$0")/x_session.sh"
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
@@ -39,21 +38,9 @@ grep -qx 'Icon=ravelin' "$prefix/share/applications/ravelin.desktop" || fail "Ic
 listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
 listing "$prefix" >"$work/prefix.before"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" 2>/dev/null &
-xvfb_pid=$!
-wait_for '[ -s "$work/.display" ]' || fail "no X display"
-export DISPLAY=":$(cat "$work/.display")"
-export QT_QPA_PLATFORM=xcb
+start_x
 unset XDG_DATA_HOME XDG_CONFIG_HOME
 
-window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true; }
-keys() {
-    local w=$1; shift
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-    sleep 0.3
-    xdotool key "$@"
-}
 has_icon() { xprop -id "$1" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; }
 
 # Every file opened in the installed data folder.

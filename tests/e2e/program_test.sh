@@ -13,27 +13,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/x_session.sh"
 
 cp "$exe" "$assets"/* "$work/"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/.display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/.display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/.display")"
-export QT_QPA_PLATFORM=xcb
+start_x
 
-# Waits until a window with this name is shown, and returns its id.
-window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true; }
-# Sends keys to a window. Without a window manager the keyboard follows the pointer, and a
-# click in the middle (a label or the file list, where it changes nothing) makes it active.
-keys() {
-    local w=$1; shift
-    eval "$(xdotool getwindowgeometry --shell "$w")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-    sleep 0.3
-    xdotool key "$@"
-}
-wait_for() { for _ in $(seq 100); do eval "$1" && return 0; sleep 0.1; done; return 1; }
 
 # First start: no settings file yet.
 (cd "$work" && exec "$work/ravelin" >/dev/null 2>&1) &
