@@ -13,13 +13,13 @@
 #include <utility>
 
 #include "qt/qt_view.hpp"
+#include "qt/help_topic.hpp"
 #include "qt/twips.hpp"
 
 namespace ravelin::qt {
 
 namespace {
 
-const char* const kHelpTopic = "helpTopic";
 
 // Hands the character code of each key to a key filter, which may refuse it. Keys without a
 // character code (Delete, the arrows) and Enter, which belongs to the default button, pass.

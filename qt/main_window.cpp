@@ -26,6 +26,7 @@
 #include "qt/help_viewer.hpp"
 #include "qt/info_boxes.hpp"
 #include "qt/qt_view.hpp"
+#include "qt/help_topic.hpp"
 #include "qt/twips.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
@@ -40,7 +41,6 @@ namespace ravelin::qt {
 
 namespace {
 
-const char* const kHelpTopic = "helpTopic";
 
 QString color_css(const ui::Color& c) {
     return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
