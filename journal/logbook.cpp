@@ -136,27 +136,18 @@ void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
 
     const std::string pfad = program_folder_ + logbuch;
     const std::string entry = line(datum_, zeit_, alt, neu);
-    if (in_run_) {
-        if (open_ && open_name_ != logbuch) open_.reset();
-        host::Error e = host::err::ok;
-        if (!open_) e = fs_.open_append(pfad, open_);
-        open_name_ = logbuch;
-        // A failed append has cut its bytes back itself: the logbook holds whole lines only.
-        if (e == host::err::ok) e = open_->append(entry);
-        if (e != host::err::ok) {
-            open_.reset();
-            report_write_error(e, logbuch);
-        }
-        return;
-    }
-    int64_t size_before = -2;
-    const host::Error e = fs_.append_text(pfad, entry, &size_before);
+    // Within a run the logbook stays open from one entry to the next.
+    if (open_ && open_name_ != logbuch) open_.reset();
+    host::Error e = host::err::ok;
+    bool created = false;
+    if (!open_) e = fs_.open_append(pfad, open_, &created);
+    open_name_ = logbuch;
+    // A failed append has cut its bytes back itself: the logbook holds whole lines only, and
+    // one made just for this entry goes again.
+    if (e == host::err::ok) e = open_->append(entry);
+    if (e != host::err::ok || !in_run_) open_.reset();
     if (e == host::err::ok) return;
-    // A line written in part is cut off again: the logbook holds whole lines only.
-    if (size_before >= 0)
-        (void)fs_.truncate(pfad, static_cast<uint64_t>(size_before));
-    else if (size_before == -1)
-        (void)fs_.remove(pfad);
+    if (created) (void)fs_.remove(pfad);
     report_write_error(e, logbuch);
 }
 

@@ -83,16 +83,13 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
 void UndoJournal::take_back() {
     const int64_t ende = std::exchange(last_start_, kUnknown);
     if (ende == kUnknown) return;
-    if (ende < 0 || !file_) {
-        // The journal was made for this record: it goes again, and the next record makes it anew.
-        file_.reset();
-        if (ende < 0)
-            (void)fs_.remove(path());
-        else
-            (void)fs_.truncate(path(), static_cast<uint64_t>(ende));
+    if (ende >= 0) {
+        if (file_) (void)file_->truncate(static_cast<uint64_t>(ende));
         return;
     }
-    (void)file_->truncate(static_cast<uint64_t>(ende));
+    // The journal was made for this record: it goes again, and the next record makes it anew.
+    file_.reset();
+    (void)fs_.remove(path());
 }
 
 void UndoJournal::undo_lösch(std::string& found) {
