@@ -1,6 +1,6 @@
 // What the folder run refuses to do, and what it lists instead: the program's own files, names
-// that a typed separator would make paths, results that would hide a file, names the journal
-// cannot hold, and the files left when the journal cannot be written.
+// the journal cannot hold, and the files left when the journal cannot be written. Texts that
+// would make a name a path or hide the file are rows of the folder run's table.
 
 #include <gtest/gtest.h>
 
@@ -58,49 +58,6 @@ TEST_F(FolderRunGuards, DataFilesInTheDataFolderAreNeverRenamed) {
     EXPECT_TRUE(dir.exists("LIED.WAV"));
     EXPECT_EQ(f.listfehler.items, Names{"start.wav"});
 }
-
-struct RefusedCase {
-    const char* label;
-    std::string_view aktion;
-    std::string davor, dahinter, loesch;
-    Names before;
-};
-void PrintTo(const RefusedCase& row, std::ostream* os) {
-    *os << row.label;
-}
-
-class RefusedTexts : public FolderRunGuards, public ::testing::WithParamInterface<RefusedCase> {};
-
-// Names that would become paths, the names "." and "..", and names that would hide the file:
-// listed, never counted, journaled or logged.
-TEST_P(RefusedTexts, AreListedNeverCountedJournaledOrLogged) {
-    const RefusedCase& c = GetParam();
-    for (const auto& n : c.before) dir.touch(n, n);
-    g.zeichen_davor = c.davor;
-    g.zeichen_dahinter = c.dahinter;
-    g.zeichen_loesch = c.loesch;
-    start(c.aktion);
-    EXPECT_EQ(dir.names(), c.before);
-    EXPECT_EQ(f.xvony.caption, "0");
-    EXPECT_EQ(f.listfehler.items, c.before);
-    EXPECT_FALSE(prog.exists("undo.log"));
-    for (const auto name : program_files::logbuch::all) {
-        if (!prog.exists(std::string(name))) continue;
-        const std::string log = prog.read(std::string(name));
-        EXPECT_EQ(log.find(g.ordnerpfad), std::string::npos) << name;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RefusedTexts,
-    ::testing::Values(
-        RefusedCase{"separator_before", aktion_code::vorsetzen, "/", "", "", {"x"}},
-        RefusedCase{"path_before", aktion_code::vorsetzen, "a/", "", "", {"x"}},
-        RefusedCase{"up_before", aktion_code::vorsetzen, "../", "", "", {"x"}},
-        RefusedCase{"dot_dot_alone", aktion_code::löschalles, "", "", "ab", {"ab.."}},
-        RefusedCase{"blank_before_dot", aktion_code::leerzeichen, "", "", "", {" .profil"}},
-        RefusedCase{"deleted_to_a_dot", aktion_code::löschalles, "", "", "ab", {"ab.cd.txt"}}),
-    [](const auto& info) { return std::string(info.param.label); });
 
 // A name the journal cannot hold is listed when its rule would rename it, not when the rule
 // leaves it alone.

@@ -7,9 +7,9 @@
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "ui/browser.hpp"
 #include "ui/undo.hpp"
-#include "testing/named_rows.hpp"
 
 namespace ravelin::engine {
 namespace {
@@ -68,6 +68,11 @@ TEST_P(FolderRunTable, RenamesCountsAndLists) {
     EXPECT_EQ(sorted(contents), sorted(c.before));
     if (std::string(c.xvony) == "0") {
         EXPECT_FALSE(prog.exists("undo.log"));
+        // Nothing renamed, nothing logged.
+        for (const auto name : program_files::logbuch::all) {
+            if (!prog.exists(std::string(name))) continue;
+            EXPECT_EQ(prog.read(std::string(name)).find(g.ordnerpfad), std::string::npos) << name;
+        }
     }
 }
 
@@ -115,6 +120,34 @@ INSTANTIATE_TEST_SUITE_P(
                 "0",
                 {"a.txt", "b.txt"},
                 "x/"},
+        // Names that would become paths, the name "..", and names that would hide the file:
+        // listed, never counted, journaled or logged.
+        RunCase{"separator_alone", aktion_code::vorsetzen, {"x"}, {"x"}, "0", {"x"}, "/"},
+        RunCase{"up_before", aktion_code::vorsetzen, {"x"}, {"x"}, "0", {"x"}, "../"},
+        RunCase{"dot_dot_alone",
+                aktion_code::löschalles,
+                {"ab.."},
+                {"ab.."},
+                "0",
+                {"ab.."},
+                "",
+                "",
+                "ab"},
+        RunCase{"blank_before_dot",
+                aktion_code::leerzeichen,
+                {" .profil"},
+                {" .profil"},
+                "0",
+                {" .profil"}},
+        RunCase{"deleted_to_a_dot",
+                aktion_code::löschalles,
+                {"ab.cd.txt"},
+                {"ab.cd.txt"},
+                "0",
+                {"ab.cd.txt"},
+                "",
+                "",
+                "ab"},
         RunCase{"anhaengen",
                 aktion_code::anhängen,
                 {"brief.txt", "README"},

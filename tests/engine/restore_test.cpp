@@ -9,11 +9,14 @@
 
 #include "engine/global.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 
 namespace ravelin::engine {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 using namespace host::literals;
 using testing::FsOp;
@@ -34,9 +37,6 @@ struct KeptCase {
     FsOp op;
     host::Error error;
 };
-void PrintTo(const KeptCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class JournalKept : public Restore, public ::testing::WithParamInterface<KeptCase> {};
 
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, JournalKept,
                          ::testing::Values(KeptCase{"read", FsOp::read_text, host::err::io_error},
                                            KeptCase{"attributes", FsOp::set_attributes,
                                                     host::err::permission_denied}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::row_name);
 
 // Only an odd journal is deleted after its complete records are restored.
 TEST_F(Restore, OddJournalIsDeletedAfterItsCompleteRecords) {

@@ -8,6 +8,7 @@
 
 #include "engine/global.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "ui/browser.hpp"
 #include "ui/start.hpp"
@@ -15,6 +16,8 @@
 
 namespace ravelin::engine {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 namespace fs = std::filesystem;
 using namespace host::literals;
@@ -45,9 +48,6 @@ struct WalkAction {
     const char* label;
     std::string_view aktion;
 };
-void PrintTo(const WalkAction& row, std::ostream* os) {
-    *os << row.label;
-}
 
 const WalkAction kEveryTreeAction[] = {
     {"capitals", aktion_code::grossbuchstaben},
@@ -77,7 +77,7 @@ TEST_P(EveryTreeAction, RestoreGivesBackEveryFileAndFolderName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, EveryTreeAction, ::testing::ValuesIn(kEveryTreeAction),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::row_name);
 
 class LinksInTheTree : public TreeRoundTrip, public ::testing::WithParamInterface<WalkAction> {};
 
@@ -110,7 +110,7 @@ TEST_P(LinksInTheTree, NothingOutsideTheTreeChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, LinksInTheTree, ::testing::ValuesIn(kEveryTreeAction),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::row_name);
 
 TEST_F(TreeRoundTrip, LinkToAFileIsRenamedAsTheLinkNeverItsTarget) {
     make({"draussen/ziel.txt", "T/a.txt"});

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "host/posix_file_system.hpp"
+#include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
 namespace {
+
+using testing::PrintTo;  // table rows print as their name
 
 struct ShapeCase {
     const char* label;
@@ -14,9 +17,6 @@ struct ShapeCase {
     const char* new_path;
     bool same;
 };
-void PrintTo(const ShapeCase& row, std::ostream* os) {
-    *os << row.label;
-}
 
 class Shape : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"dot", "/d/x/y", "/d/./y", false},
                       ShapeCase{"fewer_names", "/d/e/x", "/d/x", false},
                       ShapeCase{"not_a_full_path", "/d/x", "x", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 // The rename itself refuses such paths: a typed separator never renames a file to the name it
 // already has while reporting success, nor moves it.
