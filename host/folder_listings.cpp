@@ -287,6 +287,13 @@ FolderListings::Listing* FolderListings::find(const std::string& folder) {
     return it == listings_.end() ? nullptr : &it->second;
 }
 
+FolderListings::Listing* FolderListings::watched(const std::string& folder) {
+    const auto it = locate(folder);
+    if (it == listings_.end() || !it->second.watched()) return nullptr;
+    it->second.last_use = ++use_counter_;
+    return &it->second;
+}
+
 FolderListings::Listing* FolderListings::get(const std::string& folder) {
     catch_up();
     const auto it = locate(folder);

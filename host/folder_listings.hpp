@@ -35,10 +35,12 @@ class FolderListings {
     static constexpr std::size_t kMaxListings = 64;
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
-    // Looks names up by string_view without making a string of them.
+    // Looks names up by string_view without making a string of them. Deliberately not noexcept:
+    // libstdc++ then keeps each entry's hash code beside it, so that a lookup in a folder of
+    // many thousand names does not hash the names it passes again.
     struct NameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept {
+        std::size_t operator()(std::string_view s) const {
             return std::hash<std::string_view>{}(s);
         }
     };
@@ -92,6 +94,9 @@ class FolderListings {
     [[nodiscard]] Error read(const std::string& folder, Listing** out);
     // The kept listing of folder as it stands, or null (no look at the disk).
     Listing* find(const std::string& folder);
+    // The kept listing of folder when it is watched, as it stands without reading the watch
+    // (counts as a use); otherwise null.
+    Listing* watched(const std::string& folder);
     [[nodiscard]] bool kept(const std::string& folder) const {
         return listings_.count(folder) != 0;
     }

@@ -367,7 +367,11 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     to_utf8(old_name, old_host_);
     if (new_host_ == old_host_) return std::nullopt;
     if (clash == Clash::exact) return restore_rename();
-    FolderListings::Listing* l = listings_.get(folder_host_);
+    // A watched listing is taken without reading its watch first: a twin made since the watch
+    // was last read is among the events the guard reads right after the rename, which then
+    // goes back. So the watch is read once per rename, not twice.
+    FolderListings::Listing* l = listings_.watched(folder_host_);
+    if (l == nullptr) l = listings_.get(folder_host_);
     if (l == nullptr || !l->holds(old_host_)) return std::nullopt;
     const Outcome o =
         guarded_rename(folder_host_, l, old_host_, old_name, new_host_, new_name, clash);
@@ -410,6 +414,12 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& fold
     to_lower(new_name, key_);
     if (clash == Clash::ignoring_case && l != nullptr) {
         if (!l->watched()) (void)listings_.read(folder, &l);
+        // A twin may be gone by now: the watch (which may not have been read for this rename)
+        // tells before the rename is refused.
+        if (l != nullptr && l->watched() && l->has_twin(key_, old_host)) {
+            listings_.catch_up();
+            l = listings_.get(folder);
+        }
         if (l != nullptr && l->has_twin(key_, old_host)) return {err::file_exists, 0};
     }
     const bool done = l != nullptr ? rename_no_replace(l->dir.get(), old_host, new_host) == 0
