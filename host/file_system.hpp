@@ -36,13 +36,18 @@ struct FolderStamp {
     uint64_t inode = 0;
     int64_t seconds = 0;
     int64_t nanoseconds = 0;
+    // Where the host watches the folder, the stamp is its watch's instead of the time: which
+    // reading of the folder, and how many changes of its entries since (both 0 otherwise).
+    uint64_t watch_reading = 0;
+    uint64_t watch_changes = 0;
     // False while the folder changed so recently that a further change could still leave the
     // same time: such a stamp proves nothing.
     bool settled = false;
 
     [[nodiscard]] bool same_as(const FolderStamp& o) const {
         return device == o.device && inode == o.inode && seconds == o.seconds &&
-               nanoseconds == o.nanoseconds;
+               nanoseconds == o.nanoseconds && watch_reading == o.watch_reading &&
+               watch_changes == o.watch_changes;
     }
 };
 

@@ -102,6 +102,7 @@ void fold(FolderListings::Listing& l, uint32_t slot, FolderMap::node_type node =
 }
 
 void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
+    ++l.changes;
     const auto slot = static_cast<uint32_t>(l.entries.size());
     l.by_host.emplace(e.host_name, slot);
     l.entries.push_back(std::move(e));
@@ -135,6 +136,7 @@ void remove_slot(FolderListings::Listing& l, std::string_view host_name) {
     const auto it = l.by_host.find(host_name);
     if (it == l.by_host.end()) return;
     const uint32_t slot = it->second;
+    ++l.changes;
     l.by_host.erase(it);
     unfold(l, slot);
     l.live[slot] = false;
@@ -249,6 +251,9 @@ void FolderListings::catch_up() {
             }
             if (name.empty()) continue;
             Listing& l = *last;
+            // Any event counts as a change, also one that leaves the listing as it is (a file
+            // put in place of one of the same name).
+            ++l.changes;
             // The program's own changes are in the listing already; what still changes it was
             // done by someone else.
             if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
@@ -400,6 +405,7 @@ FolderListings::Listing* FolderListings::keep(const std::string& folder, Listing
     fresh.racy = !fresh.watched() && !same_time(fresh.mtime, fresh.own_mtime) &&
                  changed_recently(fresh.mtime);
     fresh.last_use = ++use_counter_;
+    fresh.reading = ++readings_;
     Listing& slot = listings_[folder];
     slot = std::move(fresh);
     return &slot;
@@ -442,6 +448,7 @@ void FolderListings::renamed(const std::string& folder, Listing& l, std::string_
     const auto it = l.by_host.find(old_host);
     if (it == l.by_host.end()) return;
     const uint32_t slot = it->second;
+    ++l.changes;
     // The nodes of the old names are taken out and given the new ones: no allocation.
     auto host_node = l.by_host.extract(it);
     if (l.by_host.find(new_host) != l.by_host.end())

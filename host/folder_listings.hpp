@@ -63,6 +63,10 @@ class FolderListings {
         // Unwatched: read so soon after an outside change that a further one may share its time.
         bool racy = false;
         uint64_t last_use = 0;
+        // Which reading of the folder this is (unique among all listings ever kept), and how
+        // many entries were added, removed or renamed in it since.
+        uint64_t reading = 0;
+        uint64_t changes = 0;
 
         // Every entry, in the order the folder listed them; a gone entry leaves a dead slot.
         std::vector<DirEntry> entries;
@@ -156,6 +160,7 @@ class FolderListings {
     std::string own_from_;
     std::string own_to_;
     uint64_t use_counter_ = 0;
+    uint64_t readings_ = 0;
     uint64_t reads_ = 0;
 };
 

@@ -751,6 +751,20 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
             ? std::string_view(folder).substr(0, folder.size() - 1)
             : std::string_view(folder);
     to_utf8(body, stamp_path_);
+    // A watched folder is answered by its watch: the stamp moves on with every change the
+    // watch has seen, so that it is settled at once and needs no look at the folder.
+    if (plainly_written(folder) && listings_.size() != 0) {
+        listings_.catch_up();
+        if (const FolderListings::Listing* l = listings_.watched(stamp_path_)) {
+            out = FolderStamp{};
+            out.device = static_cast<uint64_t>(l->dev);
+            out.inode = static_cast<uint64_t>(l->ino);
+            out.watch_reading = l->reading;
+            out.watch_changes = l->changes;
+            out.settled = true;
+            return err::ok;
+        }
+    }
     if (!(plainly_written(folder) && ::lstat(stamp_path_.c_str(), &st) == 0 &&
           S_ISDIR(st.st_mode))) {
         std::string path = folder;

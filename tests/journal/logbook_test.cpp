@@ -328,5 +328,52 @@ TEST_F(Logbook, AutomaticDeletionTogglesCheckMarkAndFlag) {
     EXPECT_EQ(g.log_autoloesch, 0);
 }
 
+
+// Another program changes a logbook between two entries of one run: the second entry still
+// lands in the file the folder now holds under that name, never in one that is gone.
+struct OutsideChange {
+    const char* name;
+    // What the other program does to davor.log (with a folder of its own on the same disk);
+    // returns what the file holds afterwards.
+    std::string (*change)(const testing::TempDir& prog, const testing::TempDir& elsewhere);
+};
+
+class LogbookChangedDuringRun : public Logbook,
+                                public ::testing::WithParamInterface<OutsideChange> {};
+
+TEST_P(LogbookChangedDuringRun, NextEntryLandsInTheFileNowThere) {
+    alle_vorhanden();
+    f.logbooks.begin_run();
+    schreiben(logbuch::davor, "/a/b1", "/a/xb1");
+    const std::string before = GetParam().change(prog, dir);
+    schreiben(logbuch::davor, "/a/b2", "/a/xb2");
+    f.logbooks.end_run();
+    EXPECT_EQ(prog.read(cp(logbuch::davor)),
+              before + eintrag("03.03.2001", "09:05", "/a/b2", "/a/xb2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outside, LogbookChangedDuringRun,
+    ::testing::Values(
+        OutsideChange{"Removed",
+                      [](const testing::TempDir& prog, const testing::TempDir&) {
+                          std::filesystem::remove(prog.path() / "davor.log");
+                          return kKopf;
+                      }},
+        OutsideChange{"ReplacedByAFileFromElsewhere",
+                      [](const testing::TempDir& prog, const testing::TempDir& elsewhere) {
+                          elsewhere.touch("neu.tmp", "ersetzt\r\n");
+                          std::filesystem::rename(elsewhere.path() / "neu.tmp",
+                                                  prog.path() / "davor.log");
+                          return std::string("ersetzt\r\n");
+                      }},
+        OutsideChange{"MovedAwayAndMadeAgain",
+                      [](const testing::TempDir& prog, const testing::TempDir&) {
+                          std::filesystem::rename(prog.path() / "davor.log",
+                                                  prog.path() / "alt.txt");
+                          prog.touch("davor.log", "neu\r\n");
+                          return std::string("neu\r\n");
+                      }}),
+    testing::row_name);
 }  // namespace
 }  // namespace ravelin::journal
