@@ -82,6 +82,22 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
 
 using FolderMap = decltype(FolderListings::Listing::by_folded);
 
+// The key of a host name: its Windows-1252 form in small letters. False when it has none.
+bool key_of(std::string_view host_name, std::string& key) {
+    key.resize(host_name.size());
+    for (std::size_t i = 0; i < host_name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(host_name[i]);
+        if (c >= 0x80) {  // not plain ASCII: the long way
+            const std::optional<std::string> cp = from_utf8(host_name);
+            if (!cp) return false;
+            to_lower(*cp, key);
+            return true;
+        }
+        key[i] = static_cast<char>(lower_char(c));
+    }
+    return true;
+}
+
 // Puts slot (whose key is set and not empty) into its key's chain. A node given is reused for
 // a key new to the listing.
 void fold(FolderListings::Listing& l, uint32_t slot, FolderMap::node_type node = {}) {
@@ -104,7 +120,7 @@ void fold(FolderListings::Listing& l, uint32_t slot, FolderMap::node_type node =
 void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
     ++l.changes;
     const auto slot = static_cast<uint32_t>(l.entries.size());
-    l.by_host.emplace(e.host_name, slot);
+    if (key.empty()) l.unkeyed.emplace(e.host_name, slot);
     l.entries.push_back(std::move(e));
     l.keys.push_back(std::move(key));
     l.live.push_back(true);
@@ -132,17 +148,19 @@ FolderMap::node_type unfold(FolderListings::Listing& l, uint32_t slot) {
     return {};
 }
 
-void remove_slot(FolderListings::Listing& l, std::string_view host_name) {
-    const auto it = l.by_host.find(host_name);
-    if (it == l.by_host.end()) return;
-    const uint32_t slot = it->second;
+void remove_slot(FolderListings::Listing& l, uint32_t slot) {
     ++l.changes;
-    l.by_host.erase(it);
+    if (l.keys[slot].empty()) l.unkeyed.erase(l.entries[slot].host_name);
     unfold(l, slot);
     l.live[slot] = false;
     l.entries[slot] = {};
     l.keys[slot].clear();
     ++l.dead;
+}
+
+void remove_slot(FolderListings::Listing& l, std::string_view host_name) {
+    const uint32_t slot = l.slot_of(host_name);
+    if (slot != FolderListings::kNoSlot) remove_slot(l, slot);
 }
 
 // An unwatched listing takes the folder's time stamp after the program's own change.
@@ -158,6 +176,23 @@ void take_own_stamp(FolderListings::Listing& l) {
 }
 
 }  // namespace
+
+uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
+    thread_local std::string key;
+    if (!key_of(host_name, key)) {
+        const auto it = unkeyed.find(host_name);
+        return it == unkeyed.end() ? kNoSlot : it->second;
+    }
+    return slot_of(host_name, key);
+}
+
+uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key) const {
+    const auto it = by_folded.find(key);
+    if (it == by_folded.end()) return kNoSlot;
+    for (uint32_t slot = it->second; slot != kNoSlot; slot = next_twin[slot])
+        if (entries[slot].host_name == host_name) return slot;
+    return kNoSlot;
+}
 
 bool FolderListings::Listing::has_twin(std::string_view folded, std::string_view self) const {
     const auto it = by_folded.find(folded);
@@ -226,6 +261,7 @@ void FolderListings::catch_up() {
                 if (to) continue;
             }
             if ((e->mask & IN_Q_OVERFLOW) != 0) {  // events were lost: every listing is suspect
+                ++outside_changes_;
                 while (!listings_.empty()) drop(listings_.begin());
                 last = nullptr;
                 continue;
@@ -242,6 +278,7 @@ void FolderListings::catch_up() {
                     continue;
                 }
                 if (about_itself) {
+                    ++outside_changes_;
                     drop(it);
                     continue;
                 }
@@ -254,6 +291,7 @@ void FolderListings::catch_up() {
             // Any event counts as a change, also one that leaves the listing as it is (a file
             // put in place of one of the same name).
             ++l.changes;
+            ++outside_changes_;
             // The program's own changes are in the listing already; what still changes it was
             // done by someone else.
             if ((e->mask & (IN_CREATE | IN_MOVED_TO)) != 0) {
@@ -445,33 +483,38 @@ void FolderListings::note_change(const std::string& folder, bool was_current,
 
 void FolderListings::renamed(const std::string& folder, Listing& l, std::string_view old_host,
                              std::string_view new_host, std::string_view new_name) {
-    const auto it = l.by_host.find(old_host);
-    if (it == l.by_host.end()) return;
-    const uint32_t slot = it->second;
+    const uint32_t slot = l.slot_of(old_host);
+    if (slot != kNoSlot) renamed(folder, l, slot, new_host, new_name);
+}
+
+void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slot,
+                             std::string_view new_host, std::string_view new_name) {
     ++l.changes;
-    // The nodes of the old names are taken out and given the new ones: no allocation.
-    auto host_node = l.by_host.extract(it);
-    if (l.by_host.find(new_host) != l.by_host.end())
-        remove_slot(l, new_host);  // gone unnoticed: the rename never replaces anything
+    // The new name is a Windows-1252 one: it has a key.
+    to_lower(new_name, new_key_);
+    const uint32_t stale = l.slot_of(new_host, new_key_);
+    if (stale != kNoSlot && stale != slot)
+        remove_slot(l, stale);  // gone unnoticed: the rename never replaces anything
+    // The node of the old key is taken out and given the new one: no allocation.
     FolderMap::node_type folded_node = unfold(l, slot);
     DirEntry& e = l.entries[slot];
-    e.host_name.assign(new_host);
-    e.name.assign(new_name);
-    e.hidden = new_host.front() == '.';
-    e.renamable = !has_control_character(new_name);
-    to_lower(new_name, l.keys[slot]);
-    fold(l, slot, std::move(folded_node));
-    host_node.key().assign(new_host);
-    l.by_host.insert(std::move(host_node));
+    if (l.keys[slot].empty()) l.unkeyed.erase(e.host_name);
     if (l.watched()) {
         // Its two events are the next the watch tells, unless someone else came between.
         own_watch_ = l.watch;
         own_cookie_ = 0;
-        own_from_.assign(old_host);
+        own_from_.assign(e.host_name);
         own_to_.assign(new_host);
     }
+    const std::string old_folder = e.is_folder ? e.host_name : std::string();
+    e.host_name.assign(new_host);
+    e.name.assign(new_name);
+    e.hidden = new_host.front() == '.';
+    e.renamable = !has_control_character(new_name);
+    l.keys[slot].assign(new_key_);
+    fold(l, slot, std::move(folded_node));
     take_own_stamp(l);
-    if (e.is_folder) forget(folder, old_host);
+    if (e.is_folder) forget(folder, old_folder);
 }
 
 void FolderListings::forget(const std::string& folder) {

@@ -75,15 +75,19 @@ class FolderListings {
         // The next slot with the same key (kNoSlot ends the chain).
         std::vector<uint32_t> next_twin;
         std::size_t dead = 0;
-        std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> by_host;
-        // Windows-1252 small letters -> first slot of that key's chain (names without a
-        // Windows-1252 form are left out).
+        // Windows-1252 small letters -> first slot of that key's chain. A name is found through
+        // its key, so that a rename touches two places of the index, not four.
         std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> by_folded;
+        // The entries whose names have no Windows-1252 form (and so no key), by host name.
+        std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> unkeyed;
 
         [[nodiscard]] bool watched() const { return watch >= 0; }
+        // The slot holding this host name, or kNoSlot; key: the name's key, when known.
+        [[nodiscard]] uint32_t slot_of(std::string_view host_name) const;
+        [[nodiscard]] uint32_t slot_of(std::string_view host_name, std::string_view key) const;
         // Whether the listing holds this host name.
         [[nodiscard]] bool holds(std::string_view host_name) const {
-            return by_host.find(host_name) != by_host.end();
+            return slot_of(host_name) != kNoSlot;
         }
         // Whether another entry than `self` (a host name) equals `folded` without regard to case.
         [[nodiscard]] bool has_twin(std::string_view folded, std::string_view self) const;
@@ -114,6 +118,9 @@ class FolderListings {
     // that was current just before.
     void renamed(const std::string& folder, Listing& l, std::string_view old_host,
                  std::string_view new_host, std::string_view new_name);
+    // The same for the entry in slot.
+    void renamed(const std::string& folder, Listing& l, uint32_t slot, std::string_view new_host,
+                 std::string_view new_name);
     // Drops the listings of a folder and of every folder below it (the program moved it).
     void forget(const std::string& folder);
     // The same for the entry name of folder.
@@ -130,6 +137,8 @@ class FolderListings {
                                      const std::string* expected,
                                      const std::string* known = nullptr);
 
+    // Moves on whenever the watches tell of a change by someone else (or of lost events).
+    [[nodiscard]] uint64_t outside_changes() const { return outside_changes_; }
     // How often a folder was read whole.
     [[nodiscard]] uint64_t reads() const { return reads_; }
     // How many listings are kept now.
@@ -159,8 +168,10 @@ class FolderListings {
     uint32_t own_cookie_ = 0;  // the cookie of its first event, once seen
     std::string own_from_;
     std::string own_to_;
+    std::string new_key_;  // reused by every rename
     uint64_t use_counter_ = 0;
     uint64_t readings_ = 0;
+    uint64_t outside_changes_ = 0;
     uint64_t reads_ = 0;
 };
 

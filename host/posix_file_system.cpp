@@ -372,9 +372,10 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     // goes back. So the watch is read once per rename, not twice.
     FolderListings::Listing* l = listings_.watched(folder_host_);
     if (l == nullptr) l = listings_.get(folder_host_);
-    if (l == nullptr || !l->holds(old_host_)) return std::nullopt;
+    const uint32_t slot = l != nullptr ? l->slot_of(old_host_) : FolderListings::kNoSlot;
+    if (slot == FolderListings::kNoSlot) return std::nullopt;
     const Outcome o =
-        guarded_rename(folder_host_, l, old_host_, old_name, new_host_, new_name, clash);
+        guarded_rename(folder_host_, l, old_host_, old_name, new_host_, new_name, clash, slot);
     // A file gone or a name taken on the disk is looked at again the long way.
     if (o.failed_with != 0) return std::nullopt;
     return o.error;
@@ -408,7 +409,8 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& fold
                                                          const std::string& old_host,
                                                          std::string_view old_name,
                                                          const std::string& new_host,
-                                                         std::string_view new_name, Clash clash) {
+                                                         std::string_view new_name, Clash clash,
+                                                         uint32_t slot) {
     // Any other entry equal to the new name without regard to case blocks it. A watched
     // listing knows every entry now; an unwatched one is not trusted: the folder is read.
     to_lower(new_name, key_);
@@ -419,6 +421,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& fold
         if (l != nullptr && l->watched() && l->has_twin(key_, old_host)) {
             listings_.catch_up();
             l = listings_.get(folder);
+            slot = FolderListings::kNoSlot;
         }
         if (l != nullptr && l->has_twin(key_, old_host)) return {err::file_exists, 0};
     }
@@ -427,12 +430,18 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& fold
                                                        join(folder, new_host)) == 0;
     if (!done) return {err::ok, errno == 0 ? EIO : errno};
     if (l == nullptr) return {err::ok, 0};
-    listings_.renamed(folder, *l, old_host, new_host, new_name);
+    if (slot != FolderListings::kNoSlot && l->entries[slot].host_name == old_host)
+        listings_.renamed(folder, *l, slot, new_host, new_name);
+    else
+        listings_.renamed(folder, *l, old_host, new_host, new_name);
     if (clash != Clash::ignoring_case || !l->watched()) return {err::ok, 0};
 
     // A twin made while the rename was under way is in the watch's events by now: then the
-    // file gets its old name back and the rename counts as refused.
+    // file gets its old name back and the rename counts as refused. Events that change no
+    // listing (the rename's own) leave the check as it was before the rename.
+    const uint64_t outside = listings_.outside_changes();
     listings_.catch_up();
+    if (listings_.outside_changes() == outside) return {err::ok, 0};
     l = listings_.find(folder);
     if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
     if (l == nullptr || !l->has_twin(key_, new_host)) return {err::ok, 0};

@@ -64,7 +64,7 @@ class PosixFileSystem final : public FileSystem {
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,
-                                         Clash clash);
+                                         Clash clash, uint32_t slot = FolderListings::kNoSlot);
     [[nodiscard]] Error rename_from(const std::string& old_path, const std::string& new_path,
                                     Clash clash, Spelling old_spelling);
     [[nodiscard]] Error resolve_path(std::string_view path, Spelling spelling, Resolved& out);
