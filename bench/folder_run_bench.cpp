@@ -110,7 +110,7 @@ void run_cases(std::size_t n) {
         f.filebox.select_all();
     };
 
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     std::vector<double> gross, gross_bare, davor, davor_bare, zurück, zurück_bare;
     std::size_t gross_n = 0, davor_n = 0, zurück_bare_n = 0;
     for (int round = 0; round < kRounds; ++round) {

@@ -116,7 +116,7 @@ void run_case(std::size_t per, int tops) {
 
     // Each round times the bare walk, then the program's walk, then restores untimed; the
     // median of the rounds counts.
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     std::vector<double> walks, bares;
     double walk_peak_mb = 0;  // measured before any restore, which reads the whole journal
     for (int round = 0; round < kRounds; ++round) {

@@ -316,9 +316,17 @@ void FolderListings::catch_up() {
 
 std::unordered_map<std::string, FolderListings::Listing>::iterator FolderListings::locate(
     const std::string& folder) {
-    if (last_epoch_ == epoch_ && last_->first == folder) return last_;
+    // A run asks for its folder and the program's folder by turns: the last two are kept.
+    if (last_epoch_ == epoch_) {
+        if (last_->first == folder) return last_;
+        if (before_last_->first == folder) {
+            std::swap(last_, before_last_);
+            return last_;
+        }
+    }
     const auto it = listings_.find(folder);
     if (it != listings_.end()) {
+        before_last_ = last_epoch_ == epoch_ ? last_ : it;
         last_ = it;
         last_epoch_ = epoch_;
     }

@@ -160,6 +160,7 @@ class FolderListings {
     int inotify_ = -2;  // -2: not tried yet; -1: not available
     // The listing last found (valid while epoch_ is last_epoch_; every drop or keep moves on).
     std::unordered_map<std::string, Listing>::iterator last_;
+    std::unordered_map<std::string, Listing>::iterator before_last_;
     uint64_t epoch_ = 1;
     uint64_t last_epoch_ = 0;
     // The program's own last rename in a watched folder, whose two events are recognised

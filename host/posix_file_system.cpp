@@ -755,14 +755,19 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
     // A logbook entry asks for every file: a folder that exists as plainly written is answered
     // by one look at it, without taking the path apart.
     struct stat st {};
-    const std::string_view body =
-        !folder.empty() && folder.back() == kSeparator && folder.size() > 1
-            ? std::string_view(folder).substr(0, folder.size() - 1)
-            : std::string_view(folder);
-    to_utf8(body, stamp_path_);
+    // Asked again and again for the same folder: its host path is kept.
+    if (folder != stamp_folder_) {
+        const std::string_view body =
+            !folder.empty() && folder.back() == kSeparator && folder.size() > 1
+                ? std::string_view(folder).substr(0, folder.size() - 1)
+                : std::string_view(folder);
+        to_utf8(body, stamp_path_);
+        stamp_folder_ = folder;
+        stamp_plain_ = plainly_written(folder);
+    }
     // A watched folder is answered by its watch: the stamp moves on with every change the
     // watch has seen, so that it is settled at once and needs no look at the folder.
-    if (plainly_written(folder) && listings_.size() != 0) {
+    if (stamp_plain_ && listings_.size() != 0) {
         listings_.catch_up();
         if (const FolderListings::Listing* l = listings_.watched(stamp_path_)) {
             out = FolderStamp{};
@@ -774,7 +779,7 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
             return err::ok;
         }
     }
-    if (!(plainly_written(folder) && ::lstat(stamp_path_.c_str(), &st) == 0 &&
+    if (!(stamp_plain_ && ::lstat(stamp_path_.c_str(), &st) == 0 &&
           S_ISDIR(st.st_mode))) {
         std::string path = folder;
         if (path.empty() || path.back() != kSeparator) path += kSeparator;

@@ -84,7 +84,9 @@ class PosixFileSystem final : public FileSystem {
     std::string old_host_;
     std::string new_host_;
     std::string key_;
-    std::string stamp_path_;  // the host path folder_stamp looks at
+    std::string stamp_folder_;  // the folder folder_stamp was last asked for
+    std::string stamp_path_;    // its host path
+    bool stamp_plain_ = false;  // whether it is plainly written
     // The folder the restore renames in, open while nothing but its renames come between.
     posix::Fd restore_dir_;
     std::string restore_folder_;

@@ -134,20 +134,22 @@ void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
         stamp_valid_ = true;
     }
 
-    const std::string pfad = program_folder_ + logbuch;
-    const std::string entry = line(datum_, zeit_, alt, neu);
+    // One buffer for every entry of a run.
+    entry_.clear();
+    entry_.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
+    entry_.append(alt).append(kSeparator).append(neu).append(kLineEnd);
     // Within a run the logbook stays open from one entry to the next.
     if (open_ && open_name_ != logbuch) open_.reset();
     host::Error e = host::err::ok;
     bool created = false;
-    if (!open_) e = fs_.open_append(pfad, open_, &created);
-    open_name_ = logbuch;
+    if (!open_) e = fs_.open_append(program_folder_ + logbuch, open_, &created);
+    if (open_name_ != logbuch) open_name_ = logbuch;
     // A failed append has cut its bytes back itself: the logbook holds whole lines only, and
     // one made just for this entry goes again.
-    if (e == host::err::ok) e = open_->append(entry);
+    if (e == host::err::ok) e = open_->append(entry_);
     if (e != host::err::ok || !in_run_) open_.reset();
     if (e == host::err::ok) return;
-    if (created) (void)fs_.remove(pfad);
+    if (created) (void)fs_.remove(program_folder_ + logbuch);
     report_write_error(e, logbuch);
 }
 

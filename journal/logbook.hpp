@@ -62,6 +62,7 @@ class Logbooks {
     // The logbook kept open for the run, by name; open only within a run.
     bool in_run_ = false;
     std::string open_name_;
+    std::string entry_;  // the entry being written
     std::unique_ptr<host::OpenFile> open_;
 };
 

@@ -42,18 +42,17 @@ void UndoJournal::end_run() {
 }
 
 bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& undoneu) {
-    const std::string pfad = path();
     // Until the append tells where the journal ended, there is nothing to take back.
     last_start_ = kUnknown;
     bool created = false;
     host::Error e = host::err::ok;
-    if (!file_) e = fs_.open_append(pfad, file_, &created);
+    if (!file_) e = fs_.open_append(path(), file_, &created);
     if (e == host::err::ok) {
-        std::string record;
-        record.reserve(undoalt.size() + undoneu.size() + 4);
-        record.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
+        // One buffer for every record of a run.
+        record_.clear();
+        record_.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
         int64_t size_before = 0;
-        e = file_->append(record, &size_before);
+        e = file_->append(record_, &size_before);
         // A failed append has cut its bytes back itself; a journal made for it goes again.
         if (e == host::err::ok)
             last_start_ = created ? -1 : size_before;
@@ -67,7 +66,7 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
     if (e == host::err::ok && created) {
         host::Attributes hidden;
         hidden.hidden = true;
-        e = fs_.set_attributes(pfad, hidden);
+        e = fs_.set_attributes(path(), hidden);
     }
     if (e != host::err::ok) {
         // A record written in part must not stay: it names no rename.

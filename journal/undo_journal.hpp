@@ -67,6 +67,7 @@ class UndoJournal {
 
   private:
     static constexpr int64_t kUnknown = -2;
+    std::string record_;  // the record being written
 
     host::FileSystem& fs_;
     const std::string& program_folder_;
