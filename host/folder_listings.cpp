@@ -402,14 +402,25 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view host_name = entry->d_name;
         if (host_name != "." && host_name != "..") {
+            // The entries first; the index follows, made once at its full size.
             std::string key;
-            DirEntry e = make_entry(host_name, fd.get(), entry->d_type, key);
-            add_slot(fresh, std::move(e), std::move(key));
+            fresh.entries.push_back(make_entry(host_name, fd.get(), entry->d_type, key));
+            fresh.keys.push_back(std::move(key));
         }
         errno = 0;
     }
     const int read_error = errno;
     ::closedir(dir);
+    const std::size_t count = fresh.entries.size();
+    fresh.live.assign(count, true);
+    fresh.next_twin.assign(count, kNoSlot);
+    fresh.by_folded.reserve(count);
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        if (fresh.keys[slot].empty())
+            fresh.unkeyed.emplace(fresh.entries[slot].host_name, slot);
+        else
+            fold(fresh, slot);
+    }
     ++reads_;
     fresh.dir = std::move(fd);
     if (read_error != 0) {
