@@ -80,7 +80,6 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
     return e;
 }
 
-using FolderMap = decltype(FolderListings::Listing::by_folded);
 
 // The key of a host name: its Windows-1252 form in small letters. False when it has none.
 bool key_of(std::string_view host_name, std::string& key) {
@@ -100,21 +99,17 @@ bool key_of(std::string_view host_name, std::string& key) {
 
 // Puts slot (whose key is set and not empty) into its key's chain. A node given is reused for
 // a key new to the listing.
-void fold(FolderListings::Listing& l, uint32_t slot, FolderMap::node_type node = {}) {
+// A slot's key, for the index to compare with.
+auto slot_keys(const FolderListings::Listing& l) {
+    return [&l](uint32_t s) -> std::string_view { return l.keys[s]; };
+}
+
+// Puts slot (whose key is set and not empty) at the head of its key's chain.
+void fold(FolderListings::Listing& l, uint32_t slot) {
     const std::string& key = l.keys[slot];
-    if (const auto it = l.by_folded.find(key); it != l.by_folded.end()) {
-        l.next_twin[slot] = it->second;
-        it->second = slot;
-        return;
-    }
-    l.next_twin[slot] = FolderListings::kNoSlot;
-    if (node.empty()) {
-        l.by_folded.emplace(key, slot);
-        return;
-    }
-    node.key().assign(key);
-    node.mapped() = slot;
-    l.by_folded.insert(std::move(node));
+    const std::size_t h = KeyIndex::hash(key);
+    l.next_twin[slot] = l.folded.find(key, h, slot_keys(l));
+    l.folded.put(key, h, slot, slot_keys(l));
 }
 
 void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
@@ -128,24 +123,28 @@ void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
     if (!l.keys.back().empty()) fold(l, slot);
 }
 
-// Takes slot out of its key's chain; a key left without slots gives its node back.
-FolderMap::node_type unfold(FolderListings::Listing& l, uint32_t slot) {
-    if (l.keys[slot].empty()) return {};
-    const auto it = l.by_folded.find(l.keys[slot]);
-    if (it == l.by_folded.end()) return {};
+// Takes slot out of its key's chain (before its key changes); a key left without slots leaves
+// the index.
+void unfold(FolderListings::Listing& l, uint32_t slot) {
+    const std::string& key = l.keys[slot];
+    if (key.empty()) return;
+    const std::size_t h = KeyIndex::hash(key);
+    const uint32_t head = l.folded.find(key, h, slot_keys(l));
+    if (head == KeyIndex::kNone) return;
     const uint32_t next = l.next_twin[slot];
     l.next_twin[slot] = FolderListings::kNoSlot;
-    if (it->second == slot) {
-        if (next == FolderListings::kNoSlot) return l.by_folded.extract(it);
-        it->second = next;
-        return {};
+    if (head == slot) {
+        if (next == FolderListings::kNoSlot)
+            l.folded.erase(key, h, slot_keys(l));
+        else
+            l.folded.put(key, h, next, slot_keys(l));
+        return;
     }
-    for (uint32_t at = it->second; at != FolderListings::kNoSlot; at = l.next_twin[at])
+    for (uint32_t at = head; at != FolderListings::kNoSlot; at = l.next_twin[at])
         if (l.next_twin[at] == slot) {
             l.next_twin[at] = next;
             break;
         }
-    return {};
 }
 
 void remove_slot(FolderListings::Listing& l, uint32_t slot) {
@@ -187,17 +186,13 @@ uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
 }
 
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key) const {
-    const auto it = by_folded.find(key);
-    if (it == by_folded.end()) return kNoSlot;
-    for (uint32_t slot = it->second; slot != kNoSlot; slot = next_twin[slot])
+    for (uint32_t slot = first_with_key(key); slot != kNoSlot; slot = next_twin[slot])
         if (entries[slot].host_name == host_name) return slot;
     return kNoSlot;
 }
 
 bool FolderListings::Listing::has_twin(std::string_view folded, std::string_view self) const {
-    const auto it = by_folded.find(folded);
-    if (it == by_folded.end()) return false;
-    for (uint32_t slot = it->second; slot != kNoSlot; slot = next_twin[slot])
+    for (uint32_t slot = first_with_key(folded); slot != kNoSlot; slot = next_twin[slot])
         if (entries[slot].host_name != self) return true;
     return false;
 }
@@ -414,7 +409,7 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
     const std::size_t count = fresh.entries.size();
     fresh.live.assign(count, true);
     fresh.next_twin.assign(count, kNoSlot);
-    fresh.by_folded.reserve(count);
+    fresh.folded.reserve(count);
     for (uint32_t slot = 0; slot < count; ++slot) {
         if (fresh.keys[slot].empty())
             fresh.unkeyed.emplace(fresh.entries[slot].host_name, slot);
@@ -514,8 +509,8 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
     const uint32_t stale = l.slot_of(new_host, new_key_);
     if (stale != kNoSlot && stale != slot)
         remove_slot(l, stale);  // gone unnoticed: the rename never replaces anything
-    // The node of the old key is taken out and given the new one: no allocation.
-    FolderMap::node_type folded_node = unfold(l, slot);
+    // Out of the old key's chain, into the new one's.
+    unfold(l, slot);
     DirEntry& e = l.entries[slot];
     if (l.keys[slot].empty()) l.unkeyed.erase(e.host_name);
     if (l.watched()) {
@@ -531,7 +526,7 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
     e.hidden = new_host.front() == '.';
     e.renamable = !has_control_character(new_name);
     l.keys[slot].assign(new_key_);
-    fold(l, slot, std::move(folded_node));
+    fold(l, slot);
     take_own_stamp(l);
     if (e.is_folder) forget(folder, old_folder);
 }
@@ -576,9 +571,8 @@ std::vector<std::string> FolderListings::matches(const std::string& folder, std:
             (void)read(folder, &l);
         if (l == nullptr) return {};
         std::vector<std::string> found;
-        if (const auto it = l->by_folded.find(key); it != l->by_folded.end())
-            for (uint32_t slot = it->second; slot != kNoSlot; slot = l->next_twin[slot])
-                found.push_back(l->entries[slot].host_name);
+        for (uint32_t slot = l->first_with_key(key); slot != kNoSlot; slot = l->next_twin[slot])
+            found.push_back(l->entries[slot].host_name);
         if (round == 1) return found;
         bool stale = !l->watched() && std::any_of(found.begin(), found.end(), [&](const auto& h) {
             if (known != nullptr && h == *known) return false;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "host/key_index.hpp"
 #include "host/posix_support.hpp"
 
 namespace ravelin::host {
@@ -77,7 +78,12 @@ class FolderListings {
         std::size_t dead = 0;
         // Windows-1252 small letters -> first slot of that key's chain. A name is found through
         // its key, so that a rename touches two places of the index, not four.
-        std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> by_folded;
+        KeyIndex folded;
+        // The first slot of key's chain, or kNoSlot.
+        [[nodiscard]] uint32_t first_with_key(std::string_view key) const {
+            return folded.find(key, KeyIndex::hash(key),
+                               [this](uint32_t s) -> std::string_view { return keys[s]; });
+        }
         // The entries whose names have no Windows-1252 form (and so no key), by host name.
         std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> unkeyed;
 

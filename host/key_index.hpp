@@ -1,0 +1,109 @@
+#pragma once
+// An index from keys to slot numbers for the folder listings, made for a folder of many thousand
+// names that a run renames one after the other: open addressing with linear probing, each
+// bucket eight bytes (part of the key's hash and the slot), so that a lookup, an insert and an
+// erase each touch one or two cache lines and allocate nothing. The keys themselves stay with
+// the caller, who tells the index a slot's key whenever one has to be compared.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace ravelin::host {
+
+class KeyIndex {
+  public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    static std::size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+    [[nodiscard]] std::size_t size() const { return size_; }
+
+    // Room for n keys without growing.
+    void reserve(std::size_t n) {
+        std::size_t want = 16;
+        while (want < 2 * n) want *= 2;
+        if (want > buckets_.size()) rebuild(want);
+    }
+
+    // The slot stored for key, or kNone. key_of(slot) gives a stored slot's key.
+    template <class KeyOf>
+    [[nodiscard]] uint32_t find(std::string_view key, std::size_t h, const KeyOf& key_of) const {
+        const std::size_t at = position(key, h, key_of);
+        return at == kAbsent ? kNone : buckets_[at].slot;
+    }
+
+    // Stores slot under key, or replaces the slot stored under it.
+    template <class KeyOf>
+    void put(std::string_view key, std::size_t h, uint32_t slot, const KeyOf& key_of) {
+        if (const std::size_t at = position(key, h, key_of); at != kAbsent) {
+            buckets_[at].slot = slot;
+            return;
+        }
+        if (2 * (size_ + 1) > buckets_.size()) rebuild(buckets_.empty() ? 16 : 2 * buckets_.size());
+        const std::size_t mask = buckets_.size() - 1;
+        std::size_t i = h & mask;
+        while (buckets_[i].slot != kNone) i = (i + 1) & mask;
+        buckets_[i] = {static_cast<uint32_t>(h), slot};
+        ++size_;
+    }
+
+    // Takes key out (nothing happens when it is not there).
+    template <class KeyOf>
+    void erase(std::string_view key, std::size_t h, const KeyOf& key_of) {
+        std::size_t hole = position(key, h, key_of);
+        if (hole == kAbsent) return;
+        const std::size_t mask = buckets_.size() - 1;
+        buckets_[hole].slot = kNone;
+        --size_;
+        // Later buckets of the same run move into the hole when their home lies at or before it.
+        for (std::size_t j = (hole + 1) & mask; buckets_[j].slot != kNone; j = (j + 1) & mask) {
+            const std::size_t home = buckets_[j].hash & mask;
+            const bool stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+            if (stays) continue;
+            buckets_[hole] = buckets_[j];
+            buckets_[j].slot = kNone;
+            hole = j;
+        }
+    }
+
+  private:
+    struct Bucket {
+        uint32_t hash = 0;
+        uint32_t slot = kNone;  // the value; kNone marks an empty bucket
+    };
+    static constexpr std::size_t kAbsent = SIZE_MAX;
+
+    // The bucket holding key, or kAbsent.
+    template <class KeyOf>
+    std::size_t position(std::string_view key, std::size_t h, const KeyOf& key_of) const {
+        if (buckets_.empty()) return kAbsent;
+        const std::size_t mask = buckets_.size() - 1;
+        const auto part = static_cast<uint32_t>(h);
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Bucket& b = buckets_[i];
+            if (b.slot == kNone) return kAbsent;
+            if (b.hash == part && key_of(b.slot) == key) return i;
+        }
+    }
+
+    // The stored part of the hash holds at least as many bits as any table size needs.
+    void rebuild(std::size_t count) {
+        std::vector<Bucket> old(count);
+        old.swap(buckets_);
+        const std::size_t mask = count - 1;
+        for (const Bucket& b : old) {
+            if (b.slot == kNone) continue;
+            std::size_t i = b.hash & mask;
+            while (buckets_[i].slot != kNone) i = (i + 1) & mask;
+            buckets_[i] = b;
+        }
+    }
+
+    std::vector<Bucket> buckets_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace ravelin::host
