@@ -80,7 +80,6 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
     return e;
 }
 
-
 // The key of a host name: its Windows-1252 form in small letters. False when it has none.
 bool key_of(std::string_view host_name, std::string& key) {
     key.resize(host_name.size());
@@ -186,7 +185,12 @@ uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
 }
 
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key) const {
-    for (uint32_t slot = first_with_key(key); slot != kNoSlot; slot = next_twin[slot])
+    // The head of the chain is most often the entry itself: its host name tells that its key
+    // is the one looked for, without a look at the key.
+    const uint32_t first = folded.find_if(KeyIndex::hash(key), [&](uint32_t s) {
+        return entries[s].host_name == host_name || keys[s] == key;
+    });
+    for (uint32_t slot = first; slot != kNoSlot; slot = next_twin[slot])
         if (entries[slot].host_name == host_name) return slot;
     return kNoSlot;
 }

@@ -31,14 +31,22 @@ class KeyIndex {
     // The slot stored for key, or kNone. key_of(slot) gives a stored slot's key.
     template <class KeyOf>
     [[nodiscard]] uint32_t find(std::string_view key, std::size_t h, const KeyOf& key_of) const {
-        const std::size_t at = position(key, h, key_of);
+        return find_if(h, [&](uint32_t slot) { return key_of(slot) == key; });
+    }
+
+    // The same with a test of its own: is_key(slot) tells whether a stored slot's key is the
+    // one looked for (a caller may know cheaper ways to tell than comparing keys).
+    template <class IsKey>
+    [[nodiscard]] uint32_t find_if(std::size_t h, const IsKey& is_key) const {
+        const std::size_t at = position(h, is_key);
         return at == kAbsent ? kNone : buckets_[at].slot;
     }
 
     // Stores slot under key, or replaces the slot stored under it.
     template <class KeyOf>
     void put(std::string_view key, std::size_t h, uint32_t slot, const KeyOf& key_of) {
-        if (const std::size_t at = position(key, h, key_of); at != kAbsent) {
+        if (const std::size_t at = position(h, [&](uint32_t slot) { return key_of(slot) == key; });
+            at != kAbsent) {
             buckets_[at].slot = slot;
             return;
         }
@@ -53,7 +61,7 @@ class KeyIndex {
     // Takes key out (nothing happens when it is not there).
     template <class KeyOf>
     void erase(std::string_view key, std::size_t h, const KeyOf& key_of) {
-        std::size_t hole = position(key, h, key_of);
+        std::size_t hole = position(h, [&](uint32_t slot) { return key_of(slot) == key; });
         if (hole == kAbsent) return;
         const std::size_t mask = buckets_.size() - 1;
         buckets_[hole].slot = kNone;
@@ -77,15 +85,15 @@ class KeyIndex {
     static constexpr std::size_t kAbsent = SIZE_MAX;
 
     // The bucket holding key, or kAbsent.
-    template <class KeyOf>
-    std::size_t position(std::string_view key, std::size_t h, const KeyOf& key_of) const {
+    template <class IsKey>
+    std::size_t position(std::size_t h, const IsKey& is_key) const {
         if (buckets_.empty()) return kAbsent;
         const std::size_t mask = buckets_.size() - 1;
         const auto part = static_cast<uint32_t>(h);
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             const Bucket& b = buckets_[i];
             if (b.slot == kNone) return kAbsent;
-            if (b.hash == part && key_of(b.slot) == key) return i;
+            if (b.hash == part && is_key(b.slot)) return i;
         }
     }
 

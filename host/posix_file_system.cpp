@@ -404,13 +404,10 @@ std::optional<Error> PosixFileSystem::restore_rename() {
     return err::ok;
 }
 
-PosixFileSystem::Outcome PosixFileSystem::guarded_rename(const std::string& folder,
-                                                         FolderListings::Listing* l,
-                                                         const std::string& old_host,
-                                                         std::string_view old_name,
-                                                         const std::string& new_host,
-                                                         std::string_view new_name, Clash clash,
-                                                         uint32_t slot) {
+PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
+    const std::string& folder, FolderListings::Listing* l, const std::string& old_host,
+    std::string_view old_name, const std::string& new_host, std::string_view new_name, Clash clash,
+    uint32_t slot) {
     // Any other entry equal to the new name without regard to case blocks it. A watched
     // listing knows every entry now; an unwatched one is not trusted: the folder is read.
     to_lower(new_name, key_);
@@ -779,8 +776,7 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
             return err::ok;
         }
     }
-    if (!(stamp_plain_ && ::lstat(stamp_path_.c_str(), &st) == 0 &&
-          S_ISDIR(st.st_mode))) {
+    if (!(stamp_plain_ && ::lstat(stamp_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
         std::string path = folder;
         if (path.empty() || path.back() != kSeparator) path += kSeparator;
         Resolved r;

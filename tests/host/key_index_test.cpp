@@ -52,7 +52,8 @@ TEST(KeyIndex, AgreesWithAMapThroughCollisionsGrowthAndErases) {
                       it == model.end() ? KeyIndex::kNone : it->second)
                 << "step " << step << " spread " << spread;
         }
-        for (const auto& [key, slot] : model) EXPECT_EQ(index.find(key, hash_of(key), key_of), slot);
+        for (const auto& [key, slot] : model)
+            EXPECT_EQ(index.find(key, hash_of(key), key_of), slot);
     }
 }
 

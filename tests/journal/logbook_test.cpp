@@ -328,7 +328,6 @@ TEST_F(Logbook, AutomaticDeletionTogglesCheckMarkAndFlag) {
     EXPECT_EQ(g.log_autoloesch, 0);
 }
 
-
 // Another program changes a logbook between two entries of one run: the second entry still
 // lands in the file the folder now holds under that name, never in one that is gone.
 struct OutsideChange {
@@ -354,26 +353,26 @@ TEST_P(LogbookChangedDuringRun, NextEntryLandsInTheFileNowThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outside, LogbookChangedDuringRun,
-    ::testing::Values(
-        OutsideChange{"Removed",
-                      [](const testing::TempDir& prog, const testing::TempDir&) {
-                          std::filesystem::remove(prog.path() / "davor.log");
-                          return kKopf;
-                      }},
-        OutsideChange{"ReplacedByAFileFromElsewhere",
-                      [](const testing::TempDir& prog, const testing::TempDir& elsewhere) {
-                          elsewhere.touch("neu.tmp", "ersetzt\r\n");
-                          std::filesystem::rename(elsewhere.path() / "neu.tmp",
-                                                  prog.path() / "davor.log");
-                          return std::string("ersetzt\r\n");
-                      }},
-        OutsideChange{"MovedAwayAndMadeAgain",
-                      [](const testing::TempDir& prog, const testing::TempDir&) {
-                          std::filesystem::rename(prog.path() / "davor.log",
-                                                  prog.path() / "alt.txt");
-                          prog.touch("davor.log", "neu\r\n");
-                          return std::string("neu\r\n");
-                      }}),
+    ::testing::Values(OutsideChange{"Removed",
+                                    [](const testing::TempDir& prog, const testing::TempDir&) {
+                                        std::filesystem::remove(prog.path() / "davor.log");
+                                        return kKopf;
+                                    }},
+                      OutsideChange{
+                          "ReplacedByAFileFromElsewhere",
+                          [](const testing::TempDir& prog, const testing::TempDir& elsewhere) {
+                              elsewhere.touch("neu.tmp", "ersetzt\r\n");
+                              std::filesystem::rename(elsewhere.path() / "neu.tmp",
+                                                      prog.path() / "davor.log");
+                              return std::string("ersetzt\r\n");
+                          }},
+                      OutsideChange{"MovedAwayAndMadeAgain",
+                                    [](const testing::TempDir& prog, const testing::TempDir&) {
+                                        std::filesystem::rename(prog.path() / "davor.log",
+                                                                prog.path() / "alt.txt");
+                                        prog.touch("davor.log", "neu\r\n");
+                                        return std::string("neu\r\n");
+                                    }}),
     testing::row_name);
 }  // namespace
 }  // namespace ravelin::journal
