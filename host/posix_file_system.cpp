@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/path_shape.hpp"
 #include "host/posix_support.hpp"
@@ -203,6 +204,7 @@ Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Re
     // The restore's folder is opened afresh for each restore: anything else between two of its
     // renames may come from a change of the folder.
     restore_dir_ = Fd();
+    watch_just_read_ = false;
     out = Resolved{};
     const bool plain = plainly_written(path);
     if (spelling == Spelling::as_written && plain) {
@@ -297,6 +299,7 @@ Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
     if (clash != Clash::exact) restore_dir_ = Fd();
+    watch_just_read_ = false;
     if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
     Error e = err::ok;
     if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash))
@@ -438,6 +441,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     // listing (the rename's own) leave the check as it was before the rename.
     const uint64_t outside = listings_.outside_changes();
     listings_.catch_up();
+    watch_just_read_ = true;
     if (listings_.outside_changes() == outside) return {err::ok, 0};
     l = listings_.find(folder);
     if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
@@ -588,6 +592,7 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
 Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bool& made) {
     made = false;
     restore_dir_ = Fd();
+    watch_just_read_ = false;
     if (path.empty()) return err::path_not_found;
     if (path.back() == kSeparator) return err::path_access_error;  // a folder
     const std::size_t slash = path.rfind(kSeparator);
@@ -763,9 +768,12 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
         stamp_plain_ = plainly_written(folder);
     }
     // A watched folder is answered by its watch: the stamp moves on with every change the
-    // watch has seen, so that it is settled at once and needs no look at the folder.
+    // watch has seen, so that it is settled at once and needs no look at the folder. Asked
+    // right after a rename (a logbook entry follows each one), the watch is taken as that
+    // rename's guard read it a moment ago, with no other call of the program in between.
+    const bool just_read = std::exchange(watch_just_read_, false);
     if (stamp_plain_ && listings_.size() != 0) {
-        listings_.catch_up();
+        if (!just_read) listings_.catch_up();
         if (const FolderListings::Listing* l = listings_.watched(stamp_path_)) {
             out = FolderStamp{};
             out.device = static_cast<uint64_t>(l->dev);

@@ -87,6 +87,8 @@ class PosixFileSystem final : public FileSystem {
     std::string stamp_folder_;  // the folder folder_stamp was last asked for
     std::string stamp_path_;    // its host path
     bool stamp_plain_ = false;  // whether it is plainly written
+    // Set when a rename's guard has just read the watches, and nothing else came since.
+    bool watch_just_read_ = false;
     // The folder the restore renames in, open while nothing but its renames come between.
     posix::Fd restore_dir_;
     std::string restore_folder_;
