@@ -300,7 +300,15 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
                               Clash clash) {
     if (clash != Clash::exact) restore_dir_ = Fd();
     watch_just_read_ = false;
-    if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    // Two plain names in the folder the last rename was in (whose shape was found plain then)
+    // need no second look at the folder part.
+    const std::size_t slash = old_path.rfind(kSeparator);
+    const bool known_folder = slash != std::string::npos && slash + 1 == folder_spelled_.size() &&
+                              slash + 1 < old_path.size() && slash + 1 < new_path.size() &&
+                              old_path.compare(0, slash + 1, folder_spelled_) == 0 &&
+                              new_path.compare(0, slash + 1, folder_spelled_) == 0 &&
+                              new_path.find(kSeparator, slash + 1) == std::string::npos;
+    if (!known_folder && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
     Error e = err::ok;
     if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash))
         e = *quick;

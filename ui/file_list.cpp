@@ -1,6 +1,7 @@
 #include "ui/file_list.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "host/collation.hpp"
 #include "host/patterns.hpp"
@@ -53,11 +54,19 @@ host::Error refresh(FileList& list, host::FileSystem& fs, std::string_view hidde
         if (x.entry.name != y.entry.name) return x.entry.name < y.entry.name;
         return x.entry.host_name < y.entry.host_name;
     };
-    std::sort(keyed.begin(), keyed.end(), in_order);
-    std::sort(folders.begin(), folders.end(), in_order);
+    // Sorted by number, so that a sort of many thousand names moves four bytes, not three
+    // strings.
+    const auto order_of = [&](const std::vector<Keyed>& v) {
+        std::vector<uint32_t> order(v.size());
+        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t x, uint32_t y) { return in_order(v[x], v[y]); });
+        return order;
+    };
     list.entries.reserve(keyed.size());
-    for (auto& k : keyed) list.entries.push_back(std::move(k.entry));
-    for (auto& k : folders) list.subfolders.push_back(std::move(k.entry.name));
+    for (const uint32_t i : order_of(keyed)) list.entries.push_back(std::move(keyed[i].entry));
+    for (const uint32_t i : order_of(folders))
+        list.subfolders.push_back(std::move(folders[i].entry.name));
     return host::err::ok;
 }
 
