@@ -50,6 +50,7 @@ TEST_F(FolderListingsTest, AKeptListingIsReadOnceUntilTheFolderChanges) {
 TEST_F(FolderListingsTest, AWatchedListingSeesEveryChangeByOthers) {
     dir_.touch("datei.txt");
     dir_.make_folder("alt");
+    dir_.touch_host("中.txt");  // no Windows-1252 form
     const FolderListings::Listing* l = listings_.get(folder());
     ASSERT_NE(l, nullptr);
     if (!l->watched()) GTEST_SKIP() << "no watch on this file system";
@@ -58,6 +59,9 @@ TEST_F(FolderListingsTest, AWatchedListingSeesEveryChangeByOthers) {
     dir_.touch("DATEI.txt");
     fs::rename(dir_.path() / "alt", dir_.path() / "neu");
     fs::remove(dir_.path() / "datei.txt");
+    fs::remove(dir_.path() / "中.txt");
+    dir_.touch_host("日本.txt");
+    dir_.touch_host("ÜBUNG.txt");
     fs::last_write_time(dir_.path(), stamp);
     l = listings_.get(folder());
     ASSERT_NE(l, nullptr);
@@ -66,9 +70,19 @@ TEST_F(FolderListingsTest, AWatchedListingSeesEveryChangeByOthers) {
     l->copy_entries(entries);
     std::vector<std::string> names;
     for (const DirEntry& e : entries) names.push_back(e.name + (e.is_folder ? "/" : ""));
-    EXPECT_THAT(names, UnorderedElementsAre("DATEI.txt", "neu/"));
+    EXPECT_THAT(names, UnorderedElementsAre("DATEI.txt", "neu/", "??.txt",
+                                            "\xdc"
+                                            "BUNG.txt"));
     EXPECT_TRUE(l->has_twin("datei.txt", "x"));
     EXPECT_FALSE(l->has_twin("datei.txt", "DATEI.txt"));
+    EXPECT_TRUE(
+        l->has_twin("\xfc"
+                    "bung.txt",
+                    "x"));
+    EXPECT_TRUE(l->holds("日本.txt"));
+    EXPECT_TRUE(l->holds("ÜBUNG.txt"));
+    EXPECT_FALSE(l->holds("中.txt"));
+    EXPECT_FALSE(l->holds("datei.txt"));
 }
 
 TEST_F(FolderListingsTest, MatchesAreTheHostNamesEqualWithoutRegardToCase) {
