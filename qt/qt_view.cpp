@@ -166,6 +166,9 @@ void QtView::show_popup_menu(engine::PopupMenu menu) {
 }
 
 void QtView::process_events() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - events_passed_ < kEventInterval) return;
+    events_passed_ = now;
     if (on_process_events) on_process_events();
     QApplication::processEvents();
 }

@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -46,6 +47,9 @@ class QtView final : public engine::View {
     void set_help(HelpViewer* viewer, QString help_file);
     // Called whenever pending events are processed during a run, to show its progress.
     std::function<void()> on_process_events;
+    // A run asks for events to go through once per file; they go through at most this often,
+    // which keeps the window as quick to answer as the eye can tell and leaves the run its pace.
+    static constexpr std::chrono::milliseconds kEventInterval{10};
     // Called with true before every modal wait (message box, form, pop-up menu) and with false
     // after it, so that the window shows what the handler has set before it waits.
     std::function<void(bool waiting)> on_modal_wait;
@@ -56,6 +60,7 @@ class QtView final : public engine::View {
     std::unique_ptr<QSoundEffect> sound_;
     bool busy_ = false;
     bool quitting_ = false;
+    std::chrono::steady_clock::time_point events_passed_{};  // when events last went through
     QPointer<QWidget> forms_[4];
     QPointer<QMenu> popups_[2];
     HelpViewer* help_ = nullptr;

@@ -1,0 +1,106 @@
+// Measures a run as the user starts it: the real Qt window (offscreen) renames a folder of
+// 30,000 files to capitals when its Start button is clicked, then the undo menu item takes the
+// run back; both against a bare loop of renameat2 over the same files, in the same process, in
+// the folder TMPDIR names (default /tmp). The median of the rounds counts. Prints
+//   case=<name> files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/support.hpp"
+#include "engine/global.hpp"
+#include "host/text.hpp"
+#include "qt/main_window.hpp"
+#include "ui/browser.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+double bare_renames(const fs::path& folder, const std::vector<std::string>& from,
+                    const std::vector<std::string>& to) {
+    const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto t0 = Clock::now();
+    for (std::size_t i = 0; i < from.size(); ++i)
+        if (renameat2(dfd, from[i].c_str(), dfd, to[i].c_str(), RENAME_NOREPLACE) != 0) {
+            std::perror("renameat2");
+            std::exit(1);
+        }
+    const auto t1 = Clock::now();
+    close(dfd);
+    return micros(t0, t1);
+}
+
+void report(const char* name, std::size_t n, double us, double bare_us) {
+    const double x = us / static_cast<double>(n);
+    const double y = bare_us / static_cast<double>(n);
+    std::printf("case=%s files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f\n", name, n, x,
+                y, x / y);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 30000;
+    const fs::path prog = ravelin::bench::make_temp("prog");
+    const fs::path dir = ravelin::bench::make_temp("window");
+    std::vector<std::string> names, upper;
+    for (std::size_t i = 0; i < n; ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "datei_%06zu.txt", i);
+        names.emplace_back(buf);
+        upper.push_back(ravelin::host::to_upper(buf));
+        close(open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+
+    ravelin::qt::MainWindow window(QString::fromStdString(prog.string()));
+    window.show();
+    QApplication::processEvents();
+    auto* start = window.findChild<QPushButton*>("cmdstart");
+    auto* undo = window.findChild<QAction*>("mnuundo");
+
+    constexpr int kRounds = 5;
+    std::vector<double> runs, run_bares, restores, restore_bares;
+    for (int round = 0; round < kRounds; ++round) {
+        run_bares.push_back(bare_renames(dir, names, upper));
+        restore_bares.push_back(bare_renames(dir, upper, names));
+        window.global().aktion = std::string(ravelin::engine::aktion_code::grossbuchstaben);
+        (void)ravelin::ui::set_dir1_path(window.model(), dir.string() + "/");
+        window.model().cmdstart.enabled = true;
+        window.show_model();
+        QApplication::processEvents();
+        const auto t0 = Clock::now();
+        start->click();
+        runs.push_back(micros(t0, Clock::now()));
+        QApplication::processEvents();
+        const auto t1 = Clock::now();
+        undo->trigger();
+        restores.push_back(micros(t1, Clock::now()));
+        QApplication::processEvents();
+    }
+    using ravelin::bench::median;
+    report("window_grossbuchstaben", n, median(runs), median(run_bares));
+    report("window_restore", n, median(restores), median(restore_bares));
+    fs::remove_all(prog);
+    fs::remove_all(dir);
+    return 0;
+}
