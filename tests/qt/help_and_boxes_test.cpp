@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -124,6 +127,19 @@ TEST(Sound, MissingFileAndNoAudioStaySilent) {
     EXPECT_FALSE(view.play_sound(prog.program_path("fehlt.wav")));
     EXPECT_TRUE(view.play_sound(prog.program_path("ok.wav")));
     EXPECT_TRUE(view.play_sound(prog.program_path("ok.wav")));  // a new sound ends the old one
+}
+
+// A run asks for events once per file; they go through once, then again only after the
+// interval has passed: a run over many files is not held up by redrawing the window each time.
+TEST(RunEvents, GoThroughOnceThenAfterTheInterval) {
+    QtView view(nullptr, nullptr);
+    int passed = 0;
+    view.on_process_events = [&] { ++passed; };
+    for (int file = 0; file < 100; ++file) view.process_events();
+    EXPECT_EQ(passed, 1);
+    std::this_thread::sleep_for(QtView::kEventInterval + std::chrono::milliseconds(5));
+    view.process_events();
+    EXPECT_EQ(passed, 2);
 }
 
 }  // namespace
