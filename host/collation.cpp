@@ -98,9 +98,12 @@ constexpr std::array<Weight, 256> kWeights = make_table();
 }  // namespace
 
 std::string collation_key(std::string_view text) {
+    // Room for the letters and the marks after them at once; the marks are gathered in a buffer
+    // kept from one name to the next (a file list makes a key for each of many thousand).
     std::string key;
-    key.reserve(text.size() + 4);
-    std::string marks;
+    key.reserve(3 * text.size() + 4);
+    thread_local std::string marks;
+    marks.clear();
     std::size_t last_accent = 0;  // marks after this are all plain and left out
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);

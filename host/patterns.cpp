@@ -47,6 +47,8 @@ std::string_view trim(std::string_view s) {
 }
 
 bool matches_one(std::string_view name, std::string_view pattern) {
+    // The patterns of "every file" (with "x.*" below, "*.*" takes names without a dot too).
+    if (pattern == "*" || pattern == "*.*") return true;
     if (glob(name, pattern)) return true;
     // "x.*" stands for "x with any extension or none": a name without a dot matches when the
     // part before ".*" does.
