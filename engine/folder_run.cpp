@@ -37,6 +37,7 @@ void walk_list(RunContext& ctx, RunReport& report) {
     const auto anzahl = static_cast<int32_t>(entries.size());
     const OwnFiles own(ctx.fs, g);
     const OwnFiles::Kind folder_kind = own.kind(g.ordnerpfad);
+    std::string neu;  // kept from one file to the next, as g.altname is
 
     for (int32_t pos = 0; pos < anzahl; ++pos) {
         g.listenpos = pos;
@@ -50,11 +51,13 @@ void walk_list(RunContext& ctx, RunReport& report) {
         g.altname = eintrag.name;
         const RuleResult r =
             apply_rule(g.aktion, {g.altname, g.ordnerpfad, g.listenpos, anzahl}, params);
-        g.altname = g.ordnerpfad + g.altname;
+        g.altname.insert(0, g.ordnerpfad);
         if (r.outcome == Outcome::skip) continue;
-        const std::string neu = r.outcome != Outcome::rename ? std::string()
-                                : ist_proper                 ? r.new_name
-                                                             : g.ordnerpfad + r.new_name;
+        neu.clear();
+        if (r.outcome == Outcome::rename && ist_proper)
+            neu = r.new_name;
+        else if (r.outcome == Outcome::rename)
+            neu.append(g.ordnerpfad).append(r.new_name);
         const bool geaendert = r.outcome == Outcome::rename && neu != g.altname;
         // A name the journal could not hold is never renamed; it is listed when its rule
         // would change it.
