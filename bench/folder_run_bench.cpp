@@ -29,24 +29,11 @@
 
 namespace {
 
+using ravelin::bench::bare_renames;
+
 namespace fs = std::filesystem;
 using namespace ravelin;
 using Clock = std::chrono::steady_clock;
-
-// Renames every pair from -> to with renameat2 and returns the microseconds it took.
-double bare_renames(const fs::path& folder, const std::vector<std::string>& from,
-                    const std::vector<std::string>& to) {
-    const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const auto t0 = Clock::now();
-    for (std::size_t i = 0; i < from.size(); ++i)
-        if (renameat2(dfd, from[i].c_str(), dfd, to[i].c_str(), RENAME_NOREPLACE) != 0) {
-            std::perror("renameat2");
-            std::exit(1);
-        }
-    const auto t1 = Clock::now();
-    close(dfd);
-    return std::chrono::duration<double, std::micro>(t1 - t0).count();
-}
 
 double timed(const std::function<void()>& work) {
     const auto t0 = Clock::now();

@@ -1,9 +1,13 @@
 #pragma once
 // What the benchmarks share.
 
+#include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,6 +35,23 @@ inline double median(std::vector<double> values) {
     const std::size_t n = values.size();
     if (n == 0) return 0;
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Renames every pair from -> to in folder with renameat2, the bare loop a case is measured
+// against, and returns the microseconds it took.
+inline double bare_renames(const std::filesystem::path& folder,
+                           const std::vector<std::string>& from,
+                           const std::vector<std::string>& to) {
+    const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < from.size(); ++i)
+        if (renameat2(dfd, from[i].c_str(), dfd, to[i].c_str(), RENAME_NOREPLACE) != 0) {
+            std::perror("renameat2");
+            std::exit(1);
+        }
+    const auto t1 = std::chrono::steady_clock::now();
+    close(dfd);
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
 }  // namespace ravelin::bench

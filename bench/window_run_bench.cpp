@@ -1,7 +1,8 @@
 // Measures a run as the user starts it: the real Qt window (offscreen) renames a folder of
 // 30,000 files to capitals when its Start button is clicked, then the undo menu item takes the
-// run back; then the same with a prefix and its logbook; each against a bare loop of renameat2 over the same files, in the same process, in
-// the folder TMPDIR names (default /tmp). The median of the rounds counts. Prints
+// run back; then the same with a prefix and its logbook; each against a bare loop of renameat2 over
+// the same files, in the same process, in the folder TMPDIR names (default /tmp). The median of the
+// rounds counts. Prints
 //   case=<name> files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
 
 #include <fcntl.h>
@@ -26,25 +27,13 @@
 
 namespace {
 
+using ravelin::bench::bare_renames;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
-double bare_renames(const fs::path& folder, const std::vector<std::string>& from,
-                    const std::vector<std::string>& to) {
-    const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const auto t0 = Clock::now();
-    for (std::size_t i = 0; i < from.size(); ++i)
-        if (renameat2(dfd, from[i].c_str(), dfd, to[i].c_str(), RENAME_NOREPLACE) != 0) {
-            std::perror("renameat2");
-            std::exit(1);
-        }
-    const auto t1 = Clock::now();
-    close(dfd);
-    return micros(t0, t1);
 }
 
 void report(const char* name, std::size_t n, double us, double bare_us) {
