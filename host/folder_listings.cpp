@@ -508,9 +508,10 @@ void FolderListings::renamed(const std::string& folder, Listing& l, std::string_
 void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slot,
                              std::string_view new_host, std::string_view new_name) {
     ++l.changes;
-    // The new name is a Windows-1252 one: it has a key.
-    to_lower(new_name, new_key_);
-    const uint32_t stale = l.slot_of(new_host, new_key_);
+    // The key comes from the host name, as for an entry read from the folder (new_name may be
+    // a stand-in for a name without a Windows-1252 form).
+    const bool keyed = key_of(new_host, new_key_);
+    const uint32_t stale = keyed ? l.slot_of(new_host, new_key_) : l.slot_of(new_host);
     if (stale != kNoSlot && stale != slot)
         remove_slot(l, stale);  // gone unnoticed: the rename never replaces anything
     // Out of the old key's chain, into the new one's.
@@ -529,8 +530,13 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
     e.name.assign(new_name);
     e.hidden = new_host.front() == '.';
     e.renamable = !has_control_character(new_name);
-    l.keys[slot].assign(new_key_);
-    fold(l, slot);
+    if (keyed) {
+        l.keys[slot].assign(new_key_);
+        fold(l, slot);
+    } else {
+        l.keys[slot].clear();
+        l.unkeyed.emplace(e.host_name, slot);
+    }
     take_own_stamp(l);
     if (e.is_folder) forget(folder, old_folder);
 }

@@ -120,6 +120,18 @@ TEST_F(FolderListingsTest, OwnChangesUpdateTheListingWithoutReading) {
     EXPECT_TRUE(l->has_twin("neu.txt", "x"));
     EXPECT_FALSE(l->changed_by_others);
     EXPECT_EQ(listings_.reads(), 1u);
+
+    // To a name without a Windows-1252 form (shown with stand-ins) and back.
+    fs::rename(dir_.path() / "Neu.txt", dir_.path() / "日本.txt");
+    listings_.renamed(folder(), *l, "Neu.txt", "日本.txt", "??.txt");
+    EXPECT_TRUE(l->holds("日本.txt"));
+    EXPECT_FALSE(l->holds("Neu.txt"));
+    EXPECT_FALSE(l->has_twin("??.txt", "x"));
+    fs::rename(dir_.path() / "日本.txt", dir_.path() / "Neu.txt");
+    listings_.renamed(folder(), *l, "日本.txt", "Neu.txt", "Neu.txt");
+    EXPECT_TRUE(l->holds("Neu.txt"));
+    EXPECT_FALSE(l->holds("日本.txt"));
+    EXPECT_TRUE(l->has_twin("neu.txt", "x"));
 }
 
 TEST_F(FolderListingsTest, ReadDeliversEveryEntry) {
