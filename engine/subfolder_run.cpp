@@ -114,7 +114,7 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
         // The new name would hide the file: it stays as it is.
         w.report.not_processed.push_back(directory + name);
     } else if (!ziel.empty()) {
-        g.altname = directory + name;
+        g.altname.assign(directory).append(name);
         g.undopfad_alt = g.altname;
         g.undopfad_neu = ziel;
         // Every renamed file is recorded, also one whose name stays; the record comes first,
@@ -174,7 +174,7 @@ bool walk(Walk& w, std::string directory) {
             continue;
         }
         if (w.own.is_own(folder_kind, e.name)) continue;
-        ctx.tree.aktueller_ordner = directory.substr(0, directory.size() - 1);
+        ctx.tree.aktueller_ordner.assign(directory, 0, directory.size() - 1);
         if (chain) {
             note_chain_file(ctx, directory);
             continue;
