@@ -200,11 +200,15 @@ static void take_as_written(std::string_view path, std::string& folder, std::str
     listed_name = std::string(program.substr(program.rfind(kSeparator) + 1));
 }
 
-Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Resolved& out) {
+void PosixFileSystem::another_call() {
     // The restore's folder is opened afresh for each restore: anything else between two of its
-    // renames may come from a change of the folder.
+    // renames may come from a change of the folder. And the watches count as unread again.
     restore_dir_ = Fd();
     watch_just_read_ = false;
+}
+
+Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Resolved& out) {
+    another_call();
     out = Resolved{};
     const bool plain = plainly_written(path);
     if (spelling == Spelling::as_written && plain) {
@@ -599,8 +603,7 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
 
 Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bool& made) {
     made = false;
-    restore_dir_ = Fd();
-    watch_just_read_ = false;
+    another_call();
     if (path.empty()) return err::path_not_found;
     if (path.back() == kSeparator) return err::path_access_error;  // a folder
     const std::size_t slash = path.rfind(kSeparator);

@@ -61,6 +61,9 @@ class PosixFileSystem final : public FileSystem {
                                                         const std::string& new_path, Clash clash);
     // The restore's rename of old_host_ to new_host_ in folder_host_ (nullopt: the long way).
     [[nodiscard]] std::optional<Error> restore_rename();
+    // Gives up what holds only between two calls of one kind (the restore's open folder, the
+    // watches just read by a rename's guard).
+    void another_call();
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,
