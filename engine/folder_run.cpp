@@ -43,6 +43,7 @@ void walk_list(RunContext& ctx, RunReport& report) {
         g.listenpos = pos;
         if (!ctx.ports.keep_responsive()) return;  // the program is ending
         ctx.ports.next_busy_colour();
+        ctx.ports.files_done(pos, anzahl);
         if (ist_leerzeichen) g.zwischenname.clear();
         // The list stays as it was while the run works; should it shrink, the run ends there.
         if (pos >= static_cast<int32_t>(entries.size())) break;

@@ -67,6 +67,8 @@ RestoreReport restore(RunContext& ctx) {
             return report;
         }
         ctx.ports.next_busy_colour();
+        ctx.ports.files_done(static_cast<int32_t>(it - records.rbegin()),
+                             static_cast<int32_t>(records.size()));
         g.undopfad_alt = it->alt;
         g.undopfad_neu = it->neu;
         // The old name may have stood beside one that differs only in case.

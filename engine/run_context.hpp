@@ -10,6 +10,7 @@
 
 #include "engine/global.hpp"
 #include "engine/listed_file.hpp"
+#include "engine/outcome.hpp"
 #include "engine/rules.hpp"
 #include "engine/view.hpp"
 #include "host/errors.hpp"
@@ -39,6 +40,12 @@ class RunPorts {
     [[nodiscard]] virtual const std::vector<ListedFile>& listed_files() = 0;
     // Reads the file list again from its folder.
     virtual void reread_list() = 0;
+    // How far the run is: done of total entries (total -1 when not known in advance). Called
+    // once per entry; the window draws it at most every 100 ms.
+    virtual void files_done(int32_t done, int32_t total) {
+        (void)done;
+        (void)total;
+    }
 };
 
 // The tree walk's state of the window, kept from one run to the next.
@@ -64,6 +71,8 @@ struct RunContext {
     ShortenSide side = ShortenSide::none;
     // The folder the tree walk starts at: the browser's.
     std::string start_folder;
+    // Receives how every entry comes out, when given (the plan, tests).
+    OutcomeSink* outcomes = nullptr;
 };
 
 // What the window shows after a run.

@@ -1,0 +1,50 @@
+#pragma once
+// How one file (or folder) of a run comes out: what the plan shows before a run and what the
+// run reports afterwards, entry by entry, in the order the run takes them.
+
+#include <cstdint>
+#include <string>
+
+#include "host/errors.hpp"
+
+namespace ravelin::engine {
+
+enum class FileFate : uint8_t {
+    renamed,    // the name changes
+    unchanged,  // the rule leaves the name as it is
+    not_done,   // the name would change, or the rule refused it, but the run leaves it
+};
+
+// Why an entry is not done.
+enum class NotDoneReason : uint8_t {
+    none,
+    rule_refused,         // the rule gives no name (a text that cannot be applied, ...)
+    name_taken,           // another entry has the new name, also in other capitals
+    would_hide,           // the new name begins with a dot and the old one did not
+    own_file,             // one of the program's own files or folders
+    not_renamable,        // the host name has no form the journal can hold
+    too_long,             // too long for the file system
+    folder_part_differs,  // the new path leaves the folder
+    host_error,           // the rename failed with `error`
+    journal_not_written,  // the undo journal could not be written: nothing further is renamed
+    program_ending,       // the program was ended before this entry
+    folder_replaced,      // the folder was swapped for a link or removed meanwhile
+};
+
+struct FileOutcome {
+    std::string path;      // the old full path
+    std::string new_name;  // the new last name ("" when the rule gives none)
+    bool is_folder = false;
+    FileFate fate = FileFate::unchanged;
+    NotDoneReason reason = NotDoneReason::none;
+    host::Error error = host::err::ok;
+};
+
+// Receives every entry a run handles, in order. Optional: a run without one records nothing.
+class OutcomeSink {
+  public:
+    virtual ~OutcomeSink() = default;
+    virtual void entry(const FileOutcome& outcome) = 0;
+};
+
+}  // namespace ravelin::engine
