@@ -1,9 +1,41 @@
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/command_line.hpp"
+#include "app/program.hpp"
 #include "qt/main_window.hpp"
+#include "qt/qt_view.hpp"
+
+namespace {
+
+std::vector<std::string> arguments(int argc, char** argv) {
+    return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    using ravelin::app::CommandLine;
+    // --help and --version are answered before anything of the window exists: no display is
+    // needed and nothing is written.
+    const CommandLine asked = ravelin::app::parse_command_line(arguments(argc, argv));
+    switch (asked.kind) {
+        case CommandLine::Kind::help:
+            std::fputs(ravelin::app::usage_text().c_str(), stdout);
+            return 0;
+        case CommandLine::Kind::version:
+            std::fputs(ravelin::app::version_text().c_str(), stdout);
+            return 0;
+        case CommandLine::Kind::wrong:
+            std::fprintf(stderr, "%s\nMehr dazu: ravelin --help\n", asked.message.c_str());
+            return ravelin::app::kExitWrongUsage;
+        case CommandLine::Kind::window:
+            break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ravelin");
     // The program's icon, for the main window and every dialog.
@@ -11,9 +43,20 @@ int main(int argc, char** argv) {
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QString(":/icons/ravelin-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
-    ravelin::qt::MainWindow window;
+
+    // The toolkit has taken its own options; what is left names the folder to open, if any.
+    std::vector<std::string> left;
+    for (const QString& a : QApplication::arguments().mid(1)) left.push_back(a.toStdString());
+    const CommandLine line = ravelin::app::parse_command_line(left);
+
+    auto view = std::make_unique<ravelin::qt::QtView>();
+    ravelin::qt::QtView& shown_by = *view;
+    ravelin::app::Program program(std::move(view),
+                                  ravelin::app::choose_program_folders(
+                                      QCoreApplication::applicationDirPath().toStdString(), {}));
+    ravelin::qt::MainWindow window(program, shown_by);
     // The start-up may end the program before its window is shown.
-    if (!window.start()) return 0;
+    if (!window.start(QString::fromStdString(line.folder))) return 0;
     window.show();
     return QApplication::exec();
 }

@@ -18,6 +18,7 @@
 
 #include "bench/support.hpp"
 #include "qt/main_window.hpp"
+#include "tests/qt/window_program.hpp"
 #include "ui/browser.hpp"
 
 namespace {
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
         close(open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     }
 
-    ravelin::qt::MainWindow window(QString::fromStdString(prog.string()));
+    ravelin::qt::WindowProgram running(prog);
+    ravelin::qt::MainWindow& window = running.window;
     window.show();
     QApplication::processEvents();
 

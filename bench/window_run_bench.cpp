@@ -23,6 +23,7 @@
 #include "engine/global.hpp"
 #include "host/text.hpp"
 #include "qt/main_window.hpp"
+#include "tests/qt/window_program.hpp"
 #include "ui/browser.hpp"
 
 namespace {
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
         close(open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     }
 
-    ravelin::qt::MainWindow window(QString::fromStdString(prog.string()));
+    ravelin::qt::WindowProgram running(prog);
+    ravelin::qt::MainWindow& window = running.window;
     window.show();
     QApplication::processEvents();
     auto* start = window.findChild<QPushButton*>("cmdstart");

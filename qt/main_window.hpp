@@ -9,10 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/startkontrolle.hpp"
+#include "app/program.hpp"
 #include "engine/global.hpp"
-#include "host/clock.hpp"
-#include "host/posix_file_system.hpp"
 #include "ui/frm2.hpp"
 
 class QAction;
@@ -32,24 +30,30 @@ class QtView;
 class MainWindow final : public QMainWindow {
     Q_OBJECT
   public:
-    // program_folder: where the program keeps its files and finds its data files; empty means
-    // the executable's folder, or for an installed program the user's data folder and
-    // share/ravelin/ (host/program_folders.hpp).
-    explicit MainWindow(const QString& program_folder = {}, QWidget* parent = nullptr);
+    // Draws the program's window model; view is the program's view, which the window makes the
+    // parent of its message boxes. Both outlive the window.
+    MainWindow(app::Program& program, QtView& view, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    engine::Global& global() { return global_; }
-    ui::Frm2& model() { return *frm2_; }
+    engine::Global& global() { return program_.global; }
+    ui::Frm2& model() { return frm2_; }
 
     // Shows the controls' present state in the widgets.
     void show_model();
 
     // The start-up sequence; false when the program is to end before its window is shown.
-    [[nodiscard]] bool start();
+    // folder (UTF-8, may be relative): the folder to show instead of the start folder.
+    [[nodiscard]] bool start(const QString& folder = {});
+
+    // Shows a folder (UTF-8, may be relative) as the browser would; false when it is none.
+    bool open_folder(const QString& folder);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A folder dropped on the window is opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void build_controls(QWidget* area);
@@ -72,13 +76,10 @@ class MainWindow final : public QMainWindow {
     // The help topic of the highlighted menu item or the focused control (0: none).
     [[nodiscard]] int help_topic() const;
 
-    engine::Global global_;
-    host::PosixFileSystem fs_;
-    host::SystemClock clock_;
+    app::Program& program_;
+    ui::Frm2& frm2_;
+    QtView& view_;
     QTimer* timer1_;
-    std::unique_ptr<QtView> view_;
-    std::unique_ptr<ui::Frm2> frm2_;
-    app::Frmstop frmstop_;
     bool session_ending_ = false;
 
     std::vector<std::pair<const ui::Label*, QLabel*>> labels_;

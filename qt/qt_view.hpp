@@ -22,7 +22,12 @@ namespace ravelin::qt {
 class QtView final : public engine::View {
   public:
     // parent: the window message boxes belong to; timer: the main window's timer.
-    QtView(QWidget* parent, QTimer* timer);
+    explicit QtView(QWidget* parent = nullptr, QTimer* timer = nullptr);
+    // The main window, made after the view, gives itself and its timer here.
+    void attach(QWidget* parent, QTimer* timer) {
+        parent_ = parent;
+        timer_ = timer;
+    }
     ~QtView() override;
 
     engine::MsgResult message_box(const std::string& text, engine::MsgButtons buttons,

@@ -1,5 +1,6 @@
 #include "ui/info_boxes.hpp"
 
+#include "app/version.hpp"
 #include "host/text.hpp"
 #include "ui/frm2.hpp"
 
@@ -35,7 +36,7 @@ Frminfo::Frminfo() {
     place.width = 5850;
     place.height = 2250;
     Label2 = titel("Ravelin !");
-    Label3 = titel("Version 4.1");
+    Label3 = titel("Version " + std::string(app::kVersion));
     Command1.caption = "&zurück"_cp;
 }
 
@@ -43,7 +44,7 @@ Frmkontakt::Frmkontakt() {
     place.width = 5850;
     place.height = 3030;
     Label1 = titel("Ravelin!");
-    Label2 = titel("Version 4.1");
+    Label2 = titel("Version " + std::string(app::kVersion));
     Label3.caption = "Autor:";
     Label4.caption = "eMail:";
     Label5.caption = "Internet:";

@@ -14,6 +14,7 @@
 
 #include "qt/main_window.hpp"
 #include "testing/temp_dir.hpp"
+#include "tests/qt/window_program.hpp"
 
 namespace ravelin::qt {
 namespace {
@@ -27,7 +28,7 @@ class FrminputDialogTest : public ::testing::Test {
         if (QApplication::instance() == nullptr) new QApplication(argc, argv);
     }
 
-    FrminputDialogTest() : window(QString::fromStdString(prog.path().string())) {
+    FrminputDialogTest() : program(prog.path()) {
         window.global().warn_an = 0;
         window.global().klang_an = 0;
         window.show();
@@ -56,7 +57,8 @@ class FrminputDialogTest : public ::testing::Test {
     QString example() const { return window.findChild<QLabel*>("lblinfo")->text(); }
 
     testing::TempDir prog;
-    MainWindow window;
+    WindowProgram program;
+    MainWindow& window = program.window;
     QDialog* dialog = nullptr;
     QLineEdit* oben = nullptr;
     QLineEdit* unten = nullptr;

@@ -17,6 +17,7 @@
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
 #include "testing/temp_dir.hpp"
+#include "tests/qt/window_program.hpp"
 
 #ifndef RAVELIN_SOURCE_DIR
 #error "RAVELIN_SOURCE_DIR names the source tree"
@@ -41,7 +42,8 @@ class HelpAndBoxes : public ::testing::Test {
         if (with_files)
             for (const char* n : {"ravelin.hlp", "thumbup.wmf", "contract.wmf", "ok.wav"})
                 fs::copy_file(fs::path(RAVELIN_SOURCE_DIR) / "assets" / n, prog.path() / n);
-        window = std::make_unique<MainWindow>(QString::fromStdString(prog.path().string()));
+        running = std::make_unique<WindowProgram>(prog.path());
+        window = &running->window;
         window->show();
     }
 
@@ -64,7 +66,8 @@ class HelpAndBoxes : public ::testing::Test {
     }
 
     testing::TempDir prog;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<WindowProgram> running;
+    MainWindow* window = nullptr;
 };
 
 TEST_F(HelpAndBoxes, F1OnAFocusedControlOpensItsTopic) {

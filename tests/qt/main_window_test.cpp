@@ -1,4 +1,5 @@
 #include "qt/main_window.hpp"
+#include "tests/qt/window_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ class MainWindowTest : public ::testing::Test {
         if (QApplication::instance() == nullptr) app_ = new QApplication(argc, argv);
     }
 
-    MainWindowTest() : window(QString::fromStdString(prog.path().string())) {
+    MainWindowTest() : program(prog.path()) {
         for (const char* n : {"a.txt", "b.txt", "c.txt"}) dir.touch(n);
         EXPECT_EQ(ui::set_dir1_path(window.model(), dir.program_path()), host::err::ok);
         window.show_model();
@@ -45,7 +46,8 @@ class MainWindowTest : public ::testing::Test {
     static QApplication* app_;
     testing::TempDir prog;
     testing::TempDir dir;
-    MainWindow window;
+    WindowProgram program;
+    MainWindow& window = program.window;
     QListWidget* filebox = nullptr;
 };
 

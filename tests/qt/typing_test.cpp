@@ -23,6 +23,7 @@
 #include "qt/twips.hpp"
 #include "testing/temp_dir.hpp"
 #include "tests/qt/qt_test_support.hpp"
+#include "tests/qt/window_program.hpp"
 #include "ui/browser.hpp"
 
 namespace ravelin::qt {
@@ -67,11 +68,12 @@ class Typing : public ::testing::Test {
         dir.make_folder("sub");
         prog.touch("ravelin.ini",
                    settings(placement, dir.program_path(), patterns, warn, startmeldung));
-        window = std::make_unique<MainWindow>(QString::fromStdString(prog.path().string()));
+        running = std::make_unique<WindowProgram>(prog.path());
+        window = &running->window;
         ASSERT_TRUE(window->start());
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         filebox = window->findChild<QListWidget*>("filebox");
         combo = window->findChild<QComboBox*>("cmbendung");
     }
@@ -104,8 +106,8 @@ class Typing : public ::testing::Test {
     // not hand the activation back by itself).
     void activate() {
         if (QApplication::activeModalWidget() != nullptr) return;  // inside a form's wait
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
     void choose_extensions() {
         choose(Qt::Key_A, Qt::Key_T);  // "&Auswahl", "bes&timmte Endungen"
@@ -115,7 +117,8 @@ class Typing : public ::testing::Test {
 
     ravelin::testing::TempDir prog;
     ravelin::testing::TempDir dir;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<WindowProgram> running;
+    MainWindow* window = nullptr;
     QListWidget* filebox = nullptr;
     QComboBox* combo = nullptr;
 };
@@ -203,7 +206,8 @@ TEST_F(Typing, TheStartUpQuestionAnswersInGerman) {
 TEST(GermanTranslation, IsLoadedWithTheWindow) {
     testing::make_application("typing_test");
     ravelin::testing::TempDir prog;
-    MainWindow window(QString::fromStdString(prog.path().string()));
+    WindowProgram running(prog.path());
+    MainWindow& window = running.window;
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
 }
 
@@ -248,7 +252,7 @@ TEST_F(Typing, BehindTheInputDialogTheStatusAlreadyShowsTheNewAction) {
     QString status_behind_warning, status_behind_dialog;
     testing::Boxes boxes;
     boxes.answer("OK", [&](QMessageBox*) { status_behind_warning = text_of("lblstatus"); });
-    WhenShown dialog(window.get(), "frminput", [&](QWidget* d) {
+    WhenShown dialog(window, "frminput", [&](QWidget* d) {
         status_behind_dialog = text_of("lblstatus");
         answer(d, "x");
     });
@@ -276,25 +280,25 @@ TEST_F(Typing, BehindTheWarningOfTheBlanksItemTheWindowShowsTheChoice) {
 
 TEST_F(Typing, EveryCaptionFitsItsControl) {
     start({}, /*warn=*/0);
-    testing::expect_labels_fit(window.get(), "start");
+    testing::expect_labels_fit(window, "start");
     // "ges.Verzeichnis mit Unterverzeichnisse" has no mnemonic: the last item, reached with Up.
     choose(Qt::Key_A, Qt::Key_Up);
     press(Qt::Key_Return);
     activate();
     ASSERT_EQ(text_of("lblauswahl"), "Verzeichnis\\ Unterverz.");
     ASSERT_TRUE(find<QLabel>("lblunterverz")->isVisible());
-    testing::expect_labels_fit(window.get(), "subfolders");
+    testing::expect_labels_fit(window, "subfolders");
     const std::pair<Qt::Key, const char*> modes[] = {{Qt::Key_M, "manual"},
                                                      {Qt::Key_T, "extensions"}};
     for (const auto& [key, name] : modes) {
         choose(Qt::Key_A, key);
-        testing::expect_labels_fit(window.get(), name);
+        testing::expect_labels_fit(window, name);
     }
     EXPECT_EQ(text_of("lblauswahl"), QString::fromUtf8("Manuell"));
     for (const char* item : {"mnugross", "mnuklein", "mnuleerzeich", "mnukappvorn", "mnukapphinten",
                              "mnuproperfunktion"}) {
         find<QAction>(item)->trigger();
-        testing::expect_labels_fit(window.get(), item);
+        testing::expect_labels_fit(window, item);
     }
     // The longest status line: a path shortened to 50 characters.
     std::string deep = "sub/";
@@ -306,10 +310,10 @@ TEST_F(Typing, EveryCaptionFitsItsControl) {
     window->show_model();
     EXPECT_LE(text_of("Statuszeile").size(), 50);
     EXPECT_GE(text_of("Statuszeile").size(), 40);
-    testing::expect_labels_fit(window.get(), "deep folder");
+    testing::expect_labels_fit(window, "deep folder");
 
     // The input dialog in its modes, the delete options clicked as a user does.
-    WhenShown deleting(window.get(), "frminput", [&](QWidget* d) {
+    WhenShown deleting(window, "frminput", [&](QWidget* d) {
         testing::expect_labels_fit(d, "delete mode");
         for (const char* option : {"optalles", "optvornhinten", "optdahinter"}) {
             QTest::mouseClick(d->findChild<QRadioButton*>(option), Qt::LeftButton);
@@ -320,14 +324,14 @@ TEST_F(Typing, EveryCaptionFitsItsControl) {
     });
     choose(Qt::Key_M, Qt::Key_Odiaeresis);  // "Zeichen l&öschen"
     EXPECT_EQ(text_of("lblinfo"), "jede(s) letzte 'ab' weg");
-    WhenShown numbering(window.get(), "frminput", [&](QWidget* d) {
+    WhenShown numbering(window, "frminput", [&](QWidget* d) {
         EXPECT_EQ(d->findChild<QLabel*>("lbloben")->text(), "Startzahl:");
         testing::expect_labels_fit(d, "numbering");
         answer(d, "7");
     });
     choose(Qt::Key_M, Qt::Key_U);  // "vorne d&urchnumerieren"
     for (const char* item : {"mnuueber", "mnukontakt"}) {
-        WhenShown box(window.get(), item == std::string("mnuueber") ? "frminfo" : "frmkontakt",
+        WhenShown box(window, item == std::string("mnuueber") ? "frminfo" : "frmkontakt",
                       [&](QWidget* b) {
                           testing::expect_labels_fit(b, item);
                           for (QPushButton* p : b->findChildren<QPushButton*>())

@@ -1,0 +1,44 @@
+#include "app/command_line.hpp"
+
+#include "app/version.hpp"
+
+namespace ravelin::app {
+
+std::string usage_text() {
+    // The batch mode's options go in a section of their own below "Optionen", once it exists.
+    return "Aufruf: ravelin [ORDNER]\n"
+           "        ravelin --help | --version\n"
+           "\n"
+           "Ravelin benennt viele Dateien auf einmal nach einer Regel um und kann jeden Lauf\n"
+           "rückgängig machen. Ohne ORDNER öffnet sich das Fenster beim zuletzt gewählten\n"
+           "Ordner, mit ORDNER bei diesem Ordner.\n"
+           "\n"
+           "Optionen:\n"
+           "  -h, --help      diese Hilfe zeigen und beenden\n"
+           "  -V, --version   die Version zeigen und beenden\n";
+}
+
+std::string version_text() {
+    return "Ravelin " + std::string(kVersion) + "\n";
+}
+
+CommandLine parse_command_line(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool options_end = false;
+    for (const std::string& a : args) {
+        if (!options_end && (a == "--help" || a == "-h")) return {CommandLine::Kind::help, {}, {}};
+        if (!options_end && (a == "--version" || a == "-V"))
+            return {CommandLine::Kind::version, {}, {}};
+        if (!options_end && a == "--") {
+            options_end = true;
+            continue;
+        }
+        if (!options_end && a.starts_with("--"))
+            return {CommandLine::Kind::wrong, {}, "ravelin: unbekannte Option " + a};
+        if (!options_end && a.starts_with('-')) continue;  // the toolkit's own
+        line.folder = a;  // the last one: a toolkit option's value may stand before it
+    }
+    return line;
+}
+
+}  // namespace ravelin::app

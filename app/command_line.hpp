@@ -1,0 +1,33 @@
+#pragma once
+// What the command line asks for. `--help` and `--version` are answered before anything of the
+// window exists (no display, no marker, nothing written); a folder opens the window there.
+
+#include <string>
+#include <vector>
+
+namespace ravelin::app {
+
+struct CommandLine {
+    enum class Kind : uint8_t {
+        window,   // open the window (at `folder` when one is given)
+        help,     // print usage_text() and end
+        version,  // print version_text() and end
+        wrong,    // print `message` and a pointer to --help on standard error, exit status 2
+    };
+    Kind kind = Kind::window;
+    std::string folder;   // as given, UTF-8
+    std::string message;  // for Kind::wrong, German
+};
+
+// args are the arguments after the program's name. Options the toolkit takes (a single dash:
+// `-platform`, `-style`, ...) are left to it: the caller passes what the toolkit left over when it
+// asks for the folder.
+[[nodiscard]] CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// German, UTF-8, ends with a line break.
+[[nodiscard]] std::string usage_text();
+[[nodiscard]] std::string version_text();
+
+inline constexpr int kExitWrongUsage = 2;
+
+}  // namespace ravelin::app

@@ -1,0 +1,40 @@
+#include "app/program.hpp"
+
+#include <filesystem>
+
+#include "host/text.hpp"
+#include "ui/browser.hpp"
+
+namespace ravelin::app {
+
+namespace {
+
+// A host folder as the program keeps it: Windows-1252, ending in '/'.
+std::string program_path(const std::string& folder) {
+    std::string clean = std::filesystem::path(folder).lexically_normal().string();
+    if (!clean.ends_with('/')) clean += '/';
+    return host::from_utf8_lossy(clean);
+}
+
+}  // namespace
+
+host::ProgramFolders choose_program_folders(const std::string& exe_folder,
+                                            const std::string& given_folder) {
+    if (given_folder.empty())
+        return host::find_program_folders(exe_folder, "ravelin", "ravelin.hlp");
+    return {given_folder, given_folder, false};
+}
+
+Program::Program(std::unique_ptr<engine::View> v, const host::ProgramFolders& folders)
+    : view(std::move(v)), frm2(global, fs, *view, clock) {
+    global.programmpfad = program_path(folders.own);
+    global.datenpfad = program_path(folders.data);
+    global.programmname = "ravelin";
+    global.auswahl = std::string(engine::auswahl_code::verzeichnis);
+    // Before the start-up sequence runs (and in tests that leave it out) the browser shows the
+    // program folder.
+    global.startordner = global.programmpfad;
+    (void)ui::set_dir1_path(frm2, global.programmpfad);
+}
+
+}  // namespace ravelin::app
