@@ -62,7 +62,9 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     const Error e = f.fs.find(pfad, false, gefunden);
     if (e != err::ok && e != err::file_not_found) return start_error(f, e);
 
-    if (e == err::ok && host::equal_ignoring_case(gefunden, kMarkername)) {
+    // Only a marker that a running copy holds locked means a running copy.
+    if (e == err::ok && host::equal_ignoring_case(gefunden, kMarkername) &&
+        host::InstanceLock::held_elsewhere(host::to_utf8(host::cat(g.programmpfad, gefunden)))) {
         g.hilfstext = host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp);
         frmstop.visible = true;
         Form_Load(f, frmstop);
@@ -76,6 +78,8 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
 
     if (const Error w = f.fs.write_text(pfad, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok)
         return start_error(f, w);
+    // Not having the lock only weakens the guard of a later start: the start goes on.
+    (void)frmstop.lock.take(host::to_utf8(pfad));
     return StartDecision::go_on;
 }
 

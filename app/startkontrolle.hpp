@@ -1,8 +1,10 @@
 #pragma once
 // The guard against a second running copy: the marker file programmpfad & "gestartet.ktr"
-// (holding "Programm läuft" and CR LF) exists while a copy runs. A starting copy that finds it
-// shows the notice frmstop, which lets the user give up the start or, after opening the long
-// notice, delete a marker left behind by a copy that did not end regularly.
+// (holding "Programm läuft" and CR LF) exists while a copy runs, and the running copy holds a
+// lock on it (host/instance_lock.hpp). A starting copy that finds the marker locked shows the
+// notice frmstop, which lets the user give up the start or, after opening the long notice,
+// delete the marker. A marker nobody holds was left behind by a copy that no longer runs (killed,
+// crashed): the start goes on as a normal start and writes the marker anew.
 //
 // How the start-up uses it:
 //
@@ -18,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/instance_lock.hpp"
 #include "journal/program_files.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"
@@ -42,6 +45,9 @@ struct Frmstop {
     ui::CommandButton cmdhinweis;
     ui::CommandButton cmdkillen;
     ui::CommandButton Command1;
+
+    // Held on the marker from the start-up on, until the program ends.
+    host::InstanceLock lock;
 };
 
 enum class StartDecision : uint8_t {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/instance_lock.hpp"
+
 #include "app/settings.hpp"
 #include "journal/logbook.hpp"
 #include "testing/frm2_fixture.hpp"
@@ -139,6 +141,8 @@ TEST_F(Lifecycle, ClosingThroughTheWindowSystemIsRefused) {
 
 TEST_F(Lifecycle, GivingUpAtTheNoticeEndsBeforeAnythingElse) {
     prog.touch("gestartet.ktr", "Programm l\xE4uft\r\n");
+    host::InstanceLock running;  // a copy that runs holds its marker
+    ASSERT_TRUE(running.take((prog.path() / "gestartet.ktr").string()));
     view.on_show_modal = [&](engine::Form) { Command1_Click(f, frmstop); };
     EXPECT_FALSE(start());
     EXPECT_FALSE(prog.exists("ravelin.ini"));

@@ -59,7 +59,14 @@ class Startkontrolle : public testing::Frm2Fixture {
         EXPECT_EQ(view.messages[i].title, title);
     }
 
+    // The marker of a copy that runs: it holds the marker locked.
+    void running_copy(const std::string& name = "gestartet.ktr") {
+        prog.touch(name, kAlt);
+        ASSERT_TRUE(running.take((prog.path() / name).string()));
+    }
+
     Frmstop stop;
+    host::InstanceLock running;  // the other copy's lock
 };
 
 TEST_F(Startkontrolle, NoticeCarriesItsCaptionsAndLongText) {
@@ -77,8 +84,28 @@ TEST_F(Startkontrolle, WithoutMarkerWritesOneAndGoesOn) {
     EXPECT_EQ(view.quit_calls, 0);
 }
 
-TEST_F(Startkontrolle, GivingUpEndsTheProgramAndLeavesTheMarker) {
+// Killed, crashed, switched off: the marker stays, but no copy holds it any more.
+TEST_F(Startkontrolle, AMarkerLeftBehindByACopyThatNoLongerRunsIsANormalStart) {
     prog.touch("gestartet.ktr", kAlt);
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
+    EXPECT_TRUE(view.forms_shown.empty());
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(prog.names(), Names{"gestartet.ktr"});
+    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
+    EXPECT_EQ(view.quit_calls, 0);
+}
+
+TEST_F(Startkontrolle, TheStartedCopyHoldsItsMarkerUntilItEnds) {
+    const std::string marker = (prog.path() / "gestartet.ktr").string();
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
+    EXPECT_TRUE(host::InstanceLock::held_elsewhere(marker));
+    EXPECT_FALSE(running.take(marker));
+    stop.lock.release();
+    EXPECT_FALSE(host::InstanceLock::held_elsewhere(marker));
+}
+
+TEST_F(Startkontrolle, GivingUpEndsTheProgramAndLeavesTheMarker) {
+    running_copy();
     user([&] { Command1_Click(f, stop); });
 
     EXPECT_EQ(startkontrolle(f, stop), StartDecision::end_program);
@@ -105,7 +132,7 @@ class StartkontrolleKill : public Startkontrolle, public ::testing::WithParamInt
 
 TEST_P(StartkontrolleKill, KillDeletesTheMarkerAndTheStartGoesOn) {
     const KillCase& c = GetParam();
-    prog.touch(c.marker, kAlt);
+    running_copy(c.marker);
     if (c.read_only)
         std::filesystem::permissions(prog.path() / c.marker, std::filesystem::perms::owner_read);
     user([&] {
@@ -126,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Markers, StartkontrolleKill, ::testing::ValuesIn(kKillC
                          testing::row_name);
 
 TEST_F(Startkontrolle, MarkerGoneBeforeKillIsReportedAndTheStartGoesOn) {
-    prog.touch("gestartet.ktr", kAlt);
+    running_copy();
     user([&] {
         hinweis();
         std::filesystem::remove(prog.path() / "gestartet.ktr");
@@ -144,7 +171,7 @@ TEST_F(Startkontrolle, MarkerGoneBeforeKillIsReportedAndTheStartGoesOn) {
 }
 
 TEST_F(Startkontrolle, KillThatFailsKeepsTheNoticeOpenAndGivingUpThenEnds) {
-    prog.touch("gestartet.ktr", kAlt);
+    running_copy();
     // The attributes are reset before the deletion: refusing that leaves the marker alone.
     fs.fail(FsOp::set_attributes, 1, host::err::permission_denied);
     user([&] {

@@ -60,6 +60,27 @@ kill -0 "$first" 2>/dev/null || fail "the first copy ended too"
 keys "$main" alt+e
 wait_for '! kill -0 $first 2>/dev/null' || fail "the first copy did not end"
 
+# A copy that is killed leaves its marker behind; the next start is a normal start all the same.
+(cd "$work" && exec "$work/ravelin" >/dev/null 2>&1) &
+first=$!
+main=$(window 'Ravelin .*Kestrow')
+[ -n "$main" ] || fail "the copy to be killed did not open"
+kill -9 "$first"
+wait_for '! kill -0 $first 2>/dev/null' || fail "the killed copy still runs"
+[ -f "$work/gestartet.ktr" ] || fail "the killed copy left no marker"
+(cd "$work" && exec "$work/ravelin" >/dev/null 2>&1) &
+first=$!
+main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$first" --name 'Ravelin .*Kestrow' |
+    head -n 1 || true)
+[ -n "$main" ] || fail "the start after a kill did not open its window (a notice?)"
+[ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -eq 1 ] ||
+    fail "the start after a kill shows more than its window"
+[ "$(cat "$work/gestartet.ktr")" = "$(printf 'Programm l\xe4uft\r')" ] ||
+    fail "the marker does not say the program runs"
+keys "$main" alt+e
+wait_for '! kill -0 $first 2>/dev/null' || fail "the start after a kill did not end"
+[ ! -e "$work/gestartet.ktr" ] || fail "the marker is still there after the end"
+
 # A session that renames and restores, and changes settings on the way: it starts where the
 # settings say, in a folder of its own, at a remembered place.
 mkdir "$work/data"
