@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <chrono>
 
 #include "app/lifecycle.hpp"
 #include "app/version.hpp"
@@ -91,11 +93,17 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     // F1 opens the help at the topic of the highlighted menu item or the focused control.
     qApp->installEventFilter(this);
 
-    // While a run lets events through, the busy label keeps changing colour.
+    // While a run lets events through, the labels show what it set (the busy line, its colour,
+    // how many files are done), at most every 100 ms: a screen cannot show more, and the run
+    // keeps its pace. A label that appears or goes is shown at once.
     view_.on_process_events = [this] {
-        for (auto& [label, widget] : labels_)
-            if (label == &frm2_.lblfarbe)
-                widget->setStyleSheet("color: " + color_css(label->forecolor));
+        const auto now = std::chrono::steady_clock::now();
+        const bool appearing = std::ranges::any_of(labels_, [this](const auto& pair) {
+            return pair.second->isVisibleTo(this) != pair.first->visible;
+        });
+        if (!appearing && now - labels_drawn_ < std::chrono::milliseconds(100)) return;
+        labels_drawn_ = now;
+        show_labels();
     };
 
     // What a handler set before it waits for the user is on screen while it waits; the controls
@@ -321,16 +329,22 @@ void MainWindow::show_folder_list() {
     folder_paths_ = std::move(paths);
 }
 
+void MainWindow::show_labels() {
+    for (auto& [label, widget] : labels_) {
+        const QString text = to_qstring(label->caption);
+        if (widget->text() != text) widget->setText(text);
+        if (widget->isVisibleTo(this) != label->visible) widget->setVisible(label->visible);
+        const QString style = "color: " + color_css(label->forecolor);
+        if (widget->styleSheet() != style) widget->setStyleSheet(style);
+    }
+}
+
 void MainWindow::show_model() {
     showing_ = true;
     ui::Frm2& f = frm2_;
     const QPoint place(px(f.place.left), px(f.place.top));
     if (isVisible() && frameGeometry().topLeft() != place) move(place);
-    for (auto& [label, widget] : labels_) {
-        widget->setText(to_qstring(label->caption));
-        widget->setVisible(label->visible);
-        widget->setStyleSheet("color: " + color_css(label->forecolor));
-    }
+    show_labels();
     for (auto& [item, action] : actions_) {
         action->setText(to_qstring(item->caption));
         action->setCheckable(item->checked);

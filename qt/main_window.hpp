@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -66,6 +67,8 @@ class MainWindow final : public QMainWindow {
     // While a run or a restore works, only the End command takes input.
     void set_working(bool working);
     [[nodiscard]] bool locked(const QAction* action) const;
+    // The labels' text, visibility and colour, where they differ from the widgets.
+    void show_labels();
     void show_file_list();
     void show_folder_list();
     void take_file_selection();
@@ -99,6 +102,7 @@ class MainWindow final : public QMainWindow {
         shown_files_;       // the names the file list shows, to redraw only on change
     bool showing_ = false;  // the widgets are being updated, not used
     bool working_ = false;
+    std::chrono::steady_clock::time_point labels_drawn_{};  // when a run last had them drawn
     bool destroying_ = false;
     QPointer<QWidget> focus_before_work_;   // where the focus was when a run or restore began
     std::vector<bool> locked_before_wait_;  // working_ before each modal wait under way

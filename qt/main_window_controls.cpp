@@ -194,7 +194,11 @@ void MainWindow::build_controls(QWidget* area) {
     line("Line2", 2760);
     QLabel* info = label("lblinfo", f.lblinfo, 4920, 2835, 2055, 855, Qt::AlignCenter);
     info->setWordWrap(true);
+    // Above Start and End, below the example's third line and right of the selection mode's
+    // caption: a place no other control's text reaches.
+    label("progress", f.progress, 4935, 3585, 2040, 240, Qt::AlignRight | Qt::AlignVCenter);
     label("lblfarbe", f.lblfarbe, 0, 3840, 4900, 240);
+
     label("Statuszeile", f.Statuszeile, 120, 4065, 6800, 240);
 
     cmdstart_ = place_control(new QPushButton(area), "cmdstart", f.cmdstart, 4935, 3840, 1005, 375);

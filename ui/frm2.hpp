@@ -55,6 +55,7 @@ struct Frm2 {
     Label Label2;
     Label xvony;
     Label lblfarbe;
+    Label progress{.visible = false};  // during a run or restore: how many files are done
     Label lblinfo;
     Label lblstatus;
     CommandButton cmdstart;

@@ -8,6 +8,13 @@ host::Error WindowPorts::show_folder(const std::string& folder) {
     return set_dir1_path(f_, folder);
 }
 
+void WindowPorts::files_done(int32_t done, int32_t total) {
+    std::string& text = f_.progress.caption;
+    text = std::to_string(done);
+    if (total >= 0) text.append(" von ").append(std::to_string(total));
+    f_.progress.visible = true;
+}
+
 engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
     return engine::RunContext{
         .g = f.g,

@@ -13,6 +13,7 @@ namespace ravelin::ui {
 class WindowPorts final : public engine::RunPorts {
   public:
     explicit WindowPorts(Frm2& f) : f_(f) {}
+    ~WindowPorts() override { f_.progress.visible = false; }  // the run is over
     [[nodiscard]] bool keep_responsive() override { return f_.ereignisse(); }
     void next_busy_colour() override { f_.farbe_wechseln(); }
     void show_busy_label(bool visible) override { f_.lblfarbe.visible = visible; }
@@ -21,6 +22,7 @@ class WindowPorts final : public engine::RunPorts {
         return f_.filebox.entries;
     }
     void reread_list() override { f_.filebox_refresh(); }
+    void files_done(int32_t done, int32_t total) override;
 
   private:
     Frm2& f_;

@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "qt/qt_view.hpp"
@@ -176,6 +178,59 @@ TEST_F(MainWindowTest, WhileARunWorksOnlyTheEndCommandTakesInput) {
     EXPECT_TRUE(end);
     EXPECT_TRUE(filebox->isEnabled()) << "live again afterwards";
     EXPECT_TRUE(window.findChild<QAction*>("mnu3")->isEnabled());
+}
+
+// A run and a restore show the busy line and how many files are done while they work, and
+// neither once they are over; the controls stay where they were.
+TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
+    window.global().aktion = std::string(engine::aktion_code::grossbuchstaben);
+    window.model().cmdstart.enabled = true;
+    window.show_model();
+    auto* busy = window.findChild<QLabel*>("lblfarbe");
+    auto* progress = window.findChild<QLabel*>("progress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisible());
+    std::vector<QRect> places;
+    for (QWidget* w : window.findChildren<QWidget*>()) places.push_back(w->geometry());
+    const QRegularExpression count("^[0-3] von 3$");
+
+    struct Seen {
+        bool busy = false, progress = false;
+        QString text;
+    };
+    const auto watch = [&](Seen& seen) {
+        // A timer fires while the run lets events through, the first time at its first file;
+        // it waits there, so that the run's next file lets events through again.
+        QTimer::singleShot(0, [&] {
+            QThread::msleep(30);
+            QTimer::singleShot(0, [&] {
+                seen.busy = busy->isVisible();
+                seen.progress = progress->isVisible();
+                seen.text = progress->text();
+            });
+        });
+    };
+    Seen run, restore;
+    watch(run);
+    QTest::mouseClick(window.findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
+    EXPECT_TRUE(run.busy);
+    EXPECT_TRUE(run.progress);
+    EXPECT_TRUE(count.match(run.text).hasMatch()) << run.text.toStdString();
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+
+    watch(restore);
+    QThread::msleep(30);  // no user undoes within the run's last event pass
+    window.findChild<QAction*>("mnuundo")->trigger();
+    EXPECT_EQ(dir.names(), (Names{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_TRUE(restore.busy);
+    EXPECT_TRUE(restore.progress);
+    EXPECT_TRUE(count.match(restore.text).hasMatch()) << restore.text.toStdString();
+    EXPECT_FALSE(progress->isVisible());
+
+    std::vector<QRect> after;
+    for (QWidget* w : window.findChildren<QWidget*>()) after.push_back(w->geometry());
+    EXPECT_EQ(after, places);
 }
 
 }  // namespace
