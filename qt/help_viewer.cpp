@@ -1,6 +1,7 @@
 #include "qt/help_viewer.hpp"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -34,6 +35,19 @@ void HelpViewer::open(const QString& help_file, int topic) {
     activateWindow();
     // Scroll again once the page is laid out in its window.
     if (!anchor_.isEmpty()) browser_->scrollToAnchor(anchor_);
+}
+
+}  // namespace ravelin::qt
+
+namespace ravelin::qt {
+
+void HelpViewer::keyPressEvent(QKeyEvent* event) {
+    // The page takes neither key (it is read-only), so both arrive here.
+    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Close)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 }  // namespace ravelin::qt

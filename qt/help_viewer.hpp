@@ -15,6 +15,10 @@ class HelpViewer final : public QWidget {
     void open(const QString& help_file, int topic);
     [[nodiscard]] QString anchor() const { return anchor_; }
 
+  protected:
+    // Escape and Ctrl+W close the viewer.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
     QTextBrowser* browser_;
     QString anchor_;

@@ -68,7 +68,9 @@ main=$(window 'Ravelin .*Kestrow')
 kill -9 "$first"
 wait_for '! kill -0 $first 2>/dev/null' || fail "the killed copy still runs"
 [ -f "$work/gestartet.ktr" ] || fail "the killed copy left no marker"
-(cd "$work" && exec "$work/ravelin" >/dev/null 2>&1) &
+# It is given a folder (relative to where it starts): it opens there, and keeps it at the end.
+mkdir "$work/geöffnet"
+(cd "$work" && exec "$work/ravelin" geöffnet >/dev/null 2>&1) &
 first=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$first" --name 'Ravelin .*Kestrow' |
     head -n 1 || true)
@@ -80,6 +82,8 @@ main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$first" --name 'Rav
 keys "$main" alt+e
 wait_for '! kill -0 $first 2>/dev/null' || fail "the start after a kill did not end"
 [ ! -e "$work/gestartet.ktr" ] || fail "the marker is still there after the end"
+[ "$(sed -n 2p "$work/ravelin.ini" | iconv -f WINDOWS-1252 -t UTF-8)" = "$work/geöffnet/"$'\r' ] ||
+    fail "the folder given was not opened: $(sed -n 2p "$work/ravelin.ini")"
 
 # A session that renames and restores, and changes settings on the way: it starts where the
 # settings say, in a folder of its own, at a remembered place.

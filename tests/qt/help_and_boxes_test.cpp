@@ -93,6 +93,19 @@ TEST_F(HelpAndBoxes, HelpItemOpensTheContents) {
     EXPECT_EQ(viewer()->anchor(), "inhalt");
 }
 
+TEST_F(HelpAndBoxes, EscapeAndCtrlWCloseTheHelp) {
+    for (const QKeySequence keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        window->findChild<QAction*>("mnuinfo")->trigger();
+        ASSERT_TRUE(viewer()->isVisible());
+        // The keys go where the user's go: to the page, which has the focus in the viewer.
+        auto* page = viewer()->findChild<QWidget*>("hilfetext");
+        page->setFocus();
+        QTest::keySequence(page, keys);
+        EXPECT_FALSE(viewer()->isVisible()) << keys.toString().toStdString();
+    }
+}
+
 TEST_F(HelpAndBoxes, AboutBoxShowsItsPicturesCentredOnTheWindow) {
     open_box("mnuueber", "frminfo", "Command1", [&](QWidget* box) {
         EXPECT_FALSE(box->findChild<QLabel*>("Image1")->pixmap().isNull());

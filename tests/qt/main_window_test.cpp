@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
+#include <filesystem>
 
 #include "qt/qt_view.hpp"
 #include "testing/temp_dir.hpp"
@@ -231,6 +234,29 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
     std::vector<QRect> after;
     for (QWidget* w : window.findChildren<QWidget*>()) after.push_back(w->geometry());
     EXPECT_EQ(after, places);
+}
+
+// What a user's drop brings: the drag enters over the file list, then the folder is let go.
+TEST_F(MainWindowTest, AFolderDroppedOnTheWindowIsOpenedAndAFileIsNot) {
+    std::filesystem::create_directory(dir.path() / "Fotos");
+    dir.touch("Fotos/x.jpg");
+    const auto drop = [&](const std::filesystem::path& what) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(what.string()))});
+        const QPoint at = filebox->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(filebox, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(filebox, &dropped);
+        return dropped.isAccepted();
+    };
+    EXPECT_FALSE(drop(dir.path() / "a.txt"));
+    EXPECT_EQ(window.global().ordnerpfad, dir.program_path());
+    EXPECT_TRUE(drop(dir.path() / "Fotos"));
+    EXPECT_EQ(window.global().ordnerpfad, dir.program_path("Fotos/"));
+    ASSERT_EQ(filebox->count(), 1);
+    EXPECT_EQ(filebox->item(0)->text(), "x.jpg");
 }
 
 }  // namespace
