@@ -5,6 +5,9 @@
 #   <prefix>/share/ravelin/                       sounds, help file, pictures (from assets/)
 #   <prefix>/share/applications/ravelin.desktop
 #   <prefix>/share/icons/hicolor/<size>/apps/ravelin.{png,svg}
+#   <prefix>/share/metainfo/org.example.ravelin.metainfo.xml
+#   <prefix>/share/man/man1/ravelin.1.gz             the manual page (German)
+#   <prefix>/share/doc/ravelin/{copyright,changelog.gz}
 #
 # bin/ and share/ are fixed: the program finds its data files at ../share/ravelin/ beside the
 # folder of its executable (host/program_folders.hpp).
@@ -21,6 +24,22 @@ file(GLOB ravelin_data_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/asset
 install(TARGETS ravelin RUNTIME DESTINATION bin)
 install(FILES ${ravelin_data_files} DESTINATION share/ravelin)
 install(FILES desktop/ravelin.desktop DESTINATION share/applications)
+install(FILES desktop/org.example.ravelin.metainfo.xml DESTINATION share/metainfo)
+install(FILES desktop/debian/copyright DESTINATION share/doc/ravelin)
+# Manual page and changelog compressed as Debian wants them: best compression, no name or time.
+set(ravelin_gz "")
+foreach(pair "desktop/ravelin.1|ravelin.1.gz" "desktop/debian/changelog|changelog.gz")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 packed)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${packed}
+    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/${source} > ${CMAKE_CURRENT_BINARY_DIR}/${packed}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${source} VERBATIM)
+  list(APPEND ravelin_gz ${CMAKE_CURRENT_BINARY_DIR}/${packed})
+endforeach()
+add_custom_target(ravelin_compressed_docs ALL DEPENDS ${ravelin_gz})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ravelin.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION share/doc/ravelin)
 install(FILES desktop/icons/ravelin.svg DESTINATION share/icons/hicolor/scalable/apps)
 foreach(size ${RAVELIN_ICON_SIZES})
   install(FILES desktop/icons/ravelin-${size}.png
@@ -33,12 +52,15 @@ endforeach()
 set(CPACK_PACKAGE_NAME ravelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ravelin developers <ravelin@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Batch file renamer with undo journal and logbooks (German)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with undo journal and logbooks (German)")
+# Lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-  "Ravelin renames many files at once so that their names follow one rule: capitals, small\n\
-letters, word capitals, blanks removed, characters put before or after, characters deleted,\n\
-names shortened to eight characters, or numbered. It works on one folder or a folder tree and\n\
-keeps an undo journal of the last run. Its windows speak German.")
+  "Ravelin renames many files at once so that their names follow one rule:\n\
+capitals, small letters, word capitals, blanks removed, characters put before\n\
+or after, characters deleted, names shortened to eight characters, or\n\
+numbered. It works on one folder or a folder tree and keeps an undo journal\n\
+of the last run. Its windows speak German.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/ravelin")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -55,7 +55,12 @@ struct Frm2 {
     Label Label2;
     Label xvony;
     Label lblfarbe;
-    Label progress{.visible = false};  // during a run or restore: how many files are done
+    // During a run or a restore: how many files are done. Hidden otherwise.
+    Label progress = [] {
+        Label hidden;
+        hidden.visible = false;
+        return hidden;
+    }();
     Label lblinfo;
     Label lblstatus;
     CommandButton cmdstart;

@@ -24,7 +24,8 @@ prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/ravelin share/ravelin/ravelin.hlp share/ravelin/welcome.wav \
     share/ravelin/thumbup.wmf share/applications/ravelin.desktop \
-    share/icons/hicolor/scalable/apps/ravelin.svg; do
+    share/icons/hicolor/scalable/apps/ravelin.svg share/metainfo/org.example.ravelin.metainfo.xml \
+    share/man/man1/ravelin.1.gz share/doc/ravelin/copyright share/doc/ravelin/changelog.gz; do
     [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -32,8 +33,12 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "no ${size}x${size} icon"
 done
 [ ! -e "$prefix/bin/ravelin.hlp" ] || fail "data files beside the installed executable"
-grep -qx 'Exec=ravelin' "$prefix/share/applications/ravelin.desktop" || fail "Exec line"
+grep -qx 'Exec=ravelin %f' "$prefix/share/applications/ravelin.desktop" || fail "Exec line"
 grep -qx 'Icon=ravelin' "$prefix/share/applications/ravelin.desktop" || fail "Icon line"
+gzip -dc "$prefix/share/man/man1/ravelin.1.gz" | grep -q '^\.SH OPTIONEN' || fail "manual page"
+[ "$("$prefix/bin/ravelin" --version)" = "Ravelin 4.1" ] || fail "the installed --version"
+# The help says where the installed program and a portable copy keep their files.
+grep -q '„~/.local/share/ravelin“' "$prefix/share/ravelin/ravelin.hlp" || fail "the help's folder"
 # Everything under the prefix with size and time; the same after the program has run.
 listing() { (cd "$1" && find . -printf '%p %s %T@\n' | sort); }
 listing "$prefix" >"$work/prefix.before"
