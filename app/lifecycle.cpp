@@ -20,8 +20,8 @@ using engine::MsgResult;
 
 namespace {
 
-void play(ui::Frm2& f, std::string_view datei) {
-    engine::klang(f.g, f.view, datei);
+void play(ui::Frm2& f, std::string_view file) {
+    engine::klang(f.g, f.view, file);
 }
 
 int16_t to_int16(int value) {
@@ -147,10 +147,10 @@ void cmdzurück_Click(ui::Frm2& f) {
     ini_schreiben(f);
     // A marker or logbook that cannot be deleted does not keep the program from ending.
     std::string found;
-    if (found_in_program_folder(f, kMarkername, false, found) && found == kMarkername) {
-        const std::string pfad = marker_pfad(g);
-        (void)f.fs.set_attributes(pfad, {});
-        (void)f.fs.remove(pfad);
+    if (found_in_program_folder(f, kMarkerName, false, found) && found == kMarkerName) {
+        const std::string path = marker_path(g);
+        (void)f.fs.set_attributes(path, {});
+        (void)f.fs.remove(path);
     }
     if (engine::on(g.log_autoloesch)) ui::mnuallelog_Click(f);
 }

@@ -99,15 +99,15 @@ std::string file_content(const engine::Global& g, const ui::ComboBox& cmbendung)
     return out;
 }
 
-[[nodiscard]] Error schreibversuch(ui::Frm2& f, const std::string& pfad) {
+[[nodiscard]] Error try_write(ui::Frm2& f, const std::string& path) {
     // Only a check mark turns the sound on; an unchecked mark leaves the flag as it was.
     if (f.mnuklang.checked) f.g.klang_an = 1;
-    return f.fs.write_text(pfad, file_content(f.g, f.cmbendung));
+    return f.fs.write_text(path, file_content(f.g, f.cmbendung));
 }
 
 }  // namespace
 
-std::string ini_pfad(const engine::Global& g) {
+std::string settings_path(const engine::Global& g) {
     return g.programmpfad + program_files::settings(g.programmname);
 }
 
@@ -120,7 +120,7 @@ void ini_lesen(ui::Frm2& f) {
     f.cmbendung.list_index = -1;
 
     std::string bytes;
-    if (!keep_reading(f, f.fs.read_text(ini_pfad(g), bytes))) return;
+    if (!keep_reading(f, f.fs.read_text(settings_path(g), bytes))) return;
     host::TextReader in(std::move(bytes));
 
     if (!keep_reading(f, in.read_line(g.fensterposition))) return;
@@ -149,14 +149,14 @@ void ini_lesen(ui::Frm2& f) {
 }
 
 void ini_schreiben(ui::Frm2& f) {
-    const std::string pfad = ini_pfad(f.g);
-    Error e = schreibversuch(f, pfad);
+    const std::string path = settings_path(f.g);
+    Error e = try_write(f, path);
     if (e == err::ok) return;
 
     // Start again on a clean slate. A file that is not there needs no deleting: the failed
     // attempt may not have created it.
-    e = f.fs.remove(pfad);
-    if (e == err::ok || e == err::file_not_found) e = schreibversuch(f, pfad);
+    e = f.fs.remove(path);
+    if (e == err::ok || e == err::file_not_found) e = try_write(f, path);
     if (e == err::ok) return;
 
     f.view.message_box(

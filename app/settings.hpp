@@ -19,7 +19,7 @@
 namespace ravelin::app {
 
 // The settings file's full path.
-[[nodiscard]] std::string ini_pfad(const engine::Global& g);
+[[nodiscard]] std::string settings_path(const engine::Global& g);
 
 // Reads the settings into the program-wide variables, empties the list of cmbendung (start-up
 // fills it afterwards from `endungen`) and sets the check marks of mnuklang, mnulogbuch and

@@ -12,8 +12,8 @@ using engine::MsgIcon;
 using host::Error;
 namespace err = host::err;
 
-constexpr std::string_view kBeenden = "beenden";
-constexpr std::string_view kRaus = "raus";
+constexpr std::string_view kStopEnd = "beenden";
+constexpr std::string_view kStopRetry = "raus";
 
 std::string long_notice() {
     return host::cat(
@@ -40,8 +40,8 @@ StartDecision start_error(ui::Frm2& f, Error e) {
 
 }  // namespace
 
-std::string marker_pfad(const engine::Global& g) {
-    return host::cat(g.programmpfad, kMarkername);
+std::string marker_path(const engine::Global& g) {
+    return host::cat(g.programmpfad, kMarkerName);
 }
 
 Frmstop::Frmstop() {
@@ -55,31 +55,31 @@ Frmstop::Frmstop() {
 
 StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     engine::Global& g = f.g;
-    const std::string pfad = marker_pfad(g);
+    const std::string path = marker_path(g);
 
     // Hidden and system files do not count as a marker.
-    std::string gefunden;
-    const Error e = f.fs.find(pfad, false, gefunden);
+    std::string found;
+    const Error e = f.fs.find(path, false, found);
     if (e != err::ok && e != err::file_not_found) return start_error(f, e);
 
     // Only a marker that a running copy holds locked means a running copy.
-    if (e == err::ok && host::equal_ignoring_case(gefunden, kMarkername) &&
-        host::InstanceLock::held_elsewhere(host::to_utf8(host::cat(g.programmpfad, gefunden)))) {
+    if (e == err::ok && host::equal_ignoring_case(found, kMarkerName) &&
+        host::InstanceLock::held_elsewhere(host::to_utf8(host::cat(g.programmpfad, found)))) {
         g.hilfstext = host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp);
         frmstop.visible = true;
         Form_Load(f, frmstop);
         f.view.show_modal(engine::Form::frmstop);
     }
 
-    if (g.stop_ergebnis == kBeenden) {
+    if (g.stop_ergebnis == kStopEnd) {
         f.view.quit();
         return StartDecision::end_program;
     }
 
-    if (const Error w = f.fs.write_text(pfad, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok)
+    if (const Error w = f.fs.write_text(path, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok)
         return start_error(f, w);
     // Not having the lock only weakens the guard of a later start: the start goes on.
-    (void)frmstop.lock.take(host::to_utf8(pfad));
+    (void)frmstop.lock.take(host::to_utf8(path));
     return StartDecision::go_on;
 }
 
@@ -99,11 +99,11 @@ void cmdhinweis_Click(Frmstop& frmstop) {
 
 void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
     engine::Global& g = f.g;
-    const std::string pfad = marker_pfad(g);
+    const std::string path = marker_path(g);
 
     // A read-only marker must go too, so its attributes are reset first.
-    Error e = f.fs.set_attributes(pfad, host::Attributes{});
-    if (e == err::ok) e = f.fs.remove(pfad);
+    Error e = f.fs.set_attributes(path, host::Attributes{});
+    if (e == err::ok) e = f.fs.remove(path);
 
     if (e == err::ok) {
         g.stop_ergebnis.clear();
@@ -114,7 +114,7 @@ void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
         f.view.message_box(host::cat("Die Datei 'gestartet.ktr' ist nicht vorhanden."_cp, "\r",
                                      "Es wird nochmals versucht, das Programm zu starten!"_cp),
                            MsgButtons::ok, MsgIcon::none, std::string("Fehler beim Löschen"_cp));
-        g.stop_ergebnis = std::string(kRaus);
+        g.stop_ergebnis = std::string(kStopRetry);
         close_notice(frmstop);
         return;
     }
@@ -122,11 +122,11 @@ void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
     // giving up ends the program unless a later KILL succeeds.
     f.view.message_box(host::cat("Fehler- Nummer  "_cp, std::to_string(e)), MsgButtons::ok,
                        MsgIcon::none, std::string());
-    g.stop_ergebnis = std::string(kBeenden);
+    g.stop_ergebnis = std::string(kStopEnd);
 }
 
 void Command1_Click(ui::Frm2& f, Frmstop& frmstop) {
-    f.g.stop_ergebnis = std::string(kBeenden);
+    f.g.stop_ergebnis = std::string(kStopEnd);
     close_notice(frmstop);
 }
 

@@ -28,9 +28,9 @@
 namespace ravelin::app {
 
 // The marker's name in the program's folder.
-inline constexpr std::string_view kMarkername = program_files::marker;
+inline constexpr std::string_view kMarkerName = program_files::marker;
 
-[[nodiscard]] std::string marker_pfad(const engine::Global& g);
+[[nodiscard]] std::string marker_path(const engine::Global& g);
 
 // The notice: borderless, red, centred on the screen, not in the task bar, shown modal. The
 // long notice txthinweis is a locked text box with several lines and a vertical scroll bar

@@ -54,8 +54,8 @@ std::string first_difference(const ui::Frm2& a, const engine::Global& b) {
 InputOutcome ini_lesen_input(std::string_view bytes, const std::string& folder) {
     InputOutcome out;
     Program first(folder);
-    const std::string pfad = app::ini_pfad(first.g);
-    if (first.fs.write_text(pfad, bytes) != host::err::ok) return out;
+    const std::string path = app::settings_path(first.g);
+    if (first.fs.write_text(path, bytes) != host::err::ok) return out;
 
     app::ini_lesen(first.f);
     out.read_cleanly = first.view.messages == 0;

@@ -97,9 +97,9 @@ void MainWindow::build_menus() {
     add_item(mnu3, "mnuleerzeich", f.mnuleerzeich, ui::mnuleerzeich_Click);
     mnu3->addSeparator();
     add_item(mnu3, "mnulösch", f.mnulösch, with_dialog(ui::mnulösch_Click));
-    QMenu* laenge = add_menu(mnu3, "mnulänge", f.mnulänge);
-    add_item(laenge, "mnukappvorn", f.mnukappvorn, ui::mnukappvorn_Click);
-    add_item(laenge, "mnukapphinten", f.mnukapphinten, ui::mnukapphinten_Click);
+    QMenu* shorten_menu = add_menu(mnu3, "mnulänge", f.mnulänge);
+    add_item(shorten_menu, "mnukappvorn", f.mnukappvorn, ui::mnukappvorn_Click);
+    add_item(shorten_menu, "mnukapphinten", f.mnukapphinten, ui::mnukapphinten_Click);
     mnu3->addSeparator();
     add_item(mnu3, "mnuproperfunktion", f.mnuproperfunktion, ui::mnuproperfunktion_Click);
     mnu3->addSeparator();
