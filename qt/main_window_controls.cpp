@@ -172,13 +172,13 @@ void MainWindow::build_controls(QWidget* area) {
         place_control(new QListWidget(area), "listfehler", f.listfehler, 4980, 915, 1980, 1230);
     listfehler_->setSelectionMode(QAbstractItemView::NoSelection);
 
-    QLabel* unterverz =
+    QLabel* subfolder_notice =
         label("lblunterverz", f.lblunterverz, 4935, 960, 2040, 1200, Qt::AlignCenter);
     // About 14 points: 13 keeps the notice on three lines in the narrow font.
     QFont fourteen = font();
     fourteen.setPointSize(13);
-    unterverz->setFont(fourteen);
-    unterverz->setWordWrap(true);
+    subfolder_notice->setFont(fourteen);
+    subfolder_notice->setWordWrap(true);
 
     auto line = [&](const char* name, int y) {
         auto* l = new QFrame(area);
