@@ -49,6 +49,12 @@ class MainWindow final : public QMainWindow {
     // Shows a folder (UTF-8, may be relative) as the browser would; false when it is none.
     bool open_folder(const QString& folder);
 
+    // For the parts that join the window (the history's menu entry and window, the preview's
+    // button): runs a handler of the model and shows what it changed; the area the controls
+    // sit on, placed in 1/1440 inch (qt/twips.hpp).
+    void handle(const std::function<void(ui::Frm2&)>& handler);
+    [[nodiscard]] QWidget* control_area() const { return centralWidget(); }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -62,8 +68,6 @@ class MainWindow final : public QMainWindow {
     QAction* add_item(QMenu* menu, const char* name, ui::MenuItem& item,
                       std::function<void(ui::Frm2&)> handler);
     QMenu* add_menu(QMenu* parent, const char* name, ui::MenuItem& item);
-    // Runs a handler of the model and shows what it changed.
-    void handle(const std::function<void(ui::Frm2&)>& handler);
     // While a run or a restore works, only the End command takes input.
     void set_working(bool working);
     [[nodiscard]] bool locked(const QAction* action) const;

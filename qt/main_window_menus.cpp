@@ -112,6 +112,7 @@ void MainWindow::build_menus() {
         set_working(false);
     });
 
+    // The history's entry "Verlauf…" joins here, before the help menu.
     QMenu* mnuf = add_menu(nullptr, "mnuf", f.mnuf);
     add_item(mnuf, "mnuinfo", f.mnuinfo, ui::mnuinfo_Click);
     add_item(mnuf, "mnuueber", f.mnuueber, ui::mnuueber_Click);
