@@ -201,6 +201,7 @@ void MainWindow::build_controls(QWidget* area) {
 
     label("Statuszeile", f.Statuszeile, 120, 4065, 6800, 240);
 
+    // The preview's button "V&orschau" (and F5) joins beside Start and End.
     cmdstart_ = place_control(new QPushButton(area), "cmdstart", f.cmdstart, 4935, 3840, 1005, 375);
     cmdstart_->setDefault(true);
     connect(cmdstart_, &QPushButton::clicked, this, [this] {
