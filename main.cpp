@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
 #include <string>
@@ -55,8 +56,11 @@ int main(int argc, char** argv) {
                                   ravelin::app::choose_program_folders(
                                       QCoreApplication::applicationDirPath().toStdString(), {}));
     ravelin::qt::MainWindow window(program, shown_by);
+    const QString folder = QString::fromStdString(line.folder);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        std::fprintf(stderr, "ravelin: \u201E%s\u201C ist kein Ordner.\n", line.folder.c_str());
     // The start-up may end the program before its window is shown.
-    if (!window.start(QString::fromStdString(line.folder))) return 0;
+    if (!window.start(folder)) return 0;
     window.show();
     return QApplication::exec();
 }

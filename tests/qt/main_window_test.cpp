@@ -58,6 +58,10 @@ class MainWindowTest : public ::testing::Test {
 
 QApplication* MainWindowTest::app_ = nullptr;
 
+TEST_F(MainWindowTest, TheTitleCarriesTheProgramsVersion) {
+    EXPECT_TRUE(window.windowTitle().endsWith(" V 4.1")) << window.windowTitle().toStdString();
+}
+
 TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsName) {
     for (const char* name :
          {"lblstatus",   "Dir1",     "Drive1",     "filebox",      "Label3",  "cmbendung",
