@@ -74,7 +74,10 @@ mkdir "$work/geöffnet"
 first=$!
 main=$(timeout 20 xdotool search --sync --onlyvisible --pid "$first" --name 'Ravelin .*Kestrow' |
     head -n 1 || true)
-[ -n "$main" ] || fail "the start after a kill did not open its window (a notice?)"
+[ -n "$main" ] || fail "the start after a kill did not open its window"
+# The notice is a narrow window of its own, the main window a wide one.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$WIDTH" -gt 400 ] || fail "the start after a kill shows a notice ($WIDTH pixels wide)"
 [ "$(xdotool search --onlyvisible --pid "$first" | wc -l)" -eq 1 ] ||
     fail "the start after a kill shows more than its window"
 [ "$(cat "$work/gestartet.ktr")" = "$(printf 'Programm l\xe4uft\r')" ] ||
