@@ -1,0 +1,567 @@
+#include "host/dry_file_system.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "host/key_index.hpp"
+#include "host/path_shape.hpp"
+#include "host/posix_support.hpp"
+#include "host/temporary_name.hpp"
+#include "host/text.hpp"
+#include "host/volumes.hpp"
+
+namespace ravelin::host {
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr uint32_t kNone = KeyIndex::kNone;
+
+// The same line the real host draws for every new name.
+bool valid_new_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    if (name.find(kSeparator) != std::string_view::npos) return false;
+    return !has_control_character(name);
+}
+
+// File systems of the FAT kind: they ignore case and cannot hold every name.
+bool fat_kind(const std::string& type) {
+    return type == "vfat" || type == "msdos" || type == "exfat" || type == "fuse.fusefat" ||
+           type == "fuse.exfat" || type == "fuseblk";
+}
+
+// A name such a file system refuses (or silently changes, which is no better).
+bool fat_refuses(std::string_view name) {
+    for (const char c : name)
+        if (std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) return true;
+    return name.back() == '.' || name.back() == ' ';
+}
+
+// A slot's name compared with a key (a name in small letters) without regard to case.
+struct Folded {
+    std::string_view name;
+    friend bool operator==(Folded a, std::string_view key) { return equal_ignoring_case(a.name, key); }
+};
+
+class DryOpenFile final : public OpenFile {
+  public:
+    explicit DryOpenFile(std::shared_ptr<std::string> text) : text_(std::move(text)) {}
+    Error append(std::string_view bytes, int64_t* size_before) override {
+        if (size_before != nullptr) *size_before = static_cast<int64_t>(text_->size());
+        text_->append(bytes);
+        return err::ok;
+    }
+    Error truncate(uint64_t size) override {
+        text_->resize(static_cast<std::size_t>(size));
+        return err::ok;
+    }
+    Error sync() override { return err::ok; }
+
+  private:
+    std::shared_ptr<std::string> text_;
+};
+
+}  // namespace
+
+struct DryFileSystem::Folder {
+    std::string real_path;  // where the real file system has it (Windows-1252, ending in '/')
+    std::string host_path;  // the same as a host path: "/" or "/a/b"
+    uint64_t id = 0;
+    bool loaded = false;
+    Error load_error = err::ok;
+    // The entries in the order the real folder listed them; a gone entry leaves a dead slot,
+    // a new one (a text file written here) comes last.
+    std::vector<DirEntry> entries;
+    std::vector<bool> live;
+    std::vector<bool> moved;  // renamed here: the real file system knows it by another name
+    std::vector<uint32_t> next_twin;  // the next slot whose name is equal without regard to case
+    KeyIndex folded;                  // small letters -> first slot of that chain
+    std::size_t real_count = 0;       // slots read from the real folder
+    std::unordered_map<uint32_t, std::unique_ptr<Folder>> children;
+    std::unordered_map<uint32_t, std::shared_ptr<std::string>> texts;
+    bool stamp_read = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t changes = 0;
+    // What the file system the folder lies on allows.
+    bool ignores_case = false;
+    bool fat_names = false;
+    bool folder_case_changes = true;
+    Error write_error = err::ok;
+
+    auto key_of() const {
+        return [this](uint32_t s) { return Folded{entries[s].name}; };
+    }
+    void fold(uint32_t slot, std::string& key) {
+        to_lower(entries[slot].name, key);
+        const std::size_t h = KeyIndex::hash(key);
+        next_twin[slot] = folded.find(key, h, key_of());
+        folded.put(key, h, slot, key_of());
+    }
+    void unfold(uint32_t slot, std::string& key) {
+        to_lower(entries[slot].name, key);
+        const std::size_t h = KeyIndex::hash(key);
+        const uint32_t head = folded.find(key, h, key_of());
+        const uint32_t next = std::exchange(next_twin[slot], kNone);
+        if (head == slot) {
+            if (next == kNone)
+                folded.erase(key, h, key_of());
+            else
+                folded.put(key, h, next, key_of());
+            return;
+        }
+        for (uint32_t at = head; at != kNone; at = next_twin[at])
+            if (next_twin[at] == slot) {
+                next_twin[at] = next;
+                return;
+            }
+    }
+    // The first slot whose name equals key (small letters) without regard to case.
+    [[nodiscard]] uint32_t first(std::string_view key) const {
+        return folded.find(key, KeyIndex::hash(key), key_of());
+    }
+};
+
+struct DryFileSystem::Found {
+    Folder* parent = nullptr;  // the folder holding the entry; null for the root
+    uint32_t slot = kNone;
+    Folder* folder = nullptr;  // the folder itself, when the path names one that was entered
+    std::string spelled;       // the path as the folders spell it
+};
+
+DryFileSystem::DryFileSystem(FileSystem& real) : real_(real), root_(std::make_unique<Folder>()) {
+    root_->real_path = "/";
+    root_->host_path = "/";
+    root_->id = next_id_++;
+}
+
+DryFileSystem::~DryFileSystem() = default;
+
+Error DryFileSystem::load(Folder& f) {
+    if (f.loaded) return f.load_error;
+    f.loaded = true;
+    ++folders_read_;
+    f.load_error = real_.list(f.real_path, f.entries);
+    if (f.load_error != err::ok) {
+        f.entries.clear();
+        return f.load_error;
+    }
+    const std::size_t n = f.entries.size();
+    f.real_count = n;
+    f.live.assign(n, true);
+    f.moved.assign(n, false);
+    f.next_twin.assign(n, kNone);
+    f.folded.reserve(n);
+    std::string key;
+    for (uint32_t s = 0; s < n; ++s) {
+        // A name without a Windows-1252 form can never be asked for: it stays out of the index.
+        const DirEntry& e = f.entries[s];
+        if (e.renamable || from_utf8(e.host_name)) f.fold(s, key);
+    }
+    if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
+    const std::string type = file_system_type(f.host_path);
+    f.fat_names = fat_kind(type);
+    f.ignores_case = f.fat_names;
+    // Elsewhere one look tells whether the folder ignores case (casefolded ext4): a name in
+    // other capitals that the folder does not list but finds.
+    for (uint32_t s = 0; s < n && !f.ignores_case; ++s) {
+        const DirEntry& e = f.entries[s];
+        if (!e.renamable) continue;
+        std::string other = to_upper(e.name);
+        if (other == e.name) other = to_lower(e.name);
+        if (other == e.name) continue;
+        bool listed = false;
+        to_lower(other, key);
+        for (uint32_t t = f.first(key); t != kNone && !listed; t = f.next_twin[t])
+            listed = f.entries[t].name == other;
+        if (listed) continue;
+        struct stat st {};
+        f.ignores_case = ::lstat(posix::join(f.host_path, to_utf8(other)).c_str(), &st) == 0;
+        break;
+    }
+    f.folder_case_changes = !f.ignores_case || folder_renames_keep_contents(f.host_path);
+    return err::ok;
+}
+
+DryFileSystem::Folder& DryFileSystem::child(Folder& parent, uint32_t slot) {
+    std::unique_ptr<Folder>& c = parent.children[slot];
+    if (c) return *c;
+    c = std::make_unique<Folder>();
+    const DirEntry& e = parent.entries[slot];
+    c->real_path = cat(parent.real_path, e.name, "/");
+    c->host_path = posix::join(parent.host_path, e.host_name);
+    c->id = next_id_++;
+    return *c;
+}
+
+Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous) {
+    slot = kNone;
+    ambiguous = false;
+    if (const Error e = load(f); e != err::ok) return e;
+    const std::string host = to_utf8(name);
+    to_lower(name, key_);
+    uint32_t only = kNone;
+    int count = 0;
+    for (uint32_t s = f.first(key_); s != kNone; s = f.next_twin[s]) {
+        if (f.entries[s].host_name == host) {
+            slot = s;
+            return err::ok;
+        }
+        only = s;
+        ++count;
+    }
+    // No exact entry: the one entry equal without regard to case, and none when there are two.
+    if (count == 1) slot = only;
+    ambiguous = count > 1;
+    return slot == kNone ? err::file_not_found : err::ok;
+}
+
+Error DryFileSystem::walk(std::string_view path, Found& out) {
+    out = Found{};
+    if (path.empty() || path.front() != kSeparator) return err::path_not_found;
+    if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
+    // The path taken apart as the real host does: "." and empty names dropped, ".." by name.
+    std::vector<std::string_view> names;
+    bool names_folder = path.back() == kSeparator;
+    for (std::size_t pos = 1; pos <= path.size();) {
+        std::size_t end = path.find(kSeparator, pos);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view name = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty()) continue;
+        if (name == "." || name == "..") {
+            if (name == ".." && !names.empty()) names.pop_back();
+            if (end == path.size()) names_folder = true;
+            continue;
+        }
+        names.push_back(name);
+    }
+    Folder* at = root_.get();
+    out.spelled = "/";
+    out.folder = at;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool last = i + 1 == names.size();
+        const bool must_be_folder = !last || names_folder;
+        uint32_t slot = kNone;
+        bool ambiguous = false;
+        const Error e = lookup(*at, names[i], slot, ambiguous);
+        if (e == err::file_not_found)
+            return must_be_folder ? err::path_not_found : err::file_not_found;
+        if (e != err::ok) return e;
+        const DirEntry& entry = at->entries[slot];
+        if (must_be_folder && !entry.is_folder) return err::path_not_found;
+        out.parent = at;
+        out.slot = slot;
+        out.spelled += entry.name;
+        out.folder = nullptr;
+        if (entry.is_folder) {
+            at = &child(*at, slot);
+            out.folder = at;
+        }
+        if (must_be_folder) out.spelled += kSeparator;
+    }
+    return err::ok;
+}
+
+bool DryFileSystem::same_folder(Folder& a, Folder& b) {
+    for (Folder* f : {&a, &b}) {
+        if (f->stamp_read) continue;
+        FolderStamp s;
+        f->stamp_read = real_.folder_stamp(f->real_path, s) == err::ok;
+        f->device = s.device;
+        f->inode = s.inode;
+    }
+    return a.stamp_read && b.stamp_read && a.device == b.device && a.inode == b.inode;
+}
+
+// --- FileSystem -------------------------------------------------------------------------------
+
+Error DryFileSystem::list(const std::string& folder, std::vector<DirEntry>& out) {
+    out.clear();
+    std::string path = folder;
+    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    Folder& f = *r.folder;
+    if (const Error e = load(f); e != err::ok) return e == err::file_not_found ? err::path_not_found : e;
+    out.reserve(f.entries.size());
+    for (std::size_t s = 0; s < f.entries.size(); ++s)
+        if (f.live[s]) out.push_back(f.entries[s]);
+    return err::ok;
+}
+
+Error DryFileSystem::find(const std::string& path, bool include_hidden, std::string& found_name) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr) {
+        found_name.clear();
+        return err::ok;
+    }
+    const DirEntry& e = r.parent->entries[r.slot];
+    if (!include_hidden && e.host_name.front() == '.') return err::file_not_found;
+    found_name = e.name;
+    return err::ok;
+}
+
+Error DryFileSystem::resolve(const std::string& path, std::string& real_path) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    real_path = std::move(r.spelled);
+    return err::ok;
+}
+
+Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path,
+                            Clash clash) {
+    if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    std::string_view new_view = new_path;
+    if (old_path.size() > 1 && old_path.back() == kSeparator && new_view.size() > 1 &&
+        new_view.back() == kSeparator)
+        new_view.remove_suffix(1);
+    const std::size_t slash = new_view.rfind(kSeparator);
+    if (slash == std::string_view::npos) return err::invalid_argument;
+    const std::string_view new_name = new_view.substr(slash + 1);
+    if (!valid_new_name(new_name)) return err::invalid_argument;
+    const std::string new_host = to_utf8(new_name);
+    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
+
+    Found old;
+    const Error e = walk(old_path, old);
+    if (e == err::file_not_found && clash == Clash::exact)
+        return rename_left_over(old_path, new_path);
+    if (e != err::ok) return e;
+    if (old.parent == nullptr) return err::invalid_argument;  // the root has no name to change
+    Folder& f = *old.parent;
+
+    // Only the last name changes: the new folder part has to be the old folder.
+    const std::string_view new_folder_part = new_view.substr(0, slash + 1);
+    const std::string_view old_folder_part =
+        std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1);
+    if (new_folder_part != old_folder_part) {
+        Found nf;
+        if (walk(new_folder_part, nf) != err::ok || nf.folder == nullptr)
+            return err::invalid_argument;
+        if (nf.folder != &f && !same_folder(*nf.folder, f)) return err::invalid_argument;
+    }
+    const uint32_t slot = old.slot;
+    if (new_host == f.entries[slot].host_name) return err::ok;
+
+    // Any other entry equal to the new name without regard to case blocks it (with
+    // Clash::exact only an entry of exactly that name, where the file system tells them apart).
+    std::string key = to_lower(new_name);
+    const bool by_case = clash == Clash::ignoring_case || f.ignores_case;
+    for (uint32_t s = f.first(key); s != kNone; s = f.next_twin[s]) {
+        if (s == slot) continue;
+        if (by_case || f.entries[s].host_name == new_host) return err::file_exists;
+    }
+    if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
+    if (f.write_error != err::ok) return f.write_error;
+    if (f.ignores_case && f.entries[slot].is_folder && !f.folder_case_changes &&
+        equal_ignoring_case(f.entries[slot].name, new_name))
+        return err::path_access_error;
+
+    if (f.entries[slot].is_folder) (void)child(f, slot);  // it keeps where it really is
+    f.unfold(slot, key);
+    DirEntry& entry = f.entries[slot];
+    entry.name.assign(new_name);
+    entry.host_name = new_host;
+    entry.hidden = new_host.front() == '.';
+    entry.renamable = true;
+    f.fold(slot, key);
+    f.moved[slot] = slot < f.real_count;
+    ++f.changes;
+    return err::ok;
+}
+
+Error DryFileSystem::rename_left_over(const std::string& old_path, const std::string& new_path) {
+    // The restore's last try: a change of case cut short by a kill left the file under the
+    // temporary name it passes through.
+    Found r;
+    if (walk(std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1), r) != err::ok ||
+        r.folder == nullptr)
+        return err::file_not_found;
+    Folder& f = *r.folder;
+    const std::string_view new_name = std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1);
+    for (const std::string_view target :
+         {std::string_view(old_path).substr(old_path.rfind(kSeparator) + 1), new_name}) {
+        const std::string target_host = to_utf8(target);
+        for (int i = 0; i < kTemporaryAttempts; ++i) {
+            const std::string temporary = temporary_name(target_host, i);
+            uint32_t slot = kNone;
+            bool ambiguous = false;
+            if (lookup(f, temporary, slot, ambiguous) != err::ok ||
+                f.entries[slot].host_name != temporary)
+                break;
+            const std::string new_path_in_folder = cat(r.spelled, new_name);
+            return rename(cat(r.spelled, temporary), new_path_in_folder, Clash::exact);
+        }
+    }
+    return err::file_not_found;
+}
+
+Error DryFileSystem::remove(const std::string& path) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr || path.back() == kSeparator) return err::path_access_error;
+    Folder& f = *r.parent;
+    if (f.entries[r.slot].is_folder) return err::path_access_error;  // files only
+    if (f.write_error != err::ok) return f.write_error;
+    std::string key;
+    f.unfold(r.slot, key);
+    f.live[r.slot] = false;
+    f.texts.erase(r.slot);
+    ++f.changes;
+    return err::ok;
+}
+
+Error DryFileSystem::set_attributes(const std::string& path, const Attributes& attributes) {
+    (void)attributes;  // nothing reads them back; the real ones stay as they are
+    Found r;
+    return walk(path, r);
+}
+
+Error DryFileSystem::open_text(const std::string& path, bool create, Found& out, bool& made) {
+    made = false;
+    out = Found{};
+    if (path.empty()) return err::path_not_found;
+    if (path.back() == kSeparator) return err::path_access_error;  // a folder
+    const std::size_t slash = path.rfind(kSeparator);
+    if (slash == std::string::npos) return err::path_not_found;
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (!valid_new_name(name)) return err::invalid_argument;
+    Found folder;
+    if (const Error e = walk(std::string_view(path).substr(0, slash + 1), folder); e != err::ok)
+        return e;
+    Folder& f = *folder.folder;
+    uint32_t slot = kNone;
+    bool ambiguous = false;
+    const Error e = lookup(f, name, slot, ambiguous);
+    if (e != err::ok && e != err::file_not_found) return e;
+    out.parent = &f;
+    if (slot != kNone) {
+        if (f.entries[slot].is_folder) return err::path_access_error;
+        out.slot = slot;
+        return err::ok;
+    }
+    if (!create) return err::file_not_found;
+    if (f.write_error != err::ok) return f.write_error;
+    // A file made here, with the name as given.
+    DirEntry entry;
+    entry.name.assign(name);
+    entry.host_name = to_utf8(name);
+    entry.hidden = entry.host_name.front() == '.';
+    out.slot = static_cast<uint32_t>(f.entries.size());
+    f.entries.push_back(std::move(entry));
+    f.live.push_back(true);
+    f.moved.push_back(false);
+    f.next_twin.push_back(kNone);
+    std::string key;
+    f.fold(out.slot, key);
+    f.texts[out.slot] = std::make_shared<std::string>();
+    ++f.changes;
+    made = true;
+    return err::ok;
+}
+
+Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<std::string>& out) {
+    if (const auto it = f.texts.find(slot); it != f.texts.end()) {
+        out = it->second;
+        return err::ok;
+    }
+    auto text = std::make_shared<std::string>();
+    if (slot < f.real_count) {
+        // Read from the real file system, under the name it knows the file by.
+        std::string name = f.entries[slot].name;
+        if (f.moved[slot]) {
+            std::vector<DirEntry> real_entries;
+            if (const Error e = real_.list(f.real_path, real_entries); e != err::ok) return e;
+            if (real_entries.size() != f.real_count) return err::io_error;  // changed meanwhile
+            name = real_entries[slot].name;
+        }
+        if (const Error e = real_.read_text(f.real_path + name, *text); e != err::ok) return e;
+    }
+    f.texts[slot] = text;
+    out = std::move(text);
+    return err::ok;
+}
+
+Error DryFileSystem::append_text(const std::string& path, std::string_view bytes,
+                                 int64_t* size_before) {
+    Found r;
+    bool made = false;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    if (size_before != nullptr) *size_before = made ? -1 : static_cast<int64_t>(text->size());
+    text->append(bytes);
+    return err::ok;
+}
+
+Error DryFileSystem::write_text(const std::string& path, std::string_view bytes) {
+    Found r;
+    bool made = false;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    r.parent->texts[r.slot] = std::make_shared<std::string>(bytes);
+    return err::ok;
+}
+
+Error DryFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
+                                 bool* created) {
+    out.reset();
+    if (created != nullptr) *created = false;
+    Found r;
+    bool made = false;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    out = std::make_unique<DryOpenFile>(std::move(text));
+    if (created != nullptr) *created = made;
+    return err::ok;
+}
+
+Error DryFileSystem::read_text(const std::string& path, std::string& bytes) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    bytes = *text;
+    return err::ok;
+}
+
+Error DryFileSystem::truncate(const std::string& path, uint64_t size) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    text->resize(static_cast<std::size_t>(size));
+    return err::ok;
+}
+
+Error DryFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
+    std::string path = folder;
+    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    Folder& f = *r.folder;
+    (void)same_folder(f, f);  // reads the real stamp once
+    out = FolderStamp{};
+    out.device = f.device;
+    out.inode = f.stamp_read ? f.inode : f.id;
+    // The folder's own counter of changes stands in for a watch.
+    out.watch_reading = f.id;
+    out.watch_changes = f.changes;
+    out.settled = true;
+    return err::ok;
+}
+
+std::vector<std::string> DryFileSystem::volumes() {
+    return real_.volumes();
+}
+
+}  // namespace ravelin::host
