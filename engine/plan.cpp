@@ -33,8 +33,12 @@ class FixedClock final : public host::Clock {
 // window shows it and follows the chain passes from folder to folder without moving the window.
 class PlanPorts final : public RunPorts {
   public:
-    PlanPorts(RunPorts& window, host::FileSystem& dry, const ListFolder& list_folder)
-        : window_(window), dry_(dry), list_folder_(list_folder), listed_(window.listed_files()) {}
+    PlanPorts(RunPorts& window, Global& g, host::FileSystem& dry, const ListFolder& list_folder)
+        : window_(window),
+          g_(g),
+          dry_(dry),
+          list_folder_(list_folder),
+          listed_(window.listed_files()) {}
 
     bool keep_responsive() override {
         ending_ = ending_ || !window_.keep_responsive();
@@ -43,10 +47,16 @@ class PlanPorts final : public RunPorts {
     void next_busy_colour() override {}
     void show_busy_label(bool) override {}
     host::Error show_folder(const std::string& folder) override {
+        // As the browser does: the folder as the disk spells it becomes the current one, and its
+        // list is read; the folder modes select every entry.
         std::string real;
         if (const host::Error e = dry_.resolve(folder, real); e != host::err::ok) return e;
-        folder_ = folder;
+        if (real.empty() || real.back() != host::kSeparator) real += host::kSeparator;
+        g_.ordnerpfad = real;
+        folder_ = std::move(real);
         reread_list();
+        if (g_.auswahl == auswahl_code::endung || g_.auswahl == auswahl_code::verzeichnis)
+            for (ListedFile& e : listed_) e.selected = true;
         return host::err::ok;
     }
     const std::vector<ListedFile>& listed_files() override { return listed_; }
@@ -60,6 +70,7 @@ class PlanPorts final : public RunPorts {
 
   private:
     RunPorts& window_;
+    Global& g_;
     host::FileSystem& dry_;
     const ListFolder& list_folder_;
     std::vector<ListedFile> listed_;
@@ -94,7 +105,7 @@ Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
     QuietView view;
     journal::UndoJournal journal(dry, g.programmpfad, messages);
     journal::Logbooks logbooks(dry, g.programmpfad, clock, messages);
-    PlanPorts ports(ctx.ports, dry, list_folder);
+    PlanPorts ports(ctx.ports, g, dry, list_folder);
     PlanSink sink(plan);
     RunContext dry_ctx{
         .g = g,
