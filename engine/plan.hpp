@@ -38,9 +38,8 @@ class PlanSink final : public OutcomeSink {
 
 // Reads the file list of a folder as the window would show it (its pattern, its order, none
 // selected), over the given file system: the chain passes move the list from folder to folder.
-using ListFolder =
-    std::function<host::Error(host::FileSystem& fs, const std::string& folder,
-                              std::vector<ListedFile>& out)>;
+using ListFolder = std::function<host::Error(host::FileSystem& fs, const std::string& folder,
+                                             std::vector<ListedFile>& out)>;
 
 // Makes the plan of the run that Start would make now with this context: in the tree mode the
 // walk (and its chain passes), otherwise the folder run over the entries the window's list

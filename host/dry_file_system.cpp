@@ -45,7 +45,9 @@ bool fat_refuses(std::string_view name) {
 // A slot's name compared with a key (a name in small letters) without regard to case.
 struct Folded {
     std::string_view name;
-    friend bool operator==(Folded a, std::string_view key) { return equal_ignoring_case(a.name, key); }
+    friend bool operator==(Folded a, std::string_view key) {
+        return equal_ignoring_case(a.name, key);
+    }
 };
 
 class DryOpenFile final : public OpenFile {
@@ -78,7 +80,7 @@ struct DryFileSystem::Folder {
     // a new one (a text file written here) comes last.
     std::vector<DirEntry> entries;
     std::vector<bool> live;
-    std::vector<bool> moved;  // renamed here: the real file system knows it by another name
+    std::vector<bool> moved;          // renamed here: the real file system knows it by another name
     std::vector<uint32_t> next_twin;  // the next slot whose name is equal without regard to case
     KeyIndex folded;                  // small letters -> first slot of that chain
     std::size_t real_count = 0;       // slots read from the real folder
@@ -288,7 +290,8 @@ Error DryFileSystem::list(const std::string& folder, std::vector<DirEntry>& out)
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return e;
     Folder& f = *r.folder;
-    if (const Error e = load(f); e != err::ok) return e == err::file_not_found ? err::path_not_found : e;
+    if (const Error e = load(f); e != err::ok)
+        return e == err::file_not_found ? err::path_not_found : e;
     out.reserve(f.entries.size());
     for (std::size_t s = 0; s < f.entries.size(); ++s)
         if (f.live[s]) out.push_back(f.entries[s]);
@@ -315,8 +318,7 @@ Error DryFileSystem::resolve(const std::string& path, std::string& real_path) {
     return err::ok;
 }
 
-Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path,
-                            Clash clash) {
+Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path, Clash clash) {
     if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
     std::string_view new_view = new_path;
     if (old_path.size() > 1 && old_path.back() == kSeparator && new_view.size() > 1 &&
@@ -385,7 +387,8 @@ Error DryFileSystem::rename_left_over(const std::string& old_path, const std::st
         r.folder == nullptr)
         return err::file_not_found;
     Folder& f = *r.folder;
-    const std::string_view new_name = std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1);
+    const std::string_view new_name =
+        std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1);
     for (const std::string_view target :
          {std::string_view(old_path).substr(old_path.rfind(kSeparator) + 1), new_name}) {
         const std::string target_host = to_utf8(target);

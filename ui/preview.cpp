@@ -39,27 +39,27 @@ std::string_view reason_text(NotDoneReason reason) {
         case NotDoneReason::none:
             break;
         case NotDoneReason::rule_refused:
-            return "geht nicht: die Regel ergibt hier keinen neuen Namen"_cp;
+            return "geht nicht: die Regel ergibt keinen Namen"_cp;
         case NotDoneReason::name_taken:
-            return "geht nicht: der neue Name ist schon vergeben (auch in anderer Schreibweise)"_cp;
+            return "geht nicht: Name schon vergeben (auch anders geschrieben)"_cp;
         case NotDoneReason::would_hide:
-            return "geht nicht: mit dem Punkt am Anfang wäre die Datei versteckt"_cp;
+            return "geht nicht: würde versteckt (Punkt am Anfang)"_cp;
         case NotDoneReason::own_file:
-            return "geht nicht: eine Datei des Programms selbst"_cp;
+            return "geht nicht: eine Datei des Programms"_cp;
         case NotDoneReason::not_renamable:
-            return "geht nicht: der Name enthält Zeichen, die sich nicht rückgängig machen lassen"_cp;
+            return "geht nicht: Zeichen, die das Rückgängig nicht fasst"_cp;
         case NotDoneReason::too_long:
-            return "geht nicht: der neue Name ist zu lang"_cp;
+            return "geht nicht: neuer Name zu lang"_cp;
         case NotDoneReason::folder_part_differs:
-            return "geht nicht: der neue Name läge in einem anderen Ordner"_cp;
+            return "geht nicht: läge in einem anderen Ordner"_cp;
         case NotDoneReason::host_error:
             return "geht nicht: Fehler-Nr "_cp;
         case NotDoneReason::journal_not_written:
-            return "geht nicht: die Rückgängig-Liste ließ sich nicht schreiben"_cp;
+            return "geht nicht: Rückgängig-Liste nicht schreibbar"_cp;
         case NotDoneReason::program_ending:
-            return "geht nicht: das Programm wird beendet"_cp;
+            return "geht nicht: Programm wird beendet"_cp;
         case NotDoneReason::folder_replaced:
-            return "geht nicht: der Ordner wurde inzwischen ersetzt oder entfernt"_cp;
+            return "geht nicht: Ordner inzwischen ersetzt"_cp;
     }
     return "geht nicht"_cp;
 }

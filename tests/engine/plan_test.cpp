@@ -47,12 +47,12 @@ class PlanEqualsRun : public testing::Frm2Fixture, public ::testing::WithParamIn
     // Awkward names: umlauts, ß, blanks, case twins, dots, a leading dot, a name without a
     // Windows-1252 form, numbers, a 255-byte name, nested folders.
     void make_corpus() {
-        for (const std::string& n : Names{
-                 "a.txt", "A b c.TXT", "foto.JPG", "FOTO.jpg", "Äpfel und Birnen.txt"_cp.data(),
-                 std::string("Maß.txt"_cp), std::string("straße.doc"_cp), ".versteckt",
-                 "bild2.png", "bild10.png", "x.tar.gz", "ohne_endung", "langername.txt",
-                 std::string(251, 'l') + ".txt", "Ordner/Datei Eins.txt", "Ordner/datei eins.TXT",
-                 "Ordner/Unter/Tief Unten.txt", "Ordner/Unter/nochmal/blatt.txt"})
+        for (const std::string& n :
+             Names{"a.txt", "A b c.TXT", "foto.JPG", "FOTO.jpg", "Äpfel und Birnen.txt"_cp.data(),
+                   std::string("Maß.txt"_cp), std::string("straße.doc"_cp), ".versteckt",
+                   "bild2.png", "bild10.png", "x.tar.gz", "ohne_endung", "langername.txt",
+                   std::string(251, 'l') + ".txt", "Ordner/Datei Eins.txt", "Ordner/datei eins.TXT",
+                   "Ordner/Unter/Tief Unten.txt", "Ordner/Unter/nochmal/blatt.txt"})
             dir.touch(n, n);
         dir.touch_host("\xE6\x97\xA5\xE6\x9C\xAC.txt");
     }

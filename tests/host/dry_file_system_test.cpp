@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -36,17 +36,32 @@ const std::string kUmlauts256 = std::string(128, '\xE4');
 
 // The awkward tree both sides start from (names in Windows-1252).
 void make_tree(const ravelin::testing::TempDir& d) {
-    for (const std::string& name : std::vector<std::string>{"a.txt", "b.txt", "foto.JPG", "FOTO.jpg", std::string("Äpfel.txt"_cp),
-          std::string("Maß.txt"_cp), std::string("straße.doc"_cp), ".versteckt", "7 leer zeichen.txt",
-          std::string("Ordner/datei.txt"), std::string("Ordner/Unter/tief.txt"),
-          std::string("Ordner/Unter/Noch tiefer/ganz unten.txt"), kLong255, kUmlauts255,
-          std::string("journal.log")})
+    for (const std::string& name : std::vector<std::string>{
+             "a.txt", "b.txt", "foto.JPG", "FOTO.jpg", std::string("Äpfel.txt"_cp),
+             std::string("Maß.txt"_cp), std::string("straße.doc"_cp), ".versteckt",
+             "7 leer zeichen.txt", std::string("Ordner/datei.txt"),
+             std::string("Ordner/Unter/tief.txt"),
+             std::string("Ordner/Unter/Noch tiefer/ganz unten.txt"), kLong255, kUmlauts255,
+             std::string("journal.log")})
         d.touch(name, "Inhalt von " + name);
     d.touch_host("\xE6\x97\xA5\xE6\x9C\xAC.txt", "kein 1252");  // no Windows-1252 form
     d.make_folder("Leer");
 }
 
-enum class Op { list, find, find_hidden, resolve, rename, rename_exact, remove, append, write, read, truncate, stamp };
+enum class Op {
+    list,
+    find,
+    find_hidden,
+    resolve,
+    rename,
+    rename_exact,
+    remove,
+    append,
+    write,
+    read,
+    truncate,
+    stamp
+};
 
 struct Step {
     Op op;
@@ -199,7 +214,8 @@ const std::vector<Step> kScript = {
     {Op::rename, "ordner", "Leer"},
     {Op::list, "ordner/unter/", ""},
     {Op::resolve, "ordner/unter/noch_tiefer/GANZ UNTEN.TXT", ""},
-    {Op::rename, "ordner/unter/noch_tiefer/ganz unten.txt", "ordner/unter/noch_tiefer/Ganz Unten.txt"},
+    {Op::rename, "ordner/unter/noch_tiefer/ganz unten.txt",
+     "ordner/unter/noch_tiefer/Ganz Unten.txt"},
     {Op::stamp, "ORDNER", ""},
     {Op::stamp, "fehlt", ""},
     // Text files: created, appended, written, read, cut back; deletions.
@@ -241,7 +257,8 @@ TEST(DryFileSystem, AnswersAsTheRealOneAndChangesNothing) {
     for (std::size_t i = 0; i < kScript.size(); ++i) {
         const Step& s = kScript[i];
         const std::string want = answer(real, real_root, s);
-        if (std::getenv("DRY_DUMP")) std::printf("%zu %s\n", i, to_utf8(want).substr(0, 100).c_str());
+        if (std::getenv("DRY_DUMP"))
+            std::printf("%zu %s\n", i, to_utf8(want).substr(0, 100).c_str());
         EXPECT_EQ(answer(dry, dry_root, s), want)
             << "step " << i << ": " << to_utf8(s.a) << " -> " << to_utf8(s.b);
     }
@@ -341,7 +358,6 @@ TEST(DryFileSystem, ReadOnlyFolderRefusesAsTheRealOne) {
     fs::permissions(dir.path() / "zu", fs::perms::owner_write, fs::perm_options::add);
 }
 
-
 // --- a file system that ignores case ----------------------------------------------------------
 
 namespace fat {
@@ -426,8 +442,10 @@ TEST(DryFileSystem, OnFatAnswersAsTheRealOne) {
         const Step& s = fat::kScript[i];
         const std::string want = answer(real, real_root, s);
         const std::string got = answer(dry, dry_root, s);
-        if (std::getenv("DRY_DUMP")) std::printf("%zu real %s dry %s\n", i, to_utf8(want).c_str(), to_utf8(got).c_str());
-        const std::string where = "step " + std::to_string(i) + ": " + to_utf8(s.a) + " -> " + to_utf8(s.b);
+        if (std::getenv("DRY_DUMP"))
+            std::printf("%zu real %s dry %s\n", i, to_utf8(want).c_str(), to_utf8(got).c_str());
+        const std::string where =
+            "step " + std::to_string(i) + ": " + to_utf8(s.a) + " -> " + to_utf8(s.b);
         if (want.starts_with("0:"))
             EXPECT_EQ(got, want) << where;
         else

@@ -44,8 +44,7 @@ TEST(Preview, CountsAndRowsInTheRunsOrder) {
     EXPECT_EQ(p.new_name(3), "URLAUB 2001/D.TXT");
     EXPECT_EQ(p.old_name(4), "Urlaub 2001");
     EXPECT_TRUE(p.not_done(2));
-    EXPECT_EQ(p.what(2), std::string("geht nicht: der neue Name ist schon vergeben (auch in "
-                                     "anderer Schreibweise)"));
+    EXPECT_EQ(p.what(2), "geht nicht: Name schon vergeben (auch anders geschrieben)");
     EXPECT_EQ(p.what(5), "geht nicht: Fehler-Nr 70");
     // The folder mode shows last names.
     const Preview flat(plan, "");
