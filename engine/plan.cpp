@@ -38,7 +38,7 @@ class PlanPorts final : public RunPorts {
           g_(g),
           dry_(dry),
           list_folder_(list_folder),
-          listed_(window.listed_files()) {}
+          window_list_(&window.listed_files()) {}
 
     bool keep_responsive() override {
         ending_ = ending_ || !window_.keep_responsive();
@@ -59,8 +59,11 @@ class PlanPorts final : public RunPorts {
             for (ListedFile& e : listed_) e.selected = true;
         return host::err::ok;
     }
-    const std::vector<ListedFile>& listed_files() override { return listed_; }
+    const std::vector<ListedFile>& listed_files() override {
+        return window_list_ != nullptr ? *window_list_ : listed_;
+    }
     void reread_list() override {
+        window_list_ = nullptr;
         listed_.clear();
         if (!folder_.empty() && list_folder_) (void)list_folder_(dry_, folder_, listed_);
     }
@@ -73,6 +76,8 @@ class PlanPorts final : public RunPorts {
     Global& g_;
     host::FileSystem& dry_;
     const ListFolder& list_folder_;
+    // The window's list until the run moves the list to another folder.
+    const std::vector<ListedFile>* window_list_;
     std::vector<ListedFile> listed_;
     std::string folder_;
     bool ending_ = false;

@@ -42,6 +42,20 @@ bool fat_refuses(std::string_view name) {
     return name.back() == '.' || name.back() == ' ';
 }
 
+// Absolute, not the root, with no empty, "." or ".." names: the folder part of such a path is
+// the same folder however often it is written.
+bool plainly_written(std::string_view path) {
+    if (path.size() < 2 || path.front() != kSeparator) return false;
+    std::string_view body = path;
+    if (body.back() == kSeparator) body.remove_suffix(1);
+    if (body.size() < 2) return false;
+    if (body.find("//") != std::string_view::npos || body.find("/./") != std::string_view::npos ||
+        body.find("/../") != std::string_view::npos)
+        return false;
+    return !body.ends_with("/.") && !body.ends_with("/..") && !body.starts_with("/./") &&
+           !body.starts_with("/../") && body != "/." && body != "/..";
+}
+
 // A slot's name compared with a key (a name in small letters) without regard to case.
 struct Folded {
     std::string_view name;
@@ -205,11 +219,14 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     slot = kNone;
     ambiguous = false;
     if (const Error e = load(f); e != err::ok) return e;
-    const std::string host = to_utf8(name);
+    to_utf8(name, host_);
+    const std::string& host = host_;
     to_lower(name, key_);
     uint32_t only = kNone;
     int count = 0;
-    for (uint32_t s = f.first(key_); s != kNone; s = f.next_twin[s]) {
+    last_folder_ = &f;
+    last_head_ = f.first(key_);
+    for (uint32_t s = last_head_; s != kNone; s = f.next_twin[s]) {
         if (f.entries[s].host_name == host) {
             slot = s;
             return err::ok;
@@ -227,24 +244,42 @@ Error DryFileSystem::walk(std::string_view path, Found& out) {
     out = Found{};
     if (path.empty() || path.front() != kSeparator) return err::path_not_found;
     if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
+    // A plainly written path whose folder part was walked a moment ago starts there: a run
+    // asks for one folder again and again.
+    Folder* at = root_.get();
+    out.spelled = "/";
+    std::size_t from = 1;
+    std::string_view prefix;
+    if (plainly_written(path)) {
+        std::string_view body = path;
+        if (body.back() == kSeparator) body.remove_suffix(1);
+        prefix = path.substr(0, body.rfind(kSeparator) + 1);
+        for (const WalkCache& c : cache_)
+            if (c.folder != nullptr && c.prefix == prefix) {
+                at = c.folder;
+                out.spelled = c.spelled;
+                from = prefix.size();
+                prefix = {};
+                break;
+            }
+    }
     // The path taken apart as the real host does: "." and empty names dropped, ".." by name.
-    std::vector<std::string_view> names;
+    names_.clear();
     bool names_folder = path.back() == kSeparator;
-    for (std::size_t pos = 1; pos <= path.size();) {
+    for (std::size_t pos = from; pos <= path.size();) {
         std::size_t end = path.find(kSeparator, pos);
         if (end == std::string_view::npos) end = path.size();
         const std::string_view name = path.substr(pos, end - pos);
         pos = end + 1;
         if (name.empty()) continue;
         if (name == "." || name == "..") {
-            if (name == ".." && !names.empty()) names.pop_back();
+            if (name == ".." && !names_.empty()) names_.pop_back();
             if (end == path.size()) names_folder = true;
             continue;
         }
-        names.push_back(name);
+        names_.push_back(name);
     }
-    Folder* at = root_.get();
-    out.spelled = "/";
+    const std::vector<std::string_view>& names = names_;
     out.folder = at;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const bool last = i + 1 == names.size();
@@ -266,6 +301,12 @@ Error DryFileSystem::walk(std::string_view path, Found& out) {
             out.folder = at;
         }
         if (must_be_folder) out.spelled += kSeparator;
+        if (i + 2 == names.size() && !prefix.empty()) {
+            WalkCache& c = cache_[next_cache_++ % cache_.size()];
+            c.prefix.assign(prefix);
+            c.folder = at;
+            c.spelled = out.spelled;
+        }
     }
     return err::ok;
 }
@@ -356,7 +397,9 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     // Clash::exact only an entry of exactly that name, where the file system tells them apart).
     std::string key = to_lower(new_name);
     const bool by_case = clash == Clash::ignoring_case || f.ignores_case;
-    for (uint32_t s = f.first(key); s != kNone; s = f.next_twin[s]) {
+    // The walk has just looked the old name up: a change of case finds its twins in that chain.
+    const uint32_t head = last_folder_ == &f && key == key_ ? last_head_ : f.first(key);
+    for (uint32_t s = head; s != kNone; s = f.next_twin[s]) {
         if (s == slot) continue;
         if (by_case || f.entries[s].host_name == new_host) return err::file_exists;
     }
@@ -366,14 +409,19 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         equal_ignoring_case(f.entries[slot].name, new_name))
         return err::path_access_error;
 
-    if (f.entries[slot].is_folder) (void)child(f, slot);  // it keeps where it really is
-    f.unfold(slot, key);
+    if (f.entries[slot].is_folder) {
+        (void)child(f, slot);  // it keeps where it really is
+        for (WalkCache& c : cache_) c.folder = nullptr;  // paths through it now lead elsewhere
+    }
+    // A change of case keeps the entry's place in the index, which ignores case.
+    const bool same_key = equal_ignoring_case(f.entries[slot].name, new_name);
+    if (!same_key) f.unfold(slot, key);
     DirEntry& entry = f.entries[slot];
     entry.name.assign(new_name);
     entry.host_name = new_host;
     entry.hidden = new_host.front() == '.';
     entry.renamable = true;
-    f.fold(slot, key);
+    if (!same_key) f.fold(slot, key);
     f.moved[slot] = slot < f.real_count;
     ++f.changes;
     return err::ok;

@@ -12,6 +12,7 @@
 //
 // Not safe for use from several threads at once. It must not outlive the real FileSystem.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,7 +69,20 @@ class DryFileSystem final : public FileSystem {
     std::unique_ptr<Folder> root_;
     std::size_t folders_read_ = 0;
     uint64_t next_id_ = 1;
-    std::string key_;  // reused by every lookup
+    std::string key_;   // reused by every lookup
+    std::string host_;  // the same
+    // The folder and the first slot of key_'s chain that the last lookup found.
+    Folder* last_folder_ = nullptr;
+    uint32_t last_head_ = UINT32_MAX;
+    std::vector<std::string_view> names_;
+    // The folders of the last paths walked, by their folder part as written.
+    struct WalkCache {
+        std::string prefix;
+        Folder* folder = nullptr;
+        std::string spelled;
+    };
+    std::array<WalkCache, 4> cache_;
+    std::size_t next_cache_ = 0;
 };
 
 }  // namespace ravelin::host
