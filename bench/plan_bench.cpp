@@ -111,10 +111,10 @@ int main(int argc, char** argv) {
     }
     const double list = bench::median(list_ms);
     const double made = bench::median(plan_ms);
-    std::printf("case=plan_100000 files=%d entries=%zu plan_ms=%.1f list_ms=%.1f ratio=%.3f "
-                "bytes_per_file=%.1f\n",
-                kFiles, entries, made, list, made / list,
-                static_cast<double>(bytes) / kFiles);
+    std::printf(
+        "case=plan_100000 files=%d entries=%zu plan_ms=%.1f list_ms=%.1f ratio=%.3f "
+        "bytes_per_file=%.1f\n",
+        kFiles, entries, made, list, made / list, static_cast<double>(bytes) / kFiles);
     std::fflush(stdout);
 
     // The preview over as many rows, in the run's order, one in ten not done.

@@ -410,7 +410,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         return err::path_access_error;
 
     if (f.entries[slot].is_folder) {
-        (void)child(f, slot);  // it keeps where it really is
+        (void)child(f, slot);                            // it keeps where it really is
         for (WalkCache& c : cache_) c.folder = nullptr;  // paths through it now lead elsewhere
     }
     // A change of case keeps the entry's place in the index, which ignores case.

@@ -16,9 +16,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
+#include "engine/global.hpp"
 #include "qt/help_topic.hpp"
+#include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
 
 namespace ravelin::qt {
@@ -200,6 +203,24 @@ QPushButton* install_preview_button(QMainWindow* window, QPushButton* start,
     f5->setObjectName("shortcut_vorschau");
     QObject::connect(f5, &QShortcut::activated, button, open_if_enabled);
     return button;
+}
+
+QPushButton* install_preview(MainWindow& window) {
+    auto* start = window.findChild<QPushButton*>("cmdstart");
+    if (start == nullptr) return nullptr;
+    // While a plan is made (the window's events go on), the button and F5 do not start another.
+    auto making = std::make_shared<bool>(false);
+    return install_preview_button(&window, start, [&window, start, making] {
+        if (*making) return;
+        *making = true;
+        ui::Frm2& f = window.model();
+        const engine::Plan plan = ui::plan_of_start(f);
+        *making = false;
+        const bool tree = f.g.auswahl == engine::auswahl_code::unterverzeichnis;
+        PreviewWindow preview(plan, tree ? f.Dir1.path : std::string(), {}, &window);
+        preview.exec();
+        if (preview.start_pressed() && start->isEnabled()) start->click();
+    });
 }
 
 }  // namespace ravelin::qt

@@ -55,4 +55,11 @@ class PreviewWindow final : public QDialog {
 QPushButton* install_preview_button(QMainWindow* window, QPushButton* start,
                                     std::function<void()> open);
 
+class MainWindow;
+
+// The preview on the main window: the button and F5 (as above) make the plan of what Start would
+// do now and show it; the preview's Start then presses the window's Start. F1 in the preview
+// reaches the window's help through its own key handling (the topic is the preview's).
+QPushButton* install_preview(MainWindow& window);
+
 }  // namespace ravelin::qt

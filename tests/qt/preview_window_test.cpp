@@ -13,12 +13,17 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
+#include "engine/global.hpp"
 #include "host/text.hpp"
 #include "qt/help_topic.hpp"
+#include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
+#include "testing/temp_dir.hpp"
 #include "tests/qt/qt_test_support.hpp"
+#include "ui/browser.hpp"
 
 namespace ravelin::qt {
 namespace {
@@ -180,6 +185,67 @@ TEST_F(PreviewWindowTest, ButtonAndF5OnAWindowWithAStartButton) {
     EXPECT_EQ(opened, 3);
     start->setEnabled(true);
     EXPECT_TRUE(button->isEnabled());
+}
+
+// Runs look at the preview once it has opened (polling, so that it works inside its modal wait).
+class OnPreview {
+  public:
+    explicit OnPreview(std::function<void(PreviewWindow*)> look) : look_(std::move(look)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* w = dynamic_cast<PreviewWindow*>(QApplication::activeModalWidget());
+            if (w == nullptr || !w->isVisible() || seen_) return;
+            seen_ = true;
+            look_(w);
+        });
+        timer_.start(10);
+    }
+    [[nodiscard]] bool seen() const { return seen_; }
+
+  private:
+    std::function<void(PreviewWindow*)> look_;
+    QTimer timer_;
+    bool seen_ = false;
+};
+
+TEST_F(PreviewWindowTest, OnTheMainWindowF5AndTheButtonShowThePlanAndItsStartRuns) {
+    ravelin::testing::TempDir prog;
+    ravelin::testing::TempDir dir;
+    for (const char* n : {"a.txt", "b.txt", "B.TXT"}) dir.touch(n);
+    MainWindow window(QString::fromStdString(prog.path().string()));
+    ASSERT_EQ(ui::set_dir1_path(window.model(), dir.program_path()), host::err::ok);
+    window.global().aktion = std::string(engine::aktion_code::grossbuchstaben);
+    window.model().cmdstart.enabled = true;
+    window.show_model();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QPushButton* button = install_preview(window);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    const engine::Plan expected = ui::plan_of_start(window.model());
+
+    {
+        OnPreview look([&](PreviewWindow* w) {
+            EXPECT_EQ(w->windowTitle(), "Vorschau");
+            EXPECT_EQ(w->table()->model()->rowCount(), static_cast<int>(expected.entries.size()));
+            EXPECT_EQ(w->findChild<QLabel*>("lblanzahlen")->text(),
+                      to_qstring(ui::counts_text(expected)));
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdschliessen"), Qt::LeftButton);
+        });
+        window.findChild<QPushButton*>("cmdstart")->setFocus();
+        testing::press(Qt::Key_F5);
+        EXPECT_TRUE(look.seen());
+    }
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"B.TXT", "a.txt", "b.txt"}));
+
+    OnPreview start([&](PreviewWindow* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(start.seen());
+    // The window's Start ran: a.txt is renamed, b.txt stays beside its twin and is listed.
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.TXT", "B.TXT", "b.txt"}));
+    EXPECT_EQ(window.model().listfehler.items, std::vector<std::string>{"b.txt"});
 }
 
 }  // namespace
