@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "host/dry_folder.hpp"
 #include "host/key_index.hpp"
 #include "host/path_shape.hpp"
 #include "host/posix_support.hpp"
@@ -17,17 +18,12 @@
 
 namespace ravelin::host {
 
+using dry::kNone;
+using dry::valid_new_name;
+
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
-constexpr uint32_t kNone = KeyIndex::kNone;
-
-// The same line the real host draws for every new name.
-bool valid_new_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find(kSeparator) != std::string_view::npos) return false;
-    return !has_control_character(name);
-}
 
 // File systems of the FAT kind: they ignore case and cannot hold every name.
 bool fat_kind(const std::string& type) {
@@ -56,99 +52,7 @@ bool plainly_written(std::string_view path) {
            !body.starts_with("/../") && body != "/." && body != "/..";
 }
 
-// A slot's name compared with a key (a name in small letters) without regard to case.
-struct Folded {
-    std::string_view name;
-    friend bool operator==(Folded a, std::string_view key) {
-        return equal_ignoring_case(a.name, key);
-    }
-};
-
-class DryOpenFile final : public OpenFile {
-  public:
-    explicit DryOpenFile(std::shared_ptr<std::string> text) : text_(std::move(text)) {}
-    Error append(std::string_view bytes, int64_t* size_before) override {
-        if (size_before != nullptr) *size_before = static_cast<int64_t>(text_->size());
-        text_->append(bytes);
-        return err::ok;
-    }
-    Error truncate(uint64_t size) override {
-        text_->resize(static_cast<std::size_t>(size));
-        return err::ok;
-    }
-    Error sync() override { return err::ok; }
-
-  private:
-    std::shared_ptr<std::string> text_;
-};
-
 }  // namespace
-
-struct DryFileSystem::Folder {
-    std::string real_path;  // where the real file system has it (Windows-1252, ending in '/')
-    std::string host_path;  // the same as a host path: "/" or "/a/b"
-    uint64_t id = 0;
-    bool loaded = false;
-    Error load_error = err::ok;
-    // The entries in the order the real folder listed them; a gone entry leaves a dead slot,
-    // a new one (a text file written here) comes last.
-    std::vector<DirEntry> entries;
-    std::vector<bool> live;
-    std::vector<bool> moved;          // renamed here: the real file system knows it by another name
-    std::vector<uint32_t> next_twin;  // the next slot whose name is equal without regard to case
-    KeyIndex folded;                  // small letters -> first slot of that chain
-    std::size_t real_count = 0;       // slots read from the real folder
-    std::unordered_map<uint32_t, std::unique_ptr<Folder>> children;
-    std::unordered_map<uint32_t, std::shared_ptr<std::string>> texts;
-    bool stamp_read = false;
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    uint64_t changes = 0;
-    // What the file system the folder lies on allows.
-    bool ignores_case = false;
-    bool fat_names = false;
-    bool folder_case_changes = true;
-    Error write_error = err::ok;
-
-    auto key_of() const {
-        return [this](uint32_t s) { return Folded{entries[s].name}; };
-    }
-    void fold(uint32_t slot, std::string& key) {
-        to_lower(entries[slot].name, key);
-        const std::size_t h = KeyIndex::hash(key);
-        next_twin[slot] = folded.find(key, h, key_of());
-        folded.put(key, h, slot, key_of());
-    }
-    void unfold(uint32_t slot, std::string& key) {
-        to_lower(entries[slot].name, key);
-        const std::size_t h = KeyIndex::hash(key);
-        const uint32_t head = folded.find(key, h, key_of());
-        const uint32_t next = std::exchange(next_twin[slot], kNone);
-        if (head == slot) {
-            if (next == kNone)
-                folded.erase(key, h, key_of());
-            else
-                folded.put(key, h, next, key_of());
-            return;
-        }
-        for (uint32_t at = head; at != kNone; at = next_twin[at])
-            if (next_twin[at] == slot) {
-                next_twin[at] = next;
-                return;
-            }
-    }
-    // The first slot whose name equals key (small letters) without regard to case.
-    [[nodiscard]] uint32_t first(std::string_view key) const {
-        return folded.find(key, KeyIndex::hash(key), key_of());
-    }
-};
-
-struct DryFileSystem::Found {
-    Folder* parent = nullptr;  // the folder holding the entry; null for the root
-    uint32_t slot = kNone;
-    Folder* folder = nullptr;  // the folder itself, when the path names one that was entered
-    std::string spelled;       // the path as the folders spell it
-};
 
 DryFileSystem::DryFileSystem(FileSystem& real) : real_(real), root_(std::make_unique<Folder>()) {
     root_->real_path = "/";
@@ -473,125 +377,6 @@ Error DryFileSystem::set_attributes(const std::string& path, const Attributes& a
     (void)attributes;  // nothing reads them back; the real ones stay as they are
     Found r;
     return walk(path, r);
-}
-
-Error DryFileSystem::open_text(const std::string& path, bool create, Found& out, bool& made) {
-    made = false;
-    out = Found{};
-    if (path.empty()) return err::path_not_found;
-    if (path.back() == kSeparator) return err::path_access_error;  // a folder
-    const std::size_t slash = path.rfind(kSeparator);
-    if (slash == std::string::npos) return err::path_not_found;
-    const std::string_view name = std::string_view(path).substr(slash + 1);
-    if (!valid_new_name(name)) return err::invalid_argument;
-    Found folder;
-    if (const Error e = walk(std::string_view(path).substr(0, slash + 1), folder); e != err::ok)
-        return e;
-    Folder& f = *folder.folder;
-    uint32_t slot = kNone;
-    bool ambiguous = false;
-    const Error e = lookup(f, name, slot, ambiguous);
-    if (e != err::ok && e != err::file_not_found) return e;
-    out.parent = &f;
-    if (slot != kNone) {
-        if (f.entries[slot].is_folder) return err::path_access_error;
-        out.slot = slot;
-        return err::ok;
-    }
-    if (!create) return err::file_not_found;
-    if (f.write_error != err::ok) return f.write_error;
-    // A file made here, with the name as given.
-    DirEntry entry;
-    entry.name.assign(name);
-    entry.host_name = to_utf8(name);
-    entry.hidden = entry.host_name.front() == '.';
-    out.slot = static_cast<uint32_t>(f.entries.size());
-    f.entries.push_back(std::move(entry));
-    f.live.push_back(true);
-    f.moved.push_back(false);
-    f.next_twin.push_back(kNone);
-    std::string key;
-    f.fold(out.slot, key);
-    f.texts[out.slot] = std::make_shared<std::string>();
-    ++f.changes;
-    made = true;
-    return err::ok;
-}
-
-Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<std::string>& out) {
-    if (const auto it = f.texts.find(slot); it != f.texts.end()) {
-        out = it->second;
-        return err::ok;
-    }
-    auto text = std::make_shared<std::string>();
-    if (slot < f.real_count) {
-        // Read from the real file system, under the name it knows the file by.
-        std::string name = f.entries[slot].name;
-        if (f.moved[slot]) {
-            std::vector<DirEntry> real_entries;
-            if (const Error e = real_.list(f.real_path, real_entries); e != err::ok) return e;
-            if (real_entries.size() != f.real_count) return err::io_error;  // changed meanwhile
-            name = real_entries[slot].name;
-        }
-        if (const Error e = real_.read_text(f.real_path + name, *text); e != err::ok) return e;
-    }
-    f.texts[slot] = text;
-    out = std::move(text);
-    return err::ok;
-}
-
-Error DryFileSystem::append_text(const std::string& path, std::string_view bytes,
-                                 int64_t* size_before) {
-    Found r;
-    bool made = false;
-    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
-    std::shared_ptr<std::string> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    if (size_before != nullptr) *size_before = made ? -1 : static_cast<int64_t>(text->size());
-    text->append(bytes);
-    return err::ok;
-}
-
-Error DryFileSystem::write_text(const std::string& path, std::string_view bytes) {
-    Found r;
-    bool made = false;
-    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
-    r.parent->texts[r.slot] = std::make_shared<std::string>(bytes);
-    return err::ok;
-}
-
-Error DryFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
-                                 bool* created) {
-    out.reset();
-    if (created != nullptr) *created = false;
-    Found r;
-    bool made = false;
-    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
-    std::shared_ptr<std::string> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    out = std::make_unique<DryOpenFile>(std::move(text));
-    if (created != nullptr) *created = made;
-    return err::ok;
-}
-
-Error DryFileSystem::read_text(const std::string& path, std::string& bytes) {
-    Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
-    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
-    std::shared_ptr<std::string> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    bytes = *text;
-    return err::ok;
-}
-
-Error DryFileSystem::truncate(const std::string& path, uint64_t size) {
-    Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
-    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
-    std::shared_ptr<std::string> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    text->resize(static_cast<std::size_t>(size));
-    return err::ok;
 }
 
 Error DryFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
