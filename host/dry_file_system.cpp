@@ -84,7 +84,16 @@ Error DryFileSystem::load(Folder& f) {
         if (e.renamable || from_utf8(e.host_name)) f.fold(s, key);
     }
     if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
-    const std::string type = file_system_type(f.host_path);
+    // The file system's type, looked up once per device (a tree has many folders).
+    struct stat self {};
+    std::string type;
+    if (::stat(f.host_path.c_str(), &self) == 0) {
+        const auto [it, made] = types_.try_emplace(static_cast<uint64_t>(self.st_dev));
+        if (made) it->second = file_system_type(f.host_path);
+        type = it->second;
+    } else {
+        type = file_system_type(f.host_path);
+    }
     f.fat_names = fat_kind(type);
     f.ignores_case = f.fat_names;
     // Elsewhere one look tells whether the folder ignores case (casefolded ext4): a name in
@@ -104,7 +113,7 @@ Error DryFileSystem::load(Folder& f) {
         f.ignores_case = ::lstat(posix::join(f.host_path, to_utf8(other)).c_str(), &st) == 0;
         break;
     }
-    f.folder_case_changes = !f.ignores_case || folder_renames_keep_contents(f.host_path);
+    f.folder_case_changes = !f.ignores_case || type != "fuse.fusefat";  // it loses their entries
     return err::ok;
 }
 
@@ -313,6 +322,9 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         equal_ignoring_case(f.entries[slot].name, new_name))
         return err::path_access_error;
 
+    // An exact clash allows a file the name a folder path found in other capitals.
+    if (clash == Clash::exact)
+        for (WalkCache& c : cache_) c.folder = nullptr;
     if (f.entries[slot].is_folder) {
         (void)child(f, slot);                            // it keeps where it really is
         for (WalkCache& c : cache_) c.folder = nullptr;  // paths through it now lead elsewhere

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/file_system.hpp"
@@ -83,6 +84,7 @@ class DryFileSystem final : public FileSystem {
     };
     std::array<WalkCache, 4> cache_;
     std::size_t next_cache_ = 0;
+    std::unordered_map<uint64_t, std::string> types_;  // file system type by device
 };
 
 }  // namespace ravelin::host

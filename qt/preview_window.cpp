@@ -214,7 +214,12 @@ QPushButton* install_preview(MainWindow& window) {
         if (*making) return;
         *making = true;
         ui::Frm2& f = window.model();
+        // The window's events go on while the plan is made, its controls locked as during a run.
+        QWidget* area = window.centralWidget();
+        const bool area_enabled = area == nullptr || area->isEnabled();
+        if (area != nullptr) area->setEnabled(false);
         const engine::Plan plan = ui::plan_of_start(f);
+        if (area != nullptr) area->setEnabled(area_enabled);
         *making = false;
         const bool tree = f.g.auswahl == engine::auswahl_code::unterverzeichnis;
         PreviewWindow preview(plan, tree ? f.Dir1.path : std::string(), {}, &window);
