@@ -342,20 +342,42 @@ TEST(DryFileSystem, OpenAppendWritesToMemoryOnly) {
     EXPECT_FALSE(dir.exists("neu.log"));
 }
 
-// A folder that refuses writes refuses the dry renames in it as well.
+// A folder that refuses writes refuses the dry renames and new files in it as well: a folder
+// without write permission, or (as root, who may write everywhere) a read-only file system.
 TEST(DryFileSystem, ReadOnlyFolderRefusesAsTheRealOne) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
     ravelin::testing::TempDir dir;
-    dir.touch("zu/a.txt");
-    fs::permissions(dir.path() / "zu", fs::perms::owner_write, fs::perm_options::remove);
-    PosixFileSystem real;
-    PosixFileSystem under;
-    DryFileSystem dry(under);
-    const std::string a = dir.program_path("zu/a.txt");
-    const std::string b = dir.program_path("zu/b.txt");
-    EXPECT_EQ(dry.rename(a, b), real.rename(a, b));
-    EXPECT_NE(dry.rename(a, b), err::ok);
-    fs::permissions(dir.path() / "zu", fs::perms::owner_write, fs::perm_options::add);
+    const fs::path zu = dir.path() / "zu";
+    fs::create_directory(zu);
+    const bool root = ::geteuid() == 0;
+    if (root &&
+        std::system(
+            ("mount -t tmpfs -o size=1m tmpfs '" + zu.string() + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no read-only file system can be mounted here";
+    dir.touch("zu/a.txt", "a");
+    dir.touch("zu/b.txt", "b");
+    if (root)
+        EXPECT_EQ(std::system(("mount -o remount,ro '" + zu.string() + "'").c_str()), 0);
+    else
+        fs::permissions(zu, fs::perms::owner_write, fs::perm_options::remove);
+    {
+        PosixFileSystem real;
+        PosixFileSystem under;
+        DryFileSystem dry(under);
+        const std::string a = dir.program_path("zu/a.txt");
+        const std::string c = dir.program_path("zu/c.txt");
+        const Error refused = real.rename(a, c);
+        EXPECT_NE(refused, err::ok);
+        EXPECT_EQ(dry.rename(a, c), refused);
+        // A clash is told before the file system is asked, on both.
+        EXPECT_EQ(dry.rename(a, dir.program_path("zu/B.TXT")),
+                  real.rename(a, dir.program_path("zu/B.TXT")));
+        EXPECT_EQ(dry.append_text(dir.program_path("zu/neu.log"), "x"),
+                  real.append_text(dir.program_path("zu/neu.log"), "x"));
+    }
+    if (root)
+        (void)std::system(("umount '" + zu.string() + "'").c_str());
+    else
+        fs::permissions(zu, fs::perms::owner_write, fs::perm_options::add);
 }
 
 // --- a file system that ignores case ----------------------------------------------------------
