@@ -1,0 +1,415 @@
+#include "host/dry_file_system.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include "host/dry_folder.hpp"
+#include "host/key_index.hpp"
+#include "host/path_shape.hpp"
+#include "host/posix_support.hpp"
+#include "host/temporary_name.hpp"
+#include "host/text.hpp"
+#include "host/volumes.hpp"
+
+namespace ravelin::host {
+
+using dry::kNone;
+using dry::valid_new_name;
+
+namespace {
+
+constexpr std::size_t kMaxNameBytes = 255;
+
+// File systems of the FAT kind: they ignore case and cannot hold every name.
+bool fat_kind(const std::string& type) {
+    return type == "vfat" || type == "msdos" || type == "exfat" || type == "fuse.fusefat" ||
+           type == "fuse.exfat" || type == "fuseblk";
+}
+
+// A name such a file system refuses (or silently changes, which is no better).
+bool fat_refuses(std::string_view name) {
+    for (const char c : name)
+        if (std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) return true;
+    return name.back() == '.' || name.back() == ' ';
+}
+
+// Absolute, not the root, with no empty, "." or ".." names: the folder part of such a path is
+// the same folder however often it is written.
+bool plainly_written(std::string_view path) {
+    if (path.size() < 2 || path.front() != kSeparator) return false;
+    std::string_view body = path;
+    if (body.back() == kSeparator) body.remove_suffix(1);
+    if (body.size() < 2) return false;
+    if (body.find("//") != std::string_view::npos || body.find("/./") != std::string_view::npos ||
+        body.find("/../") != std::string_view::npos)
+        return false;
+    return !body.ends_with("/.") && !body.ends_with("/..") && !body.starts_with("/./") &&
+           !body.starts_with("/../") && body != "/." && body != "/..";
+}
+
+}  // namespace
+
+DryFileSystem::DryFileSystem(FileSystem& real) : real_(real), root_(std::make_unique<Folder>()) {
+    root_->real_path = "/";
+    root_->host_path = "/";
+    root_->id = next_id_++;
+}
+
+DryFileSystem::~DryFileSystem() = default;
+
+Error DryFileSystem::load(Folder& f) {
+    if (f.loaded) return f.load_error;
+    f.loaded = true;
+    ++folders_read_;
+    f.load_error = real_.list(f.real_path, f.entries);
+    if (f.load_error != err::ok) {
+        f.entries.clear();
+        return f.load_error;
+    }
+    const std::size_t n = f.entries.size();
+    f.real_count = n;
+    f.live.assign(n, true);
+    f.moved.assign(n, false);
+    f.next_twin.assign(n, kNone);
+    f.folded.reserve(n);
+    std::string key;
+    for (uint32_t s = 0; s < n; ++s) {
+        // A name without a Windows-1252 form can never be asked for: it stays out of the index.
+        const DirEntry& e = f.entries[s];
+        if (e.renamable || from_utf8(e.host_name)) f.fold(s, key);
+    }
+    if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
+    // The file system's type, looked up once per device (a tree has many folders).
+    struct stat self {};
+    std::string type;
+    if (::stat(f.host_path.c_str(), &self) == 0) {
+        const auto [it, made] = types_.try_emplace(static_cast<uint64_t>(self.st_dev));
+        if (made) it->second = file_system_type(f.host_path);
+        type = it->second;
+    } else {
+        type = file_system_type(f.host_path);
+    }
+    f.fat_names = fat_kind(type);
+    f.ignores_case = f.fat_names;
+    // Elsewhere one look tells whether the folder ignores case (casefolded ext4): a name in
+    // other capitals that the folder does not list but finds.
+    for (uint32_t s = 0; s < n && !f.ignores_case; ++s) {
+        const DirEntry& e = f.entries[s];
+        if (!e.renamable) continue;
+        std::string other = to_upper(e.name);
+        if (other == e.name) other = to_lower(e.name);
+        if (other == e.name) continue;
+        bool listed = false;
+        to_lower(other, key);
+        for (uint32_t t = f.first(key); t != kNone && !listed; t = f.next_twin[t])
+            listed = f.entries[t].name == other;
+        if (listed) continue;
+        struct stat st {};
+        f.ignores_case = ::lstat(posix::join(f.host_path, to_utf8(other)).c_str(), &st) == 0;
+        break;
+    }
+    f.folder_case_changes = !f.ignores_case || type != "fuse.fusefat";  // it loses their entries
+    return err::ok;
+}
+
+DryFileSystem::Folder& DryFileSystem::child(Folder& parent, uint32_t slot) {
+    std::unique_ptr<Folder>& c = parent.children[slot];
+    if (c) return *c;
+    c = std::make_unique<Folder>();
+    const DirEntry& e = parent.entries[slot];
+    c->real_path = cat(parent.real_path, e.name, "/");
+    c->host_path = posix::join(parent.host_path, e.host_name);
+    c->id = next_id_++;
+    return *c;
+}
+
+Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous) {
+    slot = kNone;
+    ambiguous = false;
+    if (const Error e = load(f); e != err::ok) return e;
+    to_utf8(name, host_);
+    const std::string& host = host_;
+    to_lower(name, key_);
+    uint32_t only = kNone;
+    int count = 0;
+    last_folder_ = &f;
+    last_head_ = f.first(key_);
+    for (uint32_t s = last_head_; s != kNone; s = f.next_twin[s]) {
+        if (f.entries[s].host_name == host) {
+            slot = s;
+            return err::ok;
+        }
+        only = s;
+        ++count;
+    }
+    // No exact entry: the one entry equal without regard to case, and none when there are two.
+    if (count == 1) slot = only;
+    ambiguous = count > 1;
+    return slot == kNone ? err::file_not_found : err::ok;
+}
+
+Error DryFileSystem::walk(std::string_view path, Found& out) {
+    out = Found{};
+    if (path.empty() || path.front() != kSeparator) return err::path_not_found;
+    if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
+    // A plainly written path whose folder part was walked a moment ago starts there: a run
+    // asks for one folder again and again.
+    Folder* at = root_.get();
+    out.spelled = "/";
+    std::size_t from = 1;
+    std::string_view prefix;
+    if (plainly_written(path)) {
+        std::string_view body = path;
+        if (body.back() == kSeparator) body.remove_suffix(1);
+        prefix = path.substr(0, body.rfind(kSeparator) + 1);
+        for (const WalkCache& c : cache_)
+            if (c.folder != nullptr && c.prefix == prefix) {
+                at = c.folder;
+                out.spelled = c.spelled;
+                from = prefix.size();
+                prefix = {};
+                break;
+            }
+    }
+    // The path taken apart as the real host does: "." and empty names dropped, ".." by name.
+    names_.clear();
+    bool names_folder = path.back() == kSeparator;
+    for (std::size_t pos = from; pos <= path.size();) {
+        std::size_t end = path.find(kSeparator, pos);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view name = path.substr(pos, end - pos);
+        pos = end + 1;
+        if (name.empty()) continue;
+        if (name == "." || name == "..") {
+            if (name == ".." && !names_.empty()) names_.pop_back();
+            if (end == path.size()) names_folder = true;
+            continue;
+        }
+        names_.push_back(name);
+    }
+    const std::vector<std::string_view>& names = names_;
+    out.folder = at;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const bool last = i + 1 == names.size();
+        const bool must_be_folder = !last || names_folder;
+        uint32_t slot = kNone;
+        bool ambiguous = false;
+        const Error e = lookup(*at, names[i], slot, ambiguous);
+        if (e == err::file_not_found)
+            return must_be_folder ? err::path_not_found : err::file_not_found;
+        if (e != err::ok) return e;
+        const DirEntry& entry = at->entries[slot];
+        if (must_be_folder && !entry.is_folder) return err::path_not_found;
+        out.parent = at;
+        out.slot = slot;
+        out.spelled += entry.name;
+        out.folder = nullptr;
+        if (entry.is_folder) {
+            at = &child(*at, slot);
+            out.folder = at;
+        }
+        if (must_be_folder) out.spelled += kSeparator;
+        if (i + 2 == names.size() && !prefix.empty()) {
+            WalkCache& c = cache_[next_cache_++ % cache_.size()];
+            c.prefix.assign(prefix);
+            c.folder = at;
+            c.spelled = out.spelled;
+        }
+    }
+    return err::ok;
+}
+
+bool DryFileSystem::same_folder(Folder& a, Folder& b) {
+    for (Folder* f : {&a, &b}) {
+        if (f->stamp_read) continue;
+        FolderStamp s;
+        f->stamp_read = real_.folder_stamp(f->real_path, s) == err::ok;
+        f->device = s.device;
+        f->inode = s.inode;
+    }
+    return a.stamp_read && b.stamp_read && a.device == b.device && a.inode == b.inode;
+}
+
+// --- FileSystem -------------------------------------------------------------------------------
+
+Error DryFileSystem::list(const std::string& folder, std::vector<DirEntry>& out) {
+    out.clear();
+    std::string path = folder;
+    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    Folder& f = *r.folder;
+    if (const Error e = load(f); e != err::ok)
+        return e == err::file_not_found ? err::path_not_found : e;
+    out.reserve(f.entries.size());
+    for (std::size_t s = 0; s < f.entries.size(); ++s)
+        if (f.live[s]) out.push_back(f.entries[s]);
+    return err::ok;
+}
+
+Error DryFileSystem::find(const std::string& path, bool include_hidden, std::string& found_name) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr) {
+        found_name.clear();
+        return err::ok;
+    }
+    const DirEntry& e = r.parent->entries[r.slot];
+    if (!include_hidden && e.host_name.front() == '.') return err::file_not_found;
+    found_name = e.name;
+    return err::ok;
+}
+
+Error DryFileSystem::resolve(const std::string& path, std::string& real_path) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    real_path = std::move(r.spelled);
+    return err::ok;
+}
+
+Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path, Clash clash) {
+    if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    std::string_view new_view = new_path;
+    if (old_path.size() > 1 && old_path.back() == kSeparator && new_view.size() > 1 &&
+        new_view.back() == kSeparator)
+        new_view.remove_suffix(1);
+    const std::size_t slash = new_view.rfind(kSeparator);
+    if (slash == std::string_view::npos) return err::invalid_argument;
+    const std::string_view new_name = new_view.substr(slash + 1);
+    if (!valid_new_name(new_name)) return err::invalid_argument;
+    const std::string new_host = to_utf8(new_name);
+    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
+
+    Found old;
+    const Error e = walk(old_path, old);
+    if (e == err::file_not_found && clash == Clash::exact)
+        return rename_left_over(old_path, new_path);
+    if (e != err::ok) return e;
+    if (old.parent == nullptr) return err::invalid_argument;  // the root has no name to change
+    Folder& f = *old.parent;
+
+    // Only the last name changes: the new folder part has to be the old folder.
+    const std::string_view new_folder_part = new_view.substr(0, slash + 1);
+    const std::string_view old_folder_part =
+        std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1);
+    if (new_folder_part != old_folder_part) {
+        Found nf;
+        if (walk(new_folder_part, nf) != err::ok || nf.folder == nullptr)
+            return err::invalid_argument;
+        if (nf.folder != &f && !same_folder(*nf.folder, f)) return err::invalid_argument;
+    }
+    const uint32_t slot = old.slot;
+    if (new_host == f.entries[slot].host_name) return err::ok;
+
+    // Any other entry equal to the new name without regard to case blocks it (with
+    // Clash::exact only an entry of exactly that name, where the file system tells them apart).
+    std::string key = to_lower(new_name);
+    const bool by_case = clash == Clash::ignoring_case || f.ignores_case;
+    // The walk has just looked the old name up: a change of case finds its twins in that chain.
+    const uint32_t head = last_folder_ == &f && key == key_ ? last_head_ : f.first(key);
+    for (uint32_t s = head; s != kNone; s = f.next_twin[s]) {
+        if (s == slot) continue;
+        if (by_case || f.entries[s].host_name == new_host) return err::file_exists;
+    }
+    if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
+    if (f.write_error != err::ok) return f.write_error;
+    if (f.ignores_case && f.entries[slot].is_folder && !f.folder_case_changes &&
+        equal_ignoring_case(f.entries[slot].name, new_name))
+        return err::path_access_error;
+
+    // An exact clash allows a file the name a folder path found in other capitals.
+    if (clash == Clash::exact)
+        for (WalkCache& c : cache_) c.folder = nullptr;
+    if (f.entries[slot].is_folder) {
+        (void)child(f, slot);                            // it keeps where it really is
+        for (WalkCache& c : cache_) c.folder = nullptr;  // paths through it now lead elsewhere
+    }
+    // A change of case keeps the entry's place in the index, which ignores case.
+    const bool same_key = equal_ignoring_case(f.entries[slot].name, new_name);
+    if (!same_key) f.unfold(slot, key);
+    DirEntry& entry = f.entries[slot];
+    entry.name.assign(new_name);
+    entry.host_name = new_host;
+    entry.hidden = new_host.front() == '.';
+    entry.renamable = true;
+    if (!same_key) f.fold(slot, key);
+    f.moved[slot] = slot < f.real_count;
+    ++f.changes;
+    return err::ok;
+}
+
+Error DryFileSystem::rename_left_over(const std::string& old_path, const std::string& new_path) {
+    // The restore's last try: a change of case cut short by a kill left the file under the
+    // temporary name it passes through.
+    Found r;
+    if (walk(std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1), r) != err::ok ||
+        r.folder == nullptr)
+        return err::file_not_found;
+    Folder& f = *r.folder;
+    const std::string_view new_name =
+        std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1);
+    for (const std::string_view target :
+         {std::string_view(old_path).substr(old_path.rfind(kSeparator) + 1), new_name}) {
+        const std::string target_host = to_utf8(target);
+        for (int i = 0; i < kTemporaryAttempts; ++i) {
+            const std::string temporary = temporary_name(target_host, i);
+            uint32_t slot = kNone;
+            bool ambiguous = false;
+            if (lookup(f, temporary, slot, ambiguous) != err::ok ||
+                f.entries[slot].host_name != temporary)
+                break;
+            const std::string new_path_in_folder = cat(r.spelled, new_name);
+            return rename(cat(r.spelled, temporary), new_path_in_folder, Clash::exact);
+        }
+    }
+    return err::file_not_found;
+}
+
+Error DryFileSystem::remove(const std::string& path) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr || path.back() == kSeparator) return err::path_access_error;
+    Folder& f = *r.parent;
+    if (f.entries[r.slot].is_folder) return err::path_access_error;  // files only
+    if (f.write_error != err::ok) return f.write_error;
+    std::string key;
+    f.unfold(r.slot, key);
+    f.live[r.slot] = false;
+    f.texts.erase(r.slot);
+    ++f.changes;
+    return err::ok;
+}
+
+Error DryFileSystem::set_attributes(const std::string& path, const Attributes& attributes) {
+    (void)attributes;  // nothing reads them back; the real ones stay as they are
+    Found r;
+    return walk(path, r);
+}
+
+Error DryFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
+    std::string path = folder;
+    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    Folder& f = *r.folder;
+    (void)same_folder(f, f);  // reads the real stamp once
+    out = FolderStamp{};
+    out.device = f.device;
+    out.inode = f.stamp_read ? f.inode : f.id;
+    // The folder's own counter of changes stands in for a watch.
+    out.watch_reading = f.id;
+    out.watch_changes = f.changes;
+    out.settled = true;
+    return err::ok;
+}
+
+std::vector<std::string> DryFileSystem::volumes() {
+    return real_.volumes();
+}
+
+}  // namespace ravelin::host

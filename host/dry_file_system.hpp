@@ -1,0 +1,90 @@
+#pragma once
+// A FileSystem that changes nothing: it answers from the listings of a real one, each folder read
+// once when first asked for, and applies every rename, deletion and text write to its own copy
+// in memory, with the rules the real host applies (valid names, no clash without regard to case,
+// a change of case only, the folder part resolving to the old folder, lookup without regard to
+// case, hidden = a leading dot). A run made over it is the plan of that run: what the run would
+// do, name for name, with nothing on the disk touched.
+//
+// It also answers as the file system it sits on would: a folder that refuses writes refuses the
+// renames in it, a file system that ignores case refuses the names it cannot hold and, where
+// folders lose their entries when renamed, the change of a folder's case.
+//
+// Not safe for use from several threads at once. It must not outlive the real FileSystem.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host/file_system.hpp"
+
+namespace ravelin::host {
+
+class DryFileSystem final : public FileSystem {
+  public:
+    explicit DryFileSystem(FileSystem& real);
+    ~DryFileSystem() override;
+    DryFileSystem(const DryFileSystem&) = delete;
+    DryFileSystem& operator=(const DryFileSystem&) = delete;
+
+    [[nodiscard]] Error list(const std::string& folder, std::vector<DirEntry>& out) override;
+    [[nodiscard]] Error find(const std::string& path, bool include_hidden,
+                             std::string& found_name) override;
+    [[nodiscard]] Error resolve(const std::string& path, std::string& real_path) override;
+    [[nodiscard]] Error rename(const std::string& old_path, const std::string& new_path,
+                               Clash clash = Clash::ignoring_case) override;
+    [[nodiscard]] Error remove(const std::string& path) override;
+    [[nodiscard]] Error set_attributes(const std::string& path,
+                                       const Attributes& attributes) override;
+    [[nodiscard]] Error append_text(const std::string& path, std::string_view bytes,
+                                    int64_t* size_before = nullptr) override;
+    [[nodiscard]] Error write_text(const std::string& path, std::string_view bytes) override;
+    [[nodiscard]] Error open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
+                                    bool* created = nullptr) override;
+    [[nodiscard]] Error read_text(const std::string& path, std::string& bytes) override;
+    [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
+    [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
+    [[nodiscard]] std::vector<std::string> volumes() override;
+
+    // How many folders were read from the real file system so far.
+    [[nodiscard]] std::size_t folders_read() const { return folders_read_; }
+
+    struct Folder;  // one folder's copy (defined in the .cpp)
+
+  private:
+    struct Found;
+    [[nodiscard]] Error load(Folder& f);
+    [[nodiscard]] Error walk(std::string_view path, Found& out);
+    [[nodiscard]] Error lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous);
+    [[nodiscard]] Folder& child(Folder& parent, uint32_t slot);
+    [[nodiscard]] Error open_text(const std::string& path, bool create, Found& out, bool& made);
+    [[nodiscard]] Error content(Folder& f, uint32_t slot, std::shared_ptr<std::string>& out);
+    [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
+    [[nodiscard]] bool same_folder(Folder& a, Folder& b);
+
+    FileSystem& real_;
+    std::unique_ptr<Folder> root_;
+    std::size_t folders_read_ = 0;
+    uint64_t next_id_ = 1;
+    std::string key_;   // reused by every lookup
+    std::string host_;  // the same
+    // The folder and the first slot of key_'s chain that the last lookup found.
+    Folder* last_folder_ = nullptr;
+    uint32_t last_head_ = UINT32_MAX;
+    std::vector<std::string_view> names_;
+    // The folders of the last paths walked, by their folder part as written.
+    struct WalkCache {
+        std::string prefix;
+        Folder* folder = nullptr;
+        std::string spelled;
+    };
+    std::array<WalkCache, 4> cache_;
+    std::size_t next_cache_ = 0;
+    std::unordered_map<uint64_t, std::string> types_;  // file system type by device
+};
+
+}  // namespace ravelin::host

@@ -1,0 +1,156 @@
+// The dry host's text files: written, appended and cut back in memory; a file the real file
+// system holds is read from it once, when first needed.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "host/dry_folder.hpp"
+
+namespace ravelin::host {
+
+using dry::kNone;
+using dry::valid_new_name;
+
+namespace {
+
+class DryOpenFile final : public OpenFile {
+  public:
+    explicit DryOpenFile(std::shared_ptr<std::string> text) : text_(std::move(text)) {}
+    Error append(std::string_view bytes, int64_t* size_before) override {
+        if (size_before != nullptr) *size_before = static_cast<int64_t>(text_->size());
+        text_->append(bytes);
+        return err::ok;
+    }
+    Error truncate(uint64_t size) override {
+        text_->resize(static_cast<std::size_t>(size));
+        return err::ok;
+    }
+    Error sync() override { return err::ok; }
+
+  private:
+    std::shared_ptr<std::string> text_;
+};
+
+}  // namespace
+
+Error DryFileSystem::open_text(const std::string& path, bool create, Found& out, bool& made) {
+    made = false;
+    out = Found{};
+    if (path.empty()) return err::path_not_found;
+    if (path.back() == kSeparator) return err::path_access_error;  // a folder
+    const std::size_t slash = path.rfind(kSeparator);
+    if (slash == std::string::npos) return err::path_not_found;
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    if (!valid_new_name(name)) return err::invalid_argument;
+    Found folder;
+    if (const Error e = walk(std::string_view(path).substr(0, slash + 1), folder); e != err::ok)
+        return e;
+    Folder& f = *folder.folder;
+    uint32_t slot = kNone;
+    bool ambiguous = false;
+    const Error e = lookup(f, name, slot, ambiguous);
+    if (e != err::ok && e != err::file_not_found) return e;
+    out.parent = &f;
+    if (slot != kNone) {
+        if (f.entries[slot].is_folder) return err::path_access_error;
+        out.slot = slot;
+        return err::ok;
+    }
+    if (!create) return err::file_not_found;
+    if (f.write_error != err::ok) return f.write_error;
+    // A file made here, with the name as given.
+    DirEntry entry;
+    entry.name.assign(name);
+    entry.host_name = to_utf8(name);
+    entry.hidden = entry.host_name.front() == '.';
+    out.slot = static_cast<uint32_t>(f.entries.size());
+    f.entries.push_back(std::move(entry));
+    f.live.push_back(true);
+    f.moved.push_back(false);
+    f.next_twin.push_back(kNone);
+    std::string key;
+    f.fold(out.slot, key);
+    f.texts[out.slot] = std::make_shared<std::string>();
+    ++f.changes;
+    made = true;
+    return err::ok;
+}
+
+Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<std::string>& out) {
+    if (const auto it = f.texts.find(slot); it != f.texts.end()) {
+        out = it->second;
+        return err::ok;
+    }
+    auto text = std::make_shared<std::string>();
+    if (slot < f.real_count) {
+        // Read from the real file system, under the name it knows the file by.
+        std::string name = f.entries[slot].name;
+        if (f.moved[slot]) {
+            std::vector<DirEntry> real_entries;
+            if (const Error e = real_.list(f.real_path, real_entries); e != err::ok) return e;
+            if (real_entries.size() != f.real_count) return err::io_error;  // changed meanwhile
+            name = real_entries[slot].name;
+        }
+        if (const Error e = real_.read_text(f.real_path + name, *text); e != err::ok) return e;
+    }
+    f.texts[slot] = text;
+    out = std::move(text);
+    return err::ok;
+}
+
+Error DryFileSystem::append_text(const std::string& path, std::string_view bytes,
+                                 int64_t* size_before) {
+    Found r;
+    bool made = false;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    if (size_before != nullptr) *size_before = made ? -1 : static_cast<int64_t>(text->size());
+    text->append(bytes);
+    return err::ok;
+}
+
+Error DryFileSystem::write_text(const std::string& path, std::string_view bytes) {
+    Found r;
+    bool made = false;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    r.parent->texts[r.slot] = std::make_shared<std::string>(bytes);
+    return err::ok;
+}
+
+Error DryFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
+                                 bool* created) {
+    out.reset();
+    if (created != nullptr) *created = false;
+    Found r;
+    bool made = false;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    out = std::make_unique<DryOpenFile>(std::move(text));
+    if (created != nullptr) *created = made;
+    return err::ok;
+}
+
+Error DryFileSystem::read_text(const std::string& path, std::string& bytes) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    bytes = *text;
+    return err::ok;
+}
+
+Error DryFileSystem::truncate(const std::string& path, uint64_t size) {
+    Found r;
+    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
+    std::shared_ptr<std::string> text;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
+    text->resize(static_cast<std::size_t>(size));
+    return err::ok;
+}
+
+}  // namespace ravelin::host

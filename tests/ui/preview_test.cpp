@@ -1,0 +1,82 @@
+// The preview's rows, texts, counts and filter, over a plan made by hand.
+
+#include "ui/preview.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "host/text.hpp"
+
+namespace ravelin::ui {
+namespace {
+
+using namespace host::literals;
+using engine::FileFate;
+using engine::FileOutcome;
+using engine::NotDoneReason;
+
+engine::Plan plan_of(std::vector<FileOutcome> entries) {
+    engine::Plan plan;
+    for (const FileOutcome& o : entries) engine::PlanSink(plan).entry(o);
+    return plan;
+}
+
+const std::vector<FileOutcome> kEntries = {
+    {"/fotos/a.txt", "A.TXT", false, FileFate::renamed},
+    {"/fotos/B.TXT", "B.TXT", false, FileFate::unchanged},
+    {"/fotos/c.txt", "B.TXT", false, FileFate::not_done, NotDoneReason::name_taken},
+    {"/fotos/Urlaub 2001/d.txt", "/fotos/URLAUB 2001/D.TXT", false, FileFate::renamed},
+    {"/fotos/Urlaub 2001", "URLAUB 2001", true, FileFate::renamed},
+    {"/fotos/e.txt", "", false, FileFate::not_done, NotDoneReason::host_error, 70},
+};
+
+TEST(Preview, CountsAndRowsInTheRunsOrder) {
+    const engine::Plan plan = plan_of(kEntries);
+    const Preview p(plan, "/fotos");
+    EXPECT_EQ(p.counts(), "3 werden umbenannt, 1 bleiben, 2 gehen nicht");
+    ASSERT_EQ(p.rows(), 6u);
+    EXPECT_EQ(p.old_name(0), "a.txt");
+    EXPECT_EQ(p.new_name(0), "A.TXT");
+    EXPECT_FALSE(p.not_done(0));
+    // The tree mode shows the path below the start folder, on both sides.
+    EXPECT_EQ(p.old_name(3), "Urlaub 2001/d.txt");
+    EXPECT_EQ(p.new_name(3), "URLAUB 2001/D.TXT");
+    EXPECT_EQ(p.old_name(4), "Urlaub 2001");
+    EXPECT_TRUE(p.not_done(2));
+    EXPECT_EQ(p.what(2), "geht nicht: Name schon vergeben (auch anders geschrieben)");
+    EXPECT_EQ(p.what(5), "geht nicht: Fehler-Nr 70");
+    // The folder mode shows last names.
+    const Preview flat(plan, "");
+    EXPECT_EQ(flat.old_name(3), "d.txt");
+}
+
+TEST(Preview, FilterShowsOnlyTheRowsNotDone) {
+    const engine::Plan plan = plan_of(kEntries);
+    Preview p(plan, "/fotos/");
+    p.set_only_not_done(true);
+    ASSERT_EQ(p.rows(), 2u);
+    EXPECT_EQ(p.old_name(0), "c.txt");
+    EXPECT_EQ(p.old_name(1), "e.txt");
+    // The counts are the plan's, whatever is shown.
+    EXPECT_EQ(p.counts(), "3 werden umbenannt, 1 bleiben, 2 gehen nicht");
+    p.set_only_not_done(false);
+    EXPECT_EQ(p.rows(), 6u);
+}
+
+// Every fate and reason has words of its own, and every reason not done says so.
+TEST(Preview, EveryReasonHasItsOwnText) {
+    std::set<std::string> texts;
+    for (int r = 0; r <= static_cast<int>(NotDoneReason::folder_replaced); ++r) {
+        FileOutcome o{"/a", "b", false, FileFate::not_done, static_cast<NotDoneReason>(r)};
+        const std::string t = fate_text(o);
+        EXPECT_TRUE(t.starts_with("geht nicht")) << r;
+        EXPECT_TRUE(texts.insert(t).second) << t;
+    }
+    EXPECT_EQ(fate_text({"/a", "b", false, FileFate::renamed}), "wird umbenannt");
+    EXPECT_EQ(fate_text({"/a", "b", true, FileFate::renamed}), "Ordner wird umbenannt");
+    EXPECT_EQ(fate_text({"/a", "a", false, FileFate::unchanged}), "bleibt, wie er ist");
+}
+
+}  // namespace
+}  // namespace ravelin::ui

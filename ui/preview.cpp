@@ -1,0 +1,134 @@
+#include "ui/preview.hpp"
+
+#include <string_view>
+#include <utility>
+
+#include "host/text.hpp"
+#include "ui/file_list.hpp"
+#include "ui/window_ports.hpp"
+
+namespace ravelin::ui {
+
+using namespace host::literals;
+using engine::FileFate;
+using engine::NotDoneReason;
+
+engine::Plan plan_of_start(Frm2& f) {
+    WindowPorts ports(f);
+    const engine::RunContext ctx = run_context(f, ports);
+    const std::string pattern = f.filebox.pattern;
+    const std::string hidden = f.undo_pfad();
+    // The chain passes move the list as the browser would: the same pattern, the same order.
+    const engine::ListFolder list_folder = [pattern, hidden](host::FileSystem& fs,
+                                                             const std::string& folder,
+                                                             std::vector<engine::ListedFile>& out) {
+        FileList list;
+        list.path = folder;
+        list.pattern = pattern;
+        const host::Error e = refresh(list, fs, hidden);
+        out = std::move(list.entries);
+        return e;
+    };
+    return engine::make_plan(ctx, list_folder);
+}
+
+namespace {
+
+std::string_view reason_text(NotDoneReason reason) {
+    switch (reason) {
+        case NotDoneReason::none:
+            break;
+        case NotDoneReason::rule_refused:
+            return "geht nicht: die Regel ergibt keinen Namen"_cp;
+        case NotDoneReason::name_taken:
+            return "geht nicht: Name schon vergeben (auch anders geschrieben)"_cp;
+        case NotDoneReason::would_hide:
+            return "geht nicht: würde versteckt (Punkt am Anfang)"_cp;
+        case NotDoneReason::own_file:
+            return "geht nicht: eine Datei des Programms"_cp;
+        case NotDoneReason::not_renamable:
+            return "geht nicht: Zeichen, die das Rückgängig nicht fasst"_cp;
+        case NotDoneReason::too_long:
+            return "geht nicht: neuer Name zu lang"_cp;
+        case NotDoneReason::folder_part_differs:
+            return "geht nicht: läge in einem anderen Ordner"_cp;
+        case NotDoneReason::host_error:
+            return "geht nicht: Fehler-Nr "_cp;
+        case NotDoneReason::journal_not_written:
+            return "geht nicht: Rückgängig-Liste nicht schreibbar"_cp;
+        case NotDoneReason::program_ending:
+            return "geht nicht: Programm wird beendet"_cp;
+        case NotDoneReason::folder_replaced:
+            return "geht nicht: Ordner inzwischen ersetzt"_cp;
+    }
+    return "geht nicht"_cp;
+}
+
+std::string_view last_name(std::string_view path) {
+    if (path.size() > 1 && path.back() == host::kSeparator) path.remove_suffix(1);
+    return path.substr(path.rfind(host::kSeparator) + 1);
+}
+
+}  // namespace
+
+std::string fate_text(const engine::FileOutcome& o) {
+    switch (o.fate) {
+        case FileFate::renamed:
+            return std::string(o.is_folder ? "Ordner wird umbenannt"_cp : "wird umbenannt"_cp);
+        case FileFate::unchanged:
+            return std::string("bleibt, wie er ist"_cp);
+        case FileFate::not_done:
+            break;
+    }
+    std::string text(reason_text(o.reason));
+    if (o.reason == NotDoneReason::host_error) text += std::to_string(o.error);
+    return text;
+}
+
+std::string counts_text(const engine::Plan& plan) {
+    return host::cat(std::to_string(plan.renamed), " werden umbenannt, ",
+                     std::to_string(plan.unchanged), " bleiben, ", std::to_string(plan.not_done),
+                     " gehen nicht");
+}
+
+Preview::Preview(const engine::Plan& plan, std::string start_folder)
+    : plan_(plan), start_folder_(std::move(start_folder)) {
+    if (!start_folder_.empty() && start_folder_.back() != host::kSeparator)
+        start_folder_ += host::kSeparator;
+    for (std::size_t i = 0; i < plan_.entries.size(); ++i)
+        if (plan_.entries[i].fate == FileFate::not_done)
+            not_done_rows_.push_back(static_cast<uint32_t>(i));
+}
+
+std::size_t Preview::rows() const {
+    return only_not_done_ ? not_done_rows_.size() : plan_.entries.size();
+}
+
+const engine::FileOutcome& Preview::outcome(std::size_t row) const {
+    return plan_.entries[only_not_done_ ? not_done_rows_[row] : row];
+}
+
+std::string Preview::shown(const std::string& path) const {
+    if (!start_folder_.empty() && path.size() > start_folder_.size() &&
+        host::equal_ignoring_case(std::string_view(path).substr(0, start_folder_.size()),
+                                  start_folder_))
+        return path.substr(start_folder_.size());
+    return std::string(last_name(path));
+}
+
+std::string Preview::old_name(std::size_t row) const {
+    return shown(outcome(row).path);
+}
+
+std::string Preview::new_name(std::size_t row) const {
+    // A last name as it is; a path (the tree's case actions change the folders too) as the old
+    // one is shown.
+    const std::string& n = outcome(row).new_name;
+    return n.find(host::kSeparator) == std::string::npos ? n : shown(n);
+}
+
+void Preview::set_only_not_done(bool only) {
+    only_not_done_ = only;
+}
+
+}  // namespace ravelin::ui

@@ -1,0 +1,56 @@
+#pragma once
+// The preview window as plain data: one row per entry of a run's plan, in the order the run
+// takes them, with the old name, the new name and what happens in German words; the counts
+// above the table; the choice to show only the rows that will not be done.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/plan.hpp"
+#include "ui/frm2.hpp"
+
+namespace ravelin::ui {
+
+// Makes the plan of what Start would do now, without changing anything (engine/plan.hpp): the
+// window's settings, its file list and the folder its browser shows.
+[[nodiscard]] engine::Plan plan_of_start(Frm2& f);
+
+// What happens to one entry, in German (Windows-1252).
+[[nodiscard]] std::string fate_text(const engine::FileOutcome& outcome);
+// "n werden umbenannt, m bleiben, k gehen nicht".
+[[nodiscard]] std::string counts_text(const engine::Plan& plan);
+
+class Preview {
+  public:
+    // start_folder: the tree mode shows each path below it; "" shows the last names.
+    Preview(const engine::Plan& plan, std::string start_folder);
+
+    [[nodiscard]] const engine::Plan& plan() const { return plan_; }
+    // The rows shown, after the filter.
+    [[nodiscard]] std::size_t rows() const;
+    [[nodiscard]] const engine::FileOutcome& outcome(std::size_t row) const;
+    [[nodiscard]] std::string old_name(std::size_t row) const;
+    [[nodiscard]] std::string new_name(std::size_t row) const;
+    [[nodiscard]] std::string what(std::size_t row) const { return fate_text(outcome(row)); }
+    [[nodiscard]] bool not_done(std::size_t row) const {
+        return outcome(row).fate == engine::FileFate::not_done;
+    }
+    [[nodiscard]] std::string counts() const { return counts_text(plan_); }
+
+    // Shows only the rows that will not be done, or all of them again.
+    void set_only_not_done(bool only);
+    [[nodiscard]] bool only_not_done() const { return only_not_done_; }
+
+  private:
+    // A path below the start folder, or its last name.
+    [[nodiscard]] std::string shown(const std::string& path) const;
+
+    const engine::Plan& plan_;
+    std::string start_folder_;
+    bool only_not_done_ = false;
+    std::vector<uint32_t> not_done_rows_;  // the plan's rows that will not be done
+};
+
+}  // namespace ravelin::ui
