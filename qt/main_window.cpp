@@ -1,5 +1,7 @@
 #include "qt/main_window.hpp"
 
+#include "qt/preview_window.hpp"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -85,6 +87,7 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     setCentralWidget(area);
     setAcceptDrops(true);
     build_controls(area);
+    install_preview(*this);
     view_.set_form(engine::Form::frminput, new FrminputDialog(frm2_, this));
     view_.set_form(engine::Form::frminfo, new FrminfoDialog(frm2_, this));
     view_.set_form(engine::Form::frmkontakt, new FrmkontaktDialog(frm2_, this));

@@ -3,6 +3,7 @@
 // window with a Start button.
 
 #include "qt/preview_window.hpp"
+#include "tests/qt/window_program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,8 @@ TEST_F(PreviewWindowTest, OnTheMainWindowF5AndTheButtonShowThePlanAndItsStartRun
     ravelin::testing::TempDir prog;
     ravelin::testing::TempDir dir;
     for (const char* n : {"a.txt", "b.txt", "B.TXT"}) dir.touch(n);
-    MainWindow window(QString::fromStdString(prog.path().string()));
+    WindowProgram program(prog.path());
+    MainWindow& window = program.window;
     ASSERT_EQ(ui::set_dir1_path(window.model(), dir.program_path()), host::err::ok);
     window.global().aktion = std::string(engine::aktion_code::grossbuchstaben);
     window.model().cmdstart.enabled = true;
@@ -219,7 +221,7 @@ TEST_F(PreviewWindowTest, OnTheMainWindowF5AndTheButtonShowThePlanAndItsStartRun
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QPushButton* button = install_preview(window);
+    auto* button = window.findChild<QPushButton*>("cmdvorschau");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isEnabled());
     const engine::Plan expected = ui::plan_of_start(window.model());
