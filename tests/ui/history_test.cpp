@@ -1,0 +1,189 @@
+// Five runs of different actions over awkward names, taken back through the history window:
+// the tree comes back name for name and byte for byte, a file renamed by hand is listed, and
+// a call failing at any step of a move into the history or of the undo loses no run.
+
+#include "ui/history.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/global.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "testing/tree_snapshot.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
+
+namespace ravelin::ui {
+namespace {
+
+namespace fs = std::filesystem;
+namespace a = engine::aktion_code;
+using namespace host::literals;
+using testing::FsOp;
+using testing::tree_snapshot;
+
+// Umlauts, ß, blanks, twins in case, dots, a leading dot.
+const std::vector<std::string> kCorpus = {
+    std::string("Äpfel und Birnen.txt"_cp), std::string("straße.TXT"_cp), "a b  c", "Case",
+    "case", "archiv.tar.gz", ".versteckt", std::string("öl..doc"_cp), "x",
+};
+
+struct Step {
+    std::string_view aktion;
+    const char* davor;
+    const char* dahinter;
+};
+const Step kRuns[] = {
+    {a::grossbuchstaben, "", ""}, {a::leerzeichen, "", ""}, {a::vorsetzen, "v_", ""},
+    {a::anhängen, "", "_h"},      {a::kleinbuchstaben, "", ""},
+};
+
+class HistoryRuns : public testing::Frm2Fixture {
+  protected:
+    HistoryRuns() {
+        g.logbuch_an = 0;
+        g.klang_an = 0;
+        view.fail_on_unexpected = false;
+        make_corpus();
+    }
+
+    void make_corpus() {
+        for (const auto& n : kCorpus) dir.touch(n, "inhalt von " + n);
+        before = tree_snapshot(dir.path());
+    }
+
+    void run(Frm2& m, int i) {
+        const Step& s = kRuns[i];
+        g.aktion = std::string(s.aktion);
+        g.zeichen_davor = s.davor;
+        g.zeichen_dahinter = s.dahinter;
+        m.filebox_refresh();
+        m.filebox.select_all();
+        cmdstart_Click(m);
+    }
+
+    // Takes back every run through the window: the oldest row, then its button.
+    HistoryWindow undo_all(Frm2& m) {
+        HistoryWindow w;
+        verlauf_Load(m, w);
+        if (!w.rows.empty()) {
+            lstverlauf_Click(w, static_cast<int>(w.rows.size()) - 1);
+            cmdbishierhin_Click(m, w);
+        }
+        return w;
+    }
+
+    testing::TreeSnapshot before;
+};
+
+TEST_F(HistoryRuns, FiveRunsComeBackThroughTheWindowNameForNameAndByteForByte) {
+    for (int i = 0; i < 5; ++i) run(f, i);
+    ASSERT_NE(tree_snapshot(dir.path()), before);
+    EXPECT_TRUE(f.mnuundo.enabled);
+
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 5u);
+    EXPECT_EQ(w.rows[0].action, "Kleinbuchstaben");
+    EXPECT_EQ(w.rows[1].action, host::cat("Zeichen anhängen "_cp, "\x84_h\x93"));
+    EXPECT_EQ(w.rows[4].action, "Grossbuchstaben");
+    EXPECT_EQ(w.rows[4].folder, g.ordnerpfad);
+    EXPECT_EQ(w.rows[4].when, "03.03.2001 09:05:00");
+    for (const HistoryRow& r : w.rows) EXPECT_EQ(r.names, "ja") << r.action;
+    EXPECT_FALSE(w.cmdbishierhin.enabled);
+
+    // Down to the third run: the two after it and it come back, the first two stay.
+    lstverlauf_Click(w, 2);
+    ASSERT_TRUE(w.cmdbishierhin.enabled);
+    cmdbishierhin_Click(f, w);
+    EXPECT_EQ(w.rows.size(), 2u);
+    EXPECT_TRUE(f.mnuundo.enabled);
+    // "Rückgängig!" takes back the newest of those left, as before.
+    mnuundo_Click(f);
+    EXPECT_TRUE(f.mnuundo.enabled);
+    undo_all(f);
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    EXPECT_FALSE(f.mnuundo.enabled);
+    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_FALSE(fs::exists(prog.path() / "undo.log"));
+}
+
+TEST_F(HistoryRuns, AFileRenamedByHandBetweenTwoRunsIsListedAndAllOthersComeBack) {
+    run(f, 0);
+    run(f, 1);
+    // "X" since the capitals (the first run); renamed by hand before the third run.
+    fs::rename(dir.path() / "X", dir.path() / "von hand");
+    for (int i = 2; i < 5; ++i) run(f, i);
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 5u);
+    EXPECT_EQ(w.rows[0].names, "ja");
+    EXPECT_EQ(w.rows[4].names, "1 von 6 geändert"_cp);
+
+    undo_all(f);
+    auto expected = before;
+    expected.erase("x");
+    expected["von hand"] = "file: inhalt von x";
+    EXPECT_EQ(tree_snapshot(dir.path()), expected);
+    EXPECT_NE(std::find(f.listfehler.items.begin(), f.listfehler.items.end(), g.ordnerpfad + "x"),
+              f.listfehler.items.end());
+}
+
+// The program's own files: a failing call at each step, in the move into the history of the
+// third run or in the undo of all five, then a restart (a new window over the same folders)
+// and the same undo: everything comes back.
+struct FailurePoint {
+    const char* label;
+    bool in_run;  // else in the undo
+};
+
+class HistoryFailures : public HistoryRuns, public ::testing::WithParamInterface<FailurePoint> {};
+
+TEST_P(HistoryFailures, NoRunIsLost) {
+    for (int k = 1; k < 400; ++k) {
+        SCOPED_TRACE("call " + std::to_string(k));
+        fs.clear();
+        fs::remove_all(dir.path());
+        fs::remove_all(prog.path());
+        fs::create_directories(dir.path());
+        fs::create_directories(prog.path());
+        make_corpus();
+        bool reached = false;
+        {
+            Frm2 m{g, fs, view, clock};
+            m.filebox.path = g.ordnerpfad;
+            for (int i = 0; i < 5; ++i) {
+                const bool here = GetParam().in_run && i == 2;
+                if (here) fs.fail(FsOp::any, k, host::err::io_error, false, prog.program_path());
+                run(m, i);
+                if (here) {
+                    reached = fs.calls(FsOp::any) > 0 && fs.calls(FsOp::any) >= k;
+                    fs.clear();
+                }
+            }
+            if (!GetParam().in_run) {
+                fs.fail(FsOp::any, k, host::err::io_error, false, prog.program_path());
+                undo_all(m);
+                reached = fs.calls(FsOp::any) >= k;
+                fs.clear();
+            }
+        }
+        Frm2 restarted{g, fs, view, clock};
+        restarted.filebox.path = g.ordnerpfad;
+        for (int round = 0; round < 3; ++round) undo_all(restarted);
+        EXPECT_EQ(tree_snapshot(dir.path()), before);
+        if (!reached || HasFailure()) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HistoryFailures,
+                         ::testing::Values(FailurePoint{"move_into_the_history", true},
+                                           FailurePoint{"undo_of_five_runs", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace ravelin::ui
