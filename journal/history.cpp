@@ -69,6 +69,19 @@ std::string History::facts_path(uint32_t number) const {
 }
 
 std::vector<HistoryEntry> History::entries(host::Error* error) const {
+    std::vector<HistoryEntry> all = entries_in_folder(error);
+    if (error != nullptr && *error != host::err::ok) return all;
+    // undo.log is the newest run's journal; when that run's facts are missing, or the newest
+    // run already has its journal here, it stands for a run of its own.
+    if (undo_log_present() && (all.empty() || !all.back().journal_name.empty())) {
+        HistoryEntry current;
+        current.number = all.empty() ? 1 : all.back().number + 1;
+        all.push_back(current);
+    }
+    return all;
+}
+
+std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
     std::vector<HistoryEntry> all;
     std::vector<host::DirEntry> listing;
     const host::Error e = fs_.list(folder(), listing);
@@ -108,13 +121,6 @@ std::vector<HistoryEntry> History::entries(host::Error* error) const {
     }
     std::sort(all.begin(), all.end(),
               [](const HistoryEntry& a, const HistoryEntry& b) { return a.number < b.number; });
-    // undo.log is the newest run's journal; when that run's facts are missing, or the newest
-    // run already has its journal here, it stands for a run of its own.
-    if (undo_log_present() && (all.empty() || !all.back().journal_name.empty())) {
-        HistoryEntry current;
-        current.number = all.empty() ? 1 : all.back().number + 1;
-        all.push_back(current);
-    }
     return all;
 }
 
@@ -147,7 +153,7 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     (void)fs_.make_folder(folder_path);
     // Without a reading of the folder, no number is known to be free: the journal stays.
     host::Error e = host::err::ok;
-    std::vector<HistoryEntry> all = entries(&e);
+    std::vector<HistoryEntry> all = entries_in_folder(&e);
 
     if (e == host::err::ok) e = fs_.find(undo_log_path(), /*include_hidden=*/true, found);
     if (e == host::err::file_not_found || e == host::err::path_not_found) {
@@ -199,8 +205,7 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     run.number = all.empty() ? 1 : all.back().number + 1;
     const std::string temporary = host::cat(folder(), number_text(run.number), ".tmp");
     if (fs_.write_text(temporary, facts_text(new_run)) == host::err::ok &&
-        fs_.rename(temporary, facts_path(run.number), host::FileSystem::Clash::exact) ==
-            host::err::ok)
+        fs_.move(temporary, facts_path(run.number)) == host::err::ok)
         run.has_facts = true;
     else
         (void)fs_.remove(temporary);
@@ -242,10 +247,10 @@ void History::forget(const HistoryEntry& entry) {
 }
 
 void History::bring_back_newest() {
-    if (undo_log_present()) return;
-    const std::vector<HistoryEntry> all = entries();
-    if (!all.empty() && !all.back().journal_name.empty())
-        (void)fs_.move(folder() + all.back().journal_name, undo_log_path());
+    // Only where the newest run's journal lies in the folder is undo.log looked for.
+    const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+    if (all.empty() || all.back().journal_name.empty() || undo_log_present()) return;
+    (void)fs_.move(folder() + all.back().journal_name, undo_log_path());
 }
 
 void History::settle() {

@@ -83,6 +83,8 @@ class History {
     [[nodiscard]] bool holds_run() const;
 
   private:
+    // The runs the folder holds, without the one undo.log may stand for alone.
+    [[nodiscard]] std::vector<HistoryEntry> entries_in_folder(host::Error* error) const;
     void prune(std::vector<HistoryEntry>& all);
     void forget(const HistoryEntry& entry);
     [[nodiscard]] std::string facts_path(uint32_t number) const;

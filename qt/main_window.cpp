@@ -27,6 +27,7 @@
 #include "qt/info_boxes.hpp"
 #include "qt/qt_view.hpp"
 #include "qt/help_topic.hpp"
+#include "qt/history_window.hpp"
 #include "qt/twips.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
@@ -457,6 +458,11 @@ void MainWindow::build_menus() {
     add_item(nullptr, "mnuundo", f.mnuundo, [this](ui::Frm2& m) {
         set_working(true);
         ui::mnuundo_Click(m);
+        set_working(false);
+    });
+    add_history_menu(this, f, [this](const auto& h) {
+        set_working(true);
+        handle(h);
         set_working(false);
     });
 
