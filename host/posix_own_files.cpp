@@ -71,8 +71,8 @@ Error PosixFileSystem::move(const std::string& old_path, const std::string& new_
         return e;
     const bool from_current = listings_.current(from.folder);
     const bool to_current = listings_.current(to.folder);
-    if (::renameat2(AT_FDCWD, from.full().c_str(), AT_FDCWD, to.full().c_str(),
-                    RENAME_NOREPLACE) != 0)
+    if (::renameat2(AT_FDCWD, from.full().c_str(), AT_FDCWD, to.full().c_str(), RENAME_NOREPLACE) !=
+        0)
         return error_from_errno(errno);
     listings_.note_change(from.folder, from_current, &from.name, nullptr);
     listings_.note_change(to.folder, to_current && from.folder != to.folder, nullptr, &to.name);

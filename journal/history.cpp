@@ -57,7 +57,8 @@ History::History(host::FileSystem& fs, const std::string& program_folder, Messag
     : fs_(fs), program_folder_(program_folder), messages_(messages), limits_(limits) {}
 
 std::string History::folder() const {
-    return host::cat(program_folder_, program_files::history_folder, std::string(1, host::kSeparator));
+    return host::cat(program_folder_, program_files::history_folder,
+                     std::string(1, host::kSeparator));
 }
 
 std::string History::undo_log_path() const {
@@ -181,9 +182,9 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
             owner.records = lines / 2;
             owner.bytes = bytes.size();
         }
-        const std::string name = host::cat(number_text(owner.number), "_",
-                                           std::to_string(owner.records), "_",
-                                           std::to_string(owner.bytes), ".log");
+        const std::string name =
+            host::cat(number_text(owner.number), "_", std::to_string(owner.records), "_",
+                      std::to_string(owner.bytes), ".log");
         e = fs_.move(undo_log_path(), folder() + name);
         if (e == host::err::ok) owner.journal_name = name;
     }

@@ -48,8 +48,8 @@ class History {
     History(host::FileSystem& fs, const std::string& program_folder, Messages& messages,
             HistoryLimits limits = {});
 
-    [[nodiscard]] std::string folder() const;          // with its separator
-    [[nodiscard]] std::string undo_log_path() const;   // the newest run's journal
+    [[nodiscard]] std::string folder() const;         // with its separator
+    [[nodiscard]] std::string undo_log_path() const;  // the newest run's journal
 
     // The runs, oldest first; error (when given) receives the error of reading the folder, and
     // the list is empty then.

@@ -121,7 +121,9 @@ void HistoryDialog::reload() {
     model_.selected = -1;
     ui::verlauf_Load(frm2_, model_);
     table_model_->reset();
+    // Room beside the longest text, so that no cell cuts its last letters.
     table_->resizeColumnsToContents();
+    for (int c = 0; c + 1 < kColumns; ++c) table_->setColumnWidth(c, table_->columnWidth(c) + 16);
     show_model();
 }
 

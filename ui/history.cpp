@@ -111,10 +111,10 @@ bool history_after_restore(Frm2& f) {
 
 HistoryWindow::HistoryWindow() {
     caption = "Verlauf"_cp;
-    lblhinweis.caption =
-        host::cat("Ob die Dateien noch ihre neuen Namen tragen, wird beim Öffnen geprüft; bei "
-                  "Läufen mit mehr als "_cp,
-                  std::to_string(kNamesSample), " Dateien an einer Stichprobe."_cp);
+    lblhinweis.caption = host::cat(
+        "Ob die Dateien noch ihre neuen Namen tragen, wird beim Öffnen geprüft; bei "
+        "Läufen mit mehr als "_cp,
+        std::to_string(kNamesSample), " Dateien an einer Stichprobe."_cp);
     cmdbishierhin.caption = "&bis hierhin zurücknehmen"_cp;
     cmdbishierhin.enabled = false;
     cmdschliessen.caption = "&Schließen"_cp;
@@ -133,8 +133,9 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
         journal::RunFacts facts;
         if (h.read_facts(*it, facts) == host::err::ok) {
             row.when = facts.when;
-            row.action = facts.texts.empty() ? facts.action
-                                             : host::cat(facts.action, " \x84", facts.texts, "\x93");
+            row.action = facts.texts.empty()
+                             ? facts.action
+                             : host::cat(facts.action, " \x84", facts.texts, "\x93");
             row.folder = facts.folder;
         } else {
             row.facts_readable = false;

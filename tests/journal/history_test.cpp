@@ -49,8 +49,7 @@ class HistoryStore : public ::testing::Test {
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             const std::string path = h.journal_path(*it, all);
             std::string bytes;
-            if (!path.empty() && real.read_text(path, bytes) == host::err::ok)
-                out.push_back(bytes);
+            if (!path.empty() && real.read_text(path, bytes) == host::err::ok) out.push_back(bytes);
         }
         return out;
     }
@@ -115,11 +114,13 @@ TEST_F(HistoryStore, AFileThatCannotBeReadIsShownAsSuchAndTheOthersStay) {
 struct LimitCase {
     const char* label;
     HistoryLimits limits;
-    std::vector<int> sizes;     // records per run, oldest first
-    std::vector<int> kept;      // the runs kept, newest first, by their first record
+    std::vector<int> sizes;  // records per run, oldest first
+    std::vector<int> kept;   // the runs kept, newest first, by their first record
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class HistoryLimitsTest : public HistoryStore, public ::testing::WithParamInterface<LimitCase> {};
 

@@ -18,9 +18,9 @@
 #include "engine/global.hpp"
 #include "qt/help_viewer.hpp"
 #include "qt/main_window.hpp"
-#include "qt/qt_test_support.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/tree_snapshot.hpp"
+#include "tests/qt/qt_test_support.hpp"
 #include "ui/browser.hpp"
 
 namespace ravelin::qt {
@@ -93,16 +93,18 @@ TEST_F(HistoryWindowTest, TheOldestRunChosenWithTheMouseTakesBackAllFive) {
     EXPECT_EQ(table->model()->index(0, 1).data().toString(), "Kleinbuchstaben");
     EXPECT_FALSE(button->isEnabled());
 
-    // Every column shows its header and its texts whole.
+    // Every column shows its header and its texts whole, with room beside them.
+    constexpr int kRoom = 12;
     QTest::qWait(50);
     const QFontMetrics metrics = table->fontMetrics();
     for (int c = 0; c + 1 < table->model()->columnCount(); ++c) {
         const int width = table->columnWidth(c);
-        EXPECT_GE(width, table->horizontalHeader()->fontMetrics().horizontalAdvance(
-                             table->model()->headerData(c, Qt::Horizontal).toString()))
+        EXPECT_GE(width, kRoom + table->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                     table->model()->headerData(c, Qt::Horizontal).toString()))
             << "column " << c;
         for (int r = 0; r < 5; ++r)
-            EXPECT_GE(width, metrics.horizontalAdvance(table->model()->index(r, c).data().toString()))
+            EXPECT_GE(width, kRoom + metrics.horizontalAdvance(
+                                         table->model()->index(r, c).data().toString()))
                 << "column " << c << " row " << r;
     }
     if (const char* shot = std::getenv("RAVELIN_HISTORY_SCREENSHOT"))
@@ -111,7 +113,7 @@ TEST_F(HistoryWindowTest, TheOldestRunChosenWithTheMouseTakesBackAllFive) {
     // F1 in the window opens its topic.
     table->setFocus();
     QTest::keyClick(table, Qt::Key_F1);
-    auto* viewer = window->findChild<HelpViewer*>();
+    auto* viewer = window->findChild<HelpViewer*>("hilfe");
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->anchor(), QString("t%1").arg(ui::kHistoryHelpTopic));
     viewer->close();

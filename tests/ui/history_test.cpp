@@ -28,8 +28,15 @@ using testing::tree_snapshot;
 
 // Umlauts, ß, blanks, twins in case, dots, a leading dot.
 const std::vector<std::string> kCorpus = {
-    std::string("Äpfel und Birnen.txt"_cp), std::string("straße.TXT"_cp), "a b  c", "Case",
-    "case", "archiv.tar.gz", ".versteckt", std::string("öl..doc"_cp), "x",
+    std::string("Äpfel und Birnen.txt"_cp),
+    std::string("straße.TXT"_cp),
+    "a b  c",
+    "Case",
+    "case",
+    "archiv.tar.gz",
+    ".versteckt",
+    std::string("öl..doc"_cp),
+    "x",
 };
 
 struct Step {
@@ -38,7 +45,7 @@ struct Step {
     const char* dahinter;
 };
 const Step kRuns[] = {
-    {a::grossbuchstaben, "", ""}, {a::leerzeichen, "", ""}, {a::vorsetzen, "v_", ""},
+    {a::grossbuchstaben, "", ""}, {a::leerzeichen, "", ""},     {a::vorsetzen, "v_", ""},
     {a::anhängen, "", "_h"},      {a::kleinbuchstaben, "", ""},
 };
 
