@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/global.hpp"
+#include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "ui/start.hpp"
@@ -188,6 +192,104 @@ TEST_P(HistoryFailures, NoRunIsLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, HistoryFailures,
+                         ::testing::Values(FailurePoint{"move_into_the_history", true},
+                                           FailurePoint{"undo_of_five_runs", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The same with a real kill: a child process dies (SIGKILL) just before its k-th call on the
+// program's folder; the parent then starts afresh over the same folders.
+class KillingFileSystem final : public testing::ForwardingFileSystem {
+  public:
+    KillingFileSystem(host::FileSystem& inner, std::string part)
+        : ForwardingFileSystem(inner), part_(std::move(part)) {}
+    int kill_at = 0;  // 0: never
+    int calls = 0;
+    host::Error list(const std::string& p, std::vector<host::DirEntry>& out) override {
+        count(p);
+        return ForwardingFileSystem::list(p, out);
+    }
+    host::Error find(const std::string& p, bool hidden, std::string& found) override {
+        count(p);
+        return ForwardingFileSystem::find(p, hidden, found);
+    }
+    host::Error remove(const std::string& p) override {
+        count(p);
+        return ForwardingFileSystem::remove(p);
+    }
+    host::Error move(const std::string& p, const std::string& to) override {
+        count(p);
+        return ForwardingFileSystem::move(p, to);
+    }
+    host::Error write_text(const std::string& p, std::string_view bytes) override {
+        count(p);
+        return ForwardingFileSystem::write_text(p, bytes);
+    }
+    host::Error read_text(const std::string& p, std::string& bytes) override {
+        count(p);
+        return ForwardingFileSystem::read_text(p, bytes);
+    }
+    host::Error truncate(const std::string& p, uint64_t size) override {
+        count(p);
+        return ForwardingFileSystem::truncate(p, size);
+    }
+    host::Error open_append(const std::string& p, std::unique_ptr<host::OpenFile>& out,
+                            bool* created) override {
+        count(p);
+        return ForwardingFileSystem::open_append(p, out, created);
+    }
+
+  private:
+    void count(const std::string& p) {
+        if (p.find(part_) == std::string::npos) return;
+        if (++calls == kill_at) ::kill(::getpid(), SIGKILL);
+    }
+    std::string part_;
+};
+
+class HistoryKills : public HistoryRuns, public ::testing::WithParamInterface<FailurePoint> {};
+
+TEST_P(HistoryKills, NoRunIsLost) {
+    int kills = 0;
+    for (int k = 1; k < 400; ++k) {
+        SCOPED_TRACE("killed before call " + std::to_string(k));
+        fs::remove_all(dir.path());
+        fs::remove_all(prog.path());
+        fs::create_directories(dir.path());
+        fs::create_directories(prog.path());
+        make_corpus();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            host::PosixFileSystem own;  // its own watches, not the parent's
+            KillingFileSystem killing(own, prog.program_path());
+            Frm2 m{g, killing, view, clock};
+            m.filebox.path = g.ordnerpfad;
+            for (int i = 0; i < 5; ++i) {
+                if (GetParam().in_run && i == 2) killing.kill_at = killing.calls + k;
+                run(m, i);
+                if (GetParam().in_run && i == 2) killing.kill_at = 0;
+            }
+            if (!GetParam().in_run) {
+                killing.kill_at = killing.calls + k;
+                undo_all(m);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status);
+        kills += killed ? 1 : 0;
+        host::PosixFileSystem after_restart;
+        Frm2 restarted{g, after_restart, view, clock};
+        restarted.filebox.path = g.ordnerpfad;
+        for (int round = 0; round < 3; ++round) undo_all(restarted);
+        EXPECT_EQ(tree_snapshot(dir.path()), before);
+        if (!killed || HasFailure()) break;
+    }
+    EXPECT_GT(kills, 5) << "the kills reached the steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HistoryKills,
                          ::testing::Values(FailurePoint{"move_into_the_history", true},
                                            FailurePoint{"undo_of_five_runs", false}),
                          [](const auto& info) { return std::string(info.param.label); });
