@@ -109,6 +109,10 @@ bool history_after_restore(Frm2& f) {
     return h.holds_run();
 }
 
+bool history_holds_run(Frm2& f) {
+    return history_of(f).holds_run();
+}
+
 HistoryWindow::HistoryWindow() {
     caption = "Verlauf"_cp;
     lblhinweis.caption = host::cat(

@@ -18,6 +18,8 @@ void history_move_in(Frm2& f);
 // the run before it becomes the newest. True when a run is left to take back.
 void history_before_restore(Frm2& f);
 [[nodiscard]] bool history_after_restore(Frm2& f);
+// Whether a run is left to take back, in undo.log or in the history (the start-up asks).
+[[nodiscard]] bool history_holds_run(Frm2& f);
 
 // The help topic of the history window.
 inline constexpr int kHistoryHelpTopic = 3050;

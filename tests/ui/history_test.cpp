@@ -18,6 +18,7 @@
 #include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/tree_snapshot.hpp"
+#include "ui/browser.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 
@@ -142,6 +143,39 @@ TEST_F(HistoryRuns, AFileRenamedByHandBetweenTwoRunsIsListedAndAllOthersComeBack
     EXPECT_EQ(tree_snapshot(dir.path()), expected);
     EXPECT_NE(std::find(f.listfehler.items.begin(), f.listfehler.items.end(), g.ordnerpfad + "x"),
               f.listfehler.items.end());
+}
+
+// A kill between forgetting the run taken back and bringing back the one before leaves the
+// latter's journal in the history and no undo.log: "Rückgängig!" still takes it back.
+TEST_F(HistoryRuns, RückgängigFindsTheNewestJournalInTheHistoryWhenUndoLogIsMissing) {
+    run(f, 0);
+    run(f, 1);
+    mnuundo_Click(f);
+    ASSERT_TRUE(fs::exists(prog.path() / "undo.log"));
+    fs::rename(prog.path() / "undo.log", prog.path() / "verlauf" / "00000001_6_1.log");
+    EXPECT_TRUE(history_holds_run(f));
+    mnuundo_Click(f);
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    EXPECT_FALSE(f.mnuundo.enabled);
+    EXPECT_FALSE(history_holds_run(f));
+}
+
+// The history's files are the program's own: a tree run over the program's folder leaves the
+// folder and every file in it as they are.
+TEST_F(HistoryRuns, ATreeRunOverTheProgramsFolderLeavesTheHistoryAlone) {
+    run(f, 0);
+    run(f, 1);
+    const auto history = tree_snapshot(prog.path() / "verlauf");
+    ASSERT_EQ(history.size(), 3u);
+    g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+    g.aktion = std::string(a::grossbuchstaben);
+    ASSERT_EQ(set_dir1_path(f, prog.program_path()), host::err::ok);
+    cmdstart_Click(f);
+    ASSERT_TRUE(fs::is_directory(prog.path() / "verlauf"));
+    auto now = tree_snapshot(prog.path() / "verlauf");
+    // The tree run itself moved the journal of the run before in and wrote its facts.
+    EXPECT_EQ(now.size(), 5u);
+    for (const auto& [name, content] : history) EXPECT_EQ(now[name], content) << name;
 }
 
 // The program's own files: a failing call at each step, in the move into the history of the
