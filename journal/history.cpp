@@ -32,6 +32,17 @@ bool take_number(std::string_view& text, T& out) {
     return true;
 }
 
+}  // namespace
+
+// The newest entry that is not set aside, or null.
+const HistoryEntry* newest_undoable(const std::vector<HistoryEntry>& all) {
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!it->set_aside()) return &*it;
+    return nullptr;
+}
+
+namespace {
+
 bool ends_with(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
@@ -74,12 +85,20 @@ std::vector<HistoryEntry> History::entries(host::Error* error) const {
     if (error != nullptr && *error != host::err::ok) return all;
     // undo.log is the newest run's journal; when that run's facts are missing, or the newest
     // run already has its journal here, it stands for a run of its own.
-    if (undo_log_present() && (all.empty() || !all.back().journal_name.empty())) {
-        HistoryEntry current;
-        current.number = all.empty() ? 1 : all.back().number + 1;
-        all.push_back(current);
+    if (undo_log_present()) {
+        const HistoryEntry* top = newest_undoable(all);
+        if (top == nullptr || !top->journal_name.empty()) {
+            HistoryEntry current;
+            current.number = all.empty() ? 1 : all.back().number + 1;
+            all.push_back(current);
+        }
     }
     return all;
+}
+
+const HistoryEntry* History::owner_of_undo_log(const std::vector<HistoryEntry>& all) {
+    const HistoryEntry* top = newest_undoable(all);
+    return top != nullptr && top->journal_name.empty() ? top : nullptr;
 }
 
 std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
@@ -98,6 +117,8 @@ std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
             parsed.number = number;
             if (rest == ".txt") {
                 parsed.has_facts = true;
+            } else if (rest == "_unlesbar.log") {
+                parsed.set_aside_name = d.name;
             } else if (rest.size() > 4 && rest[0] == '_' && ends_with(rest, ".log")) {
                 rest.remove_prefix(1);
                 if (!take_number(rest, parsed.records) || rest.empty() || rest[0] != '_') continue;
@@ -113,6 +134,8 @@ std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
                 all.push_back(parsed);
             } else if (parsed.has_facts) {
                 it->has_facts = true;
+            } else if (parsed.set_aside()) {
+                it->set_aside_name = parsed.set_aside_name;
             } else if (it->journal_name.empty()) {
                 it->journal_name = parsed.journal_name;
                 it->records = parsed.records;
@@ -134,7 +157,9 @@ bool History::undo_log_present() const {
 std::string History::journal_path(const HistoryEntry& entry,
                                   const std::vector<HistoryEntry>& all) const {
     if (!entry.journal_name.empty()) return folder() + entry.journal_name;
-    if (!all.empty() && entry.number == all.back().number && undo_log_present())
+    if (entry.set_aside()) return folder() + entry.set_aside_name;
+    const HistoryEntry* owner = owner_of_undo_log(all);
+    if (owner != nullptr && owner->number == entry.number && undo_log_present())
         return undo_log_path();
     return {};
 }
@@ -164,12 +189,14 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     if (e == host::err::ok && found == program_files::undo_journal) {
         // The journal belongs to the newest run, unless that one has its journal here already;
         // its size goes into its name, for the limits.
-        if (all.empty() || !all.back().journal_name.empty()) {
+        HistoryEntry* owner_entry = const_cast<HistoryEntry*>(owner_of_undo_log(all));
+        if (owner_entry == nullptr) {
             HistoryEntry current;
             current.number = all.empty() ? 1 : all.back().number + 1;
             all.push_back(current);
+            owner_entry = &all.back();
         }
-        HistoryEntry& owner = all.back();
+        HistoryEntry& owner = *owner_entry;
         std::string bytes;
         if (fs_.read_text(undo_log_path(), bytes) == host::err::ok) {
             host::TextReader reader(bytes);
@@ -196,7 +223,7 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
 
     // Runs that left nothing to take back are forgotten.
     std::erase_if(all, [&](const HistoryEntry& entry) {
-        if (!entry.journal_name.empty()) return false;
+        if (!entry.journal_name.empty() || entry.set_aside()) return false;
         forget(entry);
         return true;
     });
@@ -244,24 +271,39 @@ void History::prune(std::vector<HistoryEntry>& all) {
 void History::forget(const HistoryEntry& entry) {
     // The journal first: facts without it are a run with nothing to take back.
     if (!entry.journal_name.empty()) (void)fs_.remove(folder() + entry.journal_name);
+    if (entry.set_aside()) (void)fs_.remove(folder() + entry.set_aside_name);
     if (entry.has_facts) (void)fs_.remove(facts_path(entry.number));
 }
 
 void History::bring_back_newest() {
     // Only where the newest run's journal lies in the folder is undo.log looked for.
     const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
-    if (all.empty() || all.back().journal_name.empty() || undo_log_present()) return;
-    (void)fs_.move(folder() + all.back().journal_name, undo_log_path());
+    const HistoryEntry* top = newest_undoable(all);
+    if (top == nullptr || top->journal_name.empty() || undo_log_present()) return;
+    (void)fs_.move(folder() + top->journal_name, undo_log_path());
 }
 
 void History::settle() {
     if (undo_log_present()) return;
-    std::vector<HistoryEntry> all = entries();
-    while (!all.empty() && all.back().journal_name.empty()) {
-        forget(all.back());
-        all.pop_back();
+    const std::vector<HistoryEntry> all = entries();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (it->set_aside()) continue;
+        if (it->journal_name.empty()) {
+            forget(*it);
+            continue;
+        }
+        (void)fs_.move(folder() + it->journal_name, undo_log_path());
+        return;
     }
-    if (!all.empty()) (void)fs_.move(folder() + all.back().journal_name, undo_log_path());
+}
+
+void History::set_aside_newest() {
+    const std::vector<HistoryEntry> all = entries();
+    const HistoryEntry* owner = owner_of_undo_log(all);
+    if (owner == nullptr || !undo_log_present()) return;
+    if (fs_.move(undo_log_path(),
+                 host::cat(folder(), number_text(owner->number), "_unlesbar.log")) == host::err::ok)
+        settle();
 }
 
 bool History::holds_run() const {

@@ -4,7 +4,9 @@
 //
 // In the folder, run n (numbered from 1, eight digits) has
 //   n.txt              what the window shows of it, written when the run starts,
-//   n_R_B.log          its journal once a later run has moved it in (R records, B bytes).
+//   n_R_B.log          its journal once a later run has moved it in (R records, B bytes),
+//   n_unlesbar.log     instead, a journal that could not be read when it was to be taken back:
+//                      set aside, so that the runs before it can still be taken back.
 // The newest run's journal is undo.log in the program's folder, exactly as without a history.
 // Moving a journal in or out is one rename, so that whatever moment a kill picks, every
 // journal is either undo.log or in the folder: a run without a journal there has nothing left
@@ -40,6 +42,8 @@ struct HistoryEntry {
     std::string journal_name;  // its journal in the history folder, "" when none is there
     uint32_t records = 0;      // of that journal
     uint64_t bytes = 0;
+    std::string set_aside_name;  // its journal, set aside unread ("" when none)
+    [[nodiscard]] bool set_aside() const { return !set_aside_name.empty(); }
 };
 
 class History {
@@ -79,6 +83,10 @@ class History {
     // forgotten and the newest journal in the history becomes undo.log.
     void settle();
 
+    // The newest run's journal (undo.log) cannot be read: it is set aside, and the run before
+    // becomes the newest.
+    void set_aside_newest();
+
     // Whether any run is left to take back (undo.log or a journal in the history).
     [[nodiscard]] bool holds_run() const;
 
@@ -87,6 +95,10 @@ class History {
     [[nodiscard]] std::vector<HistoryEntry> entries_in_folder(host::Error* error) const;
     void prune(std::vector<HistoryEntry>& all);
     void forget(const HistoryEntry& entry);
+    // The entry undo.log belongs to, when it is present: the newest that is not set aside,
+    // unless that one has its journal here (then undo.log stands alone, as the last entry).
+    [[nodiscard]] static const HistoryEntry* owner_of_undo_log(
+        const std::vector<HistoryEntry>& all);
     [[nodiscard]] std::string facts_path(uint32_t number) const;
 
     host::FileSystem& fs_;
@@ -94,6 +106,9 @@ class History {
     Messages& messages_;
     HistoryLimits limits_;
 };
+
+// The newest entry that is not set aside, or null.
+[[nodiscard]] const HistoryEntry* newest_undoable(const std::vector<HistoryEntry>& all);
 
 // The facts as the file holds them, and back.
 [[nodiscard]] std::string facts_text(const RunFacts& facts);

@@ -148,7 +148,11 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
         }
         const std::string path = h.journal_path(*it, all);
         std::string bytes;
-        if (path.empty()) {
+        if (it->set_aside()) {
+            row.journal_readable = false;
+            row.files = "?";
+            row.names = "(Journal nicht lesbar)"_cp;
+        } else if (path.empty()) {
             row.files = "0";
             row.names = "-";
         } else if (f.fs.read_text(path, bytes) != host::err::ok) {
@@ -201,14 +205,23 @@ void cmdbishierhin_Click(Frm2& f, HistoryWindow& w) {
     const uint32_t target = w.rows[static_cast<std::size_t>(w.selected)].number;
     std::vector<std::string> listed;
     journal::History h = history_of(f);
-    while (true) {
-        const std::vector<journal::HistoryEntry> before = h.entries();
-        if (before.empty() || before.back().number < target) break;
+    const auto newest = [&h] {
+        const std::vector<journal::HistoryEntry> all = h.entries();
+        const journal::HistoryEntry* top = journal::newest_undoable(all);
+        return top == nullptr ? uint32_t{0} : top->number;
+    };
+    for (uint32_t before = newest(); before != 0 && before >= target; before = newest()) {
         mnuundo_Click(f);
         listed.insert(listed.end(), f.listfehler.items.begin(), f.listfehler.items.end());
-        const std::vector<journal::HistoryEntry> after = h.entries();
-        // A restore that could not finish keeps its run the newest: the rest waits for it.
-        if (!after.empty() && after.back().number >= before.back().number) break;
+        if (newest() < before) continue;
+        // A journal that cannot be read is set aside, and the runs before it go on; any other
+        // restore that could not finish keeps its run the newest, and the rest waits for it.
+        std::string bytes;
+        if (h.undo_log_present() && f.fs.read_text(h.undo_log_path(), bytes) != host::err::ok) {
+            h.set_aside_newest();
+            if (newest() < before) continue;
+        }
+        break;
     }
     f.listfehler.items = std::move(listed);
     w.selected = -1;

@@ -145,6 +145,44 @@ TEST_F(HistoryRuns, AFileRenamedByHandBetweenTwoRunsIsListedAndAllOthersComeBack
               f.listfehler.items.end());
 }
 
+// A journal that cannot be read is shown as such and set aside; the runs before it are still
+// taken back, and so are the runs after it.
+TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
+    testing::TempDir other;
+    other.touch("foto.jpg", "bild");
+    const auto other_before = tree_snapshot(other.path());
+    run(f, 0);
+    g.ordnerpfad = other.program_path();
+    f.filebox.path = g.ordnerpfad;
+    run(f, 2);  // "v_" in the other folder
+    g.ordnerpfad = dir.program_path();
+    f.filebox.path = g.ordnerpfad;
+    run(f, 1);
+
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 3u);
+    // The journal of the middle run fails to be read when its turn comes.
+    fs.fail(FsOp::read_text, 2, host::err::io_error, false, "undo.log");
+    fs.fail(FsOp::read_text, 3, host::err::io_error, false, "undo.log");
+    lstverlauf_Click(w, 2);
+    cmdbishierhin_Click(f, w);
+    fs.clear();
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    EXPECT_NE(tree_snapshot(other.path()), other_before);
+    ASSERT_EQ(w.rows.size(), 1u);
+    EXPECT_EQ(w.rows[0].names, "(Journal nicht lesbar)"_cp);
+    EXPECT_EQ(w.rows[0].action, host::cat("Zeichen davorsetzen "_cp, "\x84v_\x93"));
+    EXPECT_FALSE(f.mnuundo.enabled);
+
+    // A later run is taken back before it as usual; the one set aside stays listed.
+    run(f, 3);
+    undo_all(f);
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    verlauf_Load(f, w);
+    EXPECT_EQ(w.rows.size(), 1u);
+}
+
 // A kill between forgetting the run taken back and bringing back the one before leaves the
 // latter's journal in the history and no undo.log: "Rückgängig!" still takes it back.
 TEST_F(HistoryRuns, RückgängigFindsTheNewestJournalInTheHistoryWhenUndoLogIsMissing) {
