@@ -19,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FsOp;
+using testing::PrintTo;  // table rows print as their name
 
 class NoMessages final : public Messages {
   public:
@@ -118,10 +119,6 @@ struct LimitCase {
     std::vector<int> kept;   // the runs kept, newest first, by their first record
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) {
-    *os << c.label;
-}
-
 class HistoryLimitsTest : public HistoryStore, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(HistoryLimitsTest, TheOldestGoFirstAndTheNewestAlwaysStays) {
@@ -151,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitCase{"runs", {3, 1u << 20}, {1, 1, 1, 1, 1}, {4, 3}},
                       LimitCase{"bytes", {50, 30}, {1, 1, 1, 1}, {3, 2}},
                       LimitCase{"newest_kept_whatever_its_size", {50, 10}, {1, 1, 3}, {2}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    testing::row_name);
 
 // A failing call at each step of a move into the history loses no journal: what a restart
 // finds still holds every run.

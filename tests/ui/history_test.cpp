@@ -17,6 +17,7 @@
 #include "engine/global.hpp"
 #include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "ui/browser.hpp"
 #include "ui/start.hpp"
@@ -26,6 +27,7 @@ namespace ravelin::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::PrintTo;  // table rows print as their name
 namespace a = engine::aktion_code;
 using namespace host::literals;
 using testing::FsOp;
@@ -266,7 +268,7 @@ TEST_P(HistoryFailures, NoRunIsLost) {
 INSTANTIATE_TEST_SUITE_P(Steps, HistoryFailures,
                          ::testing::Values(FailurePoint{"move_into_the_history", true},
                                            FailurePoint{"undo_of_five_runs", false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::row_name);
 
 // The same with a real kill: a child process dies (SIGKILL) just before its k-th call on the
 // program's folder; the parent then starts afresh over the same folders.
@@ -364,7 +366,7 @@ TEST_P(HistoryKills, NoRunIsLost) {
 INSTANTIATE_TEST_SUITE_P(Steps, HistoryKills,
                          ::testing::Values(FailurePoint{"move_into_the_history", true},
                                            FailurePoint{"undo_of_five_runs", false}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::row_name);
 
 }  // namespace
 }  // namespace ravelin::ui
