@@ -177,16 +177,17 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     std::string folder_path = folder();
     folder_path.pop_back();
     (void)fs_.make_folder(folder_path);
-    // Without a reading of the folder, no number is known to be free: the journal stays.
-    host::Error e = host::err::ok;
-    std::vector<HistoryEntry> all = entries_in_folder(&e);
-
-    if (e == host::err::ok) e = fs_.find(undo_log_path(), /*include_hidden=*/true, found);
+    host::Error e = fs_.find(undo_log_path(), /*include_hidden=*/true, found);
     if (e == host::err::file_not_found || e == host::err::path_not_found) {
         e = host::err::ok;
         found.clear();
     }
-    if (e == host::err::ok && found == program_files::undo_journal) {
+    // Without a reading of the folder, no number is known to be free: the journal stays.
+    host::Error listing = host::err::ok;
+    std::vector<HistoryEntry> all = entries_in_folder(&listing);
+    const bool moving = e == host::err::ok && found == program_files::undo_journal;
+    if (moving) e = listing;
+    if (moving && e == host::err::ok) {
         // The journal belongs to the newest run, unless that one has its journal here already;
         // its size goes into its name, for the limits.
         HistoryEntry* owner_entry = const_cast<HistoryEntry*>(owner_of_undo_log(all));
@@ -221,7 +222,10 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
         return false;
     }
 
-    // Runs that left nothing to take back are forgotten.
+    if (listing != host::err::ok) return true;  // nothing to move, and no history to keep
+
+    // Runs that left nothing to take back are forgotten; their numbers are not used again.
+    const uint32_t next = all.empty() ? 1 : all.back().number + 1;
     std::erase_if(all, [&](const HistoryEntry& entry) {
         if (!entry.journal_name.empty() || entry.set_aside()) return false;
         forget(entry);
@@ -230,7 +234,7 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
 
     // The new run's facts appear whole or not at all.
     HistoryEntry run;
-    run.number = all.empty() ? 1 : all.back().number + 1;
+    run.number = next;
     const std::string temporary = host::cat(folder(), number_text(run.number), ".tmp");
     if (fs_.write_text(temporary, facts_text(new_run)) == host::err::ok &&
         fs_.move(temporary, facts_path(run.number)) == host::err::ok)
