@@ -96,9 +96,10 @@ std::vector<HistoryEntry> History::entries(host::Error* error) const {
     return all;
 }
 
-const HistoryEntry* History::owner_of_undo_log(const std::vector<HistoryEntry>& all) {
+std::size_t History::owner_of_undo_log(const std::vector<HistoryEntry>& all) {
     const HistoryEntry* top = newest_undoable(all);
-    return top != nullptr && top->journal_name.empty() ? top : nullptr;
+    return top != nullptr && top->journal_name.empty() ? static_cast<std::size_t>(top - all.data())
+                                                       : all.size();
 }
 
 std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
@@ -158,8 +159,8 @@ std::string History::journal_path(const HistoryEntry& entry,
                                   const std::vector<HistoryEntry>& all) const {
     if (!entry.journal_name.empty()) return folder() + entry.journal_name;
     if (entry.set_aside()) return folder() + entry.set_aside_name;
-    const HistoryEntry* owner = owner_of_undo_log(all);
-    if (owner != nullptr && owner->number == entry.number && undo_log_present())
+    const std::size_t owner = owner_of_undo_log(all);
+    if (owner < all.size() && all[owner].number == entry.number && undo_log_present())
         return undo_log_path();
     return {};
 }
@@ -190,14 +191,13 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     if (moving && e == host::err::ok) {
         // The journal belongs to the newest run, unless that one has its journal here already;
         // its size goes into its name, for the limits.
-        HistoryEntry* owner_entry = const_cast<HistoryEntry*>(owner_of_undo_log(all));
-        if (owner_entry == nullptr) {
+        const std::size_t at = owner_of_undo_log(all);
+        if (at == all.size()) {
             HistoryEntry current;
             current.number = all.empty() ? 1 : all.back().number + 1;
             all.push_back(current);
-            owner_entry = &all.back();
         }
-        HistoryEntry& owner = *owner_entry;
+        HistoryEntry& owner = all[at];
         std::string bytes;
         if (fs_.read_text(undo_log_path(), bytes) == host::err::ok) {
             host::TextReader reader(bytes);
@@ -303,10 +303,10 @@ void History::settle() {
 
 void History::set_aside_newest() {
     const std::vector<HistoryEntry> all = entries();
-    const HistoryEntry* owner = owner_of_undo_log(all);
-    if (owner == nullptr || !undo_log_present()) return;
-    if (fs_.move(undo_log_path(),
-                 host::cat(folder(), number_text(owner->number), "_unlesbar.log")) == host::err::ok)
+    const std::size_t owner = owner_of_undo_log(all);
+    if (owner == all.size() || !undo_log_present()) return;
+    if (fs_.move(undo_log_path(), host::cat(folder(), number_text(all[owner].number),
+                                            "_unlesbar.log")) == host::err::ok)
         settle();
 }
 

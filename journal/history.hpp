@@ -97,8 +97,8 @@ class History {
     void forget(const HistoryEntry& entry);
     // The entry undo.log belongs to, when it is present: the newest that is not set aside,
     // unless that one has its journal here (then undo.log stands alone, as the last entry).
-    [[nodiscard]] static const HistoryEntry* owner_of_undo_log(
-        const std::vector<HistoryEntry>& all);
+    // Its place in all, or all.size() when there is none.
+    [[nodiscard]] static std::size_t owner_of_undo_log(const std::vector<HistoryEntry>& all);
     [[nodiscard]] std::string facts_path(uint32_t number) const;
 
     host::FileSystem& fs_;
