@@ -8,6 +8,7 @@
 #include "journal/program_files.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
+#include "ui/history.hpp"
 #include "ui/logbook_menu.hpp"
 #include "ui/preferences.hpp"
 
@@ -98,6 +99,8 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     std::string found;
     f.mnuundo.enabled = found_in_program_folder(f, program_files::undo_journal, true, found) &&
                         host::to_upper(found) == program_files::undo_journal_upper;
+    // Earlier runs in the history can be taken back too.
+    if (!f.mnuundo.enabled) f.mnuundo.enabled = ui::history_holds_run(f);
     if (engine::on(g.logbuch_an)) {
         for (const std::string_view name : program_files::logbuch::all) {
             if (found_in_program_folder(f, name, false, found)) continue;

@@ -7,6 +7,10 @@ namespace ravelin::engine {
 OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
     program_found_ = fs.folder_stamp(g.programmpfad, program_) == host::err::ok;
     data_found_ = !g.datenpfad.empty() && fs.folder_stamp(g.datenpfad, data_) == host::err::ok;
+    // Everything in the history folder is the program's own.
+    history_found_ = program_found_ &&
+                     fs.folder_stamp(g.programmpfad + std::string(program_files::history_folder),
+                                     history_) == host::err::ok;
 }
 
 OwnFiles::Kind OwnFiles::kind(const host::FolderStamp& s) const {
@@ -15,6 +19,7 @@ OwnFiles::Kind OwnFiles::kind(const host::FolderStamp& s) const {
     };
     if (program_found_ && same(program_)) return Kind::program_folder;
     if (data_found_ && same(data_)) return Kind::data_folder;
+    if (history_found_ && same(history_)) return Kind::history_folder;
     return Kind::other;
 }
 
@@ -31,6 +36,8 @@ bool OwnFiles::is_own(Kind kind, std::string_view name) const {
             return program_files::is_own_file(name, g_.programmname);
         case Kind::data_folder:
             return program_files::is_data_file(name);
+        case Kind::history_folder:
+            return true;
         case Kind::other:
             break;
     }

@@ -17,7 +17,7 @@ class OwnFiles {
     OwnFiles(host::FileSystem& fs, const Global& g);
 
     // Which of the two folders a folder is, by its identity.
-    enum class Kind : uint8_t { other, program_folder, data_folder };
+    enum class Kind : uint8_t { other, program_folder, data_folder, history_folder };
     [[nodiscard]] Kind kind(const host::FolderStamp& s) const;
     [[nodiscard]] Kind kind(const std::string& folder) const;
 
@@ -29,6 +29,8 @@ class OwnFiles {
     const Global& g_;
     host::FolderStamp program_{};
     host::FolderStamp data_{};
+    host::FolderStamp history_{};
+    bool history_found_ = false;
     bool program_found_ = false;
     bool data_found_ = false;
 };

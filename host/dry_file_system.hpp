@@ -49,6 +49,10 @@ class DryFileSystem final : public FileSystem {
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
     [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
     [[nodiscard]] std::vector<std::string> volumes() override;
+    // The program's own files: a folder that is there is fine (a run's plan makes none); a move
+    // is the text read, written under the new name and removed, all in memory.
+    [[nodiscard]] Error make_folder(const std::string& path) override;
+    [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
 
     // How many folders were read from the real file system so far.
     [[nodiscard]] std::size_t folders_read() const { return folders_read_; }

@@ -153,4 +153,21 @@ Error DryFileSystem::truncate(const std::string& path, uint64_t size) {
     return err::ok;
 }
 
+Error DryFileSystem::make_folder(const std::string& path) {
+    std::string folder = path;
+    if (folder.empty() || folder.back() != kSeparator) folder += kSeparator;
+    Found r;
+    if (walk(folder, r) == err::ok) return err::ok;
+    return err::path_access_error;
+}
+
+Error DryFileSystem::move(const std::string& old_path, const std::string& new_path) {
+    std::string probe;
+    if (find(new_path, true, probe) == err::ok) return err::file_exists;
+    std::string bytes;
+    if (const Error e = read_text(old_path, bytes); e != err::ok) return e;
+    if (const Error e = write_text(new_path, bytes); e != err::ok) return e;
+    return remove(old_path);
+}
+
 }  // namespace ravelin::host

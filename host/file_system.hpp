@@ -132,6 +132,12 @@ class FileSystem {
 
     // Mount points of real file systems, each ending in '/', root first.
     [[nodiscard]] virtual std::vector<std::string> volumes() = 0;
+
+    // For the program's own files only: makes the folder path (its parent must exist; one
+    // already there is fine), and moves a file into another folder of the same disk under a
+    // new name, never replacing anything.
+    [[nodiscard]] virtual Error make_folder(const std::string& path) = 0;
+    [[nodiscard]] virtual Error move(const std::string& old_path, const std::string& new_path) = 0;
 };
 
 }  // namespace ravelin::host

@@ -42,6 +42,8 @@ class PosixFileSystem final : public FileSystem {
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
     [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
     [[nodiscard]] std::vector<std::string> volumes() override;
+    [[nodiscard]] Error make_folder(const std::string& path) override;
+    [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
 
   private:
     struct Resolved;  // a program path turned into host names (defined in the .cpp)

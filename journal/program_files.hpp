@@ -17,6 +17,8 @@ inline constexpr std::string_view undo_journal = "undo.log";
 // The journal's name in capitals, as the journal is also recognised.
 inline constexpr std::string_view undo_journal_upper = "UNDO.LOG";
 inline constexpr std::string_view marker = "gestartet.ktr";
+// The folder beside the journal that keeps the journals of earlier runs.
+inline constexpr std::string_view history_folder = "verlauf";
 inline constexpr std::string_view settings_extension = ".ini";
 
 // The settings file's name for a program name.
@@ -60,6 +62,7 @@ inline constexpr std::array<std::string_view, 10> data_files = {
     if (is_data_file(name)) return true;
     if (host::equal_ignoring_case(name, undo_journal)) return true;
     if (host::equal_ignoring_case(name, marker)) return true;
+    if (host::equal_ignoring_case(name, history_folder)) return true;
     if (host::equal_ignoring_case(name, settings(programmname))) return true;
     for (const std::string_view l : logbuch::all)
         if (host::equal_ignoring_case(name, l)) return true;

@@ -1,5 +1,6 @@
 #include "qt/main_window.hpp"
 
+#include "qt/history_window.hpp"
 #include "qt/preview_window.hpp"
 
 #include <QAction>

@@ -7,6 +7,7 @@
 #include "qt/frminput_dialog.hpp"
 #include "qt/help_topic.hpp"
 #include "qt/main_window.hpp"
+#include "qt/history_window.hpp"
 #include "qt/qt_view.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/browser_events.hpp"
@@ -112,7 +113,12 @@ void MainWindow::build_menus() {
         set_working(false);
     });
 
-    // The history's entry "Verlauf…" joins here, before the help menu.
+    add_history_menu(this, f, [this](const auto& h) {
+        set_working(true);
+        handle(h);
+        set_working(false);
+    });
+
     QMenu* mnuf = add_menu(nullptr, "mnuf", f.mnuf);
     add_item(mnuf, "mnuinfo", f.mnuinfo, ui::mnuinfo_Click);
     add_item(mnuf, "mnuueber", f.mnuueber, ui::mnuueber_Click);

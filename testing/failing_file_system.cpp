@@ -124,6 +124,16 @@ host::Error FailingFileSystem::truncate(const std::string& path, uint64_t size) 
     return inner().truncate(path, size);
 }
 
+host::Error FailingFileSystem::make_folder(const std::string& path) {
+    if (const auto e = count(FsOp::make_folder, path)) return *e;
+    return inner().make_folder(path);
+}
+
+host::Error FailingFileSystem::move(const std::string& old_path, const std::string& new_path) {
+    if (const auto e = count(FsOp::move, old_path)) return *e;
+    return inner().move(old_path, new_path);
+}
+
 host::Error FailingFileSystem::folder_stamp(const std::string& folder, host::FolderStamp& out) {
     if (const auto e = count(FsOp::folder_stamp, folder)) return *e;
     return inner().folder_stamp(folder, out);

@@ -27,6 +27,8 @@ enum class FsOp {
     // Opening a file for a run. Appends to and cuts of such a file count as append_text and
     // truncate, with the file's path.
     open_append,
+    make_folder,
+    move,
 };
 
 class FailingFileSystem final : public ForwardingFileSystem {
@@ -57,6 +59,8 @@ class FailingFileSystem final : public ForwardingFileSystem {
     host::Error read_text(const std::string& path, std::string& bytes) override;
     host::Error truncate(const std::string& path, uint64_t size) override;
     host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override;
+    host::Error make_folder(const std::string& path) override;
+    host::Error move(const std::string& old_path, const std::string& new_path) override;
 
   private:
     class FailingOpenFile;
@@ -72,7 +76,7 @@ class FailingFileSystem final : public ForwardingFileSystem {
     std::optional<host::Error> count(FsOp op, const std::string& path);
 
     std::vector<Rule> rules_;
-    int counts_[static_cast<int>(FsOp::open_append) + 1] = {};
+    int counts_[static_cast<int>(FsOp::move) + 1] = {};
 };
 
 }  // namespace ravelin::testing

@@ -50,6 +50,10 @@ class ForwardingFileSystem : public host::FileSystem {
         return inner_.folder_stamp(folder, out);
     }
     std::vector<std::string> volumes() override { return inner_.volumes(); }
+    host::Error make_folder(const std::string& path) override { return inner_.make_folder(path); }
+    host::Error move(const std::string& old_path, const std::string& new_path) override {
+        return inner_.move(old_path, new_path);
+    }
 
   protected:
     [[nodiscard]] host::FileSystem& inner() { return inner_; }

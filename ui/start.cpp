@@ -3,6 +3,7 @@
 #include "engine/folder_run.hpp"
 #include "engine/subfolder_run.hpp"
 #include "ui/browser.hpp"
+#include "ui/history.hpp"
 #include "ui/window_ports.hpp"
 
 namespace ravelin::ui {
@@ -45,7 +46,8 @@ void cmdstart_Click(Frm2& f) {
     engine::Global& g = f.g;
     // Every mode.
     g.keine_warnung = 0;
-    f.journal.undo_lösch(g.undo_gefunden);
+    // The journal of the run before goes into the history.
+    history_move_in(f);
     f.listfehler.items.clear();
     f.xvony.caption.clear();
     engine::klang(g, f.view, "start.wav");

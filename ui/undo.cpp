@@ -2,6 +2,7 @@
 
 #include "engine/restore.hpp"
 #include "ui/browser.hpp"
+#include "ui/history.hpp"
 #include "host/text.hpp"
 #include "ui/window_ports.hpp"
 
@@ -15,6 +16,7 @@ void mnuundo_Click(Frm2& f) {
     f.listfehler.items.clear();
     f.lblfarbe.visible = true;
 
+    history_before_restore(f);
     WindowPorts ports(f);
     engine::RunContext ctx = run_context(f, ports);
     const engine::RestoreReport report = engine::restore(ctx);
@@ -40,7 +42,8 @@ void mnuundo_Click(Frm2& f) {
         f.lblstatus.caption = "Aktion: WIEDERHERGESTELLT !!"_cp;
         f.cmdstart.enabled = false;
     }
-    f.mnuundo.enabled = false;
+    // The run before becomes the newest; while one is left, it can be taken back.
+    f.mnuundo.enabled = history_after_restore(f);
     f.lblfarbe.visible = false;
     engine::klang(g, f.view, "undo.wav");
     if (!report.not_restored.empty())

@@ -198,7 +198,10 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
     ASSERT_NE(progress, nullptr);
     EXPECT_FALSE(progress->isVisible());
     std::vector<QRect> places;
-    for (QWidget* w : window.findChildren<QWidget*>()) places.push_back(w->geometry());
+    // What the user sees of the window: a dialog it owns but does not show lays itself out when
+    // it pleases.
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (w->isVisible()) places.push_back(w->geometry());
     const QRegularExpression count("^[0-3] von 3$");
 
     struct Seen {
@@ -236,7 +239,8 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
     EXPECT_FALSE(progress->isVisible());
 
     std::vector<QRect> after;
-    for (QWidget* w : window.findChildren<QWidget*>()) after.push_back(w->geometry());
+    for (QWidget* w : window.findChildren<QWidget*>())
+        if (w->isVisible()) after.push_back(w->geometry());
     EXPECT_EQ(after, places);
 }
 

@@ -1,0 +1,82 @@
+// The two calls the program makes only for its own files: making its history folder and moving
+// a journal between that folder and the program's folder.
+
+#include <fcntl.h>
+#include <stdio.h>  // renameat2, RENAME_NOREPLACE
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "host/posix_file_system.hpp"
+#include "host/text.hpp"
+
+namespace ravelin::host {
+
+namespace {
+
+// The host path of a program path as the disk spells it, split at its last separator.
+struct HostPath {
+    std::string folder;  // without a trailing separator ("" for the root)
+    std::string name;
+    [[nodiscard]] std::string full() const { return folder + kSeparator + name; }
+};
+
+[[nodiscard]] Error host_path(FileSystem& fs, const std::string& path, bool must_exist,
+                              HostPath& out) {
+    std::string body = path;
+    while (body.size() > 1 && body.back() == kSeparator) body.pop_back();
+    const std::size_t slash = body.rfind(kSeparator);
+    if (slash == std::string::npos || slash + 1 == body.size()) return err::invalid_argument;
+    const std::string name = body.substr(slash + 1);
+    if (name == "." || name == ".." || name.find('\0') != std::string::npos)
+        return err::invalid_argument;
+    std::string folder;
+    if (const Error e = fs.resolve(body.substr(0, slash + 1), folder); e != err::ok) return e;
+    while (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
+    out.folder = to_utf8(folder);
+    if (!must_exist) {
+        out.name = to_utf8(name);
+        return err::ok;
+    }
+    std::string found;
+    if (const Error e = fs.find(body, /*include_hidden=*/true, found); e != err::ok) return e;
+    out.name = to_utf8(found);
+    return err::ok;
+}
+
+}  // namespace
+
+Error PosixFileSystem::make_folder(const std::string& path) {
+    HostPath p;
+    if (const Error e = host_path(*this, path, /*must_exist=*/false, p); e != err::ok) return e;
+    const std::string full = p.full();
+    const bool was_current = listings_.current(p.folder);
+    if (::mkdir(full.c_str(), 0755) != 0) {
+        if (errno != EEXIST) return error_from_errno(errno);
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return err::ok;
+        return err::file_exists;
+    }
+    listings_.note_change(p.folder, was_current, nullptr, &p.name);
+    return err::ok;
+}
+
+Error PosixFileSystem::move(const std::string& old_path, const std::string& new_path) {
+    restore_dir_ = posix::Fd();
+    HostPath from;
+    HostPath to;
+    if (const Error e = host_path(*this, old_path, /*must_exist=*/true, from); e != err::ok)
+        return e;
+    if (const Error e = host_path(*this, new_path, /*must_exist=*/false, to); e != err::ok)
+        return e;
+    const bool from_current = listings_.current(from.folder);
+    const bool to_current = listings_.current(to.folder);
+    if (::renameat2(AT_FDCWD, from.full().c_str(), AT_FDCWD, to.full().c_str(), RENAME_NOREPLACE) !=
+        0)
+        return error_from_errno(errno);
+    listings_.note_change(from.folder, from_current, &from.name, nullptr);
+    listings_.note_change(to.folder, to_current && from.folder != to.folder, nullptr, &to.name);
+    return err::ok;
+}
+
+}  // namespace ravelin::host

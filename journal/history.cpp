@@ -1,0 +1,320 @@
+#include "journal/history.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "host/text.hpp"
+#include "host/text_reader.hpp"
+#include "journal/program_files.hpp"
+
+namespace ravelin::journal {
+
+using namespace host::literals;
+
+namespace {
+
+constexpr std::string_view kFactsHeader = "ravelin-verlauf 1";
+constexpr std::size_t kDigits = 8;
+
+std::string number_text(uint32_t n) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%08u", n);
+    return buffer;
+}
+
+// Reads a decimal number at the front of text; false when there is none.
+template <typename T>
+bool take_number(std::string_view& text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ec != std::errc() || end == text.data()) return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+}  // namespace
+
+// The newest entry that is not set aside, or null.
+const HistoryEntry* newest_undoable(const std::vector<HistoryEntry>& all) {
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (!it->set_aside()) return &*it;
+    return nullptr;
+}
+
+namespace {
+
+bool ends_with(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+std::string facts_text(const RunFacts& facts) {
+    return host::cat(kFactsHeader, "\r\n", facts.when, "\r\n", facts.action, "\r\n", facts.texts,
+                     "\r\n", facts.folder, "\r\n", facts.mode, "\r\n");
+}
+
+bool parse_facts(const std::string& text, RunFacts& facts) {
+    host::TextReader reader(text);
+    std::string header;
+    if (reader.read_line(header) != host::err::ok || header != kFactsHeader) return false;
+    for (std::string* field : {&facts.when, &facts.action, &facts.texts, &facts.folder})
+        if (reader.read_line(*field) != host::err::ok) return false;
+    return reader.read_line(facts.mode) == host::err::ok;
+}
+
+History::History(host::FileSystem& fs, const std::string& program_folder, Messages& messages,
+                 HistoryLimits limits)
+    : fs_(fs), program_folder_(program_folder), messages_(messages), limits_(limits) {}
+
+std::string History::folder() const {
+    return host::cat(program_folder_, program_files::history_folder,
+                     std::string(1, host::kSeparator));
+}
+
+std::string History::undo_log_path() const {
+    return host::cat(program_folder_, program_files::undo_journal);
+}
+
+std::string History::facts_path(uint32_t number) const {
+    return host::cat(folder(), number_text(number), ".txt");
+}
+
+std::vector<HistoryEntry> History::entries(host::Error* error) const {
+    std::vector<HistoryEntry> all = entries_in_folder(error);
+    if (error != nullptr && *error != host::err::ok) return all;
+    // undo.log is the newest run's journal; when that run's facts are missing, or the newest
+    // run already has its journal here, it stands for a run of its own.
+    if (undo_log_present()) {
+        const HistoryEntry* top = newest_undoable(all);
+        if (top == nullptr || !top->journal_name.empty()) {
+            HistoryEntry current;
+            current.number = all.empty() ? 1 : all.back().number + 1;
+            all.push_back(current);
+        }
+    }
+    return all;
+}
+
+std::size_t History::owner_of_undo_log(const std::vector<HistoryEntry>& all) {
+    const HistoryEntry* top = newest_undoable(all);
+    return top != nullptr && top->journal_name.empty() ? static_cast<std::size_t>(top - all.data())
+                                                       : all.size();
+}
+
+std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
+    std::vector<HistoryEntry> all;
+    std::vector<host::DirEntry> listing;
+    const host::Error e = fs_.list(folder(), listing);
+    if (error != nullptr) *error = e;
+    if (e != host::err::ok && error != nullptr) return all;
+    if (e == host::err::ok) {
+        for (const host::DirEntry& d : listing) {
+            if (d.is_folder || d.name.size() < kDigits + 4) continue;
+            std::string_view rest = d.name;
+            uint32_t number = 0;
+            if (!take_number(rest, number) || number == 0) continue;
+            HistoryEntry parsed;
+            parsed.number = number;
+            if (rest == ".txt") {
+                parsed.has_facts = true;
+            } else if (rest == "_unlesbar.log") {
+                parsed.set_aside_name = d.name;
+            } else if (rest.size() > 4 && rest[0] == '_' && ends_with(rest, ".log")) {
+                rest.remove_prefix(1);
+                if (!take_number(rest, parsed.records) || rest.empty() || rest[0] != '_') continue;
+                rest.remove_prefix(1);
+                if (!take_number(rest, parsed.bytes) || rest != ".log") continue;
+                parsed.journal_name = d.name;
+            } else {
+                continue;
+            }
+            auto it = std::find_if(all.begin(), all.end(),
+                                   [&](const HistoryEntry& e) { return e.number == number; });
+            if (it == all.end()) {
+                all.push_back(parsed);
+            } else if (parsed.has_facts) {
+                it->has_facts = true;
+            } else if (parsed.set_aside()) {
+                it->set_aside_name = parsed.set_aside_name;
+            } else if (it->journal_name.empty()) {
+                it->journal_name = parsed.journal_name;
+                it->records = parsed.records;
+                it->bytes = parsed.bytes;
+            }
+        }
+    }
+    std::sort(all.begin(), all.end(),
+              [](const HistoryEntry& a, const HistoryEntry& b) { return a.number < b.number; });
+    return all;
+}
+
+bool History::undo_log_present() const {
+    std::string found;
+    return fs_.find(undo_log_path(), /*include_hidden=*/true, found) == host::err::ok &&
+           host::to_upper(found) == program_files::undo_journal_upper;
+}
+
+std::string History::journal_path(const HistoryEntry& entry,
+                                  const std::vector<HistoryEntry>& all) const {
+    if (!entry.journal_name.empty()) return folder() + entry.journal_name;
+    if (entry.set_aside()) return folder() + entry.set_aside_name;
+    const std::size_t owner = owner_of_undo_log(all);
+    if (owner < all.size() && all[owner].number == entry.number && undo_log_present())
+        return undo_log_path();
+    return {};
+}
+
+host::Error History::read_facts(const HistoryEntry& entry, RunFacts& facts) const {
+    if (!entry.has_facts) return host::err::file_not_found;
+    std::string text;
+    if (const host::Error e = fs_.read_text(facts_path(entry.number), text); e != host::err::ok)
+        return e;
+    return parse_facts(text, facts) ? host::err::ok : host::err::past_end_of_file;
+}
+
+bool History::move_in(const RunFacts& new_run, std::string& found) {
+    found.clear();
+    std::string folder_path = folder();
+    folder_path.pop_back();
+    (void)fs_.make_folder(folder_path);
+    host::Error e = fs_.find(undo_log_path(), /*include_hidden=*/true, found);
+    if (e == host::err::file_not_found || e == host::err::path_not_found) {
+        e = host::err::ok;
+        found.clear();
+    }
+    // Without a reading of the folder, no number is known to be free: the journal stays.
+    host::Error listing = host::err::ok;
+    std::vector<HistoryEntry> all = entries_in_folder(&listing);
+    const bool moving = e == host::err::ok && found == program_files::undo_journal;
+    if (moving) e = listing;
+    if (moving && e == host::err::ok) {
+        // The journal belongs to the newest run, unless that one has its journal here already;
+        // its size goes into its name, for the limits.
+        const std::size_t at = owner_of_undo_log(all);
+        if (at == all.size()) {
+            HistoryEntry current;
+            current.number = all.empty() ? 1 : all.back().number + 1;
+            all.push_back(current);
+        }
+        HistoryEntry& owner = all[at];
+        std::string bytes;
+        if (fs_.read_text(undo_log_path(), bytes) == host::err::ok) {
+            host::TextReader reader(bytes);
+            std::string line;
+            uint32_t lines = 0;
+            while (!reader.at_end()) {
+                (void)reader.read_line(line);
+                ++lines;
+            }
+            owner.records = lines / 2;
+            owner.bytes = bytes.size();
+        }
+        const std::string name =
+            host::cat(number_text(owner.number), "_", std::to_string(owner.records), "_",
+                      std::to_string(owner.bytes), ".log");
+        e = fs_.move(undo_log_path(), folder() + name);
+        if (e == host::err::ok) owner.journal_name = name;
+    }
+    if (e != host::err::ok) {
+        messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
+                                    std::to_string(e)));
+        return false;
+    }
+
+    if (listing != host::err::ok) return true;  // nothing to move, and no history to keep
+
+    // Runs that left nothing to take back are forgotten; their numbers are not used again.
+    const uint32_t next = all.empty() ? 1 : all.back().number + 1;
+    std::erase_if(all, [&](const HistoryEntry& entry) {
+        if (!entry.journal_name.empty() || entry.set_aside()) return false;
+        forget(entry);
+        return true;
+    });
+
+    // The new run's facts appear whole or not at all.
+    HistoryEntry run;
+    run.number = next;
+    const std::string temporary = host::cat(folder(), number_text(run.number), ".tmp");
+    if (fs_.write_text(temporary, facts_text(new_run)) == host::err::ok &&
+        fs_.move(temporary, facts_path(run.number)) == host::err::ok)
+        run.has_facts = true;
+    else
+        (void)fs_.remove(temporary);
+    all.push_back(run);
+    prune(all);
+    return true;
+}
+
+void History::prune(std::vector<HistoryEntry>& all) {
+    // The newest run with a journal, and every run after it, always stay.
+    std::size_t keep_from = all.size();
+    for (std::size_t i = all.size(); i-- > 0;)
+        if (!all[i].journal_name.empty()) {
+            keep_from = i;
+            break;
+        }
+    std::size_t runs = all.size();
+    uint64_t bytes = 0;
+    for (const HistoryEntry& e : all) bytes += e.bytes;
+    std::size_t i = 0;
+    for (; i < keep_from && (runs > limits_.runs || bytes > limits_.bytes); ++i) {
+        forget(all[i]);
+        --runs;
+        bytes -= all[i].bytes;
+    }
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(i));
+
+    // Facts a kill left half written.
+    std::vector<host::DirEntry> listing;
+    if (fs_.list(folder(), listing) != host::err::ok) return;
+    for (const host::DirEntry& d : listing)
+        if (!d.is_folder && ends_with(d.name, ".tmp")) (void)fs_.remove(folder() + d.name);
+}
+
+void History::forget(const HistoryEntry& entry) {
+    // The journal first: facts without it are a run with nothing to take back.
+    if (!entry.journal_name.empty()) (void)fs_.remove(folder() + entry.journal_name);
+    if (entry.set_aside()) (void)fs_.remove(folder() + entry.set_aside_name);
+    if (entry.has_facts) (void)fs_.remove(facts_path(entry.number));
+}
+
+void History::bring_back_newest() {
+    // Only where the newest run's journal lies in the folder is undo.log looked for.
+    const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+    const HistoryEntry* top = newest_undoable(all);
+    if (top == nullptr || top->journal_name.empty() || undo_log_present()) return;
+    (void)fs_.move(folder() + top->journal_name, undo_log_path());
+}
+
+void History::settle() {
+    if (undo_log_present()) return;
+    const std::vector<HistoryEntry> all = entries();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (it->set_aside()) continue;
+        if (it->journal_name.empty()) {
+            forget(*it);
+            continue;
+        }
+        (void)fs_.move(folder() + it->journal_name, undo_log_path());
+        return;
+    }
+}
+
+void History::set_aside_newest() {
+    const std::vector<HistoryEntry> all = entries();
+    const std::size_t owner = owner_of_undo_log(all);
+    if (owner == all.size() || !undo_log_present()) return;
+    if (fs_.move(undo_log_path(), host::cat(folder(), number_text(all[owner].number),
+                                            "_unlesbar.log")) == host::err::ok)
+        settle();
+}
+
+bool History::holds_run() const {
+    if (undo_log_present()) return true;
+    const std::vector<HistoryEntry> all = entries();
+    return std::any_of(all.begin(), all.end(),
+                       [](const HistoryEntry& e) { return !e.journal_name.empty(); });
+}
+
+}  // namespace ravelin::journal

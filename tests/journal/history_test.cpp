@@ -1,0 +1,177 @@
+// The history of runs on disk: a journal moves into the history by one rename and keeps its
+// bytes, the limits forget the oldest runs first, and no failing call loses a journal.
+
+#include "journal/history.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/posix_file_system.hpp"
+#include "testing/failing_file_system.hpp"
+#include "testing/named_rows.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace ravelin::journal {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FsOp;
+using testing::PrintTo;  // table rows print as their name
+
+class NoMessages final : public Messages {
+  public:
+    void meldung(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+class HistoryStore : public ::testing::Test {
+  protected:
+    // A run: its facts go in, then it writes its journal as undo.log.
+    void run(const std::string& journal_bytes, HistoryLimits limits = {}) {
+        History h(fs, folder, messages, limits);
+        std::string found;
+        ASSERT_TRUE(h.move_in(facts(++runs), found));
+        if (!journal_bytes.empty()) prog.touch("undo.log", journal_bytes);
+    }
+
+    static RunFacts facts(int n) {
+        return {"01.02.2026 10:00:0" + std::to_string(n % 10), "Grossbuchstaben",
+                "x" + std::to_string(n), "/daten/fotos/", "gesamtes Verzeichnis"};
+    }
+
+    // Every journal the program keeps, newest first, with its bytes.
+    std::vector<std::string> journals() {
+        History h(fs, folder, messages);
+        const auto all = h.entries();
+        std::vector<std::string> out;
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            const std::string path = h.journal_path(*it, all);
+            std::string bytes;
+            if (!path.empty() && real.read_text(path, bytes) == host::err::ok) out.push_back(bytes);
+        }
+        return out;
+    }
+
+    static std::string record(int n) {
+        return "/d/a" + std::to_string(n) + "\r\n/d/A" + std::to_string(n) + "\r\n";
+    }
+
+    testing::TempDir prog;
+    std::string folder = prog.program_path();
+    host::PosixFileSystem real;
+    testing::FailingFileSystem fs{real};
+    NoMessages messages;
+    int runs = 0;
+};
+
+TEST_F(HistoryStore, EveryRunKeepsItsJournalAndFactsWhileUndoLogStaysTheNewest) {
+    run(record(1));
+    run(record(2) + record(3));
+    run(record(4));
+    // undo.log is the newest run's journal byte for byte, the others lie in the history.
+    EXPECT_EQ(prog.read("undo.log"), record(4));
+    EXPECT_EQ(journals(), (std::vector<std::string>{record(4), record(2) + record(3), record(1)}));
+    History h(fs, folder, messages);
+    const auto all = h.entries();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].records, 2u);
+    RunFacts read;
+    ASSERT_EQ(h.read_facts(all[1], read), host::err::ok);
+    EXPECT_EQ(read.texts, "x2");
+    EXPECT_EQ(read.folder, "/daten/fotos/");
+    EXPECT_TRUE(messages.shown.empty());
+
+    // After the newest is taken back (its journal gone), the one before is undo.log again.
+    ASSERT_EQ(real.remove(h.undo_log_path()), host::err::ok);
+    h.settle();
+    EXPECT_EQ(prog.read("undo.log"), record(2) + record(3));
+    EXPECT_EQ(h.entries().size(), 2u);
+    EXPECT_TRUE(h.holds_run());
+}
+
+TEST_F(HistoryStore, ARunThatRenamedNothingLeavesNoEntryBehind) {
+    run(record(1));
+    run("");
+    run(record(2));
+    EXPECT_EQ(journals(), (std::vector<std::string>{record(2), record(1)}));
+}
+
+TEST_F(HistoryStore, AFileThatCannotBeReadIsShownAsSuchAndTheOthersStay) {
+    run(record(1));
+    run(record(2));
+    run(record(3));
+    History h(fs, folder, messages);
+    auto all = h.entries();
+    prog.touch("verlauf/" + std::string(8 - 1, '0') + "2.txt", "kaputt");
+    RunFacts read;
+    EXPECT_NE(h.read_facts(all[1], read), host::err::ok);
+    EXPECT_EQ(h.read_facts(all[0], read), host::err::ok);
+    EXPECT_EQ(journals().size(), 3u);
+}
+
+struct LimitCase {
+    const char* label;
+    HistoryLimits limits;
+    std::vector<int> sizes;  // records per run, oldest first
+    std::vector<int> kept;   // the runs kept, newest first, by their first record
+};
+
+class HistoryLimitsTest : public HistoryStore, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(HistoryLimitsTest, TheOldestGoFirstAndTheNewestAlwaysStays) {
+    const LimitCase& c = GetParam();
+    int next = 0;
+    std::vector<int> first;
+    for (const int size : c.sizes) {
+        std::string bytes;
+        first.push_back(next);
+        for (int i = 0; i < size; ++i) bytes += record(next++);
+        run(bytes, c.limits);
+    }
+    run("", c.limits);  // the next run moves the last journal in and prunes
+    std::vector<std::string> expected;
+    for (const int k : c.kept) {
+        std::string bytes;
+        for (int i = 0; i < c.sizes[static_cast<std::size_t>(k)]; ++i)
+            bytes += record(first[static_cast<std::size_t>(k)] + i);
+        expected.push_back(bytes);
+    }
+    EXPECT_EQ(journals(), expected);
+}
+
+// Limits as {runs, bytes}; record(n) for one-digit n is 14 bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryLimitsTest,
+    ::testing::Values(LimitCase{"runs", {3, 1u << 20}, {1, 1, 1, 1, 1}, {4, 3}},
+                      LimitCase{"bytes", {50, 30}, {1, 1, 1, 1}, {3, 2}},
+                      LimitCase{"newest_kept_whatever_its_size", {50, 10}, {1, 1, 3}, {2}}),
+    testing::row_name);
+
+// A failing call at each step of a move into the history loses no journal: what a restart
+// finds still holds every run.
+TEST_F(HistoryStore, AFailingCallAtAnyStepOfTheMoveInLosesNoJournal) {
+    for (int k = 1;; ++k) {
+        SCOPED_TRACE("call " + std::to_string(k));
+        fs::remove_all(prog.path());
+        fs::create_directories(prog.path());
+        fs.clear();
+        runs = 0;
+        run(record(1));
+        run(record(2));
+        fs.clear();
+        fs.fail(FsOp::any, k, host::err::io_error);
+        History h(fs, folder, messages);
+        std::string found;
+        (void)h.move_in(facts(3), found);
+        const bool failed = fs.calls(FsOp::any) >= k;
+        fs.clear();
+        EXPECT_EQ(journals(), (std::vector<std::string>{record(2), record(1)}));
+        if (!failed) break;
+    }
+}
+
+}  // namespace
+}  // namespace ravelin::journal

@@ -1,0 +1,372 @@
+// Five runs of different actions over awkward names, taken back through the history window:
+// the tree comes back name for name and byte for byte, a file renamed by hand is listed, and
+// a call failing at any step of a move into the history or of the undo loses no run.
+
+#include "ui/history.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/global.hpp"
+#include "testing/forwarding_file_system.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
+#include "testing/tree_snapshot.hpp"
+#include "ui/browser.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
+
+namespace ravelin::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PrintTo;  // table rows print as their name
+namespace a = engine::aktion_code;
+using namespace host::literals;
+using testing::FsOp;
+using testing::tree_snapshot;
+
+// Umlauts, ß, blanks, twins in case, dots, a leading dot.
+const std::vector<std::string> kCorpus = {
+    std::string("Äpfel und Birnen.txt"_cp),
+    std::string("straße.TXT"_cp),
+    "a b  c",
+    "Case",
+    "case",
+    "archiv.tar.gz",
+    ".versteckt",
+    std::string("öl..doc"_cp),
+    "x",
+};
+
+struct Step {
+    std::string_view aktion;
+    const char* davor;
+    const char* dahinter;
+};
+const Step kRuns[] = {
+    {a::grossbuchstaben, "", ""}, {a::leerzeichen, "", ""},     {a::vorsetzen, "v_", ""},
+    {a::anhängen, "", "_h"},      {a::kleinbuchstaben, "", ""},
+};
+
+class HistoryRuns : public testing::Frm2Fixture {
+  protected:
+    HistoryRuns() {
+        g.logbuch_an = 0;
+        g.klang_an = 0;
+        view.fail_on_unexpected = false;
+        make_corpus();
+    }
+
+    void make_corpus() {
+        for (const auto& n : kCorpus) dir.touch(n, "inhalt von " + n);
+        before = tree_snapshot(dir.path());
+    }
+
+    void run(Frm2& m, int i) {
+        const Step& s = kRuns[i];
+        g.aktion = std::string(s.aktion);
+        g.zeichen_davor = s.davor;
+        g.zeichen_dahinter = s.dahinter;
+        m.filebox_refresh();
+        m.filebox.select_all();
+        cmdstart_Click(m);
+    }
+
+    // Takes back every run through the window: the oldest row, then its button.
+    HistoryWindow undo_all(Frm2& m) {
+        HistoryWindow w;
+        verlauf_Load(m, w);
+        if (!w.rows.empty()) {
+            lstverlauf_Click(w, static_cast<int>(w.rows.size()) - 1);
+            cmdbishierhin_Click(m, w);
+        }
+        return w;
+    }
+
+    testing::TreeSnapshot before;
+};
+
+TEST_F(HistoryRuns, FiveRunsComeBackThroughTheWindowNameForNameAndByteForByte) {
+    for (int i = 0; i < 5; ++i) run(f, i);
+    ASSERT_NE(tree_snapshot(dir.path()), before);
+    EXPECT_TRUE(f.mnuundo.enabled);
+
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 5u);
+    EXPECT_EQ(w.rows[0].action, "Kleinbuchstaben");
+    EXPECT_EQ(w.rows[1].action, host::cat("Zeichen anhängen "_cp, "\x84_h\x93"));
+    EXPECT_EQ(w.rows[4].action, "Grossbuchstaben");
+    EXPECT_EQ(w.rows[4].folder, g.ordnerpfad);
+    EXPECT_EQ(w.rows[4].when, "03.03.2001 09:05:00");
+    for (const HistoryRow& r : w.rows) EXPECT_EQ(r.names, "ja") << r.action;
+    EXPECT_FALSE(w.cmdbishierhin.enabled);
+
+    // Down to the third run: the two after it and it come back, the first two stay.
+    lstverlauf_Click(w, 2);
+    ASSERT_TRUE(w.cmdbishierhin.enabled);
+    cmdbishierhin_Click(f, w);
+    EXPECT_EQ(w.rows.size(), 2u);
+    EXPECT_TRUE(f.mnuundo.enabled);
+    // "Rückgängig!" takes back the newest of those left, as before.
+    mnuundo_Click(f);
+    EXPECT_TRUE(f.mnuundo.enabled);
+    undo_all(f);
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    EXPECT_FALSE(f.mnuundo.enabled);
+    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_FALSE(fs::exists(prog.path() / "undo.log"));
+}
+
+TEST_F(HistoryRuns, AFileRenamedByHandBetweenTwoRunsIsListedAndAllOthersComeBack) {
+    run(f, 0);
+    run(f, 1);
+    // "X" since the capitals (the first run); renamed by hand before the third run.
+    fs::rename(dir.path() / "X", dir.path() / "von hand");
+    for (int i = 2; i < 5; ++i) run(f, i);
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 5u);
+    EXPECT_EQ(w.rows[0].names, "ja");
+    EXPECT_EQ(w.rows[4].names, "1 von 6 geändert"_cp);
+
+    undo_all(f);
+    auto expected = before;
+    expected.erase("x");
+    expected["von hand"] = "file: inhalt von x";
+    EXPECT_EQ(tree_snapshot(dir.path()), expected);
+    EXPECT_NE(std::find(f.listfehler.items.begin(), f.listfehler.items.end(), g.ordnerpfad + "x"),
+              f.listfehler.items.end());
+}
+
+// A journal that cannot be read is shown as such and set aside; the runs before it are still
+// taken back, and so are the runs after it.
+TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
+    testing::TempDir other;
+    other.touch("foto.jpg", "bild");
+    const auto other_before = tree_snapshot(other.path());
+    run(f, 0);
+    g.ordnerpfad = other.program_path();
+    f.filebox.path = g.ordnerpfad;
+    run(f, 2);  // "v_" in the other folder
+    g.ordnerpfad = dir.program_path();
+    f.filebox.path = g.ordnerpfad;
+    run(f, 1);
+
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 3u);
+    // The journal of the middle run fails to be read when its turn comes.
+    fs.fail(FsOp::read_text, 2, host::err::io_error, false, "undo.log");
+    fs.fail(FsOp::read_text, 3, host::err::io_error, false, "undo.log");
+    lstverlauf_Click(w, 2);
+    cmdbishierhin_Click(f, w);
+    fs.clear();
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    EXPECT_NE(tree_snapshot(other.path()), other_before);
+    ASSERT_EQ(w.rows.size(), 1u);
+    EXPECT_EQ(w.rows[0].names, "(Journal nicht lesbar)"_cp);
+    EXPECT_EQ(w.rows[0].action, host::cat("Zeichen davorsetzen "_cp, "\x84v_\x93"));
+    EXPECT_FALSE(f.mnuundo.enabled);
+
+    // A later run is taken back before it as usual; the one set aside stays listed.
+    run(f, 3);
+    undo_all(f);
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    verlauf_Load(f, w);
+    EXPECT_EQ(w.rows.size(), 1u);
+}
+
+// A kill between forgetting the run taken back and bringing back the one before leaves the
+// latter's journal in the history and no undo.log: "Rückgängig!" still takes it back.
+TEST_F(HistoryRuns, RückgängigFindsTheNewestJournalInTheHistoryWhenUndoLogIsMissing) {
+    run(f, 0);
+    run(f, 1);
+    mnuundo_Click(f);
+    ASSERT_TRUE(fs::exists(prog.path() / "undo.log"));
+    fs::rename(prog.path() / "undo.log", prog.path() / "verlauf" / "00000001_6_1.log");
+    EXPECT_TRUE(history_holds_run(f));
+    mnuundo_Click(f);
+    EXPECT_EQ(tree_snapshot(dir.path()), before);
+    EXPECT_FALSE(f.mnuundo.enabled);
+    EXPECT_FALSE(history_holds_run(f));
+}
+
+// The history's files are the program's own: a tree run over the program's folder leaves the
+// folder and every file in it as they are.
+TEST_F(HistoryRuns, ATreeRunOverTheProgramsFolderLeavesTheHistoryAlone) {
+    run(f, 0);
+    run(f, 1);
+    const auto history = tree_snapshot(prog.path() / "verlauf");
+    ASSERT_EQ(history.size(), 3u);
+    g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+    g.aktion = std::string(a::grossbuchstaben);
+    ASSERT_EQ(set_dir1_path(f, prog.program_path()), host::err::ok);
+    cmdstart_Click(f);
+    ASSERT_TRUE(fs::is_directory(prog.path() / "verlauf"));
+    auto now = tree_snapshot(prog.path() / "verlauf");
+    // The tree run itself moved the journal of the run before in and wrote its facts.
+    EXPECT_EQ(now.size(), 5u);
+    for (const auto& [name, content] : history) EXPECT_EQ(now[name], content) << name;
+}
+
+// The program's own files: a failing call at each step, in the move into the history of the
+// third run or in the undo of all five, then a restart (a new window over the same folders)
+// and the same undo: everything comes back.
+struct FailurePoint {
+    const char* label;
+    bool in_run;  // else in the undo
+};
+
+class HistoryFailures : public HistoryRuns, public ::testing::WithParamInterface<FailurePoint> {};
+
+TEST_P(HistoryFailures, NoRunIsLost) {
+    for (int k = 1; k < 400; ++k) {
+        SCOPED_TRACE("call " + std::to_string(k));
+        fs.clear();
+        fs::remove_all(dir.path());
+        fs::remove_all(prog.path());
+        fs::create_directories(dir.path());
+        fs::create_directories(prog.path());
+        make_corpus();
+        bool reached = false;
+        {
+            Frm2 m{g, fs, view, clock};
+            m.filebox.path = g.ordnerpfad;
+            for (int i = 0; i < 5; ++i) {
+                const bool here = GetParam().in_run && i == 2;
+                if (here) fs.fail(FsOp::any, k, host::err::io_error, false, prog.program_path());
+                run(m, i);
+                if (here) {
+                    reached = fs.calls(FsOp::any) > 0 && fs.calls(FsOp::any) >= k;
+                    fs.clear();
+                }
+            }
+            if (!GetParam().in_run) {
+                fs.fail(FsOp::any, k, host::err::io_error, false, prog.program_path());
+                undo_all(m);
+                reached = fs.calls(FsOp::any) >= k;
+                fs.clear();
+            }
+        }
+        Frm2 restarted{g, fs, view, clock};
+        restarted.filebox.path = g.ordnerpfad;
+        for (int round = 0; round < 3; ++round) undo_all(restarted);
+        EXPECT_EQ(tree_snapshot(dir.path()), before);
+        if (!reached || HasFailure()) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HistoryFailures,
+                         ::testing::Values(FailurePoint{"move_into_the_history", true},
+                                           FailurePoint{"undo_of_five_runs", false}),
+                         testing::row_name);
+
+// The same with a real kill: a child process dies (SIGKILL) just before its k-th call on the
+// program's folder; the parent then starts afresh over the same folders.
+class KillingFileSystem final : public testing::ForwardingFileSystem {
+  public:
+    KillingFileSystem(host::FileSystem& inner, std::string part)
+        : ForwardingFileSystem(inner), part_(std::move(part)) {}
+    int kill_at = 0;  // 0: never
+    int calls = 0;
+    host::Error list(const std::string& p, std::vector<host::DirEntry>& out) override {
+        count(p);
+        return ForwardingFileSystem::list(p, out);
+    }
+    host::Error find(const std::string& p, bool hidden, std::string& found) override {
+        count(p);
+        return ForwardingFileSystem::find(p, hidden, found);
+    }
+    host::Error remove(const std::string& p) override {
+        count(p);
+        return ForwardingFileSystem::remove(p);
+    }
+    host::Error move(const std::string& p, const std::string& to) override {
+        count(p);
+        return ForwardingFileSystem::move(p, to);
+    }
+    host::Error write_text(const std::string& p, std::string_view bytes) override {
+        count(p);
+        return ForwardingFileSystem::write_text(p, bytes);
+    }
+    host::Error read_text(const std::string& p, std::string& bytes) override {
+        count(p);
+        return ForwardingFileSystem::read_text(p, bytes);
+    }
+    host::Error truncate(const std::string& p, uint64_t size) override {
+        count(p);
+        return ForwardingFileSystem::truncate(p, size);
+    }
+    host::Error open_append(const std::string& p, std::unique_ptr<host::OpenFile>& out,
+                            bool* created) override {
+        count(p);
+        return ForwardingFileSystem::open_append(p, out, created);
+    }
+
+  private:
+    void count(const std::string& p) {
+        if (p.find(part_) == std::string::npos) return;
+        if (++calls == kill_at) ::kill(::getpid(), SIGKILL);
+    }
+    std::string part_;
+};
+
+class HistoryKills : public HistoryRuns, public ::testing::WithParamInterface<FailurePoint> {};
+
+TEST_P(HistoryKills, NoRunIsLost) {
+    int kills = 0;
+    for (int k = 1; k < 400; ++k) {
+        SCOPED_TRACE("killed before call " + std::to_string(k));
+        fs::remove_all(dir.path());
+        fs::remove_all(prog.path());
+        fs::create_directories(dir.path());
+        fs::create_directories(prog.path());
+        make_corpus();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            host::PosixFileSystem own;  // its own watches, not the parent's
+            KillingFileSystem killing(own, prog.program_path());
+            Frm2 m{g, killing, view, clock};
+            m.filebox.path = g.ordnerpfad;
+            for (int i = 0; i < 5; ++i) {
+                if (GetParam().in_run && i == 2) killing.kill_at = killing.calls + k;
+                run(m, i);
+                if (GetParam().in_run && i == 2) killing.kill_at = 0;
+            }
+            if (!GetParam().in_run) {
+                killing.kill_at = killing.calls + k;
+                undo_all(m);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status);
+        kills += killed ? 1 : 0;
+        host::PosixFileSystem after_restart;
+        Frm2 restarted{g, after_restart, view, clock};
+        restarted.filebox.path = g.ordnerpfad;
+        for (int round = 0; round < 3; ++round) undo_all(restarted);
+        EXPECT_EQ(tree_snapshot(dir.path()), before);
+        if (!killed || HasFailure()) break;
+    }
+    EXPECT_GT(kills, 5) << "the kills reached the steps";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, HistoryKills,
+                         ::testing::Values(FailurePoint{"move_into_the_history", true},
+                                           FailurePoint{"undo_of_five_runs", false}),
+                         testing::row_name);
+
+}  // namespace
+}  // namespace ravelin::ui
