@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
@@ -268,6 +269,10 @@ Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Re
 }
 
 // --- FileSystem -------------------------------------------------------------------------------
+
+PosixFileSystem::PosixFileSystem(FolderListings& listings) : listings_(listings) {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& out) {
     out.clear();

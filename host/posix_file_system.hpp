@@ -18,9 +18,12 @@ namespace ravelin::host {
 
 class PosixFileSystem final : public FileSystem {
   public:
-    PosixFileSystem() : listings_(own_listings_) {}
+    // Making one ignores SIGXFSZ for the whole process: a write past a file-size limit
+    // (ulimit -f) then fails with EFBIG, which is reported as a full disk (61), instead of
+    // ending the program.
+    PosixFileSystem() : PosixFileSystem(own_listings_) {}
     // Keeps its folder listings in the given store (tests look at how often it reads).
-    explicit PosixFileSystem(FolderListings& listings) : listings_(listings) {}
+    explicit PosixFileSystem(FolderListings& listings);
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
