@@ -352,7 +352,7 @@ FolderListings::Listing* FolderListings::get(const std::string& folder) {
         return &it->second;
     }
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    if (!stat_folder(folder, st) || !S_ISDIR(st.st_mode)) {
         if (it != listings_.end()) drop(it);
         return nullptr;
     }
@@ -375,7 +375,12 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
         if (const auto it = listings_.find(folder); it != listings_.end()) drop(it);
         return e;
     };
-    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int at = opener_ != nullptr ? opener_->folder_fd(folder) : Opener::kByPath;
+    if (at == Opener::kRefused) return fail(err::path_not_found);
+    // Through the run's handle: a file description of its own, so that reading it leaves the
+    // handle as it is.
+    Fd fd(at >= 0 ? ::openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                  : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.ok()) {
         const int error = errno;
         return fail(error == EACCES || error == EPERM || error == EIO ? error_from_errno(error)
@@ -390,7 +395,8 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
     fresh.ino = st.st_ino;
     fresh.mtime = st.st_mtim;
     fresh.watch = watch(fd.get());
-    DIR* dir = ::fdopendir(::dup(fd.get()));
+    posix::Dir stream(fd.get());
+    DIR* const dir = stream.get();
     if (dir == nullptr) {
         const int error = errno;
         if (fresh.watched() && folder_of_watch_.count(fresh.watch) == 0)
@@ -409,7 +415,6 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
         errno = 0;
     }
     const int read_error = errno;
-    ::closedir(dir);
     const std::size_t count = fresh.entries.size();
     fresh.live.assign(count, true);
     fresh.next_twin.assign(count, kNoSlot);
@@ -467,14 +472,28 @@ FolderListings::Listing* FolderListings::keep(const std::string& folder, Listing
     return &slot;
 }
 
+bool FolderListings::stat_folder(const std::string& folder, struct stat& st) {
+    const int at = opener_ != nullptr ? opener_->folder_fd(folder) : Opener::kByPath;
+    if (at == Opener::kRefused) return false;
+    return at >= 0 ? ::fstat(at, &st) == 0 : ::stat(folder.c_str(), &st) == 0;
+}
+
+bool FolderListings::holds_entry(const std::string& folder, const std::string& host_name) {
+    const int at = opener_ != nullptr ? opener_->folder_fd(folder) : Opener::kByPath;
+    if (at == Opener::kRefused) return false;
+    struct stat st {};
+    return at >= 0 ? ::fstatat(at, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                   : ::lstat(join(folder, host_name).c_str(), &st) == 0;
+}
+
 bool FolderListings::current(const std::string& folder) {
     catch_up();
     const auto it = locate(folder);
     if (it == listings_.end()) return false;
     if (it->second.watched()) return true;
     struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0 && it->second.dev == st.st_dev &&
-        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim))
+    if (stat_folder(folder, st) && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
+        same_time(it->second.mtime, st.st_mtim))
         return true;
     drop(it);
     return false;
@@ -586,8 +605,7 @@ std::vector<std::string> FolderListings::matches(const std::string& folder, std:
         if (round == 1) return found;
         bool stale = !l->watched() && std::any_of(found.begin(), found.end(), [&](const auto& h) {
             if (known != nullptr && h == *known) return false;
-            struct stat st {};
-            return ::lstat(join(folder, h).c_str(), &st) != 0;
+            return !holds_entry(folder, h);
         });
         if (expected != nullptr && std::find(found.begin(), found.end(), *expected) == found.end())
             stale = true;

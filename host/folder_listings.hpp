@@ -16,6 +16,7 @@
 // path: a folder moved away by someone else drops out, but a folder whose parent someone else
 // moves is not noticed. Not safe for use from several threads at once.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -45,6 +46,20 @@ class FolderListings {
             return std::hash<std::string_view>{}(s);
         }
     };
+
+    // While a run holds its folders open (a session), each folder is opened and looked at
+    // through the handle the opener gives for it: kByPath for a folder that is none of the run's,
+    // kRefused (errno set) for one that cannot be reached without following a link.
+    class Opener {
+      public:
+        static constexpr int kByPath = -2;
+        static constexpr int kRefused = -1;
+        virtual int folder_fd(const std::string& folder) = 0;
+
+      protected:
+        ~Opener() = default;
+    };
+    void set_opener(Opener* opener) { opener_ = opener; }
 
     FolderListings() = default;
     ~FolderListings();
@@ -156,6 +171,11 @@ class FolderListings {
 
   private:
     Listing* keep(const std::string& folder, Listing fresh);
+    // The folder's own status (through the opener's handle where it gives one); false with
+    // errno set when it cannot be had.
+    bool stat_folder(const std::string& folder, struct stat& st);
+    // Whether folder holds an entry of this host name.
+    bool holds_entry(const std::string& folder, const std::string& host_name);
     // The listing of folder, looked for first where the last one was found.
     std::unordered_map<std::string, Listing>::iterator locate(const std::string& folder);
     void drop(std::unordered_map<std::string, Listing>::iterator it);
@@ -176,6 +196,7 @@ class FolderListings {
     std::string own_from_;
     std::string own_to_;
     std::string new_key_;  // reused by every rename
+    Opener* opener_ = nullptr;
     uint64_t use_counter_ = 0;
     uint64_t readings_ = 0;
     uint64_t outside_changes_ = 0;

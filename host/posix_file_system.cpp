@@ -124,19 +124,6 @@ int64_t size_of(int fd) {
 
 }  // namespace
 
-struct PosixFileSystem::Resolved {
-    std::string folder;       // host path of the folder holding the entry; empty for "/"
-    std::string name;         // host name of the entry; empty for "/"
-    std::string full;         // host path of the entry
-    std::string spelled;      // the whole path in Windows-1252, trailing '/' kept
-    std::string listed_name;  // the last name in Windows-1252
-    // The entry's own status (links not followed), when the lookup already read it.
-    struct stat st {};
-    bool have_st = false;
-    // False when the path was taken as written without looking at the disk.
-    bool checked = true;
-};
-
 // --- lookup -----------------------------------------------------------------------------------
 
 Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view name,
@@ -284,7 +271,8 @@ Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& ou
     // are in it); otherwise the folder is read, and what is read is kept for lookups as well.
     listings_.catch_up();
     FolderListings::Listing* l = listings_.find(r.full);
-    if (l == nullptr || !l->watched() || l->changed_by_others)
+    // In a session, only a listing of the folder the session holds will do.
+    if (l == nullptr || !l->watched() || l->changed_by_others || !of_session(r.full, l))
         if (const Error e = listings_.read(r.full, &l); e != err::ok) return e;
     l->copy_entries(out);
     return err::ok;
@@ -337,8 +325,14 @@ Error PosixFileSystem::rename_left_over(const std::string& old_path, const std::
         err::ok)
         return err::file_not_found;
     const std::string folder_path = folder.full.empty() ? std::string("/") : folder.full;
-    Fd dir(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.ok()) return err::file_not_found;
+    const int held = folder_fd(folder_path);
+    if (held == kRefused) return err::file_not_found;
+    Fd own;
+    if (held < 0) {
+        own = Fd(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!own.ok()) return err::file_not_found;
+    }
+    const int dir = held >= 0 ? held : own.get();
     const std::string new_host =
         to_utf8(std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1));
     for (const std::string_view target :
@@ -348,8 +342,8 @@ Error PosixFileSystem::rename_left_over(const std::string& old_path, const std::
         for (int i = 0; i < kTemporaryAttempts; ++i) {
             const std::string temporary = temporary_name(target_host, i);
             struct stat st {};
-            if (::fstatat(dir.get(), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
-            if (rename_no_replace(dir.get(), temporary, new_host) != 0)
+            if (::fstatat(dir, temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) break;
+            if (rename_no_replace(dir, temporary, new_host) != 0)
                 return errno == EEXIST ? err::file_exists : error_from_errno(errno);
             listings_.forget(folder_path);
             return err::ok;
@@ -390,8 +384,10 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     // A watched listing is taken without reading its watch first: a twin made since the watch
     // was last read is among the events the guard reads right after the rename, which then
     // goes back. So the watch is read once per rename, not twice.
+    if (folder_fd(folder_host_) == kRefused) return std::nullopt;  // the long way tells why
     FolderListings::Listing* l = listings_.watched(folder_host_);
     if (l == nullptr) l = listings_.get(folder_host_);
+    l = session_listing(folder_host_, l);
     const uint32_t slot = l != nullptr ? l->slot_of(old_host_) : FolderListings::kNoSlot;
     if (slot == FolderListings::kNoSlot) return std::nullopt;
     const Outcome o =
@@ -406,6 +402,14 @@ std::optional<Error> PosixFileSystem::restore_rename() {
     // needs neither the guard nor a listing, only the folder. A kept listing of the folder is
     // given up (a watch would only make the kernel queue two events per rename that nobody
     // reads); it is read again when next needed.
+    const int held = folder_fd(folder_host_);
+    if (held == kRefused) return std::nullopt;
+    if (held >= 0) {  // the session holds the folder
+        if (rename_no_replace(held, old_host_, new_host_) != 0) return std::nullopt;
+        if (listings_.size() != 0) listings_.forget(folder_host_, old_host_);
+        session_renamed(folder_host_, old_host_);
+        return err::ok;
+    }
     if (!restore_dir_.ok() || restore_folder_ != folder_host_) {
         restore_dir_ = Fd(::open(folder_host_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!restore_dir_.ok()) return std::nullopt;
@@ -442,10 +446,13 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
         }
         if (l != nullptr && l->has_twin(key_, old_host)) return {err::file_exists, 0};
     }
-    const bool done = l != nullptr ? rename_no_replace(l->dir.get(), old_host, new_host) == 0
-                                   : rename_no_replace(AT_FDCWD, join(folder, old_host),
-                                                       join(folder, new_host)) == 0;
+    const int held = l != nullptr ? l->dir.get() : folder_fd(folder);
+    if (held == kRefused) return {err::ok, ENOENT};
+    const bool done = held >= 0 ? rename_no_replace(held, old_host, new_host) == 0
+                                : rename_no_replace(AT_FDCWD, join(folder, old_host),
+                                                    join(folder, new_host)) == 0;
     if (!done) return {err::ok, errno == 0 ? EIO : errno};
+    session_renamed(folder, old_host);
     if (l == nullptr) return {err::ok, 0};
     if (slot != FolderListings::kNoSlot && l->entries[slot].host_name == old_host)
         listings_.renamed(folder, *l, slot, new_host, new_name);
@@ -493,6 +500,9 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     const auto look_up_old = [&] {
         return rename_from(old_path, new_path, clash, Spelling::as_given);
     };
+    // A folder of the session that cannot be reached through its handles (a link now).
+    if (folder_fd(old_r.folder) == kRefused)
+        return old_r.checked ? err::path_not_found : look_up_old();
 
     // Only the last name changes: the new folder part has to be the old folder. Anything else
     // (a name holding a '/', another folder, a missing one) is refused as a bad name.
@@ -527,6 +537,7 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     FolderListings::Listing* l = nullptr;
     if (clash == Clash::exact) l = listings_.find(old_r.folder);
     if (l == nullptr) l = listings_.get(old_r.folder);
+    l = session_listing(old_r.folder, l);
     const Outcome o =
         guarded_rename(old_r.folder, l, old_r.name, old_r.listed_name, new_host, new_name, clash);
     if (o.failed_with == 0) {
@@ -539,8 +550,14 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     if (errno != EEXIST) return error_from_errno(errno);
     if (!old_r.checked) return look_up_old();
 
-    Fd dir(::open(old_r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.ok()) return error_from_errno(errno);
+    const int held = folder_fd(old_r.folder);
+    if (held == kRefused) return err::path_not_found;
+    Fd own;
+    if (held < 0) {
+        own = Fd(::open(old_r.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!own.ok()) return error_from_errno(errno);
+    }
+    const int dir = held >= 0 ? held : own.get();
 
     // The new name exists to the file system although the listing has no other entry of that
     // name: on a file system that ignores case it is the file itself. Same device and inode
@@ -549,9 +566,9 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     // respect count as well.
     struct stat old_st {};
     struct stat new_st {};
-    if (::fstatat(dir.get(), old_r.name.c_str(), &old_st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dir, old_r.name.c_str(), &old_st, AT_SYMLINK_NOFOLLOW) != 0)
         return err::file_not_found;
-    if (::fstatat(dir.get(), new_host.c_str(), &new_st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dir, new_host.c_str(), &new_st, AT_SYMLINK_NOFOLLOW) != 0)
         return err::file_exists;
     bool same_file = old_st.st_dev == new_st.st_dev && old_st.st_ino == new_st.st_ino;
     if (!same_file && old_st.st_dev == new_st.st_dev) {
@@ -567,7 +584,8 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     if (S_ISDIR(old_st.st_mode) && !folder_renames_keep_contents(old_r.folder))
         return err::path_access_error;
 
-    const Error e = rename_through_temporary(dir.get(), old_r.name, new_host);
+    const Error e = rename_through_temporary(dir, old_r.name, new_host);
+    if (e == err::ok) session_renamed(old_r.folder, old_r.name);
     FolderListings::Listing* after = nullptr;
     (void)listings_.read(old_r.folder, &after);
     if (e != err::ok) return e;
@@ -583,8 +601,11 @@ Error PosixFileSystem::remove(const std::string& path) {
     struct stat st {};
     if (::lstat(r.full.c_str(), &st) != 0) return error_from_errno(errno);
     if (S_ISDIR(st.st_mode)) return err::path_access_error;  // files only, never a folder
+    const int held = folder_fd(r.folder);
+    if (held == kRefused) return err::path_not_found;
     const bool was_current = listings_.current(r.folder);
-    if (::unlink(r.full.c_str()) != 0) return error_from_errno(errno);
+    if ((held >= 0 ? ::unlinkat(held, r.name.c_str(), 0) : ::unlink(r.full.c_str())) != 0)
+        return error_from_errno(errno);
     listings_.note_change(r.folder, was_current, &r.name, nullptr);
     return err::ok;
 }
@@ -616,7 +637,7 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
     const std::string_view name = std::string_view(path).substr(slash + 1);
     if (!valid_new_name(name)) return err::invalid_argument;
     // A file that exists exactly as written is opened at once.
-    if (plainly_written(path)) {
+    if (!session_.confined && plainly_written(path)) {
         out = Fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
         if (out.ok()) return err::ok;
         if (errno != ENOENT) return error_from_errno(errno);
@@ -629,8 +650,11 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
     // An existing entry in other capitals is the file meant, as on a host that ignores case;
     // otherwise the file is made with the name as given.
     std::string host_name = to_utf8(name);
+    const int held = folder_fd(folder.full);
+    if (held == kRefused) return err::path_not_found;
     struct stat st {};
-    if (::lstat(join(folder.full, host_name).c_str(), &st) != 0) {
+    if ((held >= 0 ? ::fstatat(held, host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW)
+                   : ::lstat(join(folder.full, host_name).c_str(), &st)) != 0) {
         if (errno != ENOENT) return error_from_errno(errno);
         const std::vector<std::string> found = listings_.matches(folder.full, name, nullptr);
         if (found.size() == 1)
@@ -640,7 +664,8 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
     }
     const std::string full = join(folder.full, host_name);
     const bool was_current = made && listings_.current(folder.full);
-    out = Fd(::open(full.c_str(), flags | O_CLOEXEC, 0644));
+    out = Fd(held >= 0 ? ::openat(held, host_name.c_str(), flags | O_CLOEXEC, 0644)
+                       : ::open(full.c_str(), flags | O_CLOEXEC, 0644));
     if (!out.ok()) {
         made = false;
         return error_from_errno(errno);
@@ -788,9 +813,14 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
     // right after a rename (a logbook entry follows each one), the watch is taken as that
     // rename's guard read it a moment ago, with no other call of the program in between.
     const bool just_read = std::exchange(watch_just_read_, false);
+    // A folder of the session's tree is answered through its handle.
+    const int held = stamp_plain_ ? folder_fd(stamp_path_) : kByPath;
+    if (held == kRefused) return err::path_not_found;
     if (stamp_plain_ && listings_.size() != 0) {
         if (!just_read) listings_.catch_up();
-        if (const FolderListings::Listing* l = listings_.watched(stamp_path_)) {
+        const FolderListings::Listing* l = listings_.watched(stamp_path_);
+        if (l != nullptr && held >= 0 && !of_session(stamp_path_, l)) l = nullptr;
+        if (l != nullptr) {
             out = FolderStamp{};
             out.device = static_cast<uint64_t>(l->dev);
             out.inode = static_cast<uint64_t>(l->ino);
@@ -800,14 +830,21 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
             return err::ok;
         }
     }
-    if (!(stamp_plain_ && ::lstat(stamp_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    if (held >= 0) {
+        if (::fstat(held, &st) != 0) return error_from_errno(errno);
+    } else if (!(stamp_plain_ && ::lstat(stamp_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
         std::string path = folder;
         if (path.empty() || path.back() != kSeparator) path += kSeparator;
         Resolved r;
         if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+        const int found = folder_fd(r.full.empty() ? std::string("/") : r.full);
+        if (found == kRefused) return err::path_not_found;
         st = r.st;
-        if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
+        if (found >= 0) {
+            if (::fstat(found, &st) != 0) return error_from_errno(errno);
+        } else if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0) {
             return error_from_errno(errno);
+        }
     }
     out.device = static_cast<uint64_t>(st.st_dev);
     out.inode = static_cast<uint64_t>(st.st_ino);
