@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "host/folder_watch.hpp"
 #include "host/key_index.hpp"
 #include "host/posix_support.hpp"
 
@@ -179,11 +180,10 @@ class FolderListings {
     // The listing of folder, looked for first where the last one was found.
     std::unordered_map<std::string, Listing>::iterator locate(const std::string& folder);
     void drop(std::unordered_map<std::string, Listing>::iterator it);
-    int watch(int dir_fd);
 
     std::unordered_map<std::string, Listing> listings_;
     std::unordered_map<int, std::string> folder_of_watch_;
-    int inotify_ = -2;  // -2: not tried yet; -1: not available
+    FolderWatch watch_;
     // The listing last found (valid while epoch_ is last_epoch_; every drop or keep moves on).
     std::unordered_map<std::string, Listing>::iterator last_;
     std::unordered_map<std::string, Listing>::iterator before_last_;

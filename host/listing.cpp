@@ -1,0 +1,177 @@
+// One kept folder listing: its entries, their keys and the index that finds them.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/folder_listings.hpp"
+#include "host/listing_ops.hpp"
+#include "host/text.hpp"
+
+namespace ravelin::host {
+namespace listing_ops {
+
+namespace {
+
+// A slot's key, for the index to compare with.
+auto slot_keys(const FolderListings::Listing& l) {
+    return [&l](uint32_t s) -> std::string_view { return l.keys[s]; };
+}
+
+}  // namespace
+
+// An entry as the listing shows it. d_type DT_UNKNOWN: its type is looked up.
+DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type,
+                    std::string& key) {
+    DirEntry e;
+    e.host_name = host_name;
+    const std::optional<std::string> cp = from_utf8(host_name);
+    e.renamable = cp.has_value() && !has_control_character(*cp);
+    e.name = cp ? *cp : from_utf8_lossy(host_name);
+    e.hidden = host_name.front() == '.';
+    // A name without a Windows-1252 form can never be asked for.
+    key = cp ? to_lower(*cp) : std::string();
+    // Links count as what they point to (a link to a folder is a folder); a dangling link is a
+    // file. The entry's type usually comes with the listing.
+    if (d_type == DT_DIR) {
+        e.is_folder = true;
+    } else if (d_type == DT_UNKNOWN || d_type == DT_LNK) {
+        struct stat st {};
+        e.is_link = d_type == DT_LNK;
+        if (!e.is_link && ::fstatat(dir_fd, e.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            e.is_link = S_ISLNK(st.st_mode);
+            e.is_folder = S_ISDIR(st.st_mode);
+        }
+        if (e.is_link && ::fstatat(dir_fd, e.host_name.c_str(), &st, 0) == 0)
+            e.is_folder = S_ISDIR(st.st_mode);
+    }
+    return e;
+}
+
+// The key of a host name: its Windows-1252 form in small letters. False when it has none.
+bool key_of(std::string_view host_name, std::string& key) {
+    key.resize(host_name.size());
+    for (std::size_t i = 0; i < host_name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(host_name[i]);
+        if (c >= 0x80) {  // not plain ASCII: the long way
+            const std::optional<std::string> cp = from_utf8(host_name);
+            if (!cp) return false;
+            to_lower(*cp, key);
+            return true;
+        }
+        key[i] = static_cast<char>(lower_char(c));
+    }
+    return true;
+}
+
+// Puts slot (whose key is set and not empty) at the head of its key's chain.
+void fold(FolderListings::Listing& l, uint32_t slot) {
+    const std::string& key = l.keys[slot];
+    const std::size_t h = KeyIndex::hash(key);
+    l.next_twin[slot] = l.folded.find(key, h, slot_keys(l));
+    l.folded.put(key, h, slot, slot_keys(l));
+}
+
+void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
+    ++l.changes;
+    const auto slot = static_cast<uint32_t>(l.entries.size());
+    if (key.empty()) l.unkeyed.emplace(e.host_name, slot);
+    l.entries.push_back(std::move(e));
+    l.keys.push_back(std::move(key));
+    l.live.push_back(true);
+    l.next_twin.push_back(FolderListings::kNoSlot);
+    if (!l.keys.back().empty()) fold(l, slot);
+}
+
+// Takes slot out of its key's chain (before its key changes); a key left without slots leaves
+// the index.
+void unfold(FolderListings::Listing& l, uint32_t slot) {
+    const std::string& key = l.keys[slot];
+    if (key.empty()) return;
+    const std::size_t h = KeyIndex::hash(key);
+    const uint32_t head = l.folded.find(key, h, slot_keys(l));
+    if (head == KeyIndex::kNone) return;
+    const uint32_t next = l.next_twin[slot];
+    l.next_twin[slot] = FolderListings::kNoSlot;
+    if (head == slot) {
+        if (next == FolderListings::kNoSlot)
+            l.folded.erase(key, h, slot_keys(l));
+        else
+            l.folded.put(key, h, next, slot_keys(l));
+        return;
+    }
+    for (uint32_t at = head; at != FolderListings::kNoSlot; at = l.next_twin[at])
+        if (l.next_twin[at] == slot) {
+            l.next_twin[at] = next;
+            break;
+        }
+}
+
+void remove_slot(FolderListings::Listing& l, uint32_t slot) {
+    ++l.changes;
+    if (l.keys[slot].empty()) l.unkeyed.erase(l.entries[slot].host_name);
+    unfold(l, slot);
+    l.live[slot] = false;
+    l.entries[slot] = {};
+    l.keys[slot].clear();
+    ++l.dead;
+}
+
+void remove_slot(FolderListings::Listing& l, std::string_view host_name) {
+    const uint32_t slot = l.slot_of(host_name);
+    if (slot != FolderListings::kNoSlot) remove_slot(l, slot);
+}
+
+// An unwatched listing takes the folder's time stamp after the program's own change.
+void take_own_stamp(FolderListings::Listing& l) {
+    if (l.watched()) return;
+    struct stat st {};
+    if (::fstat(l.dir.get(), &st) != 0) return;
+    l.dev = st.st_dev;
+    l.ino = st.st_ino;
+    l.mtime = st.st_mtim;
+    l.own_mtime = st.st_mtim;
+    l.racy = false;
+}
+
+}  // namespace listing_ops
+
+using listing_ops::key_of;
+
+uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
+    thread_local std::string key;
+    if (!key_of(host_name, key)) {
+        const auto it = unkeyed.find(host_name);
+        return it == unkeyed.end() ? kNoSlot : it->second;
+    }
+    return slot_of(host_name, key);
+}
+
+uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key) const {
+    // The head of the chain is most often the entry itself: its host name tells that its key
+    // is the one looked for, without a look at the key.
+    const uint32_t first = folded.find_if(KeyIndex::hash(key), [&](uint32_t s) {
+        return entries[s].host_name == host_name || keys[s] == key;
+    });
+    for (uint32_t slot = first; slot != kNoSlot; slot = next_twin[slot])
+        if (entries[slot].host_name == host_name) return slot;
+    return kNoSlot;
+}
+
+bool FolderListings::Listing::has_twin(std::string_view folded, std::string_view self) const {
+    for (uint32_t slot = first_with_key(folded); slot != kNoSlot; slot = next_twin[slot])
+        if (entries[slot].host_name != self) return true;
+    return false;
+}
+
+void FolderListings::Listing::copy_entries(std::vector<DirEntry>& out) const {
+    out.clear();
+    out.reserve(entries.size() - dead);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (live[i]) out.push_back(entries[i]);
+}
+
+}  // namespace ravelin::host
