@@ -16,13 +16,8 @@
 
 namespace ravelin::host {
 
-using listing_ops::add_slot;
-using listing_ops::fold;
 using listing_ops::key_of;
 using listing_ops::make_entry;
-using listing_ops::remove_slot;
-using listing_ops::take_own_stamp;
-using listing_ops::unfold;
 using posix::changed_recently;
 using posix::Fd;
 using posix::join;
@@ -151,7 +146,7 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
         if (fresh.keys[slot].empty())
             fresh.unkeyed.emplace(fresh.entries[slot].host_name, slot);
         else
-            fold(fresh, slot);
+            fresh.fold(slot);
     }
     ++reads_;
     fresh.dir = std::move(fd);
@@ -235,14 +230,14 @@ void FolderListings::note_change(const std::string& folder, bool was_current,
         renamed(folder, *l, *removed, *added, from_utf8_lossy(*added));
         return;
     }
-    if (removed != nullptr) remove_slot(*l, *removed);
+    if (removed != nullptr) l->remove(*removed);
     if (added != nullptr && !l->holds(*added)) {
         std::string key;
         DirEntry e = make_entry(*added, l->dir.get(), DT_UNKNOWN, key);
-        add_slot(*l, std::move(e), std::move(key));
+        l->add(std::move(e), std::move(key));
     }
     // Unwatched, another program changing the folder in the same instant goes unnoticed here.
-    take_own_stamp(*l);
+    l->take_own_stamp();
 }
 
 void FolderListings::renamed(const std::string& folder, Listing& l, std::string_view old_host,
@@ -253,38 +248,20 @@ void FolderListings::renamed(const std::string& folder, Listing& l, std::string_
 
 void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slot,
                              std::string_view new_host, std::string_view new_name) {
-    ++l.changes;
-    // The key comes from the host name, as for an entry read from the folder (new_name may be
-    // a stand-in for a name without a Windows-1252 form).
-    const bool keyed = key_of(new_host, new_key_);
-    const uint32_t stale = keyed ? l.slot_of(new_host, new_key_) : l.slot_of(new_host);
-    if (stale != kNoSlot && stale != slot)
-        remove_slot(l, stale);  // gone unnoticed: the rename never replaces anything
-    // Out of the old key's chain, into the new one's.
-    unfold(l, slot);
-    DirEntry& e = l.entries[slot];
-    if (l.keys[slot].empty()) l.unkeyed.erase(e.host_name);
     if (l.watched()) {
         // Its two events are the next the watch tells, unless someone else came between.
         own_watch_ = l.watch;
         own_cookie_ = 0;
-        own_from_.assign(e.host_name);
+        own_from_.assign(l.entries[slot].host_name);
         own_to_.assign(new_host);
     }
-    const std::string old_folder = e.is_folder ? e.host_name : std::string();
-    e.host_name.assign(new_host);
-    e.name.assign(new_name);
-    e.hidden = new_host.front() == '.';
-    e.renamable = !has_control_character(new_name);
-    if (keyed) {
-        l.keys[slot].assign(new_key_);
-        fold(l, slot);
-    } else {
-        l.keys[slot].clear();
-        l.unkeyed.emplace(e.host_name, slot);
-    }
-    take_own_stamp(l);
-    if (e.is_folder) forget(folder, old_folder);
+    const bool folder_renamed = l.entries[slot].is_folder;
+    const std::string old_folder = folder_renamed ? l.entries[slot].host_name : std::string();
+    // The key comes from the host name, as for an entry read from the folder (new_name may be
+    // a stand-in for a name without a Windows-1252 form).
+    const bool keyed = key_of(new_host, new_key_);
+    l.rename(slot, new_host, new_name, keyed ? &new_key_ : nullptr);
+    if (folder_renamed) forget(folder, old_folder);
 }
 
 void FolderListings::forget(const std::string& folder) {

@@ -18,9 +18,7 @@
 
 namespace ravelin::host {
 
-using listing_ops::add_slot;
 using listing_ops::make_entry;
-using listing_ops::remove_slot;
 
 namespace {
 
@@ -142,10 +140,10 @@ void FolderListings::catch_up() {
                 std::string key;
                 DirEntry entry =
                     make_entry(name, l.dir.get(), (e->mask & IN_ISDIR) != 0 ? DT_DIR : DT_REG, key);
-                add_slot(l, std::move(entry), std::move(key));
+                l.add(std::move(entry), std::move(key));
                 l.changed_by_others = true;
             } else if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0 && l.holds(name)) {
-                remove_slot(l, name);
+                l.remove(name);
                 l.changed_by_others = true;
             }
         }

@@ -14,15 +14,6 @@
 namespace ravelin::host {
 namespace listing_ops {
 
-namespace {
-
-// A slot's key, for the index to compare with.
-auto slot_keys(const FolderListings::Listing& l) {
-    return [&l](uint32_t s) -> std::string_view { return l.keys[s]; };
-}
-
-}  // namespace
-
 // An entry as the listing shows it. d_type DT_UNKNOWN: its type is looked up.
 DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type,
                     std::string& key) {
@@ -67,79 +58,107 @@ bool key_of(std::string_view host_name, std::string& key) {
     return true;
 }
 
-// Puts slot (whose key is set and not empty) at the head of its key's chain.
-void fold(FolderListings::Listing& l, uint32_t slot) {
-    const std::string& key = l.keys[slot];
+}  // namespace listing_ops
+
+using listing_ops::key_of;
+
+namespace {
+
+// A slot's key, for the index to compare with.
+auto slot_keys(const std::vector<std::string>& keys) {
+    return [&keys](uint32_t s) -> std::string_view { return keys[s]; };
+}
+
+}  // namespace
+
+void FolderListings::Listing::fold(uint32_t slot) {
+    const std::string& key = keys[slot];
     const std::size_t h = KeyIndex::hash(key);
-    l.next_twin[slot] = l.folded.find(key, h, slot_keys(l));
-    l.folded.put(key, h, slot, slot_keys(l));
+    next_twin[slot] = folded.find(key, h, slot_keys(keys));
+    folded.put(key, h, slot, slot_keys(keys));
 }
 
-void add_slot(FolderListings::Listing& l, DirEntry e, std::string key) {
-    ++l.changes;
-    const auto slot = static_cast<uint32_t>(l.entries.size());
-    if (key.empty()) l.unkeyed.emplace(e.host_name, slot);
-    l.entries.push_back(std::move(e));
-    l.keys.push_back(std::move(key));
-    l.live.push_back(true);
-    l.next_twin.push_back(FolderListings::kNoSlot);
-    if (!l.keys.back().empty()) fold(l, slot);
+void FolderListings::Listing::add(DirEntry e, std::string key) {
+    ++changes;
+    const auto slot = static_cast<uint32_t>(entries.size());
+    if (key.empty()) unkeyed.emplace(e.host_name, slot);
+    entries.push_back(std::move(e));
+    keys.push_back(std::move(key));
+    live.push_back(true);
+    next_twin.push_back(kNoSlot);
+    if (!keys.back().empty()) fold(slot);
 }
 
-// Takes slot out of its key's chain (before its key changes); a key left without slots leaves
-// the index.
-void unfold(FolderListings::Listing& l, uint32_t slot) {
-    const std::string& key = l.keys[slot];
+void FolderListings::Listing::unfold(uint32_t slot) {
+    const std::string& key = keys[slot];
     if (key.empty()) return;
     const std::size_t h = KeyIndex::hash(key);
-    const uint32_t head = l.folded.find(key, h, slot_keys(l));
+    const uint32_t head = folded.find(key, h, slot_keys(keys));
     if (head == KeyIndex::kNone) return;
-    const uint32_t next = l.next_twin[slot];
-    l.next_twin[slot] = FolderListings::kNoSlot;
+    const uint32_t next = next_twin[slot];
+    next_twin[slot] = kNoSlot;
     if (head == slot) {
-        if (next == FolderListings::kNoSlot)
-            l.folded.erase(key, h, slot_keys(l));
+        if (next == kNoSlot)
+            folded.erase(key, h, slot_keys(keys));
         else
-            l.folded.put(key, h, next, slot_keys(l));
+            folded.put(key, h, next, slot_keys(keys));
         return;
     }
-    for (uint32_t at = head; at != FolderListings::kNoSlot; at = l.next_twin[at])
-        if (l.next_twin[at] == slot) {
-            l.next_twin[at] = next;
+    for (uint32_t at = head; at != kNoSlot; at = next_twin[at])
+        if (next_twin[at] == slot) {
+            next_twin[at] = next;
             break;
         }
 }
 
-void remove_slot(FolderListings::Listing& l, uint32_t slot) {
-    ++l.changes;
-    if (l.keys[slot].empty()) l.unkeyed.erase(l.entries[slot].host_name);
-    unfold(l, slot);
-    l.live[slot] = false;
-    l.entries[slot] = {};
-    l.keys[slot].clear();
-    ++l.dead;
+void FolderListings::Listing::remove(uint32_t slot) {
+    ++changes;
+    if (keys[slot].empty()) unkeyed.erase(entries[slot].host_name);
+    unfold(slot);
+    live[slot] = false;
+    entries[slot] = {};
+    keys[slot].clear();
+    ++dead;
 }
 
-void remove_slot(FolderListings::Listing& l, std::string_view host_name) {
-    const uint32_t slot = l.slot_of(host_name);
-    if (slot != FolderListings::kNoSlot) remove_slot(l, slot);
+void FolderListings::Listing::remove(std::string_view host_name) {
+    const uint32_t slot = slot_of(host_name);
+    if (slot != kNoSlot) remove(slot);
 }
 
-// An unwatched listing takes the folder's time stamp after the program's own change.
-void take_own_stamp(FolderListings::Listing& l) {
-    if (l.watched()) return;
+void FolderListings::Listing::take_own_stamp() {
+    if (watched()) return;
     struct stat st {};
-    if (::fstat(l.dir.get(), &st) != 0) return;
-    l.dev = st.st_dev;
-    l.ino = st.st_ino;
-    l.mtime = st.st_mtim;
-    l.own_mtime = st.st_mtim;
-    l.racy = false;
+    if (::fstat(dir.get(), &st) != 0) return;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    mtime = st.st_mtim;
+    own_mtime = st.st_mtim;
+    racy = false;
 }
 
-}  // namespace listing_ops
-
-using listing_ops::key_of;
+void FolderListings::Listing::rename(uint32_t slot, std::string_view new_host,
+                                     std::string_view new_name, const std::string* new_key) {
+    ++changes;
+    const uint32_t stale = new_key != nullptr ? slot_of(new_host, *new_key) : slot_of(new_host);
+    if (stale != kNoSlot && stale != slot) remove(stale);  // gone unnoticed: nothing is replaced
+    // Out of the old key's chain, into the new one's.
+    unfold(slot);
+    DirEntry& e = entries[slot];
+    if (keys[slot].empty()) unkeyed.erase(e.host_name);
+    e.host_name.assign(new_host);
+    e.name.assign(new_name);
+    e.hidden = new_host.front() == '.';
+    e.renamable = !has_control_character(new_name);
+    if (new_key != nullptr) {
+        keys[slot].assign(*new_key);
+        fold(slot);
+    } else {
+        keys[slot].clear();
+        unkeyed.emplace(e.host_name, slot);
+    }
+    take_own_stamp();
+}
 
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
     thread_local std::string key;

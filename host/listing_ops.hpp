@@ -1,8 +1,6 @@
 #pragma once
-// What changes one kept folder listing (folder_listings.hpp) in place; not for use outside
-// host/.
+// How an entry of a folder listing is made from its host name; not for use outside host/.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,14 +13,5 @@ namespace ravelin::host::listing_ops {
 DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type, std::string& key);
 // The key of a host name: its Windows-1252 form in small letters. False when it has none.
 bool key_of(std::string_view host_name, std::string& key);
-// Puts slot (whose key is set and not empty) at the head of its key's chain.
-void fold(FolderListings::Listing& l, uint32_t slot);
-void add_slot(FolderListings::Listing& l, DirEntry e, std::string key);
-// Takes slot out of its key's chain (before its key changes).
-void unfold(FolderListings::Listing& l, uint32_t slot);
-void remove_slot(FolderListings::Listing& l, uint32_t slot);
-void remove_slot(FolderListings::Listing& l, std::string_view host_name);
-// An unwatched listing takes the folder's time stamp after the program's own change.
-void take_own_stamp(FolderListings::Listing& l);
 
 }  // namespace ravelin::host::listing_ops

@@ -48,7 +48,7 @@ Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& ou
     listings_.catch_up();
     FolderListings::Listing* l = listings_.find(r.full);
     // In a session, only a listing of the folder the session holds will do.
-    if (l == nullptr || !l->watched() || l->changed_by_others || !of_session(r.full, l))
+    if (l == nullptr || !l->watched() || l->others_changed() || !of_session(r.full, l))
         if (const Error e = listings_.read(r.full, &l); e != err::ok) return e;
     l->copy_entries(out);
     return err::ok;
@@ -131,10 +131,10 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
         if (l != nullptr && held >= 0 && !of_session(stamp_path_, l)) l = nullptr;
         if (l != nullptr) {
             out = FolderStamp{};
-            out.device = static_cast<uint64_t>(l->dev);
-            out.inode = static_cast<uint64_t>(l->ino);
-            out.watch_reading = l->reading;
-            out.watch_changes = l->changes;
+            out.device = static_cast<uint64_t>(l->device());
+            out.inode = static_cast<uint64_t>(l->inode());
+            out.watch_reading = l->reading_number();
+            out.watch_changes = l->change_count();
             out.settled = true;
             return err::ok;
         }

@@ -233,7 +233,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
         }
         if (l != nullptr && l->has_twin(key_, old_host)) return {err::file_exists, 0};
     }
-    const int held = l != nullptr ? l->dir.get() : folder_fd(folder);
+    const int held = l != nullptr ? l->dir_fd() : folder_fd(folder);
     if (held == kRefused) return {err::ok, ENOENT};
     const bool done = held >= 0 ? rename_no_replace(held, old_host, new_host) == 0
                                 : rename_no_replace(AT_FDCWD, join(folder, old_host),
@@ -241,7 +241,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     if (!done) return {err::ok, errno == 0 ? EIO : errno};
     session_renamed(folder, old_host);
     if (l == nullptr) return {err::ok, 0};
-    if (slot != FolderListings::kNoSlot && l->entries[slot].host_name == old_host)
+    if (slot != FolderListings::kNoSlot && l->host_name(slot) == old_host)
         listings_.renamed(folder, *l, slot, new_host, new_name);
     else
         listings_.renamed(folder, *l, old_host, new_host, new_name);
@@ -257,7 +257,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     l = listings_.find(folder);
     if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
     if (l == nullptr || !l->has_twin(key_, new_host)) return {err::ok, 0};
-    if (rename_no_replace(l->dir.get(), new_host, old_host) != 0) {
+    if (rename_no_replace(l->dir_fd(), new_host, old_host) != 0) {
         // It cannot have its old name back: it keeps the new one, which is then the result.
         return {err::ok, 0};
     }

@@ -63,7 +63,7 @@ std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_
             if (fd.ok() && ::fstat(fd.get(), &st) == 0) {
                 bool same = false;
                 if (const FolderListings::Listing* kept = listings_.find(session_.start)) {
-                    same = same_folder(st, kept->dev, kept->ino);
+                    same = same_folder(st, kept->device(), kept->inode());
                 } else {
                     Fd own(::open(session_.start.c_str(),
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -143,7 +143,7 @@ bool PosixFileSystem::of_session(const std::string& folder, const FolderListings
     const int at = folder_fd(folder);
     if (at == kByPath) return true;
     if (at == kRefused || l == nullptr) return false;
-    return l->dev == session_.last_handle->dev && l->ino == session_.last_handle->ino;
+    return l->device() == session_.last_handle->dev && l->inode() == session_.last_handle->ino;
 }
 
 FolderListings::Listing* PosixFileSystem::session_listing(const std::string& folder,
