@@ -103,7 +103,7 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
 }
 
 Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
-    restore_dir_ = Fd();
+    if (session_.id == 0) drop_kept();  // outside a session nothing is kept between calls
     // A logbook entry asks for every file: a folder that exists as plainly written is answered
     // by one look at it, without taking the path apart.
     struct stat st {};

@@ -109,9 +109,6 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
                                                         const std::string& new_path, Clash clash);
     // The restore's rename of old_host_ to new_host_ in folder_host_ (nullopt: the long way).
     [[nodiscard]] std::optional<Error> restore_rename();
-    // Gives up what holds only between two calls of one kind (the restore's open folder, the
-    // watches just read by a rename's guard).
-    void another_call();
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,
@@ -128,6 +125,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
 
     FolderListings own_listings_;
     FolderListings& listings_;
+    // What a session keeps from one call to the next, dropped when it closes (drop_kept);
+    // outside a session rename and folder_stamp drop it as they begin, so that every call
+    // starts afresh.
     // The folder of the last rename as the program spelled it (ending in '/'), and its host path.
     std::string folder_spelled_;
     std::string folder_host_;
@@ -138,9 +138,10 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     std::string stamp_folder_;  // the folder folder_stamp was last asked for
     std::string stamp_path_;    // its host path
     bool stamp_plain_ = false;  // whether it is plainly written
-    // Set when a rename's guard has just read the watches, and nothing else came since.
+    // Set when a rename's guard has just read the watches (the next rename or folder_stamp
+    // clears it).
     bool watch_just_read_ = false;
-    // The folder the restore renames in, open while nothing but its renames come between.
+    // The folder the restore renames in, open while its renames stay in it.
     posix::Fd restore_dir_;
     std::string restore_folder_;
     uint64_t restore_epoch_ = 0;  // the listings' epoch when the folder's listing was given up

@@ -71,7 +71,7 @@ int rename_no_replace(int dir, const std::string& from, const std::string& to) {
 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
-    if (clash != Clash::exact) restore_dir_ = Fd();
+    if (session_.id == 0) drop_kept();  // outside a session nothing is kept between calls
     watch_just_read_ = false;
     // Two plain names in the folder the last rename was in (whose shape was found plain then)
     // need no second look at the folder part.

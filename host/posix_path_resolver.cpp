@@ -103,15 +103,7 @@ Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view n
     return err::ok;
 }
 
-void PosixFileSystem::another_call() {
-    // The restore's folder is opened afresh for each restore: anything else between two of its
-    // renames may come from a change of the folder. And the watches count as unread again.
-    restore_dir_ = Fd();
-    watch_just_read_ = false;
-}
-
 Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Resolved& out) {
-    another_call();
     out = Resolved{};
     const bool plain = plainly_written(path);
     if (spelling == Spelling::as_written && plain) {

@@ -51,7 +51,6 @@ int64_t size_of(int fd) {
 
 Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bool& made) {
     made = false;
-    another_call();
     if (path.empty()) return err::path_not_found;
     if (path.back() == kSeparator) return err::path_access_error;  // a folder
     const std::size_t slash = path.rfind(kSeparator);
