@@ -88,9 +88,15 @@ Error PosixFileSystem::remove(const std::string& path) {
 Error PosixFileSystem::set_attributes(const std::string& path, const Attributes& attributes) {
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    // In a session's tree the entry is reached through its folder's handle.
+    const int held = r.name.empty() ? kByPath : folder_fd(r.folder);
+    if (held == kRefused) return err::path_not_found;
     struct stat st = r.st;
-    if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0)
+    if (held >= 0) {
+        if (::fstatat(held, r.name.c_str(), &st, 0) != 0) return error_from_errno(errno);
+    } else if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0) {
         return error_from_errno(errno);
+    }
     // Hidden is the leading dot here and cannot be set.
     mode_t mode = st.st_mode & 07777;
     if (attributes.read_only)
@@ -98,7 +104,9 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
     else
         mode |= S_IWUSR;
     if (mode == (st.st_mode & 07777)) return err::ok;
-    if (::chmod(r.full.c_str(), mode) != 0) return error_from_errno(errno);
+    if ((held >= 0 ? ::fchmodat(held, r.name.c_str(), mode, 0) : ::chmod(r.full.c_str(), mode)) !=
+        0)
+        return error_from_errno(errno);
     return err::ok;
 }
 

@@ -55,6 +55,8 @@ TEST_F(SessionTest, SubfolderSwappedForALinkIsNeitherListedNorRenamedIn) {
     EXPECT_EQ(fs_.list(at("start/sub/"), entries), err::path_not_found);
     EXPECT_NE(fs_.rename(at("start/sub/b.txt"), at("start/sub/B.TXT")), err::ok);
     EXPECT_NE(fs_.remove(at("start/sub/a.txt")), err::ok);
+    EXPECT_NE(fs_.set_attributes(at("start/sub/a.txt"), {.hidden = false, .read_only = true}),
+              err::ok);
     EXPECT_EQ(tree_snapshot(victim_.path()), victim);
     // The start folder itself is still the run's.
     EXPECT_EQ(fs_.rename(at("start/a.txt"), at("start/A.TXT")), err::ok);
