@@ -117,6 +117,7 @@ RunReport folder_run(RunContext& ctx) {
             std::string("Diese Meldung dürfte NIE erscheinen"_cp));
         return report;
     }
+    const auto session = ctx.fs.open_session(ctx.g.ordnerpfad);  // the folder as listed, held
     ctx.journal.begin_run();
     ctx.logbooks.begin_run();
     walk_list(ctx, report);

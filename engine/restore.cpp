@@ -45,6 +45,7 @@ bool has_its_old_name(RunContext& ctx, const std::string& alt) {
 RestoreReport restore(RunContext& ctx) {
     Global& g = ctx.g;
     RestoreReport report;
+    const auto session = ctx.fs.open_session({});  // keeps its folders for the whole restore
     host::Error e = host::err::ok;
     g.undo_gefunden = ctx.journal.find(e);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);

@@ -387,6 +387,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
 RunReport tree_run(RunContext& ctx) {
     Global& g = ctx.g;
     RunReport report;
+    const auto session = ctx.fs.open_session(ctx.start_folder);  // the tree as listed, held
     ctx.journal.begin_run();
     ctx.logbooks.begin_run();
     ctx.view.set_busy_pointer(true);

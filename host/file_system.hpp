@@ -4,8 +4,9 @@
 // without regard to case: the exact entry if it exists, else the one entry equal without regard
 // to case; two such entries and no exact one is "not found".
 //
-// Every call opens and closes what it uses; nothing stays open between calls, except a file
-// opened with open_append (the undo journal and a run's logbook stay open for a whole run).
+// Outside a session every call opens and closes what it uses; nothing stays open between calls,
+// except a file opened with open_append (the undo journal and a run's logbook stay open for a
+// whole run). A run opens a session (open_session) for its length: see Session.
 
 #include <cstdint>
 #include <memory>
@@ -76,9 +77,34 @@ class OpenFile {
     [[nodiscard]] virtual Error sync() = 0;
 };
 
+// A run's hold on the folders it works in, from open_session until it is destroyed (at the end
+// of the run, however it ends). While it is open, the file system keeps what it learnt between
+// calls (converted paths, the folder of the last rename, the restore's open folder), and the
+// start folder and every folder below it that a call reaches are opened once, each below its
+// parent's handle and without following a link: lists, renames and descents go through those
+// handles. A folder replaced meanwhile (by a link or another folder) is not followed; calls on it
+// and on its entries fail (76). One session at a time; opening another ends the one before.
+// It must not outlive the FileSystem that opened it.
+class Session {
+  public:
+    Session() = default;
+    virtual ~Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
+
+    // Opens a session for a run (see Session). start_folder is the folder the user chose (as the
+    // window listed it), ending in '/'; empty for a run without one (the restore): then the
+    // session keeps only what it learnt. The folder is the one the window listed: a start folder
+    // that is another folder by now (swapped since) makes every call below it fail.
+    [[nodiscard]] virtual std::unique_ptr<Session> open_session(const std::string& start_folder) {
+        (void)start_folder;
+        return std::make_unique<Session>();
+    }
 
     // Every entry of a folder (hidden ones included, "." and ".." left out), read whole.
     [[nodiscard]] virtual Error list(const std::string& folder, std::vector<DirEntry>& out) = 0;

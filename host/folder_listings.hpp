@@ -16,6 +16,7 @@
 // path: a folder moved away by someone else drops out, but a folder whose parent someone else
 // moves is not noticed. Not safe for use from several threads at once.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "host/folder_watch.hpp"
 #include "host/key_index.hpp"
 #include "host/posix_support.hpp"
 
@@ -46,15 +48,83 @@ class FolderListings {
         }
     };
 
+    // While a run holds its folders open (a session), each folder is opened and looked at
+    // through the handle the opener gives for it: kByPath for a folder that is none of the run's,
+    // kRefused (errno set) for one that cannot be reached without following a link.
+    class Opener {
+      public:
+        static constexpr int kByPath = -2;
+        static constexpr int kRefused = -1;
+        virtual int folder_fd(const std::string& folder) = 0;
+
+      protected:
+        ~Opener() = default;
+    };
+    void set_opener(Opener* opener) { opener_ = opener; }
+
     FolderListings() = default;
     ~FolderListings();
     FolderListings(const FolderListings&) = delete;
     FolderListings& operator=(const FolderListings&) = delete;
 
-    struct Listing {
+    // One kept folder listing: the folder open, its entries in the order the folder listed them
+    // (a gone entry leaves a dead slot), each entry's key (its Windows-1252 name in small letters)
+    // and the index that finds the entries of a key. Its data is its own and its store's.
+    class Listing {
+      public:
+        [[nodiscard]] bool watched() const { return watch >= 0; }
+        // The folder itself, open.
+        [[nodiscard]] int dir_fd() const { return dir.get(); }
+        [[nodiscard]] dev_t device() const { return dev; }
+        [[nodiscard]] ino_t inode() const { return ino; }
+        // Which reading of the folder this is (unique among all listings ever kept), and how
+        // many entries were added, removed or renamed in it since.
+        [[nodiscard]] uint64_t reading_number() const { return reading; }
+        [[nodiscard]] uint64_t change_count() const { return changes; }
+        // Whether someone else changed the folder since it was read (watched folders).
+        [[nodiscard]] bool others_changed() const { return changed_by_others; }
+        [[nodiscard]] const std::string& host_name(uint32_t slot) const {
+            return entries[slot].host_name;
+        }
+
+        // Find: the slot holding this host name, or kNoSlot; key: the name's key, when known.
+        [[nodiscard]] uint32_t slot_of(std::string_view host_name) const;
+        [[nodiscard]] uint32_t slot_of(std::string_view host_name, std::string_view key) const;
+        // Whether the listing holds this host name.
+        [[nodiscard]] bool holds(std::string_view host_name) const {
+            return slot_of(host_name) != kNoSlot;
+        }
+        // Twin: whether another entry than `self` (a host name) equals `folded` without regard
+        // to case.
+        [[nodiscard]] bool has_twin(std::string_view folded, std::string_view self) const;
+        // The live entries, in order.
+        void copy_entries(std::vector<DirEntry>& out) const;
+
+        // Add, remove, rename: an entry (key: its key, empty when it has none) comes, goes or
+        // takes a new name (new_key: the new host name's key, null when it has none).
+        void add(DirEntry e, std::string key);
+        void remove(uint32_t slot);
+        void remove(std::string_view host_name);
+        void rename(uint32_t slot, std::string_view new_host, std::string_view new_name,
+                    const std::string* new_key);
+
+      private:
+        friend class FolderListings;
+
+        // The first slot of key's chain, or kNoSlot.
+        [[nodiscard]] uint32_t first_with_key(std::string_view key) const {
+            return folded.find(key, KeyIndex::hash(key),
+                               [this](uint32_t s) -> std::string_view { return keys[s]; });
+        }
+        // Puts slot (whose key is set and not empty) at the head of its key's chain.
+        void fold(uint32_t slot);
+        // Takes slot out of its key's chain (before its key changes).
+        void unfold(uint32_t slot);
+        // Unwatched: takes the folder's time stamp after the program's own change.
+        void take_own_stamp();
+
         posix::Fd dir;   // the folder itself
         int watch = -1;  // the inotify watch; -1 when the folder is not watched
-        // Set when someone else changed the folder since it was read (watched folders).
         bool changed_by_others = false;
         dev_t dev = 0;
         ino_t ino = 0;
@@ -64,41 +134,20 @@ class FolderListings {
         // Unwatched: read so soon after an outside change that a further one may share its time.
         bool racy = false;
         uint64_t last_use = 0;
-        // Which reading of the folder this is (unique among all listings ever kept), and how
-        // many entries were added, removed or renamed in it since.
         uint64_t reading = 0;
         uint64_t changes = 0;
 
-        // Every entry, in the order the folder listed them; a gone entry leaves a dead slot.
         std::vector<DirEntry> entries;
         std::vector<bool> live;
-        std::vector<std::string> keys;  // each entry's name in small letters; empty: no form
+        std::vector<std::string> keys;  // empty: no Windows-1252 form
         // The next slot with the same key (kNoSlot ends the chain).
         std::vector<uint32_t> next_twin;
         std::size_t dead = 0;
         // Windows-1252 small letters -> first slot of that key's chain. A name is found through
         // its key, so that a rename touches two places of the index, not four.
         KeyIndex folded;
-        // The first slot of key's chain, or kNoSlot.
-        [[nodiscard]] uint32_t first_with_key(std::string_view key) const {
-            return folded.find(key, KeyIndex::hash(key),
-                               [this](uint32_t s) -> std::string_view { return keys[s]; });
-        }
         // The entries whose names have no Windows-1252 form (and so no key), by host name.
         std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> unkeyed;
-
-        [[nodiscard]] bool watched() const { return watch >= 0; }
-        // The slot holding this host name, or kNoSlot; key: the name's key, when known.
-        [[nodiscard]] uint32_t slot_of(std::string_view host_name) const;
-        [[nodiscard]] uint32_t slot_of(std::string_view host_name, std::string_view key) const;
-        // Whether the listing holds this host name.
-        [[nodiscard]] bool holds(std::string_view host_name) const {
-            return slot_of(host_name) != kNoSlot;
-        }
-        // Whether another entry than `self` (a host name) equals `folded` without regard to case.
-        [[nodiscard]] bool has_twin(std::string_view folded, std::string_view self) const;
-        // The live entries, in order.
-        void copy_entries(std::vector<DirEntry>& out) const;
     };
 
     // The kept listing of folder, brought up to date (read again when that cannot be done in
@@ -156,14 +205,18 @@ class FolderListings {
 
   private:
     Listing* keep(const std::string& folder, Listing fresh);
+    // The folder's own status (through the opener's handle where it gives one); false with
+    // errno set when it cannot be had.
+    bool stat_folder(const std::string& folder, struct stat& st);
+    // Whether folder holds an entry of this host name.
+    bool holds_entry(const std::string& folder, const std::string& host_name);
     // The listing of folder, looked for first where the last one was found.
     std::unordered_map<std::string, Listing>::iterator locate(const std::string& folder);
     void drop(std::unordered_map<std::string, Listing>::iterator it);
-    int watch(int dir_fd);
 
     std::unordered_map<std::string, Listing> listings_;
     std::unordered_map<int, std::string> folder_of_watch_;
-    int inotify_ = -2;  // -2: not tried yet; -1: not available
+    FolderWatch watch_;
     // The listing last found (valid while epoch_ is last_epoch_; every drop or keep moves on).
     std::unordered_map<std::string, Listing>::iterator last_;
     std::unordered_map<std::string, Listing>::iterator before_last_;
@@ -176,6 +229,7 @@ class FolderListings {
     std::string own_from_;
     std::string own_to_;
     std::string new_key_;  // reused by every rename
+    Opener* opener_ = nullptr;
     uint64_t use_counter_ = 0;
     uint64_t readings_ = 0;
     uint64_t outside_changes_ = 0;

@@ -3,12 +3,14 @@
 // looked up without regard to case as file_system.hpp describes, with the help of the folder
 // listings it keeps (folder_listings.hpp). Not safe for use from several threads at once.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/file_system.hpp"
@@ -16,14 +18,18 @@
 
 namespace ravelin::host {
 
-class PosixFileSystem final : public FileSystem {
+class PosixFileSystem final : public FileSystem, private FolderListings::Opener {
   public:
-    PosixFileSystem() : listings_(own_listings_) {}
+    // Making one ignores SIGXFSZ for the whole process: a write past a file-size limit
+    // (ulimit -f) then fails with EFBIG, which is reported as a full disk (61), instead of
+    // ending the program.
+    PosixFileSystem() : PosixFileSystem(own_listings_) {}
     // Keeps its folder listings in the given store (tests look at how often it reads).
-    explicit PosixFileSystem(FolderListings& listings) : listings_(listings) {}
+    explicit PosixFileSystem(FolderListings& listings);
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
+    [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) override;
     [[nodiscard]] Error list(const std::string& folder, std::vector<DirEntry>& out) override;
     [[nodiscard]] Error find(const std::string& path, bool include_hidden,
                              std::string& found_name) override;
@@ -46,7 +52,49 @@ class PosixFileSystem final : public FileSystem {
     [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
 
   private:
-    struct Resolved;  // a program path turned into host names (defined in the .cpp)
+    struct Resolved {             // a program path turned into host names
+        std::string folder;       // host path of the folder holding the entry; empty for "/"
+        std::string name;         // host name of the entry; empty for "/"
+        std::string full;         // host path of the entry
+        std::string spelled;      // the whole path in Windows-1252, trailing '/' kept
+        std::string listed_name;  // the last name in Windows-1252
+        // The entry's own status (links not followed), when the lookup already read it.
+        struct stat st {};
+        bool have_st = false;
+        // False when the path was taken as written without looking at the disk.
+        bool checked = true;
+    };
+    class OpenSession;
+
+    // --- the session (posix_session.cpp) ---
+    struct FolderHandle {
+        posix::Fd fd;
+        dev_t dev = 0;
+        ino_t ino = 0;
+    };
+    // What an open session holds; empty outside one.
+    struct SessionFolders {
+        uint64_t id = 0;        // the open session's number; 0: none
+        bool confined = false;  // a start folder was given: its tree is reached by handles only
+        bool start_ok = false;  // the start folder is the one the window listed
+        std::string start;      // its host path
+        // Host path -> the folder opened below its parent's handle (the start folder first).
+        std::unordered_map<std::string, FolderHandle> handles;
+        std::string last;  // the folder last asked for, and its handle
+        const FolderHandle* last_handle = nullptr;
+    };
+    void close_session(uint64_t id);
+    // The handle of a host folder in the session's tree; kByPath for a folder outside it (or no
+    // session), kRefused (errno set) for one that cannot be reached without following a link.
+    int folder_fd(const std::string& folder) override;
+    // Whether a kept listing of folder is of the folder the session holds (true outside one).
+    [[nodiscard]] bool of_session(const std::string& folder, const FolderListings::Listing* l);
+    // l if it is of the session's folder, else the folder read afresh through its handle.
+    FolderListings::Listing* session_listing(const std::string& folder, FolderListings::Listing* l);
+    // The program renamed name in folder: a handle of it (or below it) is given up.
+    void session_renamed(const std::string& folder, std::string_view name);
+    // Forgets what is kept between calls (the session's opening and closing).
+    void drop_kept();
 
     // as_written: a plainly written path is taken as it stands, without a look at the disk.
     enum class Spelling { as_written, as_given, disk_last, disk_all };
@@ -63,9 +111,6 @@ class PosixFileSystem final : public FileSystem {
                                                         const std::string& new_path, Clash clash);
     // The restore's rename of old_host_ to new_host_ in folder_host_ (nullopt: the long way).
     [[nodiscard]] std::optional<Error> restore_rename();
-    // Gives up what holds only between two calls of one kind (the restore's open folder, the
-    // watches just read by a rename's guard).
-    void another_call();
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,
@@ -82,6 +127,9 @@ class PosixFileSystem final : public FileSystem {
 
     FolderListings own_listings_;
     FolderListings& listings_;
+    // What a session keeps from one call to the next, dropped when it closes (drop_kept);
+    // outside a session rename and folder_stamp drop it as they begin, so that every call
+    // starts afresh.
     // The folder of the last rename as the program spelled it (ending in '/'), and its host path.
     std::string folder_spelled_;
     std::string folder_host_;
@@ -92,12 +140,16 @@ class PosixFileSystem final : public FileSystem {
     std::string stamp_folder_;  // the folder folder_stamp was last asked for
     std::string stamp_path_;    // its host path
     bool stamp_plain_ = false;  // whether it is plainly written
-    // Set when a rename's guard has just read the watches, and nothing else came since.
+    // Set when a rename's guard has just read the watches (the next rename or folder_stamp
+    // clears it).
     bool watch_just_read_ = false;
-    // The folder the restore renames in, open while nothing but its renames come between.
+    // The folder the restore renames in, open while its renames stay in it.
     posix::Fd restore_dir_;
     std::string restore_folder_;
     uint64_t restore_epoch_ = 0;  // the listings' epoch when the folder's listing was given up
+    SessionFolders session_;
+    uint64_t sessions_ = 0;
+    std::string forget_path_;  // reused by session_renamed
 };
 
 }  // namespace ravelin::host

@@ -1,6 +1,7 @@
 #pragma once
 // What the Linux file system's parts share; not for use outside host/.
 
+#include <dirent.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -42,6 +43,31 @@ class Fd {
 
   private:
     int fd_ = -1;
+};
+
+// Owns a folder stream (readdir) of its own, made from a copy of a folder's descriptor: the
+// copy is closed with the stream, or at once when no stream can be made of it.
+class Dir {
+  public:
+    explicit Dir(int folder_fd) {
+        const int copy = ::dup(folder_fd);
+        if (copy < 0) return;
+        dir_ = ::fdopendir(copy);
+        if (dir_ == nullptr) {
+            const int error = errno;
+            ::close(copy);
+            errno = error;
+        }
+    }
+    ~Dir() {
+        if (dir_ != nullptr) ::closedir(dir_);
+    }
+    Dir(const Dir&) = delete;
+    Dir& operator=(const Dir&) = delete;
+    [[nodiscard]] DIR* get() const { return dir_; }
+
+  private:
+    DIR* dir_ = nullptr;
 };
 
 // Host paths of folders are "/" or "/a/b", without a trailing separator.

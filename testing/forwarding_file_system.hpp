@@ -10,6 +10,9 @@ class ForwardingFileSystem : public host::FileSystem {
   public:
     explicit ForwardingFileSystem(host::FileSystem& inner) : inner_(inner) {}
 
+    std::unique_ptr<host::Session> open_session(const std::string& start_folder) override {
+        return inner_.open_session(start_folder);
+    }
     host::Error list(const std::string& folder, std::vector<host::DirEntry>& out) override {
         return inner_.list(folder, out);
     }

@@ -44,7 +44,7 @@ TEST_F(FolderListingsTest, AKeptListingIsReadOnceUntilTheFolderChanges) {
     EXPECT_TRUE(l->holds("b.txt"));
     // A watched folder's listing learns it from the watch; any other is read again.
     EXPECT_EQ(listings_.reads(), l->watched() ? 1u : 2u);
-    EXPECT_EQ(l->changed_by_others, l->watched());
+    EXPECT_EQ(l->others_changed(), l->watched());
 }
 
 TEST_F(FolderListingsTest, AWatchedListingSeesEveryChangeByOthers) {
@@ -118,7 +118,7 @@ TEST_F(FolderListingsTest, OwnChangesUpdateTheListingWithoutReading) {
     EXPECT_FALSE(l->holds("alt.txt"));
     EXPECT_FALSE(l->holds("weg.txt"));
     EXPECT_TRUE(l->has_twin("neu.txt", "x"));
-    EXPECT_FALSE(l->changed_by_others);
+    EXPECT_FALSE(l->others_changed());
     EXPECT_EQ(listings_.reads(), 1u);
 
     // To a name without a Windows-1252 form (shown with stand-ins) and back.

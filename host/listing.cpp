@@ -1,0 +1,196 @@
+// One kept folder listing: its entries, their keys and the index that finds them.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/folder_listings.hpp"
+#include "host/listing_ops.hpp"
+#include "host/text.hpp"
+
+namespace ravelin::host {
+namespace listing_ops {
+
+// An entry as the listing shows it. d_type DT_UNKNOWN: its type is looked up.
+DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type,
+                    std::string& key) {
+    DirEntry e;
+    e.host_name = host_name;
+    const std::optional<std::string> cp = from_utf8(host_name);
+    e.renamable = cp.has_value() && !has_control_character(*cp);
+    e.name = cp ? *cp : from_utf8_lossy(host_name);
+    e.hidden = host_name.front() == '.';
+    // A name without a Windows-1252 form can never be asked for.
+    key = cp ? to_lower(*cp) : std::string();
+    // Links count as what they point to (a link to a folder is a folder); a dangling link is a
+    // file. The entry's type usually comes with the listing.
+    if (d_type == DT_DIR) {
+        e.is_folder = true;
+    } else if (d_type == DT_UNKNOWN || d_type == DT_LNK) {
+        struct stat st {};
+        e.is_link = d_type == DT_LNK;
+        if (!e.is_link && ::fstatat(dir_fd, e.host_name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            e.is_link = S_ISLNK(st.st_mode);
+            e.is_folder = S_ISDIR(st.st_mode);
+        }
+        if (e.is_link && ::fstatat(dir_fd, e.host_name.c_str(), &st, 0) == 0)
+            e.is_folder = S_ISDIR(st.st_mode);
+    }
+    return e;
+}
+
+// The key of a host name: its Windows-1252 form in small letters. False when it has none.
+bool key_of(std::string_view host_name, std::string& key) {
+    key.resize(host_name.size());
+    for (std::size_t i = 0; i < host_name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(host_name[i]);
+        if (c >= 0x80) {  // not plain ASCII: the long way
+            const std::optional<std::string> cp = from_utf8(host_name);
+            if (!cp) return false;
+            to_lower(*cp, key);
+            return true;
+        }
+        key[i] = static_cast<char>(lower_char(c));
+    }
+    return true;
+}
+
+}  // namespace listing_ops
+
+using listing_ops::key_of;
+
+namespace {
+
+// A slot's key, for the index to compare with.
+auto slot_keys(const std::vector<std::string>& keys) {
+    return [&keys](uint32_t s) -> std::string_view { return keys[s]; };
+}
+
+}  // namespace
+
+void FolderListings::Listing::fold(uint32_t slot) {
+    const std::string& key = keys[slot];
+    const std::size_t h = KeyIndex::hash(key);
+    next_twin[slot] = folded.find(key, h, slot_keys(keys));
+    folded.put(key, h, slot, slot_keys(keys));
+}
+
+void FolderListings::Listing::add(DirEntry e, std::string key) {
+    ++changes;
+    const auto slot = static_cast<uint32_t>(entries.size());
+    if (key.empty()) unkeyed.emplace(e.host_name, slot);
+    entries.push_back(std::move(e));
+    keys.push_back(std::move(key));
+    live.push_back(true);
+    next_twin.push_back(kNoSlot);
+    if (!keys.back().empty()) fold(slot);
+}
+
+void FolderListings::Listing::unfold(uint32_t slot) {
+    const std::string& key = keys[slot];
+    if (key.empty()) return;
+    const std::size_t h = KeyIndex::hash(key);
+    const uint32_t head = folded.find(key, h, slot_keys(keys));
+    if (head == KeyIndex::kNone) return;
+    const uint32_t next = next_twin[slot];
+    next_twin[slot] = kNoSlot;
+    if (head == slot) {
+        if (next == kNoSlot)
+            folded.erase(key, h, slot_keys(keys));
+        else
+            folded.put(key, h, next, slot_keys(keys));
+        return;
+    }
+    for (uint32_t at = head; at != kNoSlot; at = next_twin[at])
+        if (next_twin[at] == slot) {
+            next_twin[at] = next;
+            break;
+        }
+}
+
+void FolderListings::Listing::remove(uint32_t slot) {
+    ++changes;
+    if (keys[slot].empty()) unkeyed.erase(entries[slot].host_name);
+    unfold(slot);
+    live[slot] = false;
+    entries[slot] = {};
+    keys[slot].clear();
+    ++dead;
+}
+
+void FolderListings::Listing::remove(std::string_view host_name) {
+    const uint32_t slot = slot_of(host_name);
+    if (slot != kNoSlot) remove(slot);
+}
+
+void FolderListings::Listing::take_own_stamp() {
+    if (watched()) return;
+    struct stat st {};
+    if (::fstat(dir.get(), &st) != 0) return;
+    dev = st.st_dev;
+    ino = st.st_ino;
+    mtime = st.st_mtim;
+    own_mtime = st.st_mtim;
+    racy = false;
+}
+
+void FolderListings::Listing::rename(uint32_t slot, std::string_view new_host,
+                                     std::string_view new_name, const std::string* new_key) {
+    ++changes;
+    const uint32_t stale = new_key != nullptr ? slot_of(new_host, *new_key) : slot_of(new_host);
+    if (stale != kNoSlot && stale != slot) remove(stale);  // gone unnoticed: nothing is replaced
+    // Out of the old key's chain, into the new one's.
+    unfold(slot);
+    DirEntry& e = entries[slot];
+    if (keys[slot].empty()) unkeyed.erase(e.host_name);
+    e.host_name.assign(new_host);
+    e.name.assign(new_name);
+    e.hidden = new_host.front() == '.';
+    e.renamable = !has_control_character(new_name);
+    if (new_key != nullptr) {
+        keys[slot].assign(*new_key);
+        fold(slot);
+    } else {
+        keys[slot].clear();
+        unkeyed.emplace(e.host_name, slot);
+    }
+    take_own_stamp();
+}
+
+uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
+    thread_local std::string key;
+    if (!key_of(host_name, key)) {
+        const auto it = unkeyed.find(host_name);
+        return it == unkeyed.end() ? kNoSlot : it->second;
+    }
+    return slot_of(host_name, key);
+}
+
+uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key) const {
+    // The head of the chain is most often the entry itself: its host name tells that its key
+    // is the one looked for, without a look at the key.
+    const uint32_t first = folded.find_if(KeyIndex::hash(key), [&](uint32_t s) {
+        return entries[s].host_name == host_name || keys[s] == key;
+    });
+    for (uint32_t slot = first; slot != kNoSlot; slot = next_twin[slot])
+        if (entries[slot].host_name == host_name) return slot;
+    return kNoSlot;
+}
+
+bool FolderListings::Listing::has_twin(std::string_view folded, std::string_view self) const {
+    for (uint32_t slot = first_with_key(folded); slot != kNoSlot; slot = next_twin[slot])
+        if (entries[slot].host_name != self) return true;
+    return false;
+}
+
+void FolderListings::Listing::copy_entries(std::vector<DirEntry>& out) const {
+    out.clear();
+    out.reserve(entries.size() - dead);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (live[i]) out.push_back(entries[i]);
+}
+
+}  // namespace ravelin::host

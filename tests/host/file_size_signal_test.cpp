@@ -1,0 +1,50 @@
+// A file-size limit (ulimit -f) must not end the program: a write past it fails like a full
+// disk, and a file kept open for a run keeps only whole appends. Each case runs in a child
+// process with the limit's signal as a fresh process has it.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "host/posix_file_system.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace ravelin::host {
+namespace {
+
+// In the child: the signal at its default, the limit set, then the file system made.
+[[noreturn]] void under_limit(uint64_t limit_bytes, const std::string& path) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+    limit.rlim_cur = limit_bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+    PosixFileSystem fs;
+    std::unique_ptr<OpenFile> journal;
+    if (fs.open_append(path + "undo.log", journal) != err::ok) std::_Exit(3);
+    const std::string record = "/a/eins\r\n/a/EINS\r\n";  // 18 bytes
+    if (journal->append(record) != err::ok) std::_Exit(4);
+    // The second record crosses the limit: cut short, then refused.
+    if (journal->append(record) != err::disk_full) std::_Exit(5);
+    if (journal->append(record) != err::disk_full) std::_Exit(6);
+    journal.reset();
+    std::string bytes;
+    if (fs.read_text(path + "undo.log", bytes) != err::ok || bytes != record) std::_Exit(7);
+    // A whole file written at once past the limit.
+    if (fs.write_text(path + "normal.log", std::string(64, 'x')) != err::disk_full) std::_Exit(8);
+    if (fs.append_text(path + "undo.log", record) != err::disk_full) std::_Exit(9);
+    std::_Exit(0);
+}
+
+TEST(FileSizeLimitDeathTest, WritePastTheLimitIsAFullDiskNotTheEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const testing::TempDir dir;
+    EXPECT_EXIT(under_limit(30, dir.program_path()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace ravelin::host

@@ -1,0 +1,97 @@
+// A session holds the folders it reached: a folder replaced by a link is not followed, and one
+// replaced by another folder after the session reached it is not taken for it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/posix_file_system.hpp"
+#include "testing/temp_dir.hpp"
+#include "testing/tree_snapshot.hpp"
+
+namespace ravelin::host {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::tree_snapshot;
+
+class SessionTest : public ::testing::Test {
+  protected:
+    SessionTest() {
+        dir_.touch("start/a.txt", "a");
+        dir_.touch("start/sub/b.txt", "b");
+        victim_.touch("a.txt", "victim a");
+        victim_.touch("b.txt", "victim b");
+    }
+    [[nodiscard]] std::string at(const std::string& relative) const {
+        return dir_.program_path(relative);
+    }
+    // Moves a folder aside and puts a link to the victim in its place.
+    void swap_for_link(const std::string& relative) const {
+        fs::rename(dir_.path() / relative, dir_.path() / "aside");
+        fs::create_directory_symlink(victim_.path(), dir_.path() / relative);
+    }
+    [[nodiscard]] std::unique_ptr<Session> open_listed(const std::string& relative) {
+        std::vector<DirEntry> entries;
+        EXPECT_EQ(fs_.list(at(relative), entries), err::ok);  // as the window lists it
+        return fs_.open_session(at(relative));
+    }
+
+    testing::TempDir dir_;
+    testing::TempDir victim_;
+    PosixFileSystem fs_;
+};
+
+TEST_F(SessionTest, SubfolderSwappedForALinkIsNeitherListedNorRenamedIn) {
+    const testing::TreeSnapshot victim = tree_snapshot(victim_.path());
+    const auto session = open_listed("start/");
+    swap_for_link("start/sub");
+    std::vector<DirEntry> entries;
+    FolderStamp stamp;
+    EXPECT_EQ(fs_.folder_stamp(at("start/sub/"), stamp), err::path_not_found);
+    EXPECT_EQ(fs_.list(at("start/sub/"), entries), err::path_not_found);
+    EXPECT_NE(fs_.rename(at("start/sub/b.txt"), at("start/sub/B.TXT")), err::ok);
+    EXPECT_NE(fs_.remove(at("start/sub/a.txt")), err::ok);
+    EXPECT_NE(fs_.set_attributes(at("start/sub/a.txt"), {.hidden = false, .read_only = true}),
+              err::ok);
+    EXPECT_EQ(tree_snapshot(victim_.path()), victim);
+    // The start folder itself is still the run's.
+    EXPECT_EQ(fs_.rename(at("start/a.txt"), at("start/A.TXT")), err::ok);
+    EXPECT_TRUE(dir_.exists("start/A.TXT"));
+}
+
+TEST_F(SessionTest, StartFolderSwappedBeforeTheSessionRefusesEverythingBelowIt) {
+    const testing::TreeSnapshot victim = tree_snapshot(victim_.path());
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(fs_.list(at("start/"), entries), err::ok);
+    swap_for_link("start");
+    const auto session = fs_.open_session(at("start/"));
+    EXPECT_EQ(fs_.list(at("start/"), entries), err::path_not_found);
+    EXPECT_NE(fs_.rename(at("start/a.txt"), at("start/A.TXT")), err::ok);
+    EXPECT_EQ(tree_snapshot(victim_.path()), victim);
+}
+
+// The user may choose a folder through a link: the session takes it as listed.
+TEST_F(SessionTest, StartFolderChosenThroughALinkIsTheRunsFolder) {
+    fs::create_directory_symlink(dir_.path() / "start", dir_.path() / "link");
+    const auto session = open_listed("link/");
+    EXPECT_EQ(fs_.rename(at("link/a.txt"), at("link/A.TXT")), err::ok);
+    EXPECT_TRUE(dir_.exists("start/A.TXT"));
+}
+
+TEST_F(SessionTest, FolderReplacedAfterTheSessionReachedItKeepsItsHandle) {
+    const auto session = open_listed("start/");
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(fs_.list(at("start/sub/"), entries), err::ok);
+    fs::rename(dir_.path() / "start/sub", dir_.path() / "aside");
+    dir_.touch("start/sub/b.txt", "other");
+    EXPECT_EQ(fs_.rename(at("start/sub/b.txt"), at("start/sub/B.TXT")), err::ok);
+    EXPECT_TRUE(dir_.exists("aside/B.TXT"));
+    EXPECT_TRUE(dir_.exists("start/sub/b.txt"));
+}
+
+}  // namespace
+}  // namespace ravelin::host
