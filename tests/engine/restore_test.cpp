@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/global.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
+#include "testing/tree_snapshot.hpp"
+#include "ui/browser.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 
@@ -29,6 +32,19 @@ class Restore : public testing::Frm2Fixture {
         g.aktion = std::string(engine::aktion_code::grossbuchstaben);
         show_folder();
         ui::cmdstart_Click(f);
+    }
+
+    // A restore killed after its first records: those files are back, the journal still whole.
+    void kill_restore_after(ui::Frm2& window, int records) {
+        const std::string journal = prog.read("undo.log");
+        int calls = 0;
+        view.on_process_events = [&](int) {
+            if (++calls == records + 1) window.programm_endet = true;
+        };
+        ui::mnuundo_Click(window);
+        view.on_process_events = nullptr;
+        window.programm_endet = false;
+        prog.touch("undo.log", journal);
     }
 };
 
@@ -114,9 +130,8 @@ TEST_F(Restore, LastRecordWhoseRenameNeverHappenedIsDone) {
     EXPECT_TRUE(f.listfehler.items.empty());
 }
 
-// Only the last record can be in that state: an earlier one whose file is missing is listed.
+// A record whose file has neither name is listed.
 TEST_F(Restore, EarlierRecordWhoseFileIsMissingIsStillListed) {
-    dir.touch("a");
     dir.touch("x_b");
     const std::string d = g.ordnerpfad;
     prog.touch("undo.log", d + "a\r\n" + d + "x_a\r\n" + d + "b\r\n" + d + "x_b\r\n");
@@ -124,7 +139,90 @@ TEST_F(Restore, EarlierRecordWhoseFileIsMissingIsStillListed) {
         std::string("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp));
     ui::mnuundo_Click(f);
     EXPECT_EQ(f.listfehler.items, Names{d + "a"});
-    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+    EXPECT_EQ(dir.names(), (Names{"b"}));
+}
+
+// Several records written before their renames (a kill between a group of records and its
+// renames, or a record whose rename failed and could not be taken back): wherever such a record
+// stands, its file still has its old name and its new name is absent, so it is done.
+TEST_F(Restore, RecordsWhoseRenamesNeverHappenedAreDoneWhereverTheyStand) {
+    for (const char* n : {"x_a", "b", "x_c", "d", "e"}) dir.touch(n, n);
+    const std::string d = g.ordnerpfad;
+    std::string journal;
+    for (const char* n : {"a", "b", "c", "d", "e"})
+        journal += host::cat(d, n, "\r\n", d, "x_", n, "\r\n");
+    prog.touch("undo.log", journal);
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(dir.read("a"), "x_a");
+    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_FALSE(prog.exists("undo.log"));
+}
+
+struct AgainCase {
+    const char* label;
+    std::string_view aktion;
+};
+
+const AgainCase kAgainCases[] = {
+    {"capitals", aktion_code::grossbuchstaben},
+    {"small_letters", aktion_code::kleinbuchstaben},
+    {"prefix", aktion_code::vorsetzen},
+    {"blanks", aktion_code::leerzeichen},
+};
+
+// The window counts how often its file system reads a folder whole.
+class RestoreAgain : public Restore, public ::testing::WithParamInterface<AgainCase> {
+  protected:
+    RestoreAgain() { counted.filebox.path = g.ordnerpfad; }
+    host::FolderListings listings;
+    host::PosixFileSystem counting{listings};
+    ui::Frm2 counted{g, counting, view, clock};
+};
+
+// A restore started again after one killed part way lists nothing (the tree is exact), and
+// the records already done do not read the folder again each.
+TEST_P(RestoreAgain, AfterAKilledRestoreListsNothingAndReadsTheFolderOnce) {
+    Names names;
+    for (int i = 0; i < 30; ++i) names.push_back("Datei " + std::to_string(100 + i) + ".Txt");
+    for (const auto& n : names) dir.touch(n, n);
+    g.aktion = std::string(GetParam().aktion);
+    g.zeichen_davor = "x_";
+    counted.filebox_refresh();
+    counted.filebox.select_all();
+    ui::cmdstart_Click(counted);
+    ASSERT_NE(dir.names(), names);
+    kill_restore_after(counted, 12);
+
+    const uint64_t reads = listings.reads();
+    ui::mnuundo_Click(counted);  // a message that some names stayed would fail the test
+    EXPECT_TRUE(counted.listfehler.items.empty());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(dir.names(), names);
+    EXPECT_FALSE(prog.exists("undo.log"));
+    EXPECT_LE(listings.reads() - reads, 4u) << "not once for each of the 12 records done";
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, RestoreAgain, ::testing::ValuesIn(kAgainCases),
+                         testing::row_name);
+
+// The same after a tree run, whose case actions renamed the folders too.
+TEST_P(RestoreAgain, AfterAKilledRestoreOfATreeRunListsNothing) {
+    for (const char* p :
+         {"T/Ein Ordner/Unter Ordner/eine Datei.txt", "T/Ein Ordner/Brief 1.doc", "T/oben.TXT",
+          "T/Ein Ordner/Unter Ordner/Tief/x y.jpg", "T/Ein Ordner/Unter Ordner/Tief/z.jpg"})
+        dir.touch(p, p);
+    const testing::TreeSnapshot before = testing::tree_snapshot(dir.path());
+    g.auswahl = std::string(auswahl_code::unterverzeichnis);
+    g.aktion = std::string(GetParam().aktion);
+    g.zeichen_davor = "x_";
+    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("T")), host::err::ok);
+    ui::cmdstart_Click(f);
+    ASSERT_NE(testing::tree_snapshot(dir.path()), before);
+    kill_restore_after(f, 3);
+    ui::mnuundo_Click(f);
+    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_EQ(testing::tree_snapshot(dir.path()), before);
 }
 
 }  // namespace
