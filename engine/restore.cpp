@@ -114,6 +114,7 @@ RestoreReport restore(RunContext& ctx) {
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
 
     ListedNames listed(ctx.fs);
+    bool look_first = true;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
@@ -132,10 +133,17 @@ RestoreReport restore(RunContext& ctx) {
         const std::string_view neu = last_name(g.undopfad_neu);
         // A change of case that has been taken back already is no failure for the file system
         // (the new name finds the file in other capitals): only the listing tells, so the folder
-        // is read before the first such record is renamed back.
+        // is read before the first such record is renamed back. So it is for the first record,
+        // and for the next ones once a record was done: a restore started again meets the
+        // records already done first, and a rename that fails costs more than a reading.
         const bool case_only = alt != neu && host::equal_ignoring_case(alt, neu);
-        Names* names = case_only ? listed.read(g.undopfad_alt) : listed.known(g.undopfad_alt);
-        if (names != nullptr && done(*names, alt, neu)) continue;
+        Names* names =
+            case_only || look_first ? listed.read(g.undopfad_alt) : listed.known(g.undopfad_alt);
+        look_first = false;
+        if (names != nullptr && done(*names, alt, neu)) {
+            look_first = true;
+            continue;
+        }
         // The old name may have stood beside one that differs only in case.
         const host::Error e =
             ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact);
@@ -147,7 +155,10 @@ RestoreReport restore(RunContext& ctx) {
             continue;
         }
         names = listed.read(g.undopfad_alt);
-        if (names != nullptr && done(*names, alt, neu)) continue;
+        if (names != nullptr && done(*names, alt, neu)) {
+            look_first = true;
+            continue;
+        }
         // This file stays as it is; every other record is still restored.
         report.not_restored.push_back(g.undopfad_alt);
     }
