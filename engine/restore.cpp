@@ -46,10 +46,9 @@ std::string_view last_name(std::string_view path) {
     return path.substr(path.rfind(host::kSeparator) + 1);
 }
 
-// The names of the folders the restore has had to look at, exactly as each folder lists them.
-// A folder is read the first time one of its records cannot be renamed back; from then on its
-// records are checked against what was read, which the restore's own renames keep true. So a
-// restore started again reads each folder once, not once for every record already done.
+// The names of the folders the restore has had to look at, exactly as each folder lists them,
+// kept true by the restore's own renames. So a restore started again reads each folder once,
+// not once for every record already done.
 class ListedNames {
   public:
     explicit ListedNames(host::FileSystem& fs) : fs_(fs) {}
@@ -78,6 +77,20 @@ class ListedNames {
         return &names;
     }
 
+    // The restore renamed the file neu of the folder of path back to alt.
+    void renamed(std::string_view path, std::string_view neu, std::string_view alt) {
+        Names* names = known(path);
+        if (names == nullptr) return;
+        if (const auto n = names->find(neu); n != names->end()) names->erase(n);
+        names->emplace(alt);
+    }
+
+    // What was read of the folder of path is out of date: it is read again when next needed.
+    void forget(std::string_view path) {
+        if (const auto it = folders_.find(folder_of(path)); it != folders_.end())
+            folders_.erase(it);
+    }
+
   private:
     static std::string_view folder_of(std::string_view path) {
         return path.substr(0, path.rfind(host::kSeparator) + 1);
@@ -88,12 +101,24 @@ class ListedNames {
     std::unordered_set<std::string, NameHash, std::equal_to<>> unreadable_;
 };
 
-// A record is done when its file has its old name, exactly as the folder lists it, and its new
-// name is absent: the restore gave it back already (a restore killed or ended part way), or
-// the run's rename never happened (a kill between a record and its rename). On a file system
-// that ignores case only the folder's listing tells a change of case apart.
-bool done(const Names& names, std::string_view alt, std::string_view neu) {
-    return names.contains(alt) && (alt == neu || !names.contains(neu));
+// Whether the record in undopfad_alt and undopfad_neu is done: its file has its old name,
+// exactly as the folder lists it, and its new name is absent. Then the restore gave it back
+// already (a restore killed or ended part way), or the run's rename never happened (a kill
+// between a record and its rename). On a file system that ignores case only the listing tells
+// a change of case apart. The disk has the last word: a listing out of date must never leave a
+// file under its new name while the journal goes, so the new name is looked up once more; it
+// may only find the file under its old name.
+bool is_done(RunContext& ctx, ListedNames& listed, Names* names) {
+    const std::string_view alt = last_name(ctx.g.undopfad_alt);
+    const std::string_view neu = last_name(ctx.g.undopfad_neu);
+    if (names == nullptr || !names->contains(alt) || (alt != neu && names->contains(neu)))
+        return false;
+    std::string found;
+    const host::Error e = ctx.fs.find(ctx.g.undopfad_neu, /*include_hidden=*/true, found);
+    if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
+    if (e == host::err::ok && found == alt) return true;
+    listed.forget(ctx.g.undopfad_alt);
+    return false;
 }
 
 }  // namespace
@@ -129,36 +154,26 @@ RestoreReport restore(RunContext& ctx) {
                              static_cast<int32_t>(records.size()));
         g.undopfad_alt = it->alt;
         g.undopfad_neu = it->neu;
-        const std::string_view alt = last_name(g.undopfad_alt);
-        const std::string_view neu = last_name(g.undopfad_neu);
         // A change of case that has been taken back already is no failure for the file system
         // (the new name finds the file in other capitals): only the listing tells, so the folder
         // is read before the first such record is renamed back. So it is for the first record,
         // and for the next ones once a record was done: a restore started again meets the
         // records already done first, and a rename that fails costs more than a reading.
-        const bool case_only = alt != neu && host::equal_ignoring_case(alt, neu);
-        Names* names =
-            case_only || look_first ? listed.read(g.undopfad_alt) : listed.known(g.undopfad_alt);
-        look_first = false;
-        if (names != nullptr && done(*names, alt, neu)) {
-            look_first = true;
-            continue;
-        }
+        const std::string_view alt = last_name(g.undopfad_alt);
+        const std::string_view neu = last_name(g.undopfad_neu);
+        const bool read_first = look_first || (alt != neu && host::equal_ignoring_case(alt, neu));
+        look_first = is_done(
+            ctx, listed, read_first ? listed.read(g.undopfad_alt) : listed.known(g.undopfad_alt));
+        if (look_first) continue;
         // The old name may have stood beside one that differs only in case.
         const host::Error e =
             ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact);
         if (e == host::err::ok) {
-            if (names != nullptr) {
-                if (const auto n = names->find(neu); n != names->end()) names->erase(n);
-                names->emplace(alt);
-            }
+            listed.renamed(g.undopfad_alt, neu, alt);
             continue;
         }
-        names = listed.read(g.undopfad_alt);
-        if (names != nullptr && done(*names, alt, neu)) {
-            look_first = true;
-            continue;
-        }
+        look_first = is_done(ctx, listed, listed.read(g.undopfad_alt));
+        if (look_first) continue;
         // This file stays as it is; every other record is still restored.
         report.not_restored.push_back(g.undopfad_alt);
     }
