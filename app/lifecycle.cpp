@@ -96,8 +96,7 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     show_start_folder(f);
 
     std::string found;
-    f.mnuundo.enabled = found_in_program_folder(f, program_files::undo_journal, true, found) &&
-                        host::to_upper(found) == program_files::undo_journal_upper;
+    f.mnuundo.enabled = f.journal.holds_record();
     if (engine::on(g.logbuch_an)) {
         for (const std::string_view name : program_files::logbuch::all) {
             if (found_in_program_folder(f, name, false, found)) continue;

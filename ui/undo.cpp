@@ -1,8 +1,8 @@
 #include "ui/undo.hpp"
 
 #include "engine/restore.hpp"
-#include "ui/browser.hpp"
 #include "host/text.hpp"
+#include "ui/browser.hpp"
 #include "ui/window_ports.hpp"
 
 namespace ravelin::ui {
@@ -25,6 +25,7 @@ void mnuundo_Click(Frm2& f) {
     }
     if (report.program_ending) return;
     if (report.aborted) {
+        f.mnuundo.enabled = f.journal.holds_record();
         f.lblfarbe.visible = false;
         return;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/lifecycle.hpp"
 #include "engine/global.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
@@ -226,6 +227,61 @@ TEST_P(RestoreAgain, AfterAKilledRestoreOfATreeRunListsNothing) {
     ui::mnuundo_Click(f);
     EXPECT_TRUE(f.listfehler.items.empty());
     EXPECT_EQ(testing::tree_snapshot(dir.path()), before);
+}
+
+// "Rückgängig!" is enabled only while the journal holds a record.
+class UndoMenu : public Restore {};
+
+TEST_F(UndoMenu, StaysDisabledAtStartUpWithAnEmptyJournal) {
+    prog.touch("undo.log", "");
+    view.fail_on_unexpected = false;  // the first start's notice
+    app::Frmstop frmstop;
+    ASSERT_TRUE(app::frm2_Form_Load(f, frmstop));
+    EXPECT_FALSE(f.mnuundo.enabled);
+}
+
+TEST_F(UndoMenu, IsDisabledAfterAFolderRunThatRenamedNothing) {
+    dir.touch("A");
+    run_capitals({});
+    EXPECT_FALSE(f.mnuundo.enabled);
+    run_capitals({"b"});
+    EXPECT_TRUE(f.mnuundo.enabled);
+}
+
+// Every rename of the tree run failed: each record was taken back again.
+TEST_F(UndoMenu, IsDisabledAfterATreeRunWhoseRecordsWereAllTakenBack) {
+    dir.touch("T/a");
+    dir.touch("T/U/b");
+    g.auswahl = std::string(auswahl_code::unterverzeichnis);
+    g.aktion = std::string(aktion_code::grossbuchstaben);
+    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("T")), host::err::ok);
+    f.mnuundo.enabled = false;
+    fs.fail(FsOp::rename, 1, host::err::permission_denied, /*forever=*/true);
+    ui::cmdstart_Click(f);
+    EXPECT_EQ(dir.names("T"), (Names{"U", "a"}));
+    EXPECT_FALSE(f.mnuundo.enabled);
+}
+
+// A restore ended by a broken journal deletes it: nothing is left to undo.
+TEST_F(UndoMenu, IsDisabledAfterARestoreThatDeletedABrokenJournal) {
+    dir.touch("A");
+    const std::string d = g.ordnerpfad;
+    prog.touch("undo.log", d + "a\r\n" + d + "A\r\n" + d + "b\r\n");
+    f.mnuundo.enabled = true;
+    view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 62");
+    ui::mnuundo_Click(f);
+    EXPECT_FALSE(prog.exists("undo.log"));
+    EXPECT_FALSE(f.mnuundo.enabled);
+}
+
+// A restore that could not read the journal keeps it, and the item with it.
+TEST_F(UndoMenu, StaysEnabledWhileAJournalThatCouldNotBeReadIsKept) {
+    run_capitals({"a"});
+    fs.fail(FsOp::read_text, 1, host::err::io_error, false, "undo.log");
+    view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 57");
+    ui::mnuundo_Click(f);
+    EXPECT_TRUE(prog.exists("undo.log"));
+    EXPECT_TRUE(f.mnuundo.enabled);
 }
 
 struct FatCase {
