@@ -55,8 +55,13 @@ class ListedNames {
 
     // The names of the folder of path when they have been read, else null.
     [[nodiscard]] Names* known(std::string_view path) {
-        const auto it = folders_.find(folder_of(path));
-        return it == folders_.end() ? nullptr : &it->second;
+        // Records come folder by folder: the last folder asked for is tried first.
+        const std::string_view folder = folder_of(path);
+        if (last_ != folders_.end() && last_->first == folder) return &last_->second;
+        const auto it = folders_.find(folder);
+        if (it == folders_.end()) return nullptr;
+        last_ = it;
+        return &it->second;
     }
 
     // The names of the folder of path, read now if they have not been; null when the folder
@@ -70,6 +75,7 @@ class ListedNames {
             unreadable_.insert(folder);
             return nullptr;
         }
+        last_ = folders_.end();  // an insertion may move the others
         Names& names = folders_[folder];
         // A name without an exact form is never one a record names.
         for (host::DirEntry& e : entries)
@@ -87,8 +93,10 @@ class ListedNames {
 
     // What was read of the folder of path is out of date: it is read again when next needed.
     void forget(std::string_view path) {
-        if (const auto it = folders_.find(folder_of(path)); it != folders_.end())
+        if (const auto it = folders_.find(folder_of(path)); it != folders_.end()) {
             folders_.erase(it);
+            last_ = folders_.end();
+        }
     }
 
   private:
@@ -98,6 +106,8 @@ class ListedNames {
 
     host::FileSystem& fs_;
     std::unordered_map<std::string, Names, NameHash, std::equal_to<>> folders_;
+    std::unordered_map<std::string, Names, NameHash, std::equal_to<>>::iterator last_ =
+        folders_.end();
     std::unordered_set<std::string, NameHash, std::equal_to<>> unreadable_;
 };
 
@@ -139,7 +149,7 @@ RestoreReport restore(RunContext& ctx) {
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
 
     ListedNames listed(ctx.fs);
-    bool look_first = true;
+    bool look_first = false;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
@@ -156,9 +166,9 @@ RestoreReport restore(RunContext& ctx) {
         g.undopfad_neu = it->neu;
         // A change of case that has been taken back already is no failure for the file system
         // (the new name finds the file in other capitals): only the listing tells, so the folder
-        // is read before the first such record is renamed back. So it is for the first record,
-        // and for the next ones once a record was done: a restore started again meets the
-        // records already done first, and a rename that fails costs more than a reading.
+        // is read before the first such record is renamed back. So it is for the records after
+        // one found done: a restore started again meets the records already done first, and a
+        // rename that fails costs more than a reading.
         const std::string_view alt = last_name(g.undopfad_alt);
         const std::string_view neu = last_name(g.undopfad_neu);
         const bool read_first = look_first || (alt != neu && host::equal_ignoring_case(alt, neu));
