@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -227,6 +228,38 @@ TEST_P(RestoreAgain, AfterAKilledRestoreOfATreeRunListsNothing) {
     ui::mnuundo_Click(f);
     EXPECT_TRUE(f.listfehler.items.empty());
     EXPECT_EQ(testing::tree_snapshot(dir.path()), before);
+}
+
+// After an undo the browser shows a folder that exists: the folder with its old name back, or
+// the nearest one above it when it is gone.
+TEST_F(Restore, BrowserShowsTheRestoredNameOfItsFolder) {
+    dir.touch("fotos/a.jpg");
+    dir.touch("fotos/urlaub/b.jpg");
+    g.auswahl = std::string(auswahl_code::unterverzeichnis);
+    g.aktion = std::string(aktion_code::grossbuchstaben);
+    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("fotos")), host::err::ok);
+    ui::cmdstart_Click(f);
+    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("fotos/URLAUB")), host::err::ok);
+    ASSERT_TRUE(f.Dir1.path.ends_with("/URLAUB"));
+    ui::mnuundo_Click(f);
+    ASSERT_TRUE(dir.exists("fotos/urlaub/b.jpg"));
+    EXPECT_EQ(f.Dir1.path, dir.program_path("fotos/urlaub"));
+    EXPECT_EQ(g.ordnerpfad, dir.program_path("fotos/urlaub/"));
+    EXPECT_EQ(f.Statuszeile.caption, ui::longfix(g.ordnerpfad, 50));
+    EXPECT_EQ(listed(), Names{"b.jpg"});
+}
+
+TEST_F(Restore, BrowserGoesUpToTheNearestFolderThatExists) {
+    dir.touch("A", "a");
+    dir.make_folder("weg/tief");
+    const std::string d = g.ordnerpfad;
+    prog.touch("undo.log", d + "a\r\n" + d + "A\r\n");
+    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("weg/tief")), host::err::ok);
+    std::filesystem::remove_all(dir.path() / "weg");
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), Names{"a"});
+    EXPECT_EQ(f.Dir1.path + "/", dir.program_path());
+    EXPECT_EQ(g.ordnerpfad, dir.program_path());
 }
 
 // "Rückgängig!" is enabled only while the journal holds a record.
