@@ -69,12 +69,8 @@ class ListedNames {
     [[nodiscard]] Names* read(std::string_view path) {
         if (Names* names = known(path)) return names;
         const std::string folder(folder_of(path));
-        if (unreadable_.contains(folder)) return nullptr;
         std::vector<host::DirEntry> entries;
-        if (fs_.list(folder, entries) != host::err::ok) {
-            unreadable_.insert(folder);
-            return nullptr;
-        }
+        if (fs_.list(folder, entries) != host::err::ok) return nullptr;
         last_ = folders_.end();  // an insertion may move the others
         Names& names = folders_[folder];
         // A name without an exact form is never one a record names.
@@ -108,7 +104,6 @@ class ListedNames {
     std::unordered_map<std::string, Names, NameHash, std::equal_to<>> folders_;
     std::unordered_map<std::string, Names, NameHash, std::equal_to<>>::iterator last_ =
         folders_.end();
-    std::unordered_set<std::string, NameHash, std::equal_to<>> unreadable_;
 };
 
 // Whether the record in undopfad_alt and undopfad_neu is done: its file has its old name,
