@@ -97,8 +97,7 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     show_start_folder(f);
 
     std::string found;
-    f.mnuundo.enabled = found_in_program_folder(f, program_files::undo_journal, true, found) &&
-                        host::to_upper(found) == program_files::undo_journal_upper;
+    f.mnuundo.enabled = f.journal.holds_record();
     // Earlier runs in the history can be taken back too.
     if (!f.mnuundo.enabled) f.mnuundo.enabled = ui::history_holds_run(f);
     if (engine::on(g.logbuch_an)) {

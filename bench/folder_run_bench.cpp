@@ -3,7 +3,9 @@
 // right after its bare loop; the median of the rounds counts. Prints one line per case:
 //   case=<name> files=<n> renamed=<r> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
 // The figures are per file renamed: a run over more files than it may take on renames only the
-// first ones (renamed then tells how many), the bare loop renames them all.
+// first ones (renamed then tells how many), the bare loop renames them all. restore_again is a
+// restore started again after one killed when it had taken back 12% of the records: its figure
+// is per record of the journal (those already done included), against restore's bare loop.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -14,8 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support.hpp"
@@ -62,6 +66,20 @@ std::vector<std::string> renamed_names(const fs::path& folder,
     return out;
 }
 
+// The last names of the journal's records (old, new), in the journal's order.
+std::vector<std::pair<std::string, std::string>> journal_records(const fs::path& prog) {
+    std::ifstream in(prog / "undo.log", std::ios::binary);
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string alt, neu;
+    const auto last_name = [](std::string line) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line.substr(line.rfind('/') + 1);
+    };
+    while (std::getline(in, alt) && std::getline(in, neu))
+        out.emplace_back(last_name(alt), last_name(neu));
+    return out;
+}
+
 void run_cases(std::size_t n) {
     const fs::path prog = ravelin::bench::make_temp("prog");
     const fs::path dir = ravelin::bench::make_temp("files");
@@ -98,8 +116,8 @@ void run_cases(std::size_t n) {
     };
 
     constexpr int kRounds = 5;
-    std::vector<double> gross, gross_bare, davor, davor_bare, zurück, zurück_bare;
-    std::size_t gross_n = 0, davor_n = 0, zurück_bare_n = 0;
+    std::vector<double> gross, gross_bare, davor, davor_bare, zurück, zurück_bare, wieder;
+    std::size_t gross_n = 0, davor_n = 0, zurück_bare_n = 0, wieder_n = 0, wieder_renamed = 0;
     for (int round = 0; round < kRounds; ++round) {
         // Capitals: journal, no logbook.
         unwatched();
@@ -129,11 +147,40 @@ void run_cases(std::size_t n) {
         zurück_bare_n = from.size();
         bare_renames(dir, to, from);
         zurück.push_back(timed([&] { ui::mnuundo_Click(f); }));
+
+        // The prefix run again, its restore killed after 12% of the records (the last ones of
+        // the journal, which a restore takes first: here renamed back by hand, the journal kept
+        // whole), then the restore started again.
+        show();
+        ui::cmdstart_Click(f);
+        const auto records = journal_records(prog);
+        const std::size_t k = records.size() * 12 / 100;
+        std::vector<std::string> done_from, done_to;
+        for (std::size_t i = records.size() - k; i < records.size(); ++i) {
+            done_from.push_back(records[i].second);
+            done_to.push_back(records[i].first);
+        }
+        bare_renames(dir, done_from, done_to);
+        unwatched();
+        wieder.push_back(timed([&] { ui::mnuundo_Click(f); }));
+        wieder_n = records.size();
+        wieder_renamed = records.size() - k;
+        if (!renamed_names(dir, sorted).empty() || !f.listfehler.items.empty()) {
+            std::fprintf(stderr, "restore_again left names or listed files\n");
+            std::exit(1);
+        }
     }
     using ravelin::bench::median;
     report("grossbuchstaben", n, gross_n, median(gross), median(gross_bare), n);
     report("vorsetzen", n, davor_n, median(davor), median(davor_bare), n);
     report("restore", n, davor_n, median(zurück), median(zurück_bare), zurück_bare_n);
+    std::printf(
+        "case=restore_again files=%zu records=%zu renamed=%zu us_per_record=%.3f "
+        "bare_us_per_file=%.3f ratio=%.3f\n",
+        n, wieder_n, wieder_renamed, median(wieder) / static_cast<double>(wieder_n),
+        median(zurück_bare) / static_cast<double>(zurück_bare_n),
+        (median(wieder) / static_cast<double>(wieder_n)) /
+            (median(zurück_bare) / static_cast<double>(zurück_bare_n)));
     fs::remove_all(prog);
     fs::remove_all(dir);
 }

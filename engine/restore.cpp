@@ -1,5 +1,9 @@
 #include "engine/restore.hpp"
 
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "host/text.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -9,6 +13,12 @@ namespace ravelin::engine {
 using namespace host::literals;
 
 namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using Names = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
 // A restore that ends on an error shows it. Only a malformed journal (a record without its
 // second line, 62) is deleted then, after its complete records have been restored; after any
@@ -32,12 +42,88 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
     return report;
 }
 
-// Whether a file stands under exactly this full path.
-bool has_its_old_name(RunContext& ctx, const std::string& alt) {
+std::string_view last_name(std::string_view path) {
+    return path.substr(path.rfind(host::kSeparator) + 1);
+}
+
+// The names of the folders the restore has had to look at, exactly as each folder lists them,
+// kept true by the restore's own renames. So a restore started again reads each folder once,
+// not once for every record already done.
+class ListedNames {
+  public:
+    explicit ListedNames(host::FileSystem& fs) : fs_(fs) {}
+
+    // The names of the folder of path when they have been read, else null.
+    [[nodiscard]] Names* known(std::string_view path) {
+        // Records come folder by folder: the last folder asked for is tried first.
+        const std::string_view folder = folder_of(path);
+        if (last_ != folders_.end() && last_->first == folder) return &last_->second;
+        const auto it = folders_.find(folder);
+        if (it == folders_.end()) return nullptr;
+        last_ = it;
+        return &it->second;
+    }
+
+    // The names of the folder of path, read now if they have not been; null when the folder
+    // cannot be read.
+    [[nodiscard]] Names* read(std::string_view path) {
+        if (Names* names = known(path)) return names;
+        const std::string folder(folder_of(path));
+        std::vector<host::DirEntry> entries;
+        if (fs_.list(folder, entries) != host::err::ok) return nullptr;
+        last_ = folders_.end();  // an insertion may move the others
+        Names& names = folders_[folder];
+        // A name without an exact form is never one a record names.
+        for (host::DirEntry& e : entries)
+            if (e.renamable) names.insert(std::move(e.name));
+        return &names;
+    }
+
+    // The restore renamed the file neu of the folder of path back to alt.
+    void renamed(std::string_view path, std::string_view neu, std::string_view alt) {
+        Names* names = known(path);
+        if (names == nullptr) return;
+        if (const auto n = names->find(neu); n != names->end()) names->erase(n);
+        names->emplace(alt);
+    }
+
+    // What was read of the folder of path is out of date: it is read again when next needed.
+    void forget(std::string_view path) {
+        if (const auto it = folders_.find(folder_of(path)); it != folders_.end()) {
+            folders_.erase(it);
+            last_ = folders_.end();
+        }
+    }
+
+  private:
+    static std::string_view folder_of(std::string_view path) {
+        return path.substr(0, path.rfind(host::kSeparator) + 1);
+    }
+
+    host::FileSystem& fs_;
+    std::unordered_map<std::string, Names, NameHash, std::equal_to<>> folders_;
+    std::unordered_map<std::string, Names, NameHash, std::equal_to<>>::iterator last_ =
+        folders_.end();
+};
+
+// Whether the record in undopfad_alt and undopfad_neu is done: its file has its old name,
+// exactly as the folder lists it, and its new name is absent. Then the restore gave it back
+// already (a restore killed or ended part way), or the run's rename never happened (a kill
+// between a record and its rename). On a file system that ignores case only the listing tells
+// a change of case apart. The disk has the last word: a listing out of date must never leave a
+// file under its new name while the journal goes, so the new name is looked up once more; it
+// may only find the file under its old name.
+bool is_done(RunContext& ctx, ListedNames& listed, Names* names) {
+    const std::string_view alt = last_name(ctx.g.undopfad_alt);
+    const std::string_view neu = last_name(ctx.g.undopfad_neu);
+    if (names == nullptr || !names->contains(alt) || (alt != neu && names->contains(neu)))
+        return false;
     std::string found;
-    const std::size_t slash = alt.rfind(host::kSeparator);
-    return ctx.fs.find(alt, /*include_hidden=*/true, found) == host::err::ok &&
-           found == std::string_view(alt).substr(slash + 1);
+    const host::Error e = ctx.fs.find(ctx.g.undopfad_neu, /*include_hidden=*/true, found);
+    if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
+    if (e == host::err::ok && found == alt) return true;
+    listed.forget(ctx.g.undopfad_alt);
+    return false;
 }
 
 }  // namespace
@@ -58,6 +144,8 @@ RestoreReport restore(RunContext& ctx) {
     e = ctx.journal.read(g.undo_gefunden, records, lesefehler);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
 
+    ListedNames listed(ctx.fs);
+    bool look_first = false;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
@@ -72,15 +160,26 @@ RestoreReport restore(RunContext& ctx) {
                              static_cast<int32_t>(records.size()));
         g.undopfad_alt = it->alt;
         g.undopfad_neu = it->neu;
+        // A change of case that has been taken back already is no failure for the file system
+        // (the new name finds the file in other capitals): only the listing tells, so the folder
+        // is read before the first such record is renamed back. So it is for the records after
+        // one found done: a restore started again meets the records already done first, and a
+        // rename that fails costs more than a reading.
+        const std::string_view alt = last_name(g.undopfad_alt);
+        const std::string_view neu = last_name(g.undopfad_neu);
+        const bool read_first = look_first || (alt != neu && host::equal_ignoring_case(alt, neu));
+        look_first = is_done(
+            ctx, listed, read_first ? listed.read(g.undopfad_alt) : listed.known(g.undopfad_alt));
+        if (look_first) continue;
         // The old name may have stood beside one that differs only in case.
         const host::Error e =
             ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact);
-        if (e == host::err::ok) continue;
-        // A run killed between its last record and that record's rename left the file under
-        // its old name: that record is done.
-        if (it == records.rbegin() && e == host::err::file_not_found &&
-            has_its_old_name(ctx, g.undopfad_alt))
+        if (e == host::err::ok) {
+            listed.renamed(g.undopfad_alt, neu, alt);
             continue;
+        }
+        look_first = is_done(ctx, listed, listed.read(g.undopfad_alt));
+        if (look_first) continue;
         // This file stays as it is; every other record is still restored.
         report.not_restored.push_back(g.undopfad_alt);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The restore: renames every file of the undo journal back, the last rename first, and deletes
-// the journal.
+// the journal. A record whose file already has its old name (and whose new name is absent) is
+// done: a restore started again after one killed or ended part way, or a run killed between a
+// record and its rename, lists nothing for it.
 
 #include <string>
 #include <vector>

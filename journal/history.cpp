@@ -311,7 +311,15 @@ void History::set_aside_newest() {
 }
 
 bool History::holds_run() const {
-    if (undo_log_present()) return true;
+    // An undo.log without a whole record has nothing to take back.
+    if (undo_log_present()) {
+        std::string bytes;
+        if (fs_.read_text(undo_log_path(), bytes) != host::err::ok) return true;
+        host::TextReader reader(std::move(bytes));
+        std::string line;
+        if (reader.read_line(line) == host::err::ok && reader.read_line(line) == host::err::ok)
+            return true;
+    }
     const std::vector<HistoryEntry> all = entries();
     return std::any_of(all.begin(), all.end(),
                        [](const HistoryEntry& e) { return !e.journal_name.empty(); });

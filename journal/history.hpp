@@ -87,7 +87,8 @@ class History {
     // becomes the newest.
     void set_aside_newest();
 
-    // Whether any run is left to take back (undo.log or a journal in the history).
+    // Whether any run is left to take back (undo.log holding a record, or a journal in the
+    // history).
     [[nodiscard]] bool holds_run() const;
 
   private:

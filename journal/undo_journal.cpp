@@ -32,6 +32,7 @@ void UndoJournal::begin_run() {
     file_.reset();
     last_start_ = kUnknown;
     written_ = false;
+    kept_ = 0;
 }
 
 void UndoJournal::end_run() {
@@ -44,6 +45,7 @@ void UndoJournal::end_run() {
 bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& undoneu) {
     // Until the append tells where the journal ended, there is nothing to take back.
     last_start_ = kUnknown;
+    last_counted_ = false;
     bool created = false;
     host::Error e = host::err::ok;
     if (!file_) e = fs_.open_append(path(), file_, &created);
@@ -76,23 +78,42 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
         return false;
     }
     written_ = true;
+    ++kept_;
+    last_counted_ = true;
     return true;
 }
 
 void UndoJournal::take_back() {
     const int64_t ende = std::exchange(last_start_, kUnknown);
     if (ende == kUnknown) return;
+    // A record whose taking back failed stays counted: the journal may still hold it.
+    const bool kept = std::exchange(last_counted_, false);
     if (ende >= 0) {
-        if (file_) (void)file_->truncate(static_cast<uint64_t>(ende));
+        if (file_ && file_->truncate(static_cast<uint64_t>(ende)) == host::err::ok && kept) --kept_;
         return;
     }
     // The journal was made for this record: it goes again, and the next record makes it anew.
     file_.reset();
-    (void)fs_.remove(path());
+    if (fs_.remove(path()) == host::err::ok && kept) --kept_;
+}
+
+bool UndoJournal::holds_record() {
+    if (kept_ > 0) return true;
+    host::Error e = host::err::ok;
+    const std::string name = find(e);
+    // A journal that cannot be looked at may hold records: the restore tells what it finds.
+    if (e != host::err::ok) return true;
+    if (name.empty()) return false;
+    std::string bytes;
+    if (fs_.read_text(program_folder_ + name, bytes) != host::err::ok) return true;
+    host::TextReader reader(std::move(bytes));
+    std::string line;
+    return reader.read_line(line) == host::err::ok && reader.read_line(line) == host::err::ok;
 }
 
 void UndoJournal::undo_lösch(std::string& found) {
     file_.reset();
+    kept_ = 0;
     host::Error e = host::err::ok;
     found = find(e);
     if (e == host::err::ok && found == program_files::undo_journal) {
@@ -127,6 +148,7 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
 
 host::Error UndoJournal::remove(const std::string& name) {
     file_.reset();
+    kept_ = 0;
     return fs_.remove(program_folder_ + name);
 }
 

@@ -65,6 +65,9 @@ class UndoJournal {
     // Whether a record was written since the run began.
     [[nodiscard]] bool written() const { return written_; }
 
+    // Whether the journal holds a whole record now, so that there is something to undo.
+    [[nodiscard]] bool holds_record();
+
   private:
     static constexpr int64_t kUnknown = -2;
     std::string record_;  // the record being written
@@ -76,6 +79,9 @@ class UndoJournal {
     // so that the record of a rename that then failed can be taken back.
     int64_t last_start_ = kUnknown;
     bool written_ = false;
+    // Records this run appended and kept: while there is one, the journal holds a record.
+    int64_t kept_ = 0;
+    bool last_counted_ = false;  // whether the last record appended is among them
     std::unique_ptr<host::OpenFile> file_;
 };
 

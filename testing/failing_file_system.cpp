@@ -17,6 +17,7 @@ void FailingFileSystem::fail(FsOp op, int k, host::Error error, bool forever,
 
 void FailingFileSystem::clear() {
     rules_.clear();
+    unreadable_.clear();
     for (int& c : counts_) c = 0;
 }
 
@@ -116,7 +117,17 @@ host::Error FailingFileSystem::open_append(const std::string& path,
 
 host::Error FailingFileSystem::read_text(const std::string& path, std::string& bytes) {
     if (const auto e = count(FsOp::read_text, path)) return *e;
-    return inner().read_text(path, bytes);
+    const host::Error e = inner().read_text(path, bytes);
+    for (const auto& [text, error] : unreadable_) {
+        if (e != host::err::ok || bytes.find(text) == std::string::npos) continue;
+        bytes.clear();
+        return error;
+    }
+    return e;
+}
+
+void FailingFileSystem::fail_reads_holding(std::string text, host::Error error) {
+    unreadable_.emplace_back(std::move(text), error);
 }
 
 host::Error FailingFileSystem::truncate(const std::string& path, uint64_t size) {

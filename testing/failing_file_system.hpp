@@ -39,6 +39,9 @@ class FailingFileSystem final : public ForwardingFileSystem {
     // call does nothing else. Several rules may be set; with forever, that call and every later
     // one of the kind fail. With path_part, only calls whose path holds it are counted.
     void fail(FsOp op, int k, host::Error error, bool forever = false, std::string path_part = {});
+    // Every read of a file whose bytes hold text fails with error: a file that cannot be read
+    // whenever it is asked for, wherever it has been moved to.
+    void fail_reads_holding(std::string text, host::Error error);
     void clear();
     [[nodiscard]] int calls(FsOp op) const;
 
@@ -76,6 +79,7 @@ class FailingFileSystem final : public ForwardingFileSystem {
     std::optional<host::Error> count(FsOp op, const std::string& path);
 
     std::vector<Rule> rules_;
+    std::vector<std::pair<std::string, host::Error>> unreadable_;
     int counts_[static_cast<int>(FsOp::move) + 1] = {};
 };
 

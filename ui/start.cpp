@@ -21,7 +21,7 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     engine::Global& g = f.g;
     f.cmdstart.enabled = false;
     const engine::RunReport report = engine::tree_run(ctx);
-    if (f.journal.written()) f.mnuundo.enabled = true;
+    f.mnuundo.enabled = f.journal.holds_record() || history_holds_run(f);
     list_not_processed(f, report);
     if (report.show_total) {
         f.Label4.visible = true;
@@ -70,7 +70,7 @@ void cmdstart_Click(Frm2& f) {
     if (g.auswahl != engine::auswahl_code::manuell) select_all_files(f);
     f.lblinfo.caption.clear();
     f.lblfarbe.visible = false;
-    f.mnuundo.enabled = true;
+    f.mnuundo.enabled = f.journal.holds_record() || history_holds_run(f);
     f.view.set_busy_pointer(false);
     engine::klang(g, f.view, "fertig.wav");
 }

@@ -1,14 +1,36 @@
 #include "ui/undo.hpp"
 
 #include "engine/restore.hpp"
-#include "ui/browser.hpp"
 #include "ui/history.hpp"
 #include "host/text.hpp"
+#include "ui/browser.hpp"
 #include "ui/window_ports.hpp"
 
 namespace ravelin::ui {
 
 using namespace host::literals;
+
+namespace {
+
+// The restore may have given folders on the browser's path their old names back, and a folder
+// may be gone: the browser shows its folder as the disk spells it now, or the nearest folder
+// above it that exists.
+void show_existing_folder(Frm2& f) {
+    std::string ordner = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path;
+    std::string real;
+    while (true) {
+        if (ordner.empty() || ordner.back() != host::kSeparator) ordner += host::kSeparator;
+        if (f.fs.resolve(ordner, real) == host::err::ok) break;
+        ordner.pop_back();
+        const std::size_t oben = ordner.rfind(host::kSeparator);
+        if (oben == std::string::npos) return;
+        ordner.resize(oben + 1);
+    }
+    if (real.size() > 1 && real.back() == host::kSeparator) real.pop_back();
+    if (real != f.Dir1.path) (void)set_dir1_path(f, real);
+}
+
+}  // namespace
 
 void mnuundo_Click(Frm2& f) {
     engine::Global& g = f.g;
@@ -27,10 +49,12 @@ void mnuundo_Click(Frm2& f) {
     }
     if (report.program_ending) return;
     if (report.aborted) {
+        f.mnuundo.enabled = f.journal.holds_record();
         f.lblfarbe.visible = false;
         return;
     }
     if (report.restored) {
+        show_existing_folder(f);
         // Every entry selected; where the window counts them, the count follows.
         if (g.auswahl == engine::auswahl_code::verzeichnis ||
             g.auswahl == engine::auswahl_code::endung)

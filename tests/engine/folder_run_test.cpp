@@ -174,7 +174,7 @@ TEST_F(FolderRun, NoSelectionRenamesNothingButDeletesTheJournal) {
     EXPECT_EQ(f.xvony.caption, "0");
     EXPECT_TRUE(f.listfehler.items.empty());
     EXPECT_FALSE(prog.exists("undo.log"));
-    EXPECT_TRUE(f.mnuundo.enabled);
+    EXPECT_TRUE(f.mnuundo.enabled) << "the run before is in the history";
     EXPECT_FALSE(f.filebox.entries[0].selected) << "manual selection is not restored";
     EXPECT_EQ(view.sounds, (Names{g.datenpfad + "start.wav", g.datenpfad + "fertig.wav"}));
 }
@@ -224,7 +224,7 @@ TEST_F(FolderRun, UnknownActionShowsTheMessageAndStillEnds) {
     EXPECT_EQ(view.messages.at(0).icon, MsgIcon::information);
     EXPECT_EQ(dir.names(), Names{"a.txt"});
     EXPECT_EQ(f.xvony.caption, "0");
-    EXPECT_TRUE(f.mnuundo.enabled);
+    EXPECT_FALSE(f.mnuundo.enabled) << "nothing to undo";
 }
 
 TEST_F(FolderRun, RefusedRenameIsListedAndTheRunGoesOn) {

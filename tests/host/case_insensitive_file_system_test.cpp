@@ -17,72 +17,13 @@
 #include "host/temporary_name.hpp"
 #include "host/text.hpp"
 #include "testing/temp_dir.hpp"
+#include "tests/host/fat_mount.hpp"
 
 namespace ravelin::host {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The tools live in sbin on Debian, which is not always on the PATH of a plain user.
-constexpr const char* kPath = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
-
-bool have_command(const std::string& name) {
-    return std::system((std::string(kPath) + "command -v " + name + " >/dev/null 2>&1").c_str()) ==
-           0;
-}
-
-bool run(const std::string& command) {
-    return std::system(
-               (std::string(kPath) + "timeout 20 " + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool fuse_usable() {
-    const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
-// Unmounts when the test ends, before the temporary folder is removed.
-class FatMount {
-  public:
-    explicit FatMount(const fs::path& folder) : image_(folder / "fat.img"), mount_(folder / "fat") {
-        { std::ofstream(image_, std::ios::binary).close(); }
-        fs::resize_file(image_, 4 * 1024 * 1024);
-        fs::create_directory(mount_);
-        if (!run("mkfs.fat '" + image_.string() + "'")) return;
-        if (!run("fusefat -o rw+ '" + image_.string() + "' '" + mount_.string() + "'")) return;
-        struct stat inside {};
-        struct stat outside {};
-        mounted_ = ::stat(mount_.c_str(), &inside) == 0 && ::stat(folder.c_str(), &outside) == 0 &&
-                   inside.st_dev != outside.st_dev;
-    }
-    ~FatMount() {
-        if (mounted_ && !run("fusermount -u '" + mount_.string() + "'"))
-            (void)run("umount '" + mount_.string() + "'");
-    }
-    FatMount(const FatMount&) = delete;
-    FatMount& operator=(const FatMount&) = delete;
-
-    [[nodiscard]] bool mounted() const { return mounted_; }
-    [[nodiscard]] const fs::path& path() const { return mount_; }
-
-  private:
-    fs::path image_;
-    fs::path mount_;
-    bool mounted_ = false;
-};
-
-// Skips the test where FUSE, the FAT tools or the mount are missing, saying which.
-std::string why_no_fat(const FatMount& fat) {
-    if (!fuse_usable()) return "/dev/fuse is missing or not usable";
-    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
-        return "fusefat, mkfs.fat or fusermount is not installed";
-    if (!fat.mounted()) return "the FAT image could not be mounted";
-    return {};
-}
-#define RAVELIN_SKIP_WITHOUT_FAT(fat) \
-    if (const std::string why = why_no_fat(fat); !why.empty()) GTEST_SKIP() << why
+using testing::fat::FatMount;
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> out;

@@ -126,7 +126,7 @@ TEST_F(UndoJournal, RunThatRenamedNothingLeavesOnlyTwoSounds) {
     dir.touch("A");
     start(engine::aktion_code::grossbuchstaben);
     EXPECT_FALSE(prog.exists("undo.log"));
-    EXPECT_TRUE(f.mnuundo.enabled);
+    EXPECT_FALSE(f.mnuundo.enabled) << "nothing to undo";
     view.sounds.clear();
     ui::mnuundo_Click(f);
     EXPECT_FALSE(f.mnuundo.enabled);
@@ -188,7 +188,7 @@ TEST_F(UndoJournal, OddJournalRestoresCompleteRecordsThenReportsAndDeletes) {
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"B", "a"}));
     EXPECT_FALSE(prog.exists("undo.log"));
-    EXPECT_TRUE(f.mnuundo.enabled) << "an ended restore keeps the item's state";
+    EXPECT_FALSE(f.mnuundo.enabled) << "the journal is gone: nothing to undo";
     EXPECT_FALSE(f.lblfarbe.visible);
 }
 

@@ -164,9 +164,9 @@ TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
     HistoryWindow w;
     verlauf_Load(f, w);
     ASSERT_EQ(w.rows.size(), 3u);
-    // The journal of the middle run fails to be read when its turn comes.
-    fs.fail(FsOp::read_text, 2, host::err::io_error, false, "undo.log");
-    fs.fail(FsOp::read_text, 3, host::err::io_error, false, "undo.log");
+    // The journal of the middle run (the only one naming v_foto.jpg) cannot be read,
+    // wherever it stands.
+    fs.fail_reads_holding(other.program_path() + "v_foto.jpg", host::err::io_error);
     lstverlauf_Click(w, 2);
     cmdbishierhin_Click(f, w);
     fs.clear();
