@@ -182,6 +182,24 @@ class FollowStart final : public QObject {
     QPushButton* button_;
 };
 
+// The busy line of a run reaches under the button: while it shows (Start and the button are
+// disabled then), the button steps aside.
+class YieldToBusyLine final : public QObject {
+  public:
+    YieldToBusyLine(QWidget* busy, QPushButton* button) : QObject(button), button_(button) {
+        busy->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        (void)watched;
+        if (event->type() == QEvent::Show) button_->hide();
+        if (event->type() == QEvent::Hide) button_->show();
+        return false;
+    }
+
+  private:
+    QPushButton* button_;
+};
+
 }  // namespace
 
 QPushButton* install_preview_button(QMainWindow* window, QPushButton* start,
@@ -195,6 +213,8 @@ QPushButton* install_preview_button(QMainWindow* window, QPushButton* start,
     button->setGeometry(s.x() - s.width() - 4, s.y(), s.width(), s.height());
     button->show();
     new FollowStart(start, button);
+    if (auto* busy = start->parentWidget()->findChild<QWidget*>("lblfarbe"))
+        new YieldToBusyLine(busy, button);
     const auto open_if_enabled = [button, open] {
         if (button->isEnabled()) open();
     };

@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
     const QRegularExpression count("^[0-3] von 3$");
 
     struct Seen {
-        bool busy = false, progress = false;
+        bool busy = false, progress = false, preview_button = true;
         QString text;
     };
     const auto watch = [&](Seen& seen) {
@@ -217,6 +217,8 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
                 seen.busy = busy->isVisible();
                 seen.progress = progress->isVisible();
                 seen.text = progress->text();
+                // The busy line reaches under the preview's button, which steps aside.
+                seen.preview_button = window.findChild<QPushButton*>("cmdvorschau")->isVisible();
             });
         });
     };
@@ -225,6 +227,8 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
     QTest::mouseClick(window.findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
     EXPECT_TRUE(run.busy);
     EXPECT_TRUE(run.progress);
+    EXPECT_FALSE(run.preview_button);
+    EXPECT_TRUE(window.findChild<QPushButton*>("cmdvorschau")->isVisible());
     EXPECT_TRUE(count.match(run.text).hasMatch()) << run.text.toStdString();
     EXPECT_FALSE(busy->isVisible());
     EXPECT_FALSE(progress->isVisible());
