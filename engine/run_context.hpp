@@ -54,8 +54,16 @@ struct TreeState {
     std::string ordner_proper;     // that folder after the word-capital rule, with separator
     std::string proper_ziel;       // folder part of the longest new path in the journal
     std::string tiefster_ordner;   // longest folder path holding a file, "" when none
+    int32_t tiefe = 0;             // the length of that path
     std::array<std::string, 10> kettenordner{};  // the chain from the start folder down to it
     int32_t laufnummer = 0;                      // files handled by the numbering pass
+};
+
+// Why a walk ended.
+enum class WalkEnd : uint8_t {
+    finished,             // every folder it could enter was walked
+    journal_not_written,  // the undo journal could not take a record: nothing further renamed
+    program_ending,       // the program is ending: nothing further renamed
 };
 
 struct RunContext {
@@ -86,6 +94,8 @@ struct RunReport {
     int32_t total = 0;
     // The folder the browser ends on (tree mode); "" for the root of the browser's drive.
     std::string end_folder;
+    // Why the walk of the tree mode ended.
+    WalkEnd walk_end = WalkEnd::finished;
 };
 
 }  // namespace ravelin::engine

@@ -1,7 +1,7 @@
 #include "ui/start.hpp"
 
 #include "engine/folder_run.hpp"
-#include "engine/subfolder_run.hpp"
+#include "engine/tree_run.hpp"
 #include "ui/browser.hpp"
 #include "ui/window_ports.hpp"
 

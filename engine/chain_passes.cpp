@@ -1,0 +1,235 @@
+#include "engine/chain_passes.hpp"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/own_files.hpp"
+#include "engine/rules.hpp"
+#include "journal/logbook.hpp"
+#include "journal/program_files.hpp"
+#include "journal/undo_journal.hpp"
+
+namespace ravelin::engine {
+
+using namespace host::literals;
+
+namespace {
+
+constexpr std::size_t kMaxChain = 10;
+
+void with_separator(std::string& pfad) {
+    if (pfad.empty() || pfad.back() != host::kSeparator) pfad += host::kSeparator;
+}
+
+// The chain: the browser's folder, then each folder below it on the way to tiefster_ordner.
+// Returns the number of chain folders, which may exceed the ten that kettenordner holds.
+int build_chain(RunContext& ctx) {
+    Global& g = ctx.g;
+    TreeState& t = ctx.tree;
+    t.kettenordner.fill({});
+    const std::string& tief = t.tiefster_ordner;
+    std::string start = g.ordnerpfad;
+    with_separator(start);
+    if (tief.empty() || !tief.starts_with(start)) return 0;
+    int anzahl = 0;
+    const auto add = [&](std::size_t länge) {
+        if (anzahl < static_cast<int>(kMaxChain)) t.kettenordner[anzahl] = tief.substr(0, länge);
+        ++anzahl;
+    };
+    add(start.size());
+    for (std::size_t i = start.size(); i < tief.size(); ++i)
+        if (tief[i] == host::kSeparator) add(i + 1);
+    return anzahl;
+}
+
+// The entries of the file list a pass works on: the program's own files stay out of it.
+std::vector<ListedFile> files_of_list(RunContext& ctx, const OwnFiles& own) {
+    std::vector<ListedFile> out;
+    const OwnFiles::Kind folder_kind = own.kind(ctx.g.ordnerpfad);
+    const std::vector<ListedFile>& entries = ctx.ports.listed_files();
+    for (const ListedFile& e : entries) {
+        if (own.is_own(folder_kind, e.name)) continue;
+        out.push_back(e);
+    }
+    return out;
+}
+
+// Moves the browser to each chain folder and adds up the files its list shows.
+int32_t count_files(RunContext& ctx, std::size_t ordner, const OwnFiles& own) {
+    int summe = 0;
+    for (std::size_t k = 0; k < ordner; ++k) {
+        if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
+        summe += static_cast<int32_t>(files_of_list(ctx, own).size());
+    }
+    return summe;
+}
+
+void chain_too_long(RunContext& ctx, std::string_view folge) {
+    (void)ctx.view.message_box(
+        host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"_cp, folge),
+        MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
+}
+
+// The outcome of one pass rename: done, or failed (the journal record taken back), or the
+// journal could not be written.
+enum class Renamed : uint8_t { yes, no, journal_full };
+
+// Tells the sink (when there is one) how an entry of a pass came out.
+void note(RunContext& ctx, const std::string& path, const std::string& new_name, FileFate fate,
+          NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
+    if (ctx.outcomes != nullptr) ctx.outcomes->entry({path, new_name, false, fate, reason, error});
+}
+
+Renamed pass_rename(RunContext& ctx, const ListedFile& e, const std::string& neu,
+                    const std::string& new_name) {
+    Global& g = ctx.g;
+    if (!e.renamable) {
+        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::not_renamable);
+        return Renamed::no;
+    }
+    if (would_hide(g.altname, neu)) {
+        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::would_hide);
+        return Renamed::no;
+    }
+    if (!ctx.journal.undo_schreiben(g.altname, neu)) {
+        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
+        return Renamed::journal_full;
+    }
+    if (const host::Error err = ctx.fs.rename(g.altname, neu); err != host::err::ok) {
+        ctx.journal.take_back();
+        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::host_error, err);
+        return Renamed::no;
+    }
+    note(ctx, g.altname, new_name, FileFate::renamed);
+    return Renamed::yes;
+}
+
+}  // namespace
+
+void alter_ordner(RunContext& ctx) {
+    Global& g = ctx.g;
+    const auto hint = [&] {
+        (void)ctx.view.message_box(
+            std::string("Klicken Sie zur Aktualisierung der Verzeichnisnamen\r"
+                        "bitte auf die/den übergeordneten Ordner"_cp),
+            MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
+    };
+    host::Error e = host::err::ok;
+    const std::string gefunden = ctx.journal.find(e);
+    if (e != host::err::ok) return hint();
+    g.undo_gefunden = gefunden;
+
+    std::string bester;
+    if (host::to_upper(g.undo_gefunden) == program_files::undo_journal_upper) {
+        std::vector<journal::Record> records;
+        host::Error read_error = host::err::ok;
+        if (ctx.journal.read(g.undo_gefunden, records, read_error) != host::err::ok) return hint();
+        ctx.view.process_events();
+        for (const journal::Record& r : records) {
+            g.undopfad_alt = r.alt;
+            g.undopfad_neu = r.neu;
+            // Among equally long new paths the first one wins.
+            if (g.undopfad_neu.find(host::kSeparator) != std::string::npos &&
+                g.undopfad_neu.size() > bester.size())
+                bester = g.undopfad_neu;
+        }
+        if (read_error != host::err::ok) return hint();
+    }
+    const std::size_t p = bester.rfind(host::kSeparator);
+    ctx.tree.proper_ziel = p == std::string::npos ? std::string() : bester.substr(0, p + 1);
+}
+
+void unter_nummer(RunContext& ctx, RunReport& report) {
+    Global& g = ctx.g;
+    TreeState& t = ctx.tree;
+    t.laufnummer = 0;
+    const int kette = build_chain(ctx);
+    if (kette > static_cast<int>(kMaxChain)) {
+        chain_too_long(ctx, "Es wurde nichts nummeriert."_cp);
+        return;
+    }
+    const OwnFiles own(ctx.fs, g);
+    const auto ordner = static_cast<std::size_t>(kette);
+    const int32_t total = count_files(ctx, ordner, own);
+    const double summe = static_cast<double>(total) + g.startzahl;
+
+    for (std::size_t k = 0; k < ordner; ++k) {
+        const std::string kettenordner = t.kettenordner[k];
+        if (ctx.ports.show_folder(kettenordner) != host::err::ok) continue;
+        for (const ListedFile& e : files_of_list(ctx, own)) {
+            ++t.laufnummer;
+            if (!ctx.ports.keep_responsive()) return;  // the program is ending
+            ctx.ports.next_busy_colour();
+            ctx.ports.files_done(t.laufnummer, total);
+            g.altname = kettenordner + e.name;
+            const std::string new_name =
+                host::cat(nummer_text(t.laufnummer + g.startzahl - 1, summe), e.name);
+            const std::string neu = kettenordner + new_name;
+            const Renamed u = pass_rename(ctx, e, neu, new_name);
+            if (u == Renamed::journal_full) {
+                report.not_processed.push_back(e.name);
+                return;
+            }
+            if (u == Renamed::no) {
+                // The first failure ends the pass; what is numbered stays numbered.
+                report.not_processed.push_back(e.name);
+                return;
+            }
+            g.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
+            if (on(g.logbuch_an)) log_schreiben(g, ctx.logbooks, g.logbuchname, neu);
+        }
+    }
+}
+
+void unter_kapp(RunContext& ctx, RunReport& report) {
+    Global& g = ctx.g;
+    int32_t shortened = 0;
+    const int kette = build_chain(ctx);
+    const auto ordner = std::min<std::size_t>(static_cast<std::size_t>(kette), kMaxChain);
+    const OwnFiles own(ctx.fs, g);
+    const int32_t total = count_files(ctx, ordner, own);
+    report.show_total = true;
+    report.total = total;
+    int32_t done = 0;
+
+    bool journal_full = false;
+    for (std::size_t k = 0; k < ordner && !journal_full; ++k) {
+        if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
+        ctx.ports.reread_list();
+        for (const ListedFile& e : files_of_list(ctx, own)) {
+            if (!ctx.ports.keep_responsive()) return;  // the program is ending
+            ctx.ports.next_busy_colour();
+            ctx.ports.files_done(++done, total);
+            NameSplit split = endung_abtrennen(e.name);
+            g.namensteil = std::string(cut_to_eight(split.namensteil, ctx.side));
+            g.dateiendung = std::move(split.dateiendung);
+            g.altname = g.ordnerpfad + e.name;
+            const std::string new_name = g.namensteil + g.dateiendung;
+            const std::string neu = g.ordnerpfad + new_name;
+            if (neu == g.altname) {
+                note(ctx, g.altname, new_name, FileFate::unchanged);
+                continue;
+            }
+            const Renamed u = pass_rename(ctx, e, neu, new_name);
+            if (u == Renamed::journal_full) {
+                report.not_processed.push_back(e.name);
+                journal_full = true;
+                break;
+            }
+            if (u == Renamed::no) {
+                // The name the file was to get is listed: that is the one already taken.
+                report.not_processed.push_back(g.namensteil + g.dateiendung);
+                continue;
+            }
+            ++shortened;
+        }
+    }
+    report.show_count = true;
+    report.changed = shortened;
+    if (kette > static_cast<int>(kMaxChain))
+        chain_too_long(ctx, "Nur die ersten 10 Ordner wurden gekürzt."_cp);
+}
+
+}  // namespace ravelin::engine

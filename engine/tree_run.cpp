@@ -1,0 +1,54 @@
+#include "engine/tree_run.hpp"
+
+#include <string>
+#include <utility>
+
+#include "engine/actions.hpp"
+#include "journal/logbook.hpp"
+#include "journal/undo_journal.hpp"
+
+namespace ravelin::engine {
+
+RunReport tree_run(RunContext& ctx) {
+    Global& g = ctx.g;
+    RunReport report;
+    const std::optional<Action> action = parse_action(g.aktion);
+    const WalkRule rule = action ? info(*action).walk : WalkRule::none;
+    ctx.journal.begin_run();
+    ctx.logbooks.begin_run();
+    ctx.view.set_busy_pointer(true);
+    if (rule == WalkRule::chain) {
+        g.anzahl_geaendert = 0;
+        g.listenpos = 0;
+        g.hilfszaehler = 0;
+        ctx.tree.tiefe = 0;
+        ctx.tree.tiefster_ordner.clear();
+    }
+    std::string start = ctx.start_folder;
+    report.walk_end = GetAllFiles(ctx, report, start, "*.*");
+    ctx.ports.show_busy_label(false);
+    ctx.view.set_busy_pointer(false);
+
+    // The start folder keeps its name: the browser ends there, unless a pass or the
+    // word-capital walk chooses another folder.
+    std::string end_folder = g.ordnerpfad;
+    if (action == Action::number_front) {
+        unter_nummer(ctx, report);
+        end_folder = g.ordnerpfad;
+    } else if (action == Action::shorten8) {
+        unter_kapp(ctx, report);
+        end_folder = g.ordnerpfad;
+    } else if (action == Action::word_capitals) {
+        alter_ordner(ctx);
+        // Without any record the browser ends at the root of its drive.
+        end_folder = ctx.tree.proper_ziel;
+        if (!end_folder.empty() && end_folder.back() != host::kSeparator)
+            end_folder += host::kSeparator;
+    }
+    ctx.logbooks.end_run();
+    ctx.journal.end_run();
+    report.end_folder = std::move(end_folder);
+    return report;
+}
+
+}  // namespace ravelin::engine
