@@ -154,7 +154,9 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
         } else {
             const bool changed = target != g.altname;
             if (on(g.logbuch_an) && changed) log_schreiben(g, ctx.logbooks, g.logbuchname, target);
-            note(w, g.altname, target, false, changed ? FileFate::renamed : FileFate::unchanged);
+            // The entry is renamed when its own name changes, whatever its folder part says.
+            const bool renamed = last_name(target) != name;
+            note(w, g.altname, target, false, renamed ? FileFate::renamed : FileFate::unchanged);
         }
     }
     if (w.action == Action::upper_case)
