@@ -7,6 +7,7 @@
 
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
+#include "engine/run_state.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -82,27 +83,26 @@ void note(RunContext& ctx, const std::string& path, const std::string& new_name,
     if (ctx.outcomes != nullptr) ctx.outcomes->entry({path, new_name, false, fate, reason, error});
 }
 
-Renamed pass_rename(RunContext& ctx, const ListedFile& e, const std::string& neu,
+Renamed pass_rename(RunContext& ctx, RunState& st, const ListedFile& e, const std::string& neu,
                     const std::string& new_name) {
-    Global& g = ctx.g;
     if (!e.renamable) {
-        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::not_renamable);
+        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::not_renamable);
         return Renamed::no;
     }
-    if (would_hide(g.altname, neu)) {
-        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::would_hide);
+    if (would_hide(st.altname, neu)) {
+        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::would_hide);
         return Renamed::no;
     }
-    if (!ctx.journal.undo_schreiben(g.altname, neu)) {
-        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
+    if (!ctx.journal.undo_schreiben(st.altname, neu)) {
+        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
         return Renamed::journal_full;
     }
-    if (const host::Error err = ctx.fs.rename(g.altname, neu); err != host::err::ok) {
+    if (const host::Error err = ctx.fs.rename(st.altname, neu); err != host::err::ok) {
         ctx.journal.take_back();
-        note(ctx, g.altname, new_name, FileFate::not_done, NotDoneReason::host_error, err);
+        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::host_error, err);
         return Renamed::no;
     }
-    note(ctx, g.altname, new_name, FileFate::renamed);
+    note(ctx, st.altname, new_name, FileFate::renamed);
     return Renamed::yes;
 }
 
@@ -128,12 +128,9 @@ void alter_ordner(RunContext& ctx) {
         if (ctx.journal.read(g.undo_gefunden, records, read_error) != host::err::ok) return hint();
         ctx.view.process_events();
         for (const journal::Record& r : records) {
-            g.undopfad_alt = r.alt;
-            g.undopfad_neu = r.neu;
             // Among equally long new paths the first one wins.
-            if (g.undopfad_neu.find(host::kSeparator) != std::string::npos &&
-                g.undopfad_neu.size() > bester.size())
-                bester = g.undopfad_neu;
+            if (r.neu.find(host::kSeparator) != std::string::npos && r.neu.size() > bester.size())
+                bester = r.neu;
         }
         if (read_error != host::err::ok) return hint();
     }
@@ -142,7 +139,8 @@ void alter_ordner(RunContext& ctx) {
 }
 
 void unter_nummer(RunContext& ctx, RunReport& report) {
-    Global& g = ctx.g;
+    const Global& g = ctx.g;
+    RunState st;
     TreeState& t = ctx.tree;
     t.laufnummer = 0;
     const int kette = build_chain(ctx);
@@ -163,11 +161,11 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
             if (!ctx.ports.keep_responsive()) return;  // the program is ending
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(t.laufnummer, total);
-            g.altname = kettenordner + e.name;
+            st.altname = kettenordner + e.name;
             const std::string new_name =
                 host::cat(nummer_text(t.laufnummer + g.startzahl - 1, summe), e.name);
             const std::string neu = kettenordner + new_name;
-            const Renamed u = pass_rename(ctx, e, neu, new_name);
+            const Renamed u = pass_rename(ctx, st, e, neu, new_name);
             if (u == Renamed::journal_full) {
                 report.not_processed.push_back(e.name);
                 return;
@@ -177,14 +175,15 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
                 report.not_processed.push_back(e.name);
                 return;
             }
-            g.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
-            if (on(g.logbuch_an)) log_schreiben(g, ctx.logbooks, g.logbuchname, neu);
+            st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
+            if (on(g.logbuch_an)) log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
         }
     }
 }
 
 void unter_kapp(RunContext& ctx, RunReport& report) {
-    Global& g = ctx.g;
+    const Global& g = ctx.g;
+    RunState st;
     int32_t shortened = 0;
     const int kette = build_chain(ctx);
     const auto ordner = std::min<std::size_t>(static_cast<std::size_t>(kette), kMaxChain);
@@ -203,16 +202,16 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(++done, total);
             NameSplit split = endung_abtrennen(e.name);
-            g.namensteil = std::string(cut_to_eight(split.namensteil, ctx.side));
-            g.dateiendung = std::move(split.dateiendung);
-            g.altname = g.ordnerpfad + e.name;
-            const std::string new_name = g.namensteil + g.dateiendung;
+            st.namensteil = std::string(cut_to_eight(split.namensteil, ctx.side));
+            st.dateiendung = std::move(split.dateiendung);
+            st.altname = g.ordnerpfad + e.name;
+            const std::string new_name = st.namensteil + st.dateiendung;
             const std::string neu = g.ordnerpfad + new_name;
-            if (neu == g.altname) {
-                note(ctx, g.altname, new_name, FileFate::unchanged);
+            if (neu == st.altname) {
+                note(ctx, st.altname, new_name, FileFate::unchanged);
                 continue;
             }
-            const Renamed u = pass_rename(ctx, e, neu, new_name);
+            const Renamed u = pass_rename(ctx, st, e, neu, new_name);
             if (u == Renamed::journal_full) {
                 report.not_processed.push_back(e.name);
                 journal_full = true;
@@ -220,7 +219,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
             }
             if (u == Renamed::no) {
                 // The name the file was to get is listed: that is the one already taken.
-                report.not_processed.push_back(g.namensteil + g.dateiendung);
+                report.not_processed.push_back(st.namensteil + st.dateiendung);
                 continue;
             }
             ++shortened;

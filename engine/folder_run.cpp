@@ -5,6 +5,7 @@
 
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
+#include "engine/run_state.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -21,7 +22,7 @@ std::string_view last_name(std::string_view path) {
 }
 
 // Tells the sink (when there is one) how an entry came out.
-void note(RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,
+void note(const RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes == nullptr) return;
     ctx.outcomes->entry({path, std::string(last_name(new_path)), false, fate, reason, error});
@@ -30,7 +31,7 @@ void note(RunContext& ctx, const std::string& path, std::string_view new_path, F
 // The selected entries from one on, that the run leaves for a reason: a journal that cannot
 // be written ends the run, and the file whose record failed and every selected one after it
 // stay as they are and are listed; a program that ends lists nothing.
-void leave_rest(RunContext& ctx, const std::vector<ListedFile>& entries, std::size_t from,
+void leave_rest(const RunContext& ctx, const std::vector<ListedFile>& entries, std::size_t from,
                 RunReport* report, NotDoneReason reason) {
     for (std::size_t i = from; i < entries.size(); ++i) {
         if (!entries[i].selected) continue;
@@ -39,8 +40,8 @@ void leave_rest(RunContext& ctx, const std::vector<ListedFile>& entries, std::si
     }
 }
 
-void walk_list(RunContext& ctx, RunReport& report, Action action) {
-    Global& g = ctx.g;
+void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) {
+    const Global& g = ctx.g;
     const ActionParams params = action_params(g, ctx.side);
     const std::string_view logbook = info(action).logbook;
     const bool is_proper = action == Action::word_capitals;
@@ -49,10 +50,10 @@ void walk_list(RunContext& ctx, RunReport& report, Action action) {
     const auto count = static_cast<int32_t>(entries.size());
     const OwnFiles own(ctx.fs, g);
     const OwnFiles::Kind folder_kind = own.kind(g.ordnerpfad);
-    std::string neu;  // kept from one file to the next, as g.altname is
+    std::string neu;  // kept from one file to the next, as st.altname is
 
     for (int32_t pos = 0; pos < count; ++pos) {
-        g.listenpos = pos;
+        st.listenpos = pos;
         if (!ctx.ports.keep_responsive())  // the program is ending
             return leave_rest(ctx, entries, static_cast<std::size_t>(pos), nullptr,
                               NotDoneReason::program_ending);
@@ -62,31 +63,31 @@ void walk_list(RunContext& ctx, RunReport& report, Action action) {
         if (pos >= static_cast<int32_t>(entries.size())) break;
         const ListedFile& entry = entries[pos];
         if (!entry.selected) continue;
-        g.altname = entry.name;
+        st.altname = entry.name;
         const RuleResult r =
-            apply_rule(action, {g.altname, g.ordnerpfad, g.listenpos, count}, params);
-        g.altname.insert(0, g.ordnerpfad);
+            apply_rule(action, {st.altname, g.ordnerpfad, st.listenpos, count}, params);
+        st.altname.insert(0, g.ordnerpfad);
         const auto leave = [&](NotDoneReason reason, host::Error e = host::err::ok) {
             report.not_processed.push_back(entry.name);
-            note(ctx, g.altname, neu, FileFate::not_done, reason, e);
+            note(ctx, st.altname, neu, FileFate::not_done, reason, e);
         };
         neu.clear();
         if (r.outcome == Outcome::skip) {
-            note(ctx, g.altname, entry.name, FileFate::unchanged);
+            note(ctx, st.altname, entry.name, FileFate::unchanged);
             continue;
         }
         if (r.outcome == Outcome::rename && is_proper)
             neu = r.new_name;
         else if (r.outcome == Outcome::rename)
             neu.append(g.ordnerpfad).append(r.new_name);
-        const bool changed = r.outcome == Outcome::rename && neu != g.altname;
+        const bool changed = r.outcome == Outcome::rename && neu != st.altname;
         // A name the journal could not hold is never renamed; it is listed when its rule
         // would change it.
         if (!entry.renamable) {
             if (r.outcome != Outcome::rename || changed)
                 leave(NotDoneReason::not_renamable);
             else
-                note(ctx, g.altname, neu, FileFate::unchanged);
+                note(ctx, st.altname, neu, FileFate::unchanged);
             continue;
         }
         if (r.outcome != Outcome::rename) {
@@ -97,26 +98,26 @@ void walk_list(RunContext& ctx, RunReport& report, Action action) {
             leave(NotDoneReason::own_file);
             continue;
         }
-        if (changed && would_hide(g.altname, neu)) {
+        if (changed && would_hide(st.altname, neu)) {
             leave(NotDoneReason::would_hide);
             continue;
         }
         // The record is written before the rename, so that no renamed file can be missing
         // from the journal, whenever the run may be stopped.
-        if (changed && !ctx.journal.undo_schreiben(g.altname, neu))
+        if (changed && !ctx.journal.undo_schreiben(st.altname, neu))
             return leave_rest(ctx, entries, static_cast<std::size_t>(pos), &report,
                               NotDoneReason::journal_not_written);
-        if (const host::Error e = ctx.fs.rename(g.altname, neu); e != host::err::ok) {
+        if (const host::Error e = ctx.fs.rename(st.altname, neu); e != host::err::ok) {
             if (changed) ctx.journal.take_back();
             leave(NotDoneReason::host_error, e);
             continue;
         }
-        note(ctx, g.altname, neu, changed ? FileFate::renamed : FileFate::unchanged);
+        note(ctx, st.altname, neu, changed ? FileFate::renamed : FileFate::unchanged);
         if (!changed) continue;
-        ++g.anzahl_geaendert;
+        ++st.anzahl_geaendert;
         if (!logbook.empty() && on(g.logbuch_an) && (!is_blanks || r.treffer)) {
-            g.logbuchname = std::string(logbook);
-            log_schreiben(g, ctx.logbooks, g.logbuchname, neu);
+            st.logbuchname = std::string(logbook);
+            log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
         }
     }
 }
@@ -130,7 +131,7 @@ std::string_view logbook_of_action(std::string_view aktion) {
 
 RunReport folder_run(RunContext& ctx) {
     RunReport report;
-    ctx.g.anzahl_geaendert = 0;
+    RunState st;
     const std::optional<Action> action = parse_action(ctx.g.aktion);
     if (!action) {
         (void)ctx.view.message_box(
@@ -141,7 +142,9 @@ RunReport folder_run(RunContext& ctx) {
     }
     ctx.journal.begin_run();
     ctx.logbooks.begin_run();
-    walk_list(ctx, report, *action);
+    walk_list(ctx, st, report, *action);
+    report.show_count = true;
+    report.changed = st.anzahl_geaendert;
     ctx.logbooks.end_run();
     ctx.journal.end_run();
     return report;

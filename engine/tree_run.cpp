@@ -18,9 +18,6 @@ RunReport tree_run(RunContext& ctx) {
     ctx.logbooks.begin_run();
     ctx.view.set_busy_pointer(true);
     if (rule == WalkRule::chain) {
-        g.anzahl_geaendert = 0;
-        g.listenpos = 0;
-        g.hilfszaehler = 0;
         ctx.tree.tiefe = 0;
         ctx.tree.tiefster_ordner.clear();
     }

@@ -8,6 +8,7 @@
 #include "engine/actions.hpp"
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
+#include "engine/run_state.hpp"
 #include "host/patterns.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
@@ -44,6 +45,7 @@ struct Walk {
     bool folder_renamable = false;
     bool folder_is_start = false;
     int32_t done = 0;  // entries handled so far
+    RunState st;
 };
 
 // Tells the sink (when there is one) how an entry came out, and lists an entry left alone.
@@ -93,7 +95,7 @@ bool rename_folder(Walk& w, const std::string& new_path) {
 std::string walk_target(Walk& w, const std::string& directory, const std::string& name,
                         bool& journal_ok) {
     RunContext& ctx = w.ctx;
-    Global& g = ctx.g;
+    const Global& g = ctx.g;
     switch (w.action) {
         case Action::upper_case:
             return host::to_upper(directory + name);
@@ -127,7 +129,8 @@ std::string walk_target(Walk& w, const std::string& directory, const std::string
 // One file by a walk action. False when the journal could not be written.
 bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
     RunContext& ctx = w.ctx;
-    Global& g = ctx.g;
+    const Global& g = ctx.g;
+    RunState& st = w.st;
     bool journal_ok = true;
     const std::string target = walk_target(w, directory, name, journal_ok);
     if (!journal_ok) return false;
@@ -137,26 +140,27 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
         // The new name would hide the file: it stays as it is.
         note(w, directory + name, target, false, FileFate::not_done, NotDoneReason::would_hide);
     } else {
-        g.altname.assign(directory).append(name);
-        g.undopfad_alt = g.altname;
-        g.undopfad_neu = target;
+        st.altname.assign(directory).append(name);
+        st.undopfad_alt = st.altname;
+        st.undopfad_neu = target;
         // Every renamed file is recorded, also one whose name stays; the record comes first,
         // so that a run stopped at any point leaves every renamed file in the journal.
-        if (!ctx.journal.undo_schreiben(g.undopfad_alt, g.undopfad_neu)) {
-            note(w, g.altname, target, false, FileFate::not_done,
+        if (!ctx.journal.undo_schreiben(st.undopfad_alt, st.undopfad_neu)) {
+            note(w, st.altname, target, false, FileFate::not_done,
                  NotDoneReason::journal_not_written);
             return false;
         }
-        const host::Error e = ctx.fs.rename(g.altname, target);
+        const host::Error e = ctx.fs.rename(st.altname, target);
         if (e != host::err::ok) {
             ctx.journal.take_back();
-            note(w, g.altname, target, false, FileFate::not_done, NotDoneReason::host_error, e);
+            note(w, st.altname, target, false, FileFate::not_done, NotDoneReason::host_error, e);
         } else {
-            const bool changed = target != g.altname;
-            if (on(g.logbuch_an) && changed) log_schreiben(g, ctx.logbooks, g.logbuchname, target);
+            const bool changed = target != st.altname;
+            if (on(g.logbuch_an) && changed)
+                log_schreiben(st, ctx.logbooks, st.logbuchname, target);
             // The entry is renamed when its own name changes, whatever its folder part says.
             const bool renamed = last_name(target) != name;
-            note(w, g.altname, target, false, renamed ? FileFate::renamed : FileFate::unchanged);
+            note(w, st.altname, target, false, renamed ? FileFate::renamed : FileFate::unchanged);
         }
     }
     if (w.action == Action::upper_case)
@@ -176,7 +180,7 @@ void note_chain_file(RunContext& ctx, const std::string& directory) {
 
 WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     RunContext& ctx = w.ctx;
-    ctx.g.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
+    w.st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
     ctx.ports.show_busy_label(true);
     with_separator(directory);
 
@@ -237,8 +241,10 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     with_separator(directory);
     const OwnFiles own(ctx.fs, ctx.g);
     const Action action = parse_action(ctx.g.aktion).value_or(Action::delete_all);
-    Walk w{ctx, report, action, own, mask, {}, {}};
-    return walk(w, directory, true);
+    Walk w{ctx, report, action, own, mask, {}, {}, false, false, 0, {}};
+    const WalkEnd end = walk(w, directory, true);
+    report.altname = std::move(w.st.altname);
+    return end;
 }
 
 }  // namespace ravelin::engine
