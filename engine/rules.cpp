@@ -296,6 +296,30 @@ std::string walk_append(std::string_view name, std::string_view davor, std::stri
     return host::cat(davor, split.namensteil, dahinter, split.dateiendung);
 }
 
+std::string walk_rule(Action action, std::string_view directory, std::string_view name,
+                      const ActionParams& params) {
+    switch (action) {
+        case Action::upper_case:
+            return host::to_upper(host::cat(directory, name));
+        case Action::lower_case:
+            return host::to_lower(host::cat(directory, name));
+        case Action::word_capitals:
+            return walk_proper(proper_text(directory), name);
+        case Action::no_blanks:
+        case Action::prefix:
+            return host::cat(directory, apply_rule(action, {name, {}, 0, 0}, params).new_name);
+        case Action::append:
+        case Action::prefix_and_append: {
+            const std::string_view before =
+                action == Action::prefix_and_append ? std::string_view(params.zeichen_davor) : "";
+            std::string out = walk_append(name, before, params.zeichen_dahinter);
+            return out.empty() ? out : host::cat(directory, out);
+        }
+        default:
+            return {};
+    }
+}
+
 std::string_view cut_to_eight(std::string_view namensteil, ShortenSide side) {
     if (namensteil.size() <= 8) return namensteil;
     if (side == ShortenSide::vorne) return namensteil.substr(namensteil.size() - 8);

@@ -73,9 +73,17 @@ struct RuleResult {
 [[nodiscard]] RuleResult apply_rule(std::string_view aktion, const RuleInput& input,
                                     const ActionParams& params);
 
-// The tree walk's own variants of three rules. The case rules of the walk are the folder
-// rules applied to the whole path (the folder part carries the change too, so that the
-// journal's new path names the renamed folders).
+// The tree walk's rule: the new full path of a file of the folder directory (ending in the
+// separator), or "" when the walk leaves the file alone. Where it differs from the folder rule:
+// - the case rules treat the whole path, so that the journal's new path names the folders the
+//   walk renames in the same spelling;
+// - "properfunktion" treats folder part and name separately (walk_proper);
+// - "anhängen" and "vorhinter" leave a name alone that already ends with the text
+//   (walk_append);
+// - the delete actions are not offered in this mode and rename nothing; the chain actions
+//   rename nothing in the walk (their passes use the folder rules).
+[[nodiscard]] std::string walk_rule(Action action, std::string_view directory,
+                                    std::string_view name, const ActionParams& params);
 
 // "properfunktion" in the walk: folder part (already treated) and name separately, so that the
 // blanks around the name are trimmed too, as each folder's own name is when it is renamed.

@@ -31,6 +31,7 @@ struct Walk {
     RunContext& ctx;
     RunReport& report;
     Action action;
+    ActionParams params;
     // The program's folder may lie inside the tree: the files the program itself keeps there
     // are never renamed, or the journal and the logbooks would be lost to the run that fills
     // them.
@@ -95,35 +96,15 @@ bool rename_folder(Walk& w, const std::string& new_path) {
 std::string walk_target(Walk& w, const std::string& directory, const std::string& name,
                         bool& journal_ok) {
     RunContext& ctx = w.ctx;
-    const Global& g = ctx.g;
-    switch (w.action) {
-        case Action::upper_case:
-            return host::to_upper(directory + name);
-        case Action::lower_case:
-            return host::to_lower(directory + name);
-        case Action::word_capitals: {
-            ctx.tree.ordner_proper = proper_text(directory);
-            std::string folder = ctx.tree.ordner_proper;
-            folder.pop_back();
-            journal_ok = rename_folder(w, folder);
-            return walk_proper(ctx.tree.ordner_proper, name);
-        }
-        case Action::no_blanks:
-            return directory + apply_rule(Action::no_blanks, {name, {}, 0, 0}, {}).new_name;
-        case Action::prefix:
-            return host::cat(directory, g.zeichen_davor, name);
-        case Action::append:
-        case Action::prefix_and_append: {
-            const std::string_view before = w.action == Action::prefix_and_append
-                                                ? std::string_view(g.zeichen_davor)
-                                                : std::string_view();
-            std::string out = walk_append(name, before, g.zeichen_dahinter);
-            return out.empty() ? out : directory + out;
-        }
-        default:
-            // The delete actions are not offered in this mode; anything else renames nothing.
-            return {};
+    if (w.action == Action::word_capitals) {
+        // The folder takes its new name before its first file.
+        ctx.tree.ordner_proper = proper_text(directory);
+        std::string folder = ctx.tree.ordner_proper;
+        folder.pop_back();
+        journal_ok = rename_folder(w, folder);
+        return walk_proper(ctx.tree.ordner_proper, name);
     }
+    return walk_rule(w.action, directory, name, w.params);
 }
 
 // One file by a walk action. False when the journal could not be written.
@@ -241,7 +222,8 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     with_separator(directory);
     const OwnFiles own(ctx.fs, ctx.g);
     const Action action = parse_action(ctx.g.aktion).value_or(Action::delete_all);
-    Walk w{ctx, report, action, own, mask, {}, {}, false, false, 0, {}};
+    Walk w{ctx,   report, action, action_params(ctx.g, ctx.side), own, mask, {}, {}, false,
+           false, 0,      {}};
     const WalkEnd end = walk(w, directory, true);
     report.altname = std::move(w.st.altname);
     return end;
