@@ -202,7 +202,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(++done, total);
             NameSplit split = endung_abtrennen(e.name);
-            st.namensteil = std::string(cut_to_eight(split.namensteil, ctx.side));
+            st.namensteil = std::string(cut_to_eight(split.namensteil, ctx.input.params.side));
             st.dateiendung = std::move(split.dateiendung);
             st.altname = g.ordnerpfad + e.name;
             const std::string new_name = st.namensteil + st.dateiendung;

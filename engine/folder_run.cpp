@@ -36,20 +36,21 @@ void leave_rest(const RunContext& ctx, const std::vector<ListedFile>& entries, s
     for (std::size_t i = from; i < entries.size(); ++i) {
         if (!entries[i].selected) continue;
         if (report != nullptr) report->not_processed.push_back(entries[i].name);
-        note(ctx, ctx.g.ordnerpfad + entries[i].name, {}, FileFate::not_done, reason);
+        note(ctx, ctx.input.folder + entries[i].name, {}, FileFate::not_done, reason);
     }
 }
 
 void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) {
     const Global& g = ctx.g;
-    const ActionParams params = action_params(g, ctx.side);
+    const ActionParams& params = ctx.input.params;
+    const std::string& folder = ctx.input.folder;
     const std::string_view logbook = info(action).logbook;
     const bool is_proper = action == Action::word_capitals;
     const bool is_blanks = action == Action::no_blanks;
-    const std::vector<ListedFile>& entries = ctx.ports.listed_files();
+    const std::vector<ListedFile>& entries = ctx.input.files;
     const auto count = static_cast<int32_t>(entries.size());
     const OwnFiles own(ctx.fs, g);
-    const OwnFiles::Kind folder_kind = own.kind(g.ordnerpfad);
+    const OwnFiles::Kind folder_kind = own.kind(folder);
     std::string neu;  // kept from one file to the next, as st.altname is
 
     for (int32_t pos = 0; pos < count; ++pos) {
@@ -64,9 +65,8 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         const ListedFile& entry = entries[pos];
         if (!entry.selected) continue;
         st.altname = entry.name;
-        const RuleResult r =
-            apply_rule(action, {st.altname, g.ordnerpfad, st.listenpos, count}, params);
-        st.altname.insert(0, g.ordnerpfad);
+        const RuleResult r = apply_rule(action, {st.altname, folder, st.listenpos, count}, params);
+        st.altname.insert(0, folder);
         const auto leave = [&](NotDoneReason reason, host::Error e = host::err::ok) {
             report.not_processed.push_back(entry.name);
             note(ctx, st.altname, neu, FileFate::not_done, reason, e);
@@ -79,7 +79,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         if (r.outcome == Outcome::rename && is_proper)
             neu = r.new_name;
         else if (r.outcome == Outcome::rename)
-            neu.append(g.ordnerpfad).append(r.new_name);
+            neu.append(folder).append(r.new_name);
         const bool changed = r.outcome == Outcome::rename && neu != st.altname;
         // A name the journal could not hold is never renamed; it is listed when its rule
         // would change it.
@@ -132,7 +132,7 @@ std::string_view logbook_of_action(std::string_view aktion) {
 RunReport folder_run(RunContext& ctx) {
     RunReport report;
     RunState st;
-    const std::optional<Action> action = parse_action(ctx.g.aktion);
+    const std::optional<Action> action = ctx.input.action;
     if (!action) {
         (void)ctx.view.message_box(
             host::cat("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."_cp),

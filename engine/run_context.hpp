@@ -12,6 +12,7 @@
 #include "engine/listed_file.hpp"
 #include "engine/outcome.hpp"
 #include "engine/rules.hpp"
+#include "engine/run_input.hpp"
 #include "engine/view.hpp"
 #include "host/errors.hpp"
 #include "host/file_system.hpp"
@@ -75,10 +76,8 @@ struct RunContext {
     journal::Logbooks& logbooks;
     RunPorts& ports;
     TreeState& tree;
-    // The side "länge8" cuts, from the window's two check marks.
-    ShortenSide side = ShortenSide::none;
-    // The folder the tree walk starts at: the browser's.
-    std::string start_folder;
+    // What the run is to do, given as a value when it begins.
+    RunInput input;
     // Receives how every entry comes out, when given (the plan, tests).
     OutcomeSink* outcomes = nullptr;
 };

@@ -12,7 +12,7 @@ namespace ravelin::engine {
 RunReport tree_run(RunContext& ctx) {
     Global& g = ctx.g;
     RunReport report;
-    const std::optional<Action> action = parse_action(g.aktion);
+    const std::optional<Action> action = ctx.input.action;
     const WalkRule rule = action ? info(*action).walk : WalkRule::none;
     ctx.journal.begin_run();
     ctx.logbooks.begin_run();
@@ -21,7 +21,7 @@ RunReport tree_run(RunContext& ctx) {
         ctx.tree.tiefe = 0;
         ctx.tree.tiefster_ordner.clear();
     }
-    std::string start = ctx.start_folder;
+    std::string start = ctx.input.start_folder;
     report.walk_end = GetAllFiles(ctx, report, start, "*.*");
     ctx.ports.show_busy_label(false);
     ctx.view.set_busy_pointer(false);

@@ -221,9 +221,9 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
                     const std::string& mask) {
     with_separator(directory);
     const OwnFiles own(ctx.fs, ctx.g);
-    const Action action = parse_action(ctx.g.aktion).value_or(Action::delete_all);
-    Walk w{ctx,   report, action, action_params(ctx.g, ctx.side), own, mask, {}, {}, false,
-           false, 0,      {}};
+    // Without a rule the walk renames nothing, as with a delete action.
+    const Action action = ctx.input.action.value_or(Action::delete_all);
+    Walk w{ctx, report, action, ctx.input.params, own, mask, {}, {}, false, false, 0, {}};
     const WalkEnd end = walk(w, directory, true);
     report.altname = std::move(w.st.altname);
     return end;

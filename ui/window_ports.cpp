@@ -18,8 +18,14 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
         .logbooks = f.logbooks,
         .ports = ports,
         .tree = f.tree,
-        .side = f.shorten_side(),
-        .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+        .input =
+            {
+                .files = f.filebox.entries,
+                .action = engine::parse_action(f.g.aktion),
+                .params = engine::action_params(f.g, f.shorten_side()),
+                .folder = f.g.ordnerpfad,
+                .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+            },
     };
 }
 
