@@ -27,11 +27,10 @@ void with_separator(std::string& pfad) {
 // The chain: the browser's folder, then each folder below it on the way to tiefster_ordner.
 // Returns the number of chain folders, which may exceed the ten that kettenordner holds.
 int build_chain(RunContext& ctx) {
-    Global& g = ctx.g;
     TreeState& t = ctx.tree;
     t.kettenordner.fill({});
     const std::string& tief = t.tiefster_ordner;
-    std::string start = g.ordnerpfad;
+    std::string start = ctx.input.start_folder;
     with_separator(start);
     if (tief.empty() || !tief.starts_with(start)) return 0;
     int anzahl = 0;
@@ -46,9 +45,10 @@ int build_chain(RunContext& ctx) {
 }
 
 // The entries of the file list a pass works on: the program's own files stay out of it.
-std::vector<ListedFile> files_of_list(RunContext& ctx, const OwnFiles& own) {
+std::vector<ListedFile> files_of_list(RunContext& ctx, const OwnFiles& own,
+                                      const std::string& folder) {
     std::vector<ListedFile> out;
-    const OwnFiles::Kind folder_kind = own.kind(ctx.g.ordnerpfad);
+    const OwnFiles::Kind folder_kind = own.kind(folder);
     const std::vector<ListedFile>& entries = ctx.ports.listed_files();
     for (const ListedFile& e : entries) {
         if (own.is_own(folder_kind, e.name)) continue;
@@ -62,7 +62,7 @@ int32_t count_files(RunContext& ctx, std::size_t ordner, const OwnFiles& own) {
     int summe = 0;
     for (std::size_t k = 0; k < ordner; ++k) {
         if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
-        summe += static_cast<int32_t>(files_of_list(ctx, own).size());
+        summe += static_cast<int32_t>(files_of_list(ctx, own, ctx.tree.kettenordner[k]).size());
     }
     return summe;
 }
@@ -156,7 +156,8 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
     for (std::size_t k = 0; k < ordner; ++k) {
         const std::string kettenordner = t.kettenordner[k];
         if (ctx.ports.show_folder(kettenordner) != host::err::ok) continue;
-        for (const ListedFile& e : files_of_list(ctx, own)) {
+        report.end_folder = kettenordner;
+        for (const ListedFile& e : files_of_list(ctx, own, kettenordner)) {
             ++t.laufnummer;
             if (!ctx.ports.keep_responsive()) return;  // the program is ending
             ctx.ports.next_busy_colour();
@@ -195,18 +196,20 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
 
     bool journal_full = false;
     for (std::size_t k = 0; k < ordner && !journal_full; ++k) {
-        if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
+        const std::string& folder = ctx.tree.kettenordner[k];
+        if (ctx.ports.show_folder(folder) != host::err::ok) continue;
+        report.end_folder = folder;
         ctx.ports.reread_list();
-        for (const ListedFile& e : files_of_list(ctx, own)) {
+        for (const ListedFile& e : files_of_list(ctx, own, folder)) {
             if (!ctx.ports.keep_responsive()) return;  // the program is ending
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(++done, total);
             NameSplit split = endung_abtrennen(e.name);
             st.namensteil = std::string(cut_to_eight(split.namensteil, ctx.input.params.side));
             st.dateiendung = std::move(split.dateiendung);
-            st.altname = g.ordnerpfad + e.name;
+            st.altname = folder + e.name;
             const std::string new_name = st.namensteil + st.dateiendung;
-            const std::string neu = g.ordnerpfad + new_name;
+            const std::string neu = folder + new_name;
             if (neu == st.altname) {
                 note(ctx, st.altname, new_name, FileFate::unchanged);
                 continue;

@@ -10,7 +10,6 @@
 namespace ravelin::engine {
 
 RunReport tree_run(RunContext& ctx) {
-    Global& g = ctx.g;
     RunReport report;
     const std::optional<Action> action = ctx.input.action;
     const WalkRule rule = action ? info(*action).walk : WalkRule::none;
@@ -28,13 +27,14 @@ RunReport tree_run(RunContext& ctx) {
 
     // The start folder keeps its name: the browser ends there, unless a pass or the
     // word-capital walk chooses another folder.
-    std::string end_folder = g.ordnerpfad;
-    if (action == Action::number_front) {
-        unter_nummer(ctx, report);
-        end_folder = g.ordnerpfad;
-    } else if (action == Action::shorten8) {
-        unter_kapp(ctx, report);
-        end_folder = g.ordnerpfad;
+    std::string end_folder = ctx.input.folder;
+    if (action == Action::number_front || action == Action::shorten8) {
+        // A pass ends on the last chain folder it showed.
+        if (action == Action::number_front)
+            unter_nummer(ctx, report);
+        else
+            unter_kapp(ctx, report);
+        if (!report.end_folder.empty()) end_folder = report.end_folder;
     } else if (action == Action::word_capitals) {
         alter_ordner(ctx);
         // Without any record the browser ends at the root of its drive.
