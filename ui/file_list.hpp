@@ -2,6 +2,7 @@
 // Filling the file list from its folder, in the one order the list, the runs, the numbering and
 // the list of failures share.
 
+#include <string>
 #include <string_view>
 
 #include "host/file_system.hpp"
@@ -9,10 +10,17 @@
 
 namespace ravelin::ui {
 
+// An entry with the key it is sorted by.
+struct KeyedEntry {
+    std::string key;  // host::collation_key of the name
+    FileListEntry entry;
+};
+[[nodiscard]] KeyedEntry keyed(FileListEntry entry);
+
 // List order: German dictionary order (host/collation.hpp): case ignored, "Ärger" with the A,
 // "Maß" with "Mass", runs of digits by their value ("bild2" before "bild10"); then the plain
-// letter before the accented one, and last the exact name.
-[[nodiscard]] bool list_order_less(std::string_view a, std::string_view b);
+// letter before the accented one, then the exact name, and last the host's spelling.
+[[nodiscard]] bool in_order(const KeyedEntry& x, const KeyedEntry& y);
 
 // Re-reads the list from its folder: the files (no folders, no hidden ones) that match its
 // pattern, sorted, none selected. hidden_path is a full path the list never shows (the undo
