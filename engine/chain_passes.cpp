@@ -33,15 +33,15 @@ int build_chain(RunContext& ctx) {
     std::string start = ctx.input.start_folder;
     with_separator(start);
     if (tief.empty() || !tief.starts_with(start)) return 0;
-    int anzahl = 0;
-    const auto add = [&](std::size_t länge) {
-        if (anzahl < static_cast<int>(kMaxChain)) t.kettenordner[anzahl] = tief.substr(0, länge);
-        ++anzahl;
+    int count = 0;
+    const auto add = [&](std::size_t length) {
+        if (count < static_cast<int>(kMaxChain)) t.kettenordner[count] = tief.substr(0, length);
+        ++count;
     };
     add(start.size());
     for (std::size_t i = start.size(); i < tief.size(); ++i)
         if (tief[i] == host::kSeparator) add(i + 1);
-    return anzahl;
+    return count;
 }
 
 // The entries of the file list a pass works on: the program's own files stay out of it.
@@ -58,13 +58,13 @@ std::vector<ListedFile> files_of_list(RunContext& ctx, const OwnFiles& own,
 }
 
 // Moves the browser to each chain folder and adds up the files its list shows.
-int32_t count_files(RunContext& ctx, std::size_t ordner, const OwnFiles& own) {
-    int summe = 0;
-    for (std::size_t k = 0; k < ordner; ++k) {
+int32_t count_files(RunContext& ctx, std::size_t folders, const OwnFiles& own) {
+    int sum = 0;
+    for (std::size_t k = 0; k < folders; ++k) {
         if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
-        summe += static_cast<int32_t>(files_of_list(ctx, own, ctx.tree.kettenordner[k]).size());
+        sum += static_cast<int32_t>(files_of_list(ctx, own, ctx.tree.kettenordner[k]).size());
     }
-    return summe;
+    return sum;
 }
 
 void chain_too_long(RunContext& ctx, std::string_view folge) {
@@ -117,11 +117,11 @@ void alter_ordner(RunContext& ctx) {
             MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
     };
     host::Error e = host::err::ok;
-    const std::string gefunden = ctx.journal.find(e);
+    const std::string found = ctx.journal.find(e);
     if (e != host::err::ok) return hint();
-    g.undo_gefunden = gefunden;
+    g.undo_gefunden = found;
 
-    std::string bester;
+    std::string longest;
     if (host::to_upper(g.undo_gefunden) == program_files::undo_journal_upper) {
         std::vector<journal::Record> records;
         host::Error read_error = host::err::ok;
@@ -129,13 +129,13 @@ void alter_ordner(RunContext& ctx) {
         ctx.view.process_events();
         for (const journal::Record& r : records) {
             // Among equally long new paths the first one wins.
-            if (r.neu.find(host::kSeparator) != std::string::npos && r.neu.size() > bester.size())
-                bester = r.neu;
+            if (r.neu.find(host::kSeparator) != std::string::npos && r.neu.size() > longest.size())
+                longest = r.neu;
         }
         if (read_error != host::err::ok) return hint();
     }
-    const std::size_t p = bester.rfind(host::kSeparator);
-    ctx.tree.proper_ziel = p == std::string::npos ? std::string() : bester.substr(0, p + 1);
+    const std::size_t p = longest.rfind(host::kSeparator);
+    ctx.tree.proper_ziel = p == std::string::npos ? std::string() : longest.substr(0, p + 1);
 }
 
 void unter_nummer(RunContext& ctx, RunReport& report) {
@@ -143,17 +143,17 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
     RunState st;
     TreeState& t = ctx.tree;
     t.laufnummer = 0;
-    const int kette = build_chain(ctx);
-    if (kette > static_cast<int>(kMaxChain)) {
+    const int chain_length = build_chain(ctx);
+    if (chain_length > static_cast<int>(kMaxChain)) {
         chain_too_long(ctx, "Es wurde nichts nummeriert."_cp);
         return;
     }
     const OwnFiles own(ctx.fs, g);
-    const auto ordner = static_cast<std::size_t>(kette);
-    const int32_t total = count_files(ctx, ordner, own);
-    const double summe = static_cast<double>(total) + g.startzahl;
+    const auto folders = static_cast<std::size_t>(chain_length);
+    const int32_t total = count_files(ctx, folders, own);
+    const double sum = static_cast<double>(total) + g.startzahl;
 
-    for (std::size_t k = 0; k < ordner; ++k) {
+    for (std::size_t k = 0; k < folders; ++k) {
         const std::string kettenordner = t.kettenordner[k];
         if (ctx.ports.show_folder(kettenordner) != host::err::ok) continue;
         report.end_folder = kettenordner;
@@ -164,7 +164,7 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
             ctx.ports.files_done(t.laufnummer, total);
             st.altname = kettenordner + e.name;
             const std::string new_name =
-                host::cat(nummer_text(t.laufnummer + g.startzahl - 1, summe), e.name);
+                host::cat(nummer_text(t.laufnummer + g.startzahl - 1, sum), e.name);
             const std::string neu = kettenordner + new_name;
             const Renamed u = pass_rename(ctx, st, e, neu, new_name);
             if (u == Renamed::journal_full) {
@@ -186,16 +186,16 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
     const Global& g = ctx.g;
     RunState st;
     int32_t shortened = 0;
-    const int kette = build_chain(ctx);
-    const auto ordner = std::min<std::size_t>(static_cast<std::size_t>(kette), kMaxChain);
+    const int chain_length = build_chain(ctx);
+    const auto folders = std::min<std::size_t>(static_cast<std::size_t>(chain_length), kMaxChain);
     const OwnFiles own(ctx.fs, g);
-    const int32_t total = count_files(ctx, ordner, own);
+    const int32_t total = count_files(ctx, folders, own);
     report.show_total = true;
     report.total = total;
     int32_t done = 0;
 
     bool journal_full = false;
-    for (std::size_t k = 0; k < ordner && !journal_full; ++k) {
+    for (std::size_t k = 0; k < folders && !journal_full; ++k) {
         const std::string& folder = ctx.tree.kettenordner[k];
         if (ctx.ports.show_folder(folder) != host::err::ok) continue;
         report.end_folder = folder;
@@ -230,7 +230,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
     }
     report.show_count = true;
     report.changed = shortened;
-    if (kette > static_cast<int>(kMaxChain))
+    if (chain_length > static_cast<int>(kMaxChain))
         chain_too_long(ctx, "Nur die ersten 10 Ordner wurden gekürzt."_cp);
 }
 

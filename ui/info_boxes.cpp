@@ -9,8 +9,6 @@ using namespace host::literals;
 
 namespace {
 
-constexpr Color kRot{255, 0, 0};
-
 // The contact box's values: who answers questions about this program.
 constexpr std::string_view kAutor = "Das Ravelin-Team";
 constexpr std::string_view kEmail = "kontakt@ravelin.invalid";
@@ -20,7 +18,7 @@ constexpr std::string_view kWeb2 = "https://ravelin.invalid/hilfe/";
 Label titel(std::string_view text) {
     Label l;
     l.caption = std::string(text);
-    l.forecolor = kRot;
+    l.forecolor = kRed;
     return l;
 }
 

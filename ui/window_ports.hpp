@@ -13,8 +13,8 @@ namespace ravelin::ui {
 class WindowPorts final : public engine::RunPorts {
   public:
     explicit WindowPorts(Frm2& f) : f_(f) {}
-    [[nodiscard]] bool keep_responsive() override { return f_.ereignisse(); }
-    void next_busy_colour() override { f_.farbe_wechseln(); }
+    [[nodiscard]] bool keep_responsive() override { return f_.process_events(); }
+    void next_busy_colour() override { f_.next_colour(); }
     void show_busy_label(bool visible) override { f_.lblfarbe.visible = visible; }
     [[nodiscard]] host::Error show_folder(const std::string& folder) override;
     [[nodiscard]] const std::vector<engine::ListedFile>& listed_files() override {

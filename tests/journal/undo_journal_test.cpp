@@ -280,16 +280,16 @@ namespace {
 TEST_F(UndoJournal, ProgramEndingDuringARunOrRestoreRenamesNoFurtherFileAndKeepsTheJournal) {
     for (const char* n : {"a", "b", "c", "d"}) dir.touch(n);
     view.on_process_events = [&](int call) {
-        if (call == 3) f.programm_endet = true;
+        if (call == 3) f.program_ending = true;
     };
     start(engine::aktion_code::grossbuchstaben);
     EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
 
-    f.programm_endet = false;
-    view.on_process_events = [&](int) { f.programm_endet = true; };
+    f.program_ending = false;
+    view.on_process_events = [&](int) { f.program_ending = true; };
     ui::mnuundo_Click(f);
     EXPECT_TRUE(prog.exists("undo.log")) << "the records not restored yet keep their way back";
-    f.programm_endet = false;
+    f.program_ending = false;
     view.on_process_events = nullptr;
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));
