@@ -5,22 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "engine/folder_listing.hpp"
 #include "host/file_system.hpp"
 #include "ui/controls.hpp"
 
 namespace ravelin::ui {
 
-// An entry with the key it is sorted by.
-struct KeyedEntry {
-    std::string key;  // host::collation_key of the name
-    FileListEntry entry;
-};
-[[nodiscard]] KeyedEntry keyed(FileListEntry entry);
-
-// List order: German dictionary order (host/collation.hpp): case ignored, "Ärger" with the A,
-// "Maß" with "Mass", runs of digits by their value ("bild2" before "bild10"); then the plain
-// letter before the accented one, then the exact name, and last the host's spelling.
-[[nodiscard]] bool in_order(const KeyedEntry& x, const KeyedEntry& y);
+// The list's order is the folder listing's.
+using engine::in_order;
+using engine::keyed;
+using engine::KeyedEntry;
 
 // Re-reads the list from its folder: the files (no folders, no hidden ones) that match its
 // pattern, sorted, none selected. hidden_path is a full path the list never shows (the undo
