@@ -151,7 +151,7 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
     const OwnFiles own(ctx.fs, g);
     const auto folders = static_cast<std::size_t>(chain_length);
     const int32_t total = count_files(ctx, folders, own);
-    const double sum = static_cast<double>(total) + g.startzahl;
+    const double sum = static_cast<double>(total) + ctx.input.params.startzahl;
 
     for (std::size_t k = 0; k < folders; ++k) {
         const std::string kettenordner = t.kettenordner[k];
@@ -164,7 +164,7 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
             ctx.ports.files_done(t.laufnummer, total);
             st.altname = kettenordner + e.name;
             const std::string new_name =
-                host::cat(nummer_text(t.laufnummer + g.startzahl - 1, sum), e.name);
+                host::cat(nummer_text(t.laufnummer + ctx.input.params.startzahl - 1, sum), e.name);
             const std::string neu = kettenordner + new_name;
             const Renamed u = pass_rename(ctx, st, e, neu, new_name);
             if (u == Renamed::journal_full) {

@@ -7,9 +7,9 @@
 
 #include "engine/folder_run.hpp"
 #include "engine/tree_run.hpp"
-#include "testing/frm2_fixture.hpp"
-#include "ui/browser.hpp"
-#include "ui/window_ports.hpp"
+#include "host/posix_file_system.hpp"
+#include "testing/run_builder.hpp"
+#include "testing/temp_dir.hpp"
 
 namespace ravelin::engine {
 namespace {
@@ -42,44 +42,19 @@ class RecordingSink final : public OutcomeSink {
     std::string root_;
 };
 
-// The window's ports, counting the progress calls.
-class CountingPorts final : public RunPorts {
-  public:
-    explicit CountingPorts(ui::Frm2& f) : inner_(f) {}
-    bool keep_responsive() override { return inner_.keep_responsive(); }
-    void next_busy_colour() override { inner_.next_busy_colour(); }
-    void show_busy_label(bool visible) override { inner_.show_busy_label(visible); }
-    host::Error show_folder(const std::string& folder) override {
-        return inner_.show_folder(folder);
-    }
-    const std::vector<ListedFile>& listed_files() override { return inner_.listed_files(); }
-    void reread_list() override { inner_.reread_list(); }
-    void files_done(int32_t done, int32_t total) override {
-        ++calls;
-        inner_.files_done(done, total);
-    }
-    int calls = 0;
-
-  private:
-    ui::WindowPorts inner_;
-};
-
-class Outcomes : public testing::Frm2Fixture {
+class Outcomes : public ::testing::Test {
   protected:
-    RunReport run(std::string_view aktion, const std::string& folder) {
-        g.aktion = std::string(aktion);
-        EXPECT_EQ(ui::set_dir1_path(f, dir.program_path(folder)), host::err::ok);
-        show_folder();
-        CountingPorts ports(f);
-        RunContext ctx = ui::run_context(f, ports);
-        ctx.outcomes = &sink;
-        RunReport report =
-            g.auswahl == auswahl_code::unterverzeichnis ? tree_run(ctx) : folder_run(ctx);
-        progress_calls = ports.calls;
-        return report;
+    RunReport run(std::string_view aktion, const std::string& folder, bool tree = false) {
+        builder.action(aktion).folder(dir.program_path(folder + "/"));
+        builder.outcomes = &sink;
+        RunContext ctx = builder.context();
+        return tree ? tree_run(ctx) : folder_run(ctx);
     }
+    testing::TempDir prog;
+    testing::TempDir dir;
+    host::PosixFileSystem fs;
+    testing::RunBuilder builder{fs, prog.program_path()};
     RecordingSink sink{dir.program_path()};
-    int progress_calls = 0;
 };
 
 TEST_F(Outcomes, FolderRunReportsEverySelectedEntryInListOrder) {
@@ -87,7 +62,7 @@ TEST_F(Outcomes, FolderRunReportsEverySelectedEntryInListOrder) {
     for (const char* n : {"a.txt", "A.TXT", "B.TXT", "c.txt"}) dir.touch(std::string("F/") + n);
     (void)run(aktion_code::grossbuchstaben, "F");
     std::vector<std::string> order;
-    for (const auto& e : f.filebox.entries) order.push_back(e.name);
+    for (const auto& e : builder.input.files) order.push_back(e.name);
     std::vector<Seen> expected;
     for (const auto& n : order) {
         const std::string path = "F/" + n;
@@ -106,10 +81,9 @@ TEST_F(Outcomes, FolderRunReportsEverySelectedEntryInListOrder) {
 }
 
 TEST_F(Outcomes, WalkReportsFilesAndFoldersAndEachRefusal) {
-    g.auswahl = std::string(auswahl_code::unterverzeichnis);
     dir.touch("T/sub/a.txt");
     dir.touch("T/sub/A.TXT");
-    const RunReport report = run(aktion_code::grossbuchstaben, "T");
+    const RunReport report = run(aktion_code::grossbuchstaben, "T", true);
     EXPECT_EQ(report.walk_end, WalkEnd::finished);
     // The twin is refused by the host, its partner is unchanged, the folder is renamed after
     // its first file; the start folder is no entry of the walk.
@@ -124,15 +98,14 @@ TEST_F(Outcomes, WalkReportsFilesAndFoldersAndEachRefusal) {
     EXPECT_EQ(seen[1],
               (Seen{"T/sub/a.txt", "A.TXT", false, FileFate::not_done, NotDoneReason::host_error}));
     EXPECT_EQ(report.not_processed, std::vector<std::string>{dir.program_path("T/sub/a.txt")});
-    EXPECT_GE(progress_calls, 3);  // the folder and its two files
+    EXPECT_GE(builder.ports.progress_calls, 3);  // the folder and its two files
 }
 
 TEST_F(Outcomes, ShorteningPassReportsEveryFileOfTheChain) {
-    g.auswahl = std::string(auswahl_code::unterverzeichnis);
-    f.mnukapphinten.checked = true;
+    builder.input.params.side = ShortenSide::hinten;
     dir.touch("T/kurz.txt");
     dir.touch("T/Jahresbericht.txt");
-    (void)run(aktion_code::länge8, "T");
+    (void)run(aktion_code::länge8, "T", true);
     std::vector<Seen> seen = sink.seen;
     std::sort(seen.begin(), seen.end(),
               [](const Seen& a, const Seen& b) { return a.path < b.path; });
@@ -141,19 +114,21 @@ TEST_F(Outcomes, ShorteningPassReportsEveryFileOfTheChain) {
         (std::vector<Seen>{
             {"T/Jahresbericht.txt", "Jahresbe.txt", false, FileFate::renamed, NotDoneReason::none},
             {"T/kurz.txt", "kurz.txt", false, FileFate::unchanged, NotDoneReason::none}}));
-    EXPECT_EQ(progress_calls, 2);
+    EXPECT_EQ(builder.ports.progress_calls, 2);
+    // The folder is shown once to count its files and once to shorten them.
+    EXPECT_EQ(builder.ports.shown,
+              (std::vector<std::string>{dir.program_path("T/"), dir.program_path("T/")}));
 }
 
 TEST_F(Outcomes, NumberingPassReportsEveryFileOfTheChain) {
-    g.auswahl = std::string(auswahl_code::unterverzeichnis);
-    g.startzahl = 1;
+    builder.input.params.startzahl = 1;
     dir.touch("T/a");
     dir.touch("T/sub/b");
-    (void)run(aktion_code::zahlen_vorne, "T");
+    (void)run(aktion_code::zahlen_vorne, "T", true);
     EXPECT_EQ(sink.seen, (std::vector<Seen>{
                              {"T/a", "01a", false, FileFate::renamed, NotDoneReason::none},
                              {"T/sub/b", "02b", false, FileFate::renamed, NotDoneReason::none}}));
-    EXPECT_EQ(progress_calls, 2);
+    EXPECT_EQ(builder.ports.progress_calls, 2);
 }
 
 }  // namespace
