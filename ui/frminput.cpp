@@ -64,11 +64,6 @@ void show_lower(Frminput& d, bool sichtbar) {
     d.txtunten.visible = sichtbar;
 }
 
-void center(const Frm2& f, Frminput& d) {
-    d.place.left = f.place.left + f.place.width / 2 - d.place.width / 2;
-    d.place.top = f.place.top + f.place.height / 2 - d.place.height / 2;
-}
-
 void show_example(Frm2& f, std::string text) {
     f.lblinfo.caption = std::move(text);
 }
@@ -161,13 +156,13 @@ Frminput::Frminput() {
 }
 
 void Form_Load(Frm2& f, Frminput& d) {
-    center(f, d);
+    center_on(f.place, d.place);
 }
 
 void Form_Activate(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
     engine::klang(g, f.view, "activate.wav");
-    center(f, d);
+    center_on(f.place, d.place);
     d.frame1.visible = false;
     d.bild.visible = true;
     f.lblinfo.caption.clear();

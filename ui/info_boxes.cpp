@@ -22,11 +22,6 @@ Label titel(std::string_view text) {
     return l;
 }
 
-void zentrieren(const Frm2& f, WindowPlace& place) {
-    place.left = f.place.width / 2 + f.place.left - place.width / 2;
-    place.top = f.place.height / 2 + f.place.top - place.height / 2;
-}
-
 }  // namespace
 
 Frminfo::Frminfo() {
@@ -54,14 +49,14 @@ Frmkontakt::Frmkontakt() {
 }
 
 void frminfo_Form_Load(const Frm2& f, Frminfo& box) {
-    zentrieren(f, box.place);
+    center_on(f.place, box.place);
     box.Image1 = f.g.datenpfad + "thumbup.wmf";
     box.Image2 = f.g.datenpfad + "contract.wmf";
     box.visible = true;
 }
 
 void frmkontakt_Form_Load(const Frm2& f, Frmkontakt& box) {
-    zentrieren(f, box.place);
+    center_on(f.place, box.place);
     box.visible = true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/text.hpp"
+
 #include "engine/run_state.hpp"
 
 #include <algorithm>
@@ -23,9 +25,7 @@ using namespace host::literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
-std::string cp(std::string_view text) {
-    return std::string(text);
-}
+using testing::cp;
 
 // Spelled out byte by byte, so that the test does not take the Windows-1252 form on trust.
 const std::string kKopf =

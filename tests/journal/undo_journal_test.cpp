@@ -2,9 +2,11 @@
 #include "ui/undo.hpp"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "testing/text.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +26,7 @@ using namespace host::literals;
 using engine::aktion_code::all;
 using Names = std::vector<std::string>;
 
-std::string cp(std::string_view text) {
-    return std::string(text);
-}
+using testing::cp;
 
 const std::string kNotAll =
     cp("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp);
