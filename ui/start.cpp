@@ -58,6 +58,8 @@ void cmdstart_Click(Frm2& f) {
     f.view.set_busy_pointer(true);
     f.lblfarbe.visible = true;
     f.listfehler.items.clear();
+    // The run works on a copy of the list as it is now.
+    ctx.input.files = f.filebox.entries;
     const engine::RunReport report = engine::folder_run(ctx);
     list_not_processed(f, report);
 

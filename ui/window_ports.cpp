@@ -20,7 +20,7 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
         .tree = f.tree,
         .input =
             {
-                .files = f.filebox.entries,
+                .files = {},
                 .action = engine::parse_action(f.g.aktion),
                 .params = engine::action_params(f.g, f.shorten_side()),
                 .folder = f.g.ordnerpfad,

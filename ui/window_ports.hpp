@@ -26,7 +26,7 @@ class WindowPorts final : public engine::RunPorts {
     Frm2& f_;
 };
 
-// The context of a run started from the window.
+// The context of a run started from the window; the folder run adds the copy of the list.
 [[nodiscard]] engine::RunContext run_context(Frm2& f, engine::RunPorts& ports);
 
 }  // namespace ravelin::ui
