@@ -163,7 +163,7 @@ void mnuende_Click(ui::Frm2& f) {
 
 void Timer1_Timer(ui::Frm2& f) {
     f.Timer1_enabled = false;
-    f.programm_endet = true;
+    f.program_ending = true;
     f.view.quit();
 }
 

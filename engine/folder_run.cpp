@@ -5,6 +5,7 @@
 
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
+#include "engine/run_state.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -15,77 +16,108 @@ using namespace host::literals;
 
 namespace {
 
-bool has_rule(std::string_view aktion) {
-    return std::find(aktion_code::all.begin(), aktion_code::all.end(), aktion) !=
-           aktion_code::all.end();
+std::string_view last_name(std::string_view path) {
+    const std::size_t p = path.rfind(host::kSeparator);
+    return p == std::string_view::npos ? path : path.substr(p + 1);
 }
 
-// A journal that cannot be written ends the run: the file whose record failed and every
-// selected one after it stay as they are and are listed.
-void list_rest(const std::vector<ListedFile>& entries, std::size_t from, RunReport& report) {
-    for (std::size_t i = from; i < entries.size(); ++i)
-        if (entries[i].selected) report.not_processed.push_back(entries[i].name);
+// Tells the sink (when there is one) how an entry came out.
+void note(const RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,
+          NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
+    if (ctx.outcomes == nullptr) return;
+    ctx.outcomes->entry({path, std::string(last_name(new_path)), false, fate, reason, error});
 }
 
-void walk_list(RunContext& ctx, RunReport& report) {
-    Global& g = ctx.g;
-    const ActionParams params = action_params(g, ctx.side);
-    const std::string_view logbuch = logbook_of_action(g.aktion);
-    const bool ist_proper = g.aktion == aktion_code::properfunktion;
-    const bool ist_leerzeichen = g.aktion == aktion_code::leerzeichen;
-    const std::vector<ListedFile>& entries = ctx.ports.listed_files();
-    const auto anzahl = static_cast<int32_t>(entries.size());
+// The selected entries from one on, that the run leaves for a reason: a journal that cannot
+// be written ends the run, and the file whose record failed and every selected one after it
+// stay as they are and are listed; a program that ends lists nothing.
+void leave_rest(const RunContext& ctx, const std::vector<ListedFile>& entries, std::size_t from,
+                RunReport* report, NotDoneReason reason) {
+    for (std::size_t i = from; i < entries.size(); ++i) {
+        if (!entries[i].selected) continue;
+        if (report != nullptr) report->not_processed.push_back(entries[i].name);
+        note(ctx, ctx.input.folder + entries[i].name, {}, FileFate::not_done, reason);
+    }
+}
+
+void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) {
+    const Global& g = ctx.g;
+    const ActionParams& params = ctx.input.params;
+    const std::string& folder = ctx.input.folder;
+    const std::string_view logbook = info(action).logbook;
+    const bool is_proper = action == Action::word_capitals;
+    const bool is_blanks = action == Action::no_blanks;
+    const std::vector<ListedFile>& entries = ctx.input.files;
+    const auto count = static_cast<int32_t>(entries.size());
     const OwnFiles own(ctx.fs, g);
-    const OwnFiles::Kind folder_kind = own.kind(g.ordnerpfad);
-    std::string neu;  // kept from one file to the next, as g.altname is
+    const OwnFiles::Kind folder_kind = own.kind(folder);
+    std::string neu;  // kept from one file to the next, as st.altname is
 
-    for (int32_t pos = 0; pos < anzahl; ++pos) {
-        g.listenpos = pos;
-        if (!ctx.ports.keep_responsive()) return;  // the program is ending
+    for (int32_t pos = 0; pos < count; ++pos) {
+        st.listenpos = pos;
+        if (!ctx.ports.keep_responsive())  // the program is ending
+            return leave_rest(ctx, entries, static_cast<std::size_t>(pos), nullptr,
+                              NotDoneReason::program_ending);
         ctx.ports.next_busy_colour();
-        ctx.ports.files_done(pos, anzahl);
-        if (ist_leerzeichen) g.zwischenname.clear();
+        ctx.ports.files_done(pos, count);
         // The list stays as it was while the run works; should it shrink, the run ends there.
         if (pos >= static_cast<int32_t>(entries.size())) break;
-        const ListedFile& eintrag = entries[pos];
-        if (!eintrag.selected) continue;
-        g.altname = eintrag.name;
-        const RuleResult r =
-            apply_rule(g.aktion, {g.altname, g.ordnerpfad, g.listenpos, anzahl}, params);
-        g.altname.insert(0, g.ordnerpfad);
-        if (r.outcome == Outcome::skip) continue;
+        const ListedFile& entry = entries[pos];
+        if (!entry.selected) continue;
+        st.altname = entry.name;
+        const RuleResult r = apply_rule(action, {st.altname, folder, st.listenpos, count}, params);
+        st.altname.insert(0, folder);
+        const auto leave = [&](NotDoneReason reason, host::Error e = host::err::ok) {
+            report.not_processed.push_back(entry.name);
+            note(ctx, st.altname, neu, FileFate::not_done, reason, e);
+        };
         neu.clear();
-        if (r.outcome == Outcome::rename && ist_proper)
-            neu = r.new_name;
-        else if (r.outcome == Outcome::rename)
-            neu.append(g.ordnerpfad).append(r.new_name);
-        const bool geaendert = r.outcome == Outcome::rename && neu != g.altname;
-        // A name the journal could not hold is never renamed; it is listed when its rule
-        // would change it.
-        if (!eintrag.renamable) {
-            if (r.outcome != Outcome::rename || geaendert)
-                report.not_processed.push_back(eintrag.name);
+        if (r.outcome == Outcome::skip) {
+            note(ctx, st.altname, entry.name, FileFate::unchanged);
             continue;
         }
-        if (r.outcome != Outcome::rename || (geaendert && own.is_own(folder_kind, eintrag.name)) ||
-            (geaendert && would_hide(g.altname, neu))) {
-            report.not_processed.push_back(eintrag.name);
+        if (r.outcome == Outcome::rename && is_proper)
+            neu = r.new_name;
+        else if (r.outcome == Outcome::rename)
+            neu.append(folder).append(r.new_name);
+        const bool changed = r.outcome == Outcome::rename && neu != st.altname;
+        // A name the journal could not hold is never renamed; it is listed when its rule
+        // would change it.
+        if (!entry.renamable) {
+            if (r.outcome != Outcome::rename || changed)
+                leave(NotDoneReason::not_renamable);
+            else
+                note(ctx, st.altname, neu, FileFate::unchanged);
+            continue;
+        }
+        if (r.outcome != Outcome::rename) {
+            leave(NotDoneReason::rule_refused);
+            continue;
+        }
+        if (changed && own.is_own(folder_kind, entry.name)) {
+            leave(NotDoneReason::own_file);
+            continue;
+        }
+        if (changed && would_hide(st.altname, neu)) {
+            leave(NotDoneReason::would_hide);
             continue;
         }
         // The record is written before the rename, so that no renamed file can be missing
         // from the journal, whenever the run may be stopped.
-        if (geaendert && !ctx.journal.undo_schreiben(g.altname, neu))
-            return list_rest(entries, static_cast<std::size_t>(pos), report);
-        if (ctx.fs.rename(g.altname, neu) != host::err::ok) {
-            if (geaendert) ctx.journal.take_back();
-            report.not_processed.push_back(eintrag.name);
+        if (changed && !ctx.journal.undo_schreiben(st.altname, neu))
+            return leave_rest(ctx, entries, static_cast<std::size_t>(pos), &report,
+                              NotDoneReason::journal_not_written);
+        if (const host::Error e = ctx.fs.rename(st.altname, neu); e != host::err::ok) {
+            if (changed) ctx.journal.take_back();
+            leave(NotDoneReason::host_error, e);
             continue;
         }
-        if (!geaendert) continue;
-        ++g.anzahl_geaendert;
-        if (!logbuch.empty() && on(g.logbuch_an) && (!ist_leerzeichen || r.treffer)) {
-            g.logbuchname = std::string(logbuch);
-            log_schreiben(g, ctx.logbooks, g.logbuchname, neu);
+        note(ctx, st.altname, neu, changed ? FileFate::renamed : FileFate::unchanged);
+        if (!changed) continue;
+        ++st.anzahl_geaendert;
+        if (!logbook.empty() && on(g.logbuch_an) && (!is_blanks || r.treffer)) {
+            st.logbuchname = std::string(logbook);
+            log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
         }
     }
 }
@@ -93,34 +125,27 @@ void walk_list(RunContext& ctx, RunReport& report) {
 }  // namespace
 
 std::string_view logbook_of_action(std::string_view aktion) {
-    namespace a = aktion_code;
-    namespace l = program_files::logbuch;
-    if (aktion == a::leerzeichen) return l::leerzeichen;
-    if (aktion == a::vorsetzen) return l::davor;
-    if (aktion == a::anhängen) return l::angehängt;
-    if (aktion == a::vorhinter) return l::vornhinten;
-    if (aktion == a::löschalles || aktion == a::löscheinsvorne || aktion == a::löscheinshinten ||
-        aktion == a::löschvornhinten)
-        return l::löschen;
-    if (aktion == a::properfunktion) return l::normal;
-    if (aktion == a::zahlen_vorne) return l::zahldavor;
-    return {};
+    const std::optional<Action> action = parse_action(aktion);
+    return action ? info(*action).logbook : std::string_view();
 }
 
 RunReport folder_run(RunContext& ctx) {
     RunReport report;
-    ctx.g.anzahl_geaendert = 0;
-    if (!has_rule(ctx.g.aktion)) {
+    RunState st;
+    const std::optional<Action> action = ctx.input.action;
+    if (!action) {
         (void)ctx.view.message_box(
             host::cat("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."_cp),
             MsgButtons::ok, MsgIcon::information,
             std::string("Diese Meldung dürfte NIE erscheinen"_cp));
         return report;
     }
-    const auto session = ctx.fs.open_session(ctx.g.ordnerpfad);  // the folder as listed, held
+    const auto session = ctx.fs.open_session(ctx.input.folder);  // the folder as listed, held
     ctx.journal.begin_run();
     ctx.logbooks.begin_run();
-    walk_list(ctx, report);
+    walk_list(ctx, st, report, *action);
+    report.show_count = true;
+    report.changed = st.anzahl_geaendert;
     ctx.logbooks.end_run();
     ctx.journal.end_run();
     return report;

@@ -1,6 +1,7 @@
 #include "engine/global.hpp"
 
 #include "engine/rules.hpp"
+#include "engine/run_state.hpp"
 #include "engine/view.hpp"
 #include "journal/logbook.hpp"
 
@@ -17,17 +18,11 @@ void klang(const Global& g, View& view, std::string_view datei) {
     if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.datenpfad, datei), SND_FILENAME);
 }
 
-void log_schreiben(Global& g, journal::Logbooks& logbooks, const std::string& logbuch,
+void log_schreiben(RunState& st, journal::Logbooks& logbooks, const std::string& logbuch,
                    const std::string& neu) {
-    logbooks.append_entry(logbuch, g.altname, neu);
-    g.log_datum = logbooks.date_text();
-    g.log_zeit = logbooks.time_text();
-}
-
-std::string proper_text(Global& g, const std::string& text) {
-    g.proper_eingabe = text;
-    g.proper_ergebnis = proper_text(std::string_view(g.proper_eingabe));
-    return g.proper_ergebnis;
+    logbooks.append_entry(logbuch, st.altname, neu);
+    st.log_datum = logbooks.date_text();
+    st.log_zeit = logbooks.time_text();
 }
 
 }  // namespace ravelin::engine

@@ -83,33 +83,17 @@ struct Global {
     int16_t anzahl_hinten = 0;
     double startzahl = 0;
 
-    // Run state.
+    // The folder the browser shows, ending in the separator: where a run starts.
     std::string ordnerpfad;
-    // Positions and counters of a run are 32-bit: a folder may hold any number of files.
-    int32_t listenpos = 0;
-    int32_t anzahl_geaendert = 0;
-    int32_t hilfszaehler = 0;
-    std::string altname;
-    std::string namensteil;
-    std::string dateiendung;
-    std::string zwischenname;
+    // The text of the start-up's notice.
     std::string hilfstext;
-    std::string proper_eingabe;
-    std::string proper_ergebnis;
-    uint8_t treffer = 0;
-    int32_t fundstelle = 0;
-    std::string muster_vorne;
-    std::string muster_hinten;
-    int16_t weg_vorne = 0;
-    int16_t weg_hinten = 0;
+    // The logbook the logbook menu shows (a run keeps its own in its state).
     std::string logbuchname;
 
-    // Working variables of the journals and the window.
+    // Working variables of the restore and the window. A run's own live in its RunState.
     std::string undopfad_alt;
     std::string undopfad_neu;
     std::string undo_gefunden;
-    std::string log_datum;
-    std::string log_zeit;
     int32_t anzahl_ausgewaehlt = 0;
 };
 
@@ -135,13 +119,11 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art);
 // on.
 void klang(const Global& g, View& view, std::string_view datei);
 
+struct RunState;
+
 // Writes one logbook entry for the file in hand: `altname` and neu, with the date and the time,
 // which are left in `log_datum` and `log_zeit`.
-void log_schreiben(Global& g, journal::Logbooks& logbooks, const std::string& logbuch,
+void log_schreiben(RunState& st, journal::Logbooks& logbooks, const std::string& logbuch,
                    const std::string& neu);
-
-// `proper_text` that also leaves its argument and result in the program-wide variables, for the
-// runs that read them there.
-std::string proper_text(Global& g, const std::string& text);
 
 }  // namespace ravelin::engine

@@ -11,6 +11,26 @@ OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
     history_found_ = program_found_ &&
                      fs.folder_stamp(g.programmpfad + std::string(program_files::history_folder),
                                      history_) == host::err::ok;
+    // The history folder, the program's and the data folder and every folder above them keep
+    // their names.
+    if (history_found_) kept_folders_.push_back(history_);
+    for (const std::string* folder : {&g.programmpfad, &g.datenpfad}) {
+        std::string path = *folder;
+        while (!path.empty() && path.back() == host::kSeparator) path.pop_back();
+        while (!path.empty()) {
+            host::FolderStamp s;
+            if (fs.folder_stamp(path, s) == host::err::ok) kept_folders_.push_back(s);
+            const std::size_t p = path.rfind(host::kSeparator);
+            if (p == std::string::npos) break;
+            path.resize(p);
+        }
+    }
+}
+
+bool OwnFiles::holds_own_folder(const host::FolderStamp& s) const {
+    for (const host::FolderStamp& k : kept_folders_)
+        if (k.device == s.device && k.inode == s.inode) return true;
+    return false;
 }
 
 OwnFiles::Kind OwnFiles::kind(const host::FolderStamp& s) const {

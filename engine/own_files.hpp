@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
@@ -24,6 +25,10 @@ class OwnFiles {
     // Whether name, in a folder of that kind, is one of the program's own files.
     [[nodiscard]] bool is_own(Kind kind, std::string_view name) const;
 
+    // Whether a folder is the program's folder, the data folder or a folder above either: its
+    // name stays, or the program would no longer find its journal, settings or data files.
+    [[nodiscard]] bool holds_own_folder(const host::FolderStamp& s) const;
+
   private:
     host::FileSystem& fs_;
     const Global& g_;
@@ -33,6 +38,8 @@ class OwnFiles {
     bool history_found_ = false;
     bool program_found_ = false;
     bool data_found_ = false;
+    // The program's folder, the data folder and every folder above them.
+    std::vector<host::FolderStamp> kept_folders_;
 };
 
 }  // namespace ravelin::engine

@@ -4,7 +4,7 @@
 
 #include "engine/folder_run.hpp"
 #include "engine/quiet_view.hpp"
-#include "engine/subfolder_run.hpp"
+#include "engine/tree_run.hpp"
 #include "host/clock.hpp"
 #include "host/dry_file_system.hpp"
 #include "journal/logbook.hpp"
@@ -121,8 +121,7 @@ Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
         .logbooks = logbooks,
         .ports = ports,
         .tree = tree,
-        .side = ctx.side,
-        .start_folder = ctx.start_folder,
+        .input = ctx.input,
         .outcomes = &sink,
     };
     // As Start does: the journal of the last run goes first, so that the run begins a new one.

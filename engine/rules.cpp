@@ -59,13 +59,7 @@ std::string without_blanks(std::string_view name, bool& treffer) {
 
 RuleResult länge8(std::string_view name, ShortenSide side) {
     const NameSplit split = endung_abtrennen(name);
-    std::string_view teil = split.namensteil;
-    if (teil.size() > 8 && side == ShortenSide::vorne) {
-        teil = teil.substr(teil.size() - 8);
-    } else if (teil.size() > 8 && side == ShortenSide::hinten) {
-        teil = teil.substr(0, 8);
-    }
-    return renamed_if_changed(split, teil);
+    return renamed_if_changed(split, cut_to_eight(split.namensteil, side));
 }
 
 RuleResult löschalles(std::string_view name, std::string_view zeichen_loesch) {
@@ -242,41 +236,95 @@ ActionParams action_params(const Global& g, ShortenSide side) {
             side};
 }
 
-RuleResult apply_rule(std::string_view aktion, const RuleInput& input, const ActionParams& params) {
-    namespace code = aktion_code;
+RuleResult apply_rule(Action action, const RuleInput& input, const ActionParams& params) {
     const std::string_view name = input.name;
-
-    if (aktion == code::grossbuchstaben) return renamed(host::to_upper(name));
-    if (aktion == code::kleinbuchstaben) return renamed(host::to_lower(name));
-    if (aktion == code::leerzeichen) {
-        bool treffer = false;
-        std::string new_name = without_blanks(name, treffer);
-        return renamed(std::move(new_name), treffer);
+    switch (action) {
+        case Action::upper_case:
+            return renamed(host::to_upper(name));
+        case Action::lower_case:
+            return renamed(host::to_lower(name));
+        case Action::no_blanks: {
+            bool treffer = false;
+            std::string new_name = without_blanks(name, treffer);
+            return renamed(std::move(new_name), treffer);
+        }
+        case Action::prefix:
+            return renamed(params.zeichen_davor + std::string(name));
+        case Action::append: {
+            const NameSplit split = endung_abtrennen(name);
+            return renamed(split.namensteil + params.zeichen_dahinter + split.dateiendung);
+        }
+        case Action::prefix_and_append: {
+            const NameSplit split = endung_abtrennen(name);
+            return renamed(params.zeichen_davor + split.namensteil + params.zeichen_dahinter +
+                           split.dateiendung);
+        }
+        case Action::delete_all:
+            return löschalles(name, params.zeichen_loesch);
+        case Action::delete_front:
+            return löscheinsvorne(name, params);
+        case Action::delete_back:
+            return löscheinshinten(name, params);
+        case Action::delete_both:
+            return löschvornhinten(name, params);
+        case Action::word_capitals:
+            return renamed(proper_text(std::string(input.ordnerpfad) + std::string(name)));
+        case Action::number_front: {
+            const double v = params.startzahl + input.position;
+            const double s = params.startzahl + input.count;
+            return renamed(nummer_text(v, s) + std::string(name));
+        }
+        case Action::shorten8:
+            return länge8(name, params.side);
     }
-    if (aktion == code::vorsetzen) return renamed(params.zeichen_davor + std::string(name));
-    if (aktion == code::anhängen) {
-        const NameSplit split = endung_abtrennen(name);
-        return renamed(split.namensteil + params.zeichen_dahinter + split.dateiendung);
-    }
-    if (aktion == code::vorhinter) {
-        const NameSplit split = endung_abtrennen(name);
-        return renamed(params.zeichen_davor + split.namensteil + params.zeichen_dahinter +
-                       split.dateiendung);
-    }
-    if (aktion == code::löschalles) return löschalles(name, params.zeichen_loesch);
-    if (aktion == code::löscheinsvorne) return löscheinsvorne(name, params);
-    if (aktion == code::löscheinshinten) return löscheinshinten(name, params);
-    if (aktion == code::löschvornhinten) return löschvornhinten(name, params);
-    if (aktion == code::properfunktion) {
-        return renamed(proper_text(std::string(input.ordnerpfad) + std::string(name)));
-    }
-    if (aktion == code::zahlen_vorne) {
-        const double v = params.startzahl + input.position;
-        const double s = params.startzahl + input.count;
-        return renamed(nummer_text(v, s) + std::string(name));
-    }
-    if (aktion == code::länge8) return länge8(name, params.side);
     return {Outcome::unknown, {}, false};
+}
+
+RuleResult apply_rule(std::string_view aktion, const RuleInput& input, const ActionParams& params) {
+    const std::optional<Action> action = parse_action(aktion);
+    if (!action) return {Outcome::unknown, {}, false};
+    return apply_rule(*action, input, params);
+}
+
+std::string walk_proper(std::string_view ordner_proper, std::string_view name) {
+    return std::string(ordner_proper) + proper_text(name);
+}
+
+std::string walk_append(std::string_view name, std::string_view davor, std::string_view dahinter) {
+    const NameSplit split = endung_abtrennen(name);
+    if (split.namensteil.ends_with(dahinter)) return {};
+    return host::cat(davor, split.namensteil, dahinter, split.dateiendung);
+}
+
+std::string walk_rule(Action action, std::string_view directory, std::string_view name,
+                      const ActionParams& params) {
+    switch (action) {
+        case Action::upper_case:
+            return host::to_upper(host::cat(directory, name));
+        case Action::lower_case:
+            return host::to_lower(host::cat(directory, name));
+        case Action::word_capitals:
+            return walk_proper(proper_text(directory), name);
+        case Action::no_blanks:
+        case Action::prefix:
+            return host::cat(directory, apply_rule(action, {name, {}, 0, 0}, params).new_name);
+        case Action::append:
+        case Action::prefix_and_append: {
+            const std::string_view before =
+                action == Action::prefix_and_append ? std::string_view(params.zeichen_davor) : "";
+            std::string out = walk_append(name, before, params.zeichen_dahinter);
+            return out.empty() ? out : host::cat(directory, out);
+        }
+        default:
+            return {};
+    }
+}
+
+std::string_view cut_to_eight(std::string_view namensteil, ShortenSide side) {
+    if (namensteil.size() <= 8) return namensteil;
+    if (side == ShortenSide::vorne) return namensteil.substr(namensteil.size() - 8);
+    if (side == ShortenSide::hinten) return namensteil.substr(0, 8);
+    return namensteil;
 }
 
 bool would_hide(std::string_view alt, std::string_view neu) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/actions.hpp"
+
 namespace ravelin::engine {
 
 struct Global;
@@ -64,9 +66,38 @@ struct RuleResult {
     bool treffer = false;
 };
 
-// The rule of one action code.
+// The rule of one action, for the folder modes.
+[[nodiscard]] RuleResult apply_rule(Action action, const RuleInput& input,
+                                    const ActionParams& params);
+// The same by its code; a code without a rule gives Outcome::unknown.
 [[nodiscard]] RuleResult apply_rule(std::string_view aktion, const RuleInput& input,
                                     const ActionParams& params);
+
+// The tree walk's rule: the new full path of a file of the folder directory (ending in the
+// separator), or "" when the walk leaves the file alone. Where it differs from the folder rule:
+// - the case rules treat the whole path, so that the journal's new path names the folders the
+//   walk renames in the same spelling;
+// - "properfunktion" treats folder part and name separately (walk_proper);
+// - "anhängen" and "vorhinter" leave a name alone that already ends with the text
+//   (walk_append);
+// - the delete actions are not offered in this mode and rename nothing; the chain actions
+//   rename nothing in the walk (their passes use the folder rules).
+[[nodiscard]] std::string walk_rule(Action action, std::string_view directory,
+                                    std::string_view name, const ActionParams& params);
+
+// "properfunktion" in the walk: folder part (already treated) and name separately, so that the
+// blanks around the name are trimmed too, as each folder's own name is when it is renamed.
+[[nodiscard]] std::string walk_proper(std::string_view ordner_proper, std::string_view name);
+
+// "anhängen" and "vorhinter" in the walk: a name part that already ends with the appended text
+// is left alone ("" for it), so that a walk run again over the same tree appends nothing
+// twice. The folder rule appends in any case: the user chose each of those files.
+[[nodiscard]] std::string walk_append(std::string_view name, std::string_view davor,
+                                      std::string_view dahinter);
+
+// The name part cut to eight characters on one side; the rest as it is. The rule of "länge8",
+// also used by the shortening pass of the tree mode.
+[[nodiscard]] std::string_view cut_to_eight(std::string_view namensteil, ShortenSide side);
 
 // Whether renaming the full path alt to neu would hide the file on this host: the new name
 // begins with a dot and the old one did not.

@@ -12,6 +12,7 @@
 #include "engine/listed_file.hpp"
 #include "engine/outcome.hpp"
 #include "engine/rules.hpp"
+#include "engine/run_input.hpp"
 #include "engine/view.hpp"
 #include "host/errors.hpp"
 #include "host/file_system.hpp"
@@ -54,8 +55,16 @@ struct TreeState {
     std::string ordner_proper;     // that folder after the word-capital rule, with separator
     std::string proper_ziel;       // folder part of the longest new path in the journal
     std::string tiefster_ordner;   // longest folder path holding a file, "" when none
+    int32_t tiefe = 0;             // the length of that path
     std::array<std::string, 10> kettenordner{};  // the chain from the start folder down to it
     int32_t laufnummer = 0;                      // files handled by the numbering pass
+};
+
+// Why a walk ended.
+enum class WalkEnd : uint8_t {
+    finished,             // every folder it could enter was walked
+    journal_not_written,  // the undo journal could not take a record: nothing further renamed
+    program_ending,       // the program is ending: nothing further renamed
 };
 
 struct RunContext {
@@ -67,10 +76,8 @@ struct RunContext {
     journal::Logbooks& logbooks;
     RunPorts& ports;
     TreeState& tree;
-    // The side "länge8" cuts, from the window's two check marks.
-    ShortenSide side = ShortenSide::none;
-    // The folder the tree walk starts at: the browser's.
-    std::string start_folder;
+    // What the run is to do, given as a value when it begins.
+    RunInput input;
     // Receives how every entry comes out, when given (the plan, tests).
     OutcomeSink* outcomes = nullptr;
 };
@@ -86,6 +93,10 @@ struct RunReport {
     int32_t total = 0;
     // The folder the browser ends on (tree mode); "" for the root of the browser's drive.
     std::string end_folder;
+    // The last file the run had in hand (tree mode): listed when the browser cannot end.
+    std::string altname;
+    // Why the walk of the tree mode ended.
+    WalkEnd walk_end = WalkEnd::finished;
 };
 
 }  // namespace ravelin::engine

@@ -92,7 +92,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     // l if it is of the session's folder, else the folder read afresh through its handle.
     FolderListings::Listing* session_listing(const std::string& folder, FolderListings::Listing* l);
     // The program renamed name in folder: a handle of it (or below it) is given up.
-    void session_renamed(const std::string& folder, std::string_view name);
+    void session_renamed(const std::string& folder, std::string_view name,
+                         std::string_view new_name);
     // Forgets what is kept between calls (the session's opening and closing).
     void drop_kept();
 

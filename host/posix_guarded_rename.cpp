@@ -183,7 +183,7 @@ std::optional<Error> PosixFileSystem::restore_rename() {
     if (held >= 0) {  // the session holds the folder
         if (rename_no_replace(held, old_host_, new_host_) != 0) return std::nullopt;
         if (listings_.size() != 0) listings_.forget(folder_host_, old_host_);
-        session_renamed(folder_host_, old_host_);
+        session_renamed(folder_host_, old_host_, new_host_);
         return err::ok;
     }
     if (!restore_dir_.ok() || restore_folder_ != folder_host_) {
@@ -239,7 +239,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
                                 : rename_no_replace(AT_FDCWD, join(folder, old_host),
                                                     join(folder, new_host)) == 0;
     if (!done) return {err::ok, errno == 0 ? EIO : errno};
-    session_renamed(folder, old_host);
+    session_renamed(folder, old_host, new_host);
     if (l == nullptr) return {err::ok, 0};
     if (slot != FolderListings::kNoSlot && l->host_name(slot) == old_host)
         listings_.renamed(folder, *l, slot, new_host, new_name);
@@ -372,7 +372,7 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
         return err::path_access_error;
 
     const Error e = rename_through_temporary(dir, old_r.name, new_host);
-    if (e == err::ok) session_renamed(old_r.folder, old_r.name);
+    if (e == err::ok) session_renamed(old_r.folder, old_r.name, new_host);
     FolderListings::Listing* after = nullptr;
     (void)listings_.read(old_r.folder, &after);
     if (e != err::ok) return e;

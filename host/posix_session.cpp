@@ -155,8 +155,15 @@ FolderListings::Listing* PosixFileSystem::session_listing(const std::string& fol
     return fresh;
 }
 
-void PosixFileSystem::session_renamed(const std::string& folder, std::string_view name) {
+void PosixFileSystem::session_renamed(const std::string& folder, std::string_view name,
+                                      std::string_view new_name) {
     if (!session_.confined || session_.handles.size() < 2) return;
+    // A change of case only leaves the same folder under a name its old spelling still finds:
+    // the walk, which renames a folder after its files and then goes on below it by the path it
+    // knew, keeps reaching it through the handles held.
+    const auto old_cp = from_utf8(name);
+    const auto new_cp = from_utf8(new_name);
+    if (old_cp && new_cp && equal_ignoring_case(*old_cp, *new_cp)) return;
     forget_path_ = posix::join(folder, name);
     if (session_.handles.count(forget_path_) == 0) return;
     // Its handles and those below it go with the old name (the start folder's stays).

@@ -10,17 +10,12 @@
 #include "engine/global.hpp"
 #include "host/posix_file_system.hpp"
 #include "testing/failing_file_system.hpp"
+#include "testing/fixed_clock.hpp"
 #include "testing/scripted_view.hpp"
 #include "testing/temp_dir.hpp"
 #include "ui/frm2.hpp"
 
 namespace ravelin::testing {
-
-class FixedClock final : public host::Clock {
-  public:
-    host::LocalDateTime now() override { return moment; }
-    host::LocalDateTime moment{2001, 3, 3, 9, 5, 0};
-};
 
 class Frm2Fixture : public ::testing::Test {
   protected:

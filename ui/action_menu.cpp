@@ -51,15 +51,15 @@ void show_action(Frm2& f, std::string_view status, std::string_view beispiel, bo
 }
 
 // The actions that change only the letters: no warning, no dialog.
-void ohne_warnung(Frm2& f, std::string_view code, MenuItem& item, std::string_view status,
-                  std::string_view beispiel) {
+void without_warning(Frm2& f, std::string_view code, MenuItem& item, std::string_view status,
+                     std::string_view beispiel) {
     f.g.aktion = std::string(code);
     check_main(f, item);
     show_action(f, status, beispiel, true);
 }
 
-void mit_dialog(Frm2& f, Frminput& d, std::string_view code, MenuItem& item,
-                std::string_view status, std::string_view beispiel, bool start) {
+void with_dialog(Frm2& f, Frminput& d, std::string_view code, MenuItem& item,
+                 std::string_view status, std::string_view beispiel, bool start) {
     set_action(f, code, item);
     warn(f);
     check_main(f, item);
@@ -85,18 +85,18 @@ void mnu3_Click(Frm2& f) {
 }
 
 void mnugross_Click(Frm2& f) {
-    ohne_warnung(f, aktion_code::grossbuchstaben, f.mnugross,
-                 "Aktion: Dateinamen groß schreiben"_cp, "DATEINAME");
+    without_warning(f, aktion_code::grossbuchstaben, f.mnugross,
+                    "Aktion: Dateinamen groß schreiben"_cp, "DATEINAME");
 }
 
 void mnuklein_Click(Frm2& f) {
-    ohne_warnung(f, aktion_code::kleinbuchstaben, f.mnuklein,
-                 "Aktion: Dateinamen klein schreiben"_cp, "dateiname");
+    without_warning(f, aktion_code::kleinbuchstaben, f.mnuklein,
+                    "Aktion: Dateinamen klein schreiben"_cp, "dateiname");
 }
 
 void mnuproperfunktion_Click(Frm2& f) {
-    ohne_warnung(f, aktion_code::properfunktion, f.mnuproperfunktion,
-                 "Aktion: Ersten Buchstaben Groß Schreiben"_cp, "Datei Name");
+    without_warning(f, aktion_code::properfunktion, f.mnuproperfunktion,
+                    "Aktion: Ersten Buchstaben Groß Schreiben"_cp, "Datei Name");
 }
 
 void mnuleerzeich_Click(Frm2& f) {
@@ -117,28 +117,28 @@ void mnukapphinten_Click(Frm2& f) {
 }
 
 void mnuanhängen_Click(Frm2& f, Frminput& d) {
-    mit_dialog(f, d, aktion_code::anhängen, f.mnuanhängen, "Aktion: Zeichen anhängen"_cp, "",
-               false);
+    with_dialog(f, d, aktion_code::anhängen, f.mnuanhängen, "Aktion: Zeichen anhängen"_cp, "",
+                false);
 }
 
 void mnudavor_Click(Frm2& f, Frminput& d) {
-    mit_dialog(f, d, aktion_code::vorsetzen, f.mnudavor, "Aktion: Zeichen davorsetzen"_cp, "",
-               false);
+    with_dialog(f, d, aktion_code::vorsetzen, f.mnudavor, "Aktion: Zeichen davorsetzen"_cp, "",
+                false);
 }
 
 void mnuvorhinter_Click(Frm2& f, Frminput& d) {
-    mit_dialog(f, d, aktion_code::vorhinter, f.mnuvorhinter,
-               "Aktion: Zeichen davor UND dahinter"_cp, "", false);
+    with_dialog(f, d, aktion_code::vorhinter, f.mnuvorhinter,
+                "Aktion: Zeichen davor UND dahinter"_cp, "", false);
 }
 
 void mnulösch_Click(Frm2& f, Frminput& d) {
-    mit_dialog(f, d, aktion_code::löschen, f.mnulösch, "Aktion: Zeichen aus Dateinamen löschen"_cp,
-               "", false);
+    with_dialog(f, d, aktion_code::löschen, f.mnulösch, "Aktion: Zeichen aus Dateinamen löschen"_cp,
+                "", false);
 }
 
 void mnunummervorn_Click(Frm2& f, Frminput& d) {
-    mit_dialog(f, d, aktion_code::zahlen_vorne, f.mnunummervorn,
-               "Aktion: Dateinamen vorne durchnummerieren"_cp, "001DATEINAME", true);
+    with_dialog(f, d, aktion_code::zahlen_vorne, f.mnunummervorn,
+                "Aktion: Dateinamen vorne durchnummerieren"_cp, "001DATEINAME", true);
 }
 
 void meldung(Frm2& f, const std::string& modus) {

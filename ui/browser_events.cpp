@@ -73,8 +73,7 @@ void filebox_Click(Frm2& f) {
     if (f.g.auswahl != engine::auswahl_code::manuell) return;
     const auto n = std::count_if(f.filebox.entries.begin(), f.filebox.entries.end(),
                                  [](const FileListEntry& e) { return e.selected; });
-    f.g.hilfszaehler = static_cast<int32_t>(n);
-    f.lblgesamt.caption = std::to_string(f.g.hilfszaehler);
+    f.lblgesamt.caption = std::to_string(static_cast<int32_t>(n));
 }
 
 void filebox_MouseDown(Frm2& f, int button) {

@@ -107,6 +107,12 @@ struct WindowPlace {
     int height = 0;
 };
 
+// Places a window in the middle of its owner.
+inline void center_on(const WindowPlace& owner, WindowPlace& place) {
+    place.left = owner.left + owner.width / 2 - place.width / 2;
+    place.top = owner.top + owner.height / 2 - place.height / 2;
+}
+
 // A text box: what has been typed (Windows-1252) and how much it takes.
 struct TextBox {
     std::string text;

@@ -1,73 +1,17 @@
 #include "ui/file_list.hpp"
 
-#include <algorithm>
-#include <cstdint>
-
-#include "host/collation.hpp"
-#include "host/patterns.hpp"
-#include "host/text.hpp"
+#include <utility>
 
 namespace ravelin::ui {
 
-bool list_order_less(std::string_view a, std::string_view b) {
-    return host::collate(a, b) < 0;
-}
-
 host::Error refresh(FileList& list, host::FileSystem& fs, std::string_view hidden_path) {
-    std::vector<host::DirEntry> found;
-    const host::Error e = fs.list(list.path, found);
-    list.entries.clear();
-    list.subfolders.clear();
-    if (e != host::err::ok) return e;
-    std::string hidden_name;
-    if (hidden_path.size() > list.path.size()) {
-        std::string real_folder;
-        const std::string folder(hidden_path.substr(0, hidden_path.rfind(host::kSeparator) + 1));
-        if (fs.resolve(folder, real_folder) == host::err::ok) {
-            std::string real_list;
-            if (fs.resolve(list.path, real_list) == host::err::ok && real_list == real_folder)
-                hidden_name = hidden_path.substr(folder.size());
-        }
-    }
-    struct Keyed {
-        std::string key;
-        FileListEntry entry;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(found.size());
-    std::vector<Keyed> folders;
-    for (auto& d : found) {
-        if (d.is_folder && !d.hidden && d.renamable) {
-            std::string key = host::collation_key(d.name);
-            folders.push_back({std::move(key), {std::move(d.name), {}, true, false}});
-            continue;
-        }
-        if (d.is_folder || d.hidden) continue;
-        if (!hidden_name.empty() && host::equal_ignoring_case(d.name, hidden_name)) continue;
-        if (!host::matches_pattern(d.name, list.pattern)) continue;
-        std::string key = host::collation_key(d.name);
-        keyed.push_back(
-            {std::move(key), {std::move(d.name), std::move(d.host_name), d.renamable, false}});
-    }
-    const auto in_order = [](const Keyed& x, const Keyed& y) {
-        if (const int c = x.key.compare(y.key); c != 0) return c < 0;
-        if (x.entry.name != y.entry.name) return x.entry.name < y.entry.name;
-        return x.entry.host_name < y.entry.host_name;
-    };
-    // Sorted by number, so that a sort of many thousand names moves four bytes, not three
-    // strings.
-    const auto order_of = [&](const std::vector<Keyed>& v) {
-        std::vector<uint32_t> order(v.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](uint32_t x, uint32_t y) { return in_order(v[x], v[y]); });
-        return order;
-    };
-    list.entries.reserve(keyed.size());
-    for (const uint32_t i : order_of(keyed)) list.entries.push_back(std::move(keyed[i].entry));
-    for (const uint32_t i : order_of(folders))
-        list.subfolders.push_back(std::move(folders[i].entry.name));
-    return host::err::ok;
+    engine::FolderListing listing;
+    listing.files = std::move(list.entries);
+    listing.subfolders = std::move(list.subfolders);
+    const host::Error e = engine::list_folder(fs, list.path, list.pattern, hidden_path, listing);
+    list.entries = std::move(listing.files);
+    list.subfolders = std::move(listing.subfolders);
+    return e;
 }
 
 }  // namespace ravelin::ui

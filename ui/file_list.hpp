@@ -2,17 +2,19 @@
 // Filling the file list from its folder, in the one order the list, the runs, the numbering and
 // the list of failures share.
 
+#include <string>
 #include <string_view>
 
+#include "engine/folder_listing.hpp"
 #include "host/file_system.hpp"
 #include "ui/controls.hpp"
 
 namespace ravelin::ui {
 
-// List order: German dictionary order (host/collation.hpp): case ignored, "Ärger" with the A,
-// "Maß" with "Mass", runs of digits by their value ("bild2" before "bild10"); then the plain
-// letter before the accented one, and last the exact name.
-[[nodiscard]] bool list_order_less(std::string_view a, std::string_view b);
+// The list's order is the folder listing's.
+using engine::in_order;
+using engine::keyed;
+using engine::KeyedEntry;
 
 // Re-reads the list from its folder: the files (no folders, no hidden ones) that match its
 // pattern, sorted, none selected. hidden_path is a full path the list never shows (the undo

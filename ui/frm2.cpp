@@ -121,16 +121,16 @@ Frm2::Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& 
     mnukontakt = item("&Kontakt"_cp, 9010);
 }
 
-bool Frm2::ereignisse() {
+bool Frm2::process_events() {
     view.process_events();
-    return !programm_endet;
+    return !program_ending;
 }
 
 double Frm2::rnd() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
 }
 
-void Frm2::farbe_wechseln() {
+void Frm2::next_colour() {
     lblfarbe.forecolor = qb_color(static_cast<int>(rnd() * 15 + 1));
 }
 
@@ -140,13 +140,13 @@ engine::ShortenSide Frm2::shorten_side() const {
     return engine::ShortenSide::none;
 }
 
-std::string Frm2::undo_pfad() const {
+std::string Frm2::undo_path() const {
     return journal.path();
 }
 
 void Frm2::filebox_refresh() {
     // A folder that cannot be read shows an empty list.
-    (void)refresh(filebox, fs, undo_pfad());
+    (void)refresh(filebox, fs, undo_path());
 }
 
 }  // namespace ravelin::ui

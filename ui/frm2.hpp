@@ -34,17 +34,17 @@ struct Frm2 {
 
     // Lets pending window events be processed, as the runs do once per file. False once the
     // End command's timer has ended the program meanwhile: the run then renames no further file.
-    [[nodiscard]] bool ereignisse();
-    bool programm_endet = false;
+    [[nodiscard]] bool process_events();
+    bool program_ending = false;
 
     // A uniform random number in [0, 1).
     double rnd();
     // The busy label's next text colour: one of the colours 1 to 15, never black.
-    void farbe_wechseln();
+    void next_colour();
     // The side "länge8" cuts, from the check marks of the two shortening items.
     [[nodiscard]] engine::ShortenSide shorten_side() const;
     // The undo journal's full path.
-    [[nodiscard]] std::string undo_pfad() const;
+    [[nodiscard]] std::string undo_path() const;
     // Re-reads the file list from its folder; the undo journal is never listed.
     void filebox_refresh();
 

@@ -13,7 +13,7 @@ namespace aktion_code = engine::aktion_code;
 
 namespace {
 
-constexpr int kMaxZeichen = 5;
+constexpr int kMaxChars = 5;
 constexpr int kMaxStartzahl = 3;
 constexpr int kAnfuehrungszeichen = 34;
 
@@ -62,11 +62,6 @@ void show_upper(Frminput& d, bool sichtbar) {
 void show_lower(Frminput& d, bool sichtbar) {
     d.lblunten.visible = sichtbar;
     d.txtunten.visible = sichtbar;
-}
-
-void center(const Frm2& f, Frminput& d) {
-    d.place.left = f.place.left + f.place.width / 2 - d.place.width / 2;
-    d.place.top = f.place.top + f.place.height / 2 - d.place.height / 2;
 }
 
 void show_example(Frm2& f, std::string text) {
@@ -161,19 +156,19 @@ Frminput::Frminput() {
 }
 
 void Form_Load(Frm2& f, Frminput& d) {
-    center(f, d);
+    center_on(f.place, d.place);
 }
 
 void Form_Activate(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
     engine::klang(g, f.view, "activate.wav");
-    center(f, d);
+    center_on(f.place, d.place);
     d.frame1.visible = false;
     d.bild.visible = true;
     f.lblinfo.caption.clear();
     d.lblgroß.visible = false;
-    d.txtoben.max_length = kMaxZeichen;
-    d.txtunten.max_length = kMaxZeichen;
+    d.txtoben.max_length = kMaxChars;
+    d.txtunten.max_length = kMaxChars;
 
     const std::string& a = g.aktion;
     if (a == aktion_code::vorsetzen) {
@@ -206,8 +201,8 @@ void Form_Activate(Frm2& f, Frminput& d) {
         show_lower(d, false);
         focus(d, d.txtoben);
         d.lbloben.caption = "davor:"_cp;
-        d.txtoben.max_length = kMaxZeichen;
-        d.txtunten.max_length = kMaxZeichen;
+        d.txtoben.max_length = kMaxChars;
+        d.txtunten.max_length = kMaxChars;
         d.txtoben.help = 5070;
         d.txtunten.help = 5080;
         d.optdavor.help = 5030;
@@ -223,7 +218,7 @@ void optdavor_Click(Frm2& f, Frminput& d) {
     show_lower(d, false);
     d.lbloben.caption = "davor:"_cp;
     d.txtoben.text.clear();
-    d.txtoben.max_length = kMaxZeichen;
+    d.txtoben.max_length = kMaxChars;
     focus(d, d.txtoben);
     if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
 }
@@ -233,7 +228,7 @@ void optdahinter_Click(Frm2& f, Frminput& d) {
     show_lower(d, true);
     show_upper(d, false);
     d.txtunten.text.clear();
-    d.txtunten.max_length = kMaxZeichen;
+    d.txtunten.max_length = kMaxChars;
     focus(d, d.txtunten);
     if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
 }
@@ -245,8 +240,8 @@ void optvornhinten_Click(Frm2& f, Frminput& d) {
     d.lbloben.caption = "davor:"_cp;
     d.txtoben.text.clear();
     d.txtunten.text.clear();
-    d.txtoben.max_length = kMaxZeichen;
-    d.txtunten.max_length = kMaxZeichen;
+    d.txtoben.max_length = kMaxChars;
+    d.txtunten.max_length = kMaxChars;
     focus(d, d.txtoben);
     if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
 }
@@ -259,7 +254,7 @@ void optalles_Click(Frm2&, Frminput& d) {
     d.lblgroß.visible = false;
     d.lbloben.caption = "Zeichen:"_cp;
     d.txtoben.text.clear();
-    d.txtoben.max_length = kMaxZeichen;
+    d.txtoben.max_length = kMaxChars;
     focus(d, d.txtoben);
 }
 
@@ -328,16 +323,16 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
     d.txtunten.text.clear();
     choose(d, d.optdavor);
     d.lbloben.caption = "davor";
-    d.txtoben.max_length = kMaxZeichen;
-    d.txtunten.max_length = kMaxZeichen;
+    d.txtoben.max_length = kMaxChars;
+    d.txtunten.max_length = kMaxChars;
     if (!f.lblinfo.caption.empty()) f.cmdstart.enabled = true;
     d.visible = false;
 }
 
 void frminput_zeigen(Frm2& f, Frminput& d) {
-    if (!d.geladen) {
+    if (!d.loaded) {
         Form_Load(f, d);
-        d.geladen = true;
+        d.loaded = true;
     }
     d.visible = true;
     Form_Activate(f, d);

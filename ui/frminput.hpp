@@ -11,7 +11,7 @@ namespace ravelin::ui {
 struct Frminput {
     Frminput();
 
-    bool geladen = false;  // Form_Load has run
+    bool loaded = false;  // Form_Load has run
     bool visible = false;
     WindowPlace place;  // in 1/1440 inch
 

@@ -10,8 +10,6 @@ using namespace host::literals;
 
 namespace {
 
-constexpr Color kRot{255, 0, 0};
-
 // The contact box's values: who answers questions about this program.
 constexpr std::string_view kAutor = "Das Ravelin-Team";
 constexpr std::string_view kEmail = "kontakt@ravelin.invalid";
@@ -21,13 +19,8 @@ constexpr std::string_view kWeb2 = "https://ravelin.invalid/hilfe/";
 Label titel(std::string_view text) {
     Label l;
     l.caption = std::string(text);
-    l.forecolor = kRot;
+    l.forecolor = kRed;
     return l;
-}
-
-void zentrieren(const Frm2& f, WindowPlace& place) {
-    place.left = f.place.width / 2 + f.place.left - place.width / 2;
-    place.top = f.place.height / 2 + f.place.top - place.height / 2;
 }
 
 }  // namespace
@@ -57,14 +50,14 @@ Frmkontakt::Frmkontakt() {
 }
 
 void frminfo_Form_Load(const Frm2& f, Frminfo& box) {
-    zentrieren(f, box.place);
+    center_on(f.place, box.place);
     box.Image1 = f.g.datenpfad + "thumbup.wmf";
     box.Image2 = f.g.datenpfad + "contract.wmf";
     box.visible = true;
 }
 
 void frmkontakt_Form_Load(const Frm2& f, Frmkontakt& box) {
-    zentrieren(f, box.place);
+    center_on(f.place, box.place);
     box.visible = true;
 }
 

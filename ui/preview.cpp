@@ -15,9 +15,9 @@ using engine::NotDoneReason;
 
 engine::Plan plan_of_start(Frm2& f) {
     WindowPorts ports(f);
-    const engine::RunContext ctx = run_context(f, ports);
+    const engine::RunContext ctx = start_context(f, ports);
     const std::string pattern = f.filebox.pattern;
-    const std::string hidden = f.undo_pfad();
+    const std::string hidden = f.undo_path();
     // The chain passes move the list as the browser would: the same pattern, the same order.
     const engine::ListFolder list_folder = [pattern, hidden](host::FileSystem& fs,
                                                              const std::string& folder,

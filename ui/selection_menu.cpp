@@ -10,7 +10,7 @@ namespace auswahl_code = engine::auswahl_code;
 
 namespace {
 
-void panel_zeigen(Frm2& f) {
+void show_panel(Frm2& f) {
     f.lblunterverz.visible = false;
     f.xvony.visible = true;
     f.lblgesamt.visible = true;
@@ -20,7 +20,7 @@ void panel_zeigen(Frm2& f) {
     f.listfehler.visible = true;
 }
 
-void sechs_freigeben(Frm2& f) {
+void enable_six(Frm2& f) {
     for (MenuItem* m : {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich, &f.mnulösch,
                         &f.mnunummervorn})
         m->enabled = true;
@@ -40,7 +40,7 @@ void muster(Frm2& f, const std::string& pattern) {
 
 void mnu4_Click(Frm2& f) {
     if (f.mnuunterverz.checked) return;
-    panel_zeigen(f);
+    show_panel(f);
     f.lblgesamt.caption.clear();
     for (MenuItem* m : {&f.mnuanhängen, &f.mnudavor, &f.mnuvorhinter, &f.mnuleerzeich, &f.mnulösch})
         m->enabled = true;
@@ -55,13 +55,13 @@ void mnuverzeichnis_Click(Frm2& f) {
     f.lblauswahl.caption = "Verzeichnis";
     select_all_files(f);
     f.xvony.caption.clear();
-    panel_zeigen(f);
-    sechs_freigeben(f);
+    show_panel(f);
+    enable_six(f);
 }
 
 void mnuendung_Click(Frm2& f) {
-    panel_zeigen(f);
-    sechs_freigeben(f);
+    show_panel(f);
+    enable_six(f);
     f.lblauswahl.visible = false;
     f.cmbendung.visible = true;
     f.lblinfo.forecolor = kRed;
@@ -75,8 +75,8 @@ void mnuendung_Click(Frm2& f) {
 }
 
 void mnumanuell_Click(Frm2& f) {
-    panel_zeigen(f);
-    sechs_freigeben(f);
+    show_panel(f);
+    enable_six(f);
     f.xvony.caption.clear();
     f.cmbendung.visible = false;
     f.lblauswahl.visible = true;

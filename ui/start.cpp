@@ -1,7 +1,7 @@
 #include "ui/start.hpp"
 
 #include "engine/folder_run.hpp"
-#include "engine/subfolder_run.hpp"
+#include "engine/tree_run.hpp"
 #include "ui/browser.hpp"
 #include "ui/history.hpp"
 #include "ui/window_ports.hpp"
@@ -35,7 +35,7 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
         f.Drive1.drive.empty() ? std::string(1, host::kSeparator) : f.Drive1.drive;
     const std::string& ziel = report.end_folder.empty() ? wurzel : report.end_folder;
     if (set_dir1_path(f, wurzel) != host::err::ok || set_dir1_path(f, ziel) != host::err::ok)
-        f.listfehler.items.push_back(g.altname);
+        f.listfehler.items.push_back(report.altname);
     f.filebox_refresh();
     engine::klang(g, f.view, "fertig.wav");
 }
@@ -52,7 +52,7 @@ void cmdstart_Click(Frm2& f) {
     f.xvony.caption.clear();
     engine::klang(g, f.view, "start.wav");
     WindowPorts ports(f);
-    engine::RunContext ctx = run_context(f, ports);
+    engine::RunContext ctx = start_context(f, ports);
     if (g.auswahl == engine::auswahl_code::unterverzeichnis) return tree_mode(f, ctx);
 
     // The folder run.
@@ -65,7 +65,7 @@ void cmdstart_Click(Frm2& f) {
 
     // The end of the folder run.
     f.filebox_refresh();
-    f.xvony.caption = std::to_string(g.anzahl_geaendert);
+    f.xvony.caption = std::to_string(report.changed);
     // Every entry of the list read afresh is selected again, and the count shows how many.
     if (g.auswahl != engine::auswahl_code::manuell) select_all_files(f);
     f.lblinfo.caption.clear();

@@ -25,9 +25,21 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
         .logbooks = f.logbooks,
         .ports = ports,
         .tree = f.tree,
-        .side = f.shorten_side(),
-        .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+        .input =
+            {
+                .files = {},
+                .action = engine::parse_action(f.g.aktion),
+                .params = engine::action_params(f.g, f.shorten_side()),
+                .folder = f.g.ordnerpfad,
+                .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+            },
     };
+}
+
+engine::RunContext start_context(Frm2& f, engine::RunPorts& ports) {
+    engine::RunContext ctx = run_context(f, ports);
+    if (f.g.auswahl != engine::auswahl_code::unterverzeichnis) ctx.input.files = f.filebox.entries;
+    return ctx;
 }
 
 }  // namespace ravelin::ui

@@ -14,8 +14,8 @@ class WindowPorts final : public engine::RunPorts {
   public:
     explicit WindowPorts(Frm2& f) : f_(f) {}
     ~WindowPorts() override { f_.progress.visible = false; }  // the run is over
-    [[nodiscard]] bool keep_responsive() override { return f_.ereignisse(); }
-    void next_busy_colour() override { f_.farbe_wechseln(); }
+    [[nodiscard]] bool keep_responsive() override { return f_.process_events(); }
+    void next_busy_colour() override { f_.next_colour(); }
     void show_busy_label(bool visible) override { f_.lblfarbe.visible = visible; }
     [[nodiscard]] host::Error show_folder(const std::string& folder) override;
     [[nodiscard]] const std::vector<engine::ListedFile>& listed_files() override {
@@ -28,7 +28,11 @@ class WindowPorts final : public engine::RunPorts {
     Frm2& f_;
 };
 
-// The context of a run started from the window.
+// The context of a run started from the window; the folder run adds the copy of the list.
 [[nodiscard]] engine::RunContext run_context(Frm2& f, engine::RunPorts& ports);
+
+// The context of the run Start makes now (or its plan): in the folder modes with a copy of the
+// list as it is.
+[[nodiscard]] engine::RunContext start_context(Frm2& f, engine::RunPorts& ports);
 
 }  // namespace ravelin::ui

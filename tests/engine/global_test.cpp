@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/rules.hpp"
 #include "testing/scripted_view.hpp"
 
 namespace ravelin::engine {
@@ -35,12 +36,9 @@ TEST(Global, KlangSpielenPlaysTheFileThroughTheView) {
     EXPECT_EQ(view.sounds[0], "/prog/start.wav");
 }
 
-TEST(Global, ProperTextLeavesArgumentAndResultInTheState) {
-    Global g;
+TEST(Global, ProperTextTrimsAndCapitalisesEachWord) {
     const std::string in = "  mein BRIEF.TXT ";
-    EXPECT_EQ(proper_text(g, in), "Mein Brief.txt");
-    EXPECT_EQ(g.proper_eingabe, in);
-    EXPECT_EQ(g.proper_ergebnis, "Mein Brief.txt");
+    EXPECT_EQ(proper_text(in), "Mein Brief.txt");
 }
 
 }  // namespace

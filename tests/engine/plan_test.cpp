@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "engine/folder_run.hpp"
-#include "engine/subfolder_run.hpp"
+#include "engine/tree_run.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "ui/browser.hpp"
@@ -96,7 +96,7 @@ TEST_P(PlanEqualsRun, ReportsAndOutcomesAreTheRunsAndNothingChanges) {
     // The real run, as Start makes it, with its outcomes collected.
     Collect real;
     ui::WindowPorts ports(f);
-    RunContext ctx = ui::run_context(f, ports);
+    RunContext ctx = ui::start_context(f, ports);
     ctx.outcomes = &real;
     g.keine_warnung = 0;
     f.journal.undo_lösch(g.undo_gefunden);

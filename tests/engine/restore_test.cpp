@@ -44,11 +44,11 @@ class Restore : public testing::Frm2Fixture {
         const std::string journal = prog.read("undo.log");
         int calls = 0;
         view.on_process_events = [&](int) {
-            if (++calls == records + 1) window.programm_endet = true;
+            if (++calls == records + 1) window.program_ending = true;
         };
         ui::mnuundo_Click(window);
         view.on_process_events = nullptr;
-        window.programm_endet = false;
+        window.program_ending = false;
         prog.touch("undo.log", journal);
     }
 };
@@ -109,13 +109,13 @@ TEST_F(Restore, EndedPartWayTheNextRestoreDoesTheRest) {
     run_capitals({"a", "b", "c", "d"});
     int calls = 0;
     view.on_process_events = [&](int) {
-        if (++calls == 3) f.programm_endet = true;
+        if (++calls == 3) f.program_ending = true;
     };
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
     const std::string d = g.ordnerpfad;
     EXPECT_EQ(prog.read("undo.log"), d + "a\r\n" + d + "A\r\n" + d + "b\r\n" + d + "B\r\n");
-    f.programm_endet = false;
+    f.program_ending = false;
     view.on_process_events = nullptr;
     ui::mnuundo_Click(f);  // a message that some names stayed would fail the test
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));

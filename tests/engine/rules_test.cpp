@@ -133,6 +133,7 @@ struct RuleRow {
     Outcome outcome = Outcome::rename;
     std::string_view expected = {};  // only for Outcome::rename
     bool treffer = false;
+    bool walk = false;  // the tree walk's rule: expected is the new full path, "" for none
 };
 
 class ApplyRule : public ::testing::TestWithParam<RuleRow> {};
@@ -148,6 +149,11 @@ TEST_P(ApplyRule, GivesTheNewNameOrTheOutcome) {
     params.startzahl = row.startzahl;
     params.side = row.side;
     const RuleInput input{row.name, row.ordnerpfad, row.position, row.count};
+    if (row.walk) {
+        EXPECT_EQ(walk_rule(*parse_action(row.aktion), row.ordnerpfad, row.name, params),
+                  std::string(row.expected));
+        return;
+    }
 
     const RuleResult result = apply_rule(row.aktion, input, params);
 
@@ -166,6 +172,18 @@ constexpr auto kUnknown = Outcome::unknown;
 
 // clang-format off
 const RuleRow kRuleRows[] = {
+    // The tree walk's variants, beside the folder rule they differ from.
+    {.label = "walk_gross_whole_path", .aktion = code::grossbuchstaben, .name = "a.txt", .ordnerpfad = "/x/sub/", .expected = "/X/SUB/A.TXT", .walk = true},
+    {.label = "walk_klein_whole_path", .aktion = code::kleinbuchstaben, .name = "A.TXT", .ordnerpfad = "/X/Sub/", .expected = "/x/sub/a.txt", .walk = true},
+    {.label = "proper_trims_the_path_only", .aktion = code::properfunktion, .name = " mein brief.txt", .ordnerpfad = "/x/ein ordner/", .expected = "/X/Ein Ordner/ Mein Brief.txt"},
+    {.label = "walk_proper_trims_the_name_too", .aktion = code::properfunktion, .name = " mein brief.txt", .ordnerpfad = "/x/ein ordner/", .expected = "/X/Ein Ordner/Mein Brief.txt", .walk = true},
+    {.label = "walk_append_skips_what_ends_with_it", .aktion = code::anhängen, .name = "report_x.txt", .dahinter = "_x", .ordnerpfad = "/a/", .expected = "", .walk = true},
+    {.label = "append_appends_again", .aktion = code::anhängen, .name = "report_x.txt", .dahinter = "_x", .expected = "report_x_x.txt"},
+    {.label = "walk_front_and_back", .aktion = code::vorhinter, .name = "brief.txt", .davor = "v_", .dahinter = "_h", .ordnerpfad = "/a/", .expected = "/a/v_brief_h.txt", .walk = true},
+    {.label = "walk_prefix", .aktion = code::vorsetzen, .name = "a", .davor = "x_", .ordnerpfad = "/a/", .expected = "/a/x_a", .walk = true},
+    {.label = "walk_blanks", .aktion = code::leerzeichen, .name = "c d.txt", .ordnerpfad = "/a b/", .expected = "/a b/cd.txt", .walk = true},
+    {.label = "walk_renames_nothing_by_delete", .aktion = code::löschalles, .name = "ab.txt", .loesch = "a", .ordnerpfad = "/a/", .expected = "", .walk = true},
+    {.label = "walk_renames_nothing_by_numbering", .aktion = code::zahlen_vorne, .name = "a", .ordnerpfad = "/a/", .expected = "", .walk = true},
     // Case.
     {.label = "klein", .aktion = code::kleinbuchstaben, .name = "Brief.TXT", .expected = "brief.txt"},
     {.label = "gross", .aktion = code::grossbuchstaben, .name = "Brief.TXT", .expected = "BRIEF.TXT"},

@@ -93,5 +93,23 @@ TEST_F(SessionTest, FolderReplacedAfterTheSessionReachedItKeepsItsHandle) {
     EXPECT_TRUE(dir_.exists("start/sub/b.txt"));
 }
 
+// The tree walk renames a folder after its files and then goes on below it by the path it
+// knew: a change of case keeps the folder, whichever spelling reaches it.
+TEST_F(SessionTest, AFolderWhoseCaseChangedIsStillReachedByItsOldSpelling) {
+    dir_.touch("start/sub/unter/tief/c.txt", "c");
+    const auto session = open_listed("start/");
+    std::vector<DirEntry> entries;
+    FolderStamp stamp;
+    ASSERT_EQ(fs_.list(at("start/sub/"), entries), err::ok);
+    ASSERT_EQ(fs_.list(at("start/sub/unter/"), entries), err::ok);
+    ASSERT_EQ(fs_.rename(at("start/sub/unter"), at("start/sub/UNTER")), err::ok);
+    EXPECT_EQ(fs_.folder_stamp(at("start/sub/unter/tief/"), stamp), err::ok);
+    EXPECT_EQ(fs_.list(at("start/sub/unter/tief/"), entries), err::ok);
+    EXPECT_EQ(fs_.rename(at("start/sub/unter/tief/c.txt"), at("start/sub/unter/tief/C.TXT")),
+              err::ok);
+    EXPECT_EQ(fs_.rename(at("start/sub/unter/tief"), at("start/sub/unter/TIEF")), err::ok);
+    EXPECT_TRUE(fs::exists(dir_.path() / "start/sub/UNTER/TIEF/C.TXT"));
+}
+
 }  // namespace
 }  // namespace ravelin::host

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/text.hpp"
+
+#include "engine/run_state.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -21,9 +25,7 @@ using namespace host::literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
-std::string cp(std::string_view text) {
-    return std::string(text);
-}
+using testing::cp;
 
 // Spelled out byte by byte, so that the test does not take the Windows-1252 form on trust.
 const std::string kKopf =
@@ -62,10 +64,11 @@ class Logbook : public testing::Frm2Fixture {
     }
     // One rename as the runs report it.
     void schreiben(std::string_view logbuch, const std::string& alt, const std::string& neu) {
-        g.altname = alt;
-        g.logbuchname = std::string(logbuch);
-        engine::log_schreiben(g, f.logbooks, g.logbuchname, neu);
+        st.altname = alt;
+        st.logbuchname = std::string(logbuch);
+        engine::log_schreiben(st, f.logbooks, st.logbuchname, neu);
     }
+    engine::RunState st;
 };
 
 TEST_F(Logbook, NewLogbookHoldsOnlyItsTwoHeaderLines) {
@@ -98,8 +101,8 @@ class EntryMoment : public Logbook, public ::testing::WithParamInterface<Moment>
 TEST_P(EntryMoment, DateAndTimeHaveFixedWidths) {
     clock.moment = GetParam().now;
     schreiben(logbuch::normal, "/a/alt", "/a/Alt");
-    EXPECT_EQ(g.log_datum, GetParam().datum);
-    EXPECT_EQ(g.log_zeit, GetParam().zeit);
+    EXPECT_EQ(st.log_datum, GetParam().datum);
+    EXPECT_EQ(st.log_zeit, GetParam().zeit);
     EXPECT_EQ(prog.read(cp(logbuch::normal)),
               kKopf + eintrag(GetParam().datum, GetParam().zeit, "/a/alt", "/a/Alt"));
 }

@@ -2,9 +2,11 @@
 #include "ui/undo.hpp"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "testing/text.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -24,9 +26,7 @@ using namespace host::literals;
 using engine::aktion_code::all;
 using Names = std::vector<std::string>;
 
-std::string cp(std::string_view text) {
-    return std::string(text);
-}
+using testing::cp;
 
 const std::string kNotAll =
     cp("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp);
@@ -280,16 +280,16 @@ namespace {
 TEST_F(UndoJournal, ProgramEndingDuringARunOrRestoreRenamesNoFurtherFileAndKeepsTheJournal) {
     for (const char* n : {"a", "b", "c", "d"}) dir.touch(n);
     view.on_process_events = [&](int call) {
-        if (call == 3) f.programm_endet = true;
+        if (call == 3) f.program_ending = true;
     };
     start(engine::aktion_code::grossbuchstaben);
     EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
 
-    f.programm_endet = false;
-    view.on_process_events = [&](int) { f.programm_endet = true; };
+    f.program_ending = false;
+    view.on_process_events = [&](int) { f.program_ending = true; };
     ui::mnuundo_Click(f);
     EXPECT_TRUE(prog.exists("undo.log")) << "the records not restored yet keep their way back";
-    f.programm_endet = false;
+    f.program_ending = false;
     view.on_process_events = nullptr;
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));

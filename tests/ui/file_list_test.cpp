@@ -14,6 +14,11 @@ namespace {
 using namespace host::literals;
 using Names = std::vector<std::string>;
 
+// The list's own order, for two names of one spelling.
+bool list_order_less(const std::string& a, const std::string& b) {
+    return in_order(keyed({a, a, true, false}), keyed({b, b, true, false}));
+}
+
 TEST(ListOrder, CaseIgnoredDigitsByValueTiesByExactName) {
     Names names = {"bild10.jpg", "Bild2.jpg", "bild2.jpg",
                    "bild1.jpg",  "b.txt",     "Bild02.jpg",

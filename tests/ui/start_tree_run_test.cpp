@@ -1,4 +1,4 @@
-#include "engine/subfolder_run.hpp"
+#include "engine/tree_run.hpp"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +93,7 @@ class SubfolderRun : public testing::Frm2Fixture {
     ui::Frm2 w{g, rec, view, clock};
 };
 
-TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderAfterItsFile) {
+TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderBelowTheStartAfterItsFile) {
     make({"Fotos/urlaub.jpg", "Fotos/alt/bild.jpg"});
     const Names order = listing("Fotos");
     start(aktion_code::grossbuchstaben, "Fotos");
@@ -112,18 +112,17 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderAfterItsFile) {
             expected_records.push_back(bild);
             expected_records.emplace_back(fotos + "/alt", up(fotos + "/alt"));
         } else {
+            // The start folder keeps its name.
             expected_renames.push_back(urlaub);
-            expected_renames.emplace_back(fotos, up(fotos));
             expected_records.push_back(urlaub);
-            expected_records.emplace_back(fotos, up(fotos));
         }
     }
     EXPECT_EQ(rec.renames, expected_renames);
     EXPECT_EQ(records(), expected_records);
-    EXPECT_EQ(tree(), (Names{"FOTOS/", "FOTOS/ALT/", "FOTOS/ALT/BILD.JPG", "FOTOS/URLAUB.JPG"}));
-    // The browser ends at the folder in capitals, as the disk spells it.
-    EXPECT_EQ(w.Dir1.path, dir.program_path("FOTOS"));
-    EXPECT_EQ(g.ordnerpfad, dir.program_path("FOTOS/"));
+    EXPECT_EQ(tree(), (Names{"Fotos/", "Fotos/ALT/", "Fotos/ALT/BILD.JPG", "Fotos/URLAUB.JPG"}));
+    // The browser ends at the start folder, as the disk spells it.
+    EXPECT_EQ(w.Dir1.path, dir.program_path("Fotos"));
+    EXPECT_EQ(g.ordnerpfad, dir.program_path("Fotos/"));
     EXPECT_EQ(w.filebox.entries.size(), 1u);
     EXPECT_FALSE(w.lblfarbe.visible);
     EXPECT_FALSE(w.cmdstart.enabled);
@@ -382,11 +381,152 @@ TEST_F(SubfolderRun, TreeWithoutFilesNumbersNothingWhateverAnEarlierRunFound) {
     g.startzahl = 1;
     start(aktion_code::zahlen_vorne, "T");  // finds T
     make({"U/leer/"});
-    g.hilfszaehler = 99;
+    w.tree.tiefe = 99;
     start(aktion_code::zahlen_vorne, "U");
     EXPECT_EQ(w.tree.tiefster_ordner, "");
     EXPECT_EQ(tree("U"), Names{"leer/"});
     EXPECT_EQ(tree("T"), (Names{"01a", "leer/"}));
+}
+
+// --- the start folder and the program's folders keep their names ------------------------------
+
+struct KeepCase {
+    const char* label;
+    std::string_view aktion;
+    Names before;
+    Names after;   // folders and text files
+    Names listed;  // the program's folders that keep their names
+    std::string program_folder = "", data_folder = "";  // below the test folder, "" for apart
+};
+
+class StartFolderKeptTable : public SubfolderRun, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(StartFolderKeptTable, OnlyFoldersBelowItAreRenamed) {
+    const KeepCase& c = GetParam();
+    make(c.before);
+    if (!c.program_folder.empty()) {
+        g.programmname = "ravelin";
+        g.programmpfad = dir.program_path(c.program_folder);
+    }
+    if (!c.data_folder.empty()) g.datenpfad = dir.program_path(c.data_folder);
+    start(c.aktion, "fotos");
+    Names after;
+    for (const auto& n : tree())
+        if (n.back() == '/' || host::to_lower(n).ends_with(".txt")) after.push_back(n);
+    EXPECT_EQ(after, c.after);
+    // The path line shows a folder that exists.
+    EXPECT_TRUE(std::filesystem::is_directory(w.Dir1.path)) << w.Dir1.path;
+    Names listed;
+    for (const auto& n : c.listed) listed.push_back(dir.program_path(n));
+    Names items = w.listfehler.items;
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, StartFolderKeptTable,
+    ::testing::Values(KeepCase{"capitals",
+                               aktion_code::grossbuchstaben,
+                               {"fotos/a.txt", "fotos/sub/b.txt"},
+                               {"fotos/", "fotos/A.TXT", "fotos/SUB/", "fotos/SUB/B.TXT"},
+                               {}},
+                      KeepCase{"small_letters",
+                               aktion_code::kleinbuchstaben,
+                               {"fotos/A.TXT", "fotos/SUB/B.TXT"},
+                               {"fotos/", "fotos/a.txt", "fotos/sub/", "fotos/sub/b.txt"},
+                               {}},
+                      KeepCase{"word_capitals",
+                               aktion_code::properfunktion,
+                               {"fotos/a.txt", "fotos/sub/b.txt"},
+                               {"fotos/", "fotos/A.txt", "fotos/Sub/", "fotos/Sub/B.txt"},
+                               {}},
+                      KeepCase{"program_folder_with_one_user_file",
+                               aktion_code::grossbuchstaben,
+                               {"fotos/prog/brief.txt"},
+                               // The history of runs is the program's own, and keeps its name.
+                               {"fotos/", "fotos/prog/", "fotos/prog/BRIEF.TXT",
+                                "fotos/prog/verlauf/", "fotos/prog/verlauf/00000001.txt"},
+                               {"fotos/prog"},
+                               "fotos/prog/"},
+                      KeepCase{"folders_above_the_data_folder",
+                               aktion_code::grossbuchstaben,
+                               {"fotos/share/a.txt", "fotos/share/daten/hilfe.txt"},
+                               {"fotos/", "fotos/share/", "fotos/share/A.TXT", "fotos/share/daten/",
+                                "fotos/share/daten/HILFE.TXT"},
+                               {"fotos/share", "fotos/share/daten"},
+                               "",
+                               "fotos/share/daten/"}),
+    testing::row_name);
+
+// --- every refusal of the walk is listed ------------------------------------------------------
+
+struct RefusalCase {
+    const char* label;
+    std::string_view aktion;
+    Names before;
+    std::string start;
+    Names listed;  // below the test folder, in the order the walk meets them
+    Names after;   // the tree below the start folder afterwards
+    std::string davor = "";
+};
+
+class WalkRefusalTable : public SubfolderRun, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(WalkRefusalTable, IsListedAndRenamesNothingThere) {
+    const RefusalCase& c = GetParam();
+    make(c.before);
+    g.zeichen_davor = c.davor;
+    const Names before = tree();
+    start(c.aktion, c.start);
+    Names expected;
+    for (const auto& n : c.listed) expected.push_back(dir.program_path(n));
+    Names listed = w.listfehler.items;
+    // Twins of one folder are met in the host's order.
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(tree(c.start), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WalkRefusalTable,
+                         ::testing::Values(RefusalCase{"case_twins_in_one_folder",
+                                                       aktion_code::grossbuchstaben,
+                                                       {"T/sub/a.txt", "T/sub/A.txt"},
+                                                       "T",
+                                                       {"T/sub/a.txt", "T/sub/A.txt"},
+                                                       {"SUB/", "SUB/A.txt", "SUB/a.txt"}},
+                                           RefusalCase{"separator_in_the_text",
+                                                       aktion_code::vorsetzen,
+                                                       {"T/a.txt", "T/sub/b.txt"},
+                                                       "T",
+                                                       {"T/a.txt", "T/sub/b.txt"},
+                                                       {"a.txt", "sub/", "sub/b.txt"},
+                                                       "x/"},
+                                           RefusalCase{"case_twin_of_the_chosen_folder",
+                                                       aktion_code::grossbuchstaben,
+                                                       {"t/a.txt", "T/b.txt"},
+                                                       "t",
+                                                       {"t/a.txt"},
+                                                       {"a.txt"}}),
+                         testing::row_name);
+
+TEST_F(SubfolderRun, FileWithoutAJournalFormIsListed) {
+    dir.touch_host("T/\xe4\xb8\xad.txt");  // no Windows-1252 form
+    g.zeichen_davor = "x_";
+    start(aktion_code::vorsetzen, "T");
+    const Names names = listing("T");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(w.listfehler.items, Names{dir.program_path("T/") + names.front()});
+    EXPECT_FALSE(prog.exists("undo.log"));
+}
+
+TEST_F(SubfolderRun, FolderThatCannotBeEnteredIsListed) {
+    make({"T/a.txt", "T/sub/b.txt"});
+    fs.fail(FsOp::list, 1, host::err::path_not_found, false, "/sub");
+    g.zeichen_davor = "x_";
+    start(aktion_code::vorsetzen, "T");
+    EXPECT_EQ(w.listfehler.items, Names{dir.program_path("T/sub")});
+    EXPECT_EQ(tree("T"), (Names{"sub/", "sub/b.txt", "x_a.txt"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/text.hpp"
+
 #include <algorithm>
 
 #include "journal/logbook.hpp"
@@ -20,9 +22,7 @@ using namespace host::literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
-std::string cp(std::string_view text) {
-    return std::string(text);
-}
+using testing::cp;
 
 Names sorted(Names v) {
     std::sort(v.begin(), v.end());

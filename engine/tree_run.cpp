@@ -1,0 +1,52 @@
+#include "engine/tree_run.hpp"
+
+#include <string>
+#include <utility>
+
+#include "engine/actions.hpp"
+#include "journal/logbook.hpp"
+#include "journal/undo_journal.hpp"
+
+namespace ravelin::engine {
+
+RunReport tree_run(RunContext& ctx) {
+    RunReport report;
+    const std::optional<Action> action = ctx.input.action;
+    const WalkRule rule = action ? info(*action).walk : WalkRule::none;
+    const auto session = ctx.fs.open_session(ctx.input.start_folder);  // the tree as listed, held
+    ctx.journal.begin_run();
+    ctx.logbooks.begin_run();
+    ctx.view.set_busy_pointer(true);
+    if (rule == WalkRule::chain) {
+        ctx.tree.tiefe = 0;
+        ctx.tree.tiefster_ordner.clear();
+    }
+    std::string start = ctx.input.start_folder;
+    report.walk_end = GetAllFiles(ctx, report, start, "*.*");
+    ctx.ports.show_busy_label(false);
+    ctx.view.set_busy_pointer(false);
+
+    // The start folder keeps its name: the browser ends there, unless a pass or the
+    // word-capital walk chooses another folder.
+    std::string end_folder = ctx.input.folder;
+    if (action == Action::number_front || action == Action::shorten8) {
+        // A pass ends on the last chain folder it showed.
+        if (action == Action::number_front)
+            unter_nummer(ctx, report);
+        else
+            unter_kapp(ctx, report);
+        if (!report.end_folder.empty()) end_folder = report.end_folder;
+    } else if (action == Action::word_capitals) {
+        alter_ordner(ctx);
+        // Without any record the browser ends at the root of its drive.
+        end_folder = ctx.tree.proper_ziel;
+        if (!end_folder.empty() && end_folder.back() != host::kSeparator)
+            end_folder += host::kSeparator;
+    }
+    ctx.logbooks.end_run();
+    ctx.journal.end_run();
+    report.end_folder = std::move(end_folder);
+    return report;
+}
+
+}  // namespace ravelin::engine

@@ -1,0 +1,232 @@
+#include "engine/walk.hpp"
+
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/actions.hpp"
+#include "engine/own_files.hpp"
+#include "engine/rules.hpp"
+#include "engine/run_state.hpp"
+#include "host/patterns.hpp"
+#include "journal/logbook.hpp"
+#include "journal/program_files.hpp"
+#include "journal/undo_journal.hpp"
+
+namespace ravelin::engine {
+
+namespace {
+
+std::string_view last_name(std::string_view path) {
+    const std::size_t p = path.rfind(host::kSeparator);
+    return p == std::string_view::npos ? path : path.substr(p + 1);
+}
+
+void with_separator(std::string& path) {
+    if (path.empty() || path.back() != host::kSeparator) path += host::kSeparator;
+}
+
+struct Walk {
+    RunContext& ctx;
+    RunReport& report;
+    Action action;
+    ActionParams params;
+    // The program's folder may lie inside the tree: the files the program itself keeps there
+    // are never renamed, or the journal and the logbooks would be lost to the run that fills
+    // them.
+    const OwnFiles& own;
+    const std::string& mask;
+    // The folders walked so far: no folder is walked twice, whatever leads to it again.
+    std::set<std::pair<uint64_t, uint64_t>> seen;
+    // The folders whose own name the case actions have treated.
+    std::set<std::string> folders_treated;
+    // Whether the folder being walked may change its name: not the start folder, not one of
+    // the program's folders nor a folder above them.
+    bool folder_renamable = false;
+    bool folder_is_start = false;
+    int32_t done = 0;  // entries handled so far
+    RunState st;
+};
+
+// Tells the sink (when there is one) how an entry came out, and lists an entry left alone.
+void note(Walk& w, const std::string& path, const std::string& new_path, bool is_folder,
+          FileFate fate, NotDoneReason reason = NotDoneReason::none,
+          host::Error error = host::err::ok) {
+    if (fate == FileFate::not_done) w.report.not_processed.push_back(path);
+    if (w.ctx.outcomes == nullptr) return;
+    w.ctx.outcomes->entry({path, std::string(last_name(new_path)), is_folder, fate, reason, error});
+}
+
+// Renames the folder being walked to another spelling, once per folder: a case action renames
+// every folder that holds a file. The rename is recorded in the journal first, like a file's,
+// so that the restore gives the folder its name back. False when the journal could not be
+// written; a failed rename is listed, and a root has no name to change.
+bool rename_folder(Walk& w, const std::string& new_path) {
+    RunContext& ctx = w.ctx;
+    const std::string& folder = ctx.tree.aktueller_ordner;
+    if (folder.empty() || new_path.empty()) return true;
+    if (!w.folders_treated.insert(folder).second) return true;
+    if (last_name(folder) == last_name(new_path)) {
+        note(w, folder, new_path, true, FileFate::unchanged);
+        return true;
+    }
+    if (!w.folder_renamable) {
+        // The start folder keeps its name without a word; the program's folders are listed.
+        if (!w.folder_is_start)
+            note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::own_file);
+        return true;
+    }
+    if (!ctx.journal.undo_schreiben(folder, new_path)) {
+        note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::journal_not_written);
+        return false;
+    }
+    const host::Error e = ctx.fs.rename(folder, new_path);
+    if (e != host::err::ok) {
+        ctx.journal.take_back();
+        note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::host_error, e);
+    } else {
+        note(w, folder, new_path, true, FileFate::renamed);
+    }
+    return true;
+}
+
+// The target of one file by a walk action, or "" when the file is left alone. False in
+// journal_ok when the journal could not take the rename of the folder.
+std::string walk_target(Walk& w, const std::string& directory, const std::string& name,
+                        bool& journal_ok) {
+    RunContext& ctx = w.ctx;
+    if (w.action == Action::word_capitals) {
+        // The folder takes its new name before its first file.
+        ctx.tree.ordner_proper = proper_text(directory);
+        std::string folder = ctx.tree.ordner_proper;
+        folder.pop_back();
+        journal_ok = rename_folder(w, folder);
+        return walk_proper(ctx.tree.ordner_proper, name);
+    }
+    return walk_rule(w.action, directory, name, w.params);
+}
+
+// One file by a walk action. False when the journal could not be written.
+bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
+    RunContext& ctx = w.ctx;
+    const Global& g = ctx.g;
+    RunState& st = w.st;
+    bool journal_ok = true;
+    const std::string target = walk_target(w, directory, name, journal_ok);
+    if (!journal_ok) return false;
+    if (target.empty()) {
+        note(w, directory + name, {}, false, FileFate::unchanged);
+    } else if (would_hide(name, target)) {
+        // The new name would hide the file: it stays as it is.
+        note(w, directory + name, target, false, FileFate::not_done, NotDoneReason::would_hide);
+    } else {
+        st.altname.assign(directory).append(name);
+        st.undopfad_alt = st.altname;
+        st.undopfad_neu = target;
+        // Every renamed file is recorded, also one whose name stays; the record comes first,
+        // so that a run stopped at any point leaves every renamed file in the journal.
+        if (!ctx.journal.undo_schreiben(st.undopfad_alt, st.undopfad_neu)) {
+            note(w, st.altname, target, false, FileFate::not_done,
+                 NotDoneReason::journal_not_written);
+            return false;
+        }
+        const host::Error e = ctx.fs.rename(st.altname, target);
+        if (e != host::err::ok) {
+            ctx.journal.take_back();
+            note(w, st.altname, target, false, FileFate::not_done, NotDoneReason::host_error, e);
+        } else {
+            const bool changed = target != st.altname;
+            if (on(g.logbuch_an) && changed)
+                log_schreiben(st, ctx.logbooks, st.logbuchname, target);
+            // The entry is renamed when its own name changes, whatever its folder part says.
+            const bool renamed = last_name(target) != name;
+            note(w, st.altname, target, false, renamed ? FileFate::renamed : FileFate::unchanged);
+        }
+    }
+    if (w.action == Action::upper_case)
+        return rename_folder(w, host::to_upper(ctx.tree.aktueller_ordner));
+    if (w.action == Action::lower_case)
+        return rename_folder(w, host::to_lower(ctx.tree.aktueller_ordner));
+    return true;
+}
+
+// A chain action renames nothing in the walk: it only remembers the deepest folder with a file,
+// the last one met among equally deep ones.
+void note_chain_file(RunContext& ctx, const std::string& directory) {
+    const auto l = static_cast<int32_t>(directory.size());
+    if (l >= ctx.tree.tiefe) ctx.tree.tiefster_ordner = directory;
+    if (l > ctx.tree.tiefe) ctx.tree.tiefe = l;
+}
+
+WalkEnd walk(Walk& w, std::string directory, bool is_start) {
+    RunContext& ctx = w.ctx;
+    w.st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
+    ctx.ports.show_busy_label(true);
+    with_separator(directory);
+
+    const auto cannot_enter = [&](host::Error e) {
+        std::string folder = directory;
+        folder.pop_back();
+        note(w, folder, {}, true, FileFate::not_done, NotDoneReason::folder_replaced, e);
+        return WalkEnd::finished;
+    };
+    host::FolderStamp stamp;
+    if (const host::Error e = ctx.fs.folder_stamp(directory, stamp); e != host::err::ok)
+        return cannot_enter(e);
+    if (!w.seen.emplace(stamp.device, stamp.inode).second) return WalkEnd::finished;
+    // The whole listing is read before anything in it is renamed, so no file is met twice.
+    std::vector<host::DirEntry> entries;
+    if (const host::Error e = ctx.fs.list(directory, entries); e != host::err::ok)
+        return cannot_enter(e);
+    const OwnFiles::Kind folder_kind = w.own.kind(stamp);
+    const bool renamable = !is_start && !w.own.holds_own_folder(stamp);
+    const bool chain = info(w.action).walk == WalkRule::chain;
+    for (const host::DirEntry& e : entries) {
+        if (!ctx.ports.keep_responsive()) return WalkEnd::program_ending;
+        ctx.ports.next_busy_colour();
+        if (!host::matches_pattern(e.name, w.mask)) continue;
+        // A link is a name of its own: the walk never follows one into a folder, so nothing
+        // outside the tree is reached, and a link to a folder is no folder of the tree.
+        if (e.is_link && e.is_folder) continue;
+        if (!chain) ctx.ports.files_done(++w.done, -1);
+        // A name the journal could not hold is never renamed, nor a path built through it.
+        if (!e.renamable) {
+            if (!chain)
+                note(w, directory + e.name, {}, e.is_folder, FileFate::not_done,
+                     NotDoneReason::not_renamable);
+            continue;
+        }
+        if (e.is_folder) {
+            const WalkEnd end = walk(w, directory + e.name, false);
+            if (end != WalkEnd::finished) return end;
+            continue;
+        }
+        if (w.own.is_own(folder_kind, e.name)) continue;
+        ctx.tree.aktueller_ordner.assign(directory, 0, directory.size() - 1);
+        w.folder_renamable = renamable;
+        w.folder_is_start = is_start;
+        if (chain) {
+            note_chain_file(ctx, directory);
+            continue;
+        }
+        if (!walk_file(w, directory, e.name)) return WalkEnd::journal_not_written;
+    }
+    return WalkEnd::finished;
+}
+
+}  // namespace
+
+WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
+                    const std::string& mask) {
+    with_separator(directory);
+    const OwnFiles own(ctx.fs, ctx.g);
+    // Without a rule the walk renames nothing, as with a delete action.
+    const Action action = ctx.input.action.value_or(Action::delete_all);
+    Walk w{ctx, report, action, ctx.input.params, own, mask, {}, {}, false, false, 0, {}};
+    const WalkEnd end = walk(w, directory, true);
+    report.altname = std::move(w.st.altname);
+    return end;
+}
+
+}  // namespace ravelin::engine

@@ -1,0 +1,110 @@
+#pragma once
+// A run's context for engine tests, built without the window: the journals in a program
+// folder, a scripted view, and ports that read each folder a chain pass moves to as the file
+// list reads it.
+//
+//   testing::RunBuilder run(fs, prog.program_path());
+//   run.action(aktion_code::vorsetzen).folder(dir.program_path("T/"));
+//   run.input.params.zeichen_davor = "x_";
+//   const RunReport report = folder_run(run.context());
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/actions.hpp"
+#include "engine/folder_listing.hpp"
+#include "engine/global.hpp"
+#include "engine/messages.hpp"
+#include "engine/run_context.hpp"
+#include "journal/logbook.hpp"
+#include "journal/program_files.hpp"
+#include "journal/undo_journal.hpp"
+#include "testing/fixed_clock.hpp"
+#include "testing/scripted_view.hpp"
+
+namespace ravelin::testing {
+
+// What a run asks of the window, answered from the folders themselves.
+class ListingPorts final : public engine::RunPorts {
+  public:
+    ListingPorts(host::FileSystem& fs, const engine::Global& g) : fs_(fs), g_(g) {}
+
+    bool keep_responsive() override { return true; }
+    void next_busy_colour() override {}
+    void show_busy_label(bool visible) override { busy_label = visible; }
+    host::Error show_folder(const std::string& folder) override {
+        folder_ = folder;
+        if (folder_.empty() || folder_.back() != host::kSeparator) folder_ += host::kSeparator;
+        shown.push_back(folder_);
+        return read();
+    }
+    const std::vector<engine::ListedFile>& listed_files() override { return listing_.files; }
+    void reread_list() override { (void)read(); }
+    void files_done(int32_t done, int32_t total) override {
+        (void)done;
+        (void)total;
+        ++progress_calls;
+    }
+
+    std::vector<std::string> shown;  // the folders a pass moved to, in order
+    int progress_calls = 0;
+    bool busy_label = false;
+
+  private:
+    host::Error read() {
+        return engine::list_folder(
+            fs_, folder_, "*.*", host::cat(g_.programmpfad, program_files::undo_journal), listing_);
+    }
+    host::FileSystem& fs_;
+    const engine::Global& g_;
+    std::string folder_;
+    engine::FolderListing listing_;
+};
+
+class RunBuilder {
+  public:
+    RunBuilder(host::FileSystem& fs, const std::string& program_folder) : fs(fs) {
+        g.programmpfad = program_folder;
+        g.programmname = "ravelin";
+        g.logbuch_an = 1;
+    }
+
+    // The action by its code, also left in `aktion` as the window leaves it.
+    RunBuilder& action(std::string_view code) {
+        g.aktion = std::string(code);
+        input.action = engine::parse_action(code);
+        return *this;
+    }
+
+    // The folder of the run (ending in the separator): its file list, every entry selected,
+    // is the run's input; the tree walk starts there too.
+    RunBuilder& folder(const std::string& path) {
+        g.ordnerpfad = path;
+        input.folder = path;
+        input.start_folder = path;
+        engine::FolderListing listing;
+        (void)engine::list_folder(fs, path, "*.*", {}, listing);
+        input.files = std::move(listing.files);
+        for (engine::ListedFile& f : input.files) f.selected = true;
+        return *this;
+    }
+
+    [[nodiscard]] engine::RunContext context() {
+        return {g, fs, view, messages, journal, logbooks, ports, tree, input, outcomes};
+    }
+
+    host::FileSystem& fs;
+    engine::Global g;
+    ScriptedView view;
+    engine::ViewMessages messages{view};
+    FixedClock clock;
+    journal::UndoJournal journal{fs, g.programmpfad, messages};
+    journal::Logbooks logbooks{fs, g.programmpfad, clock, messages};
+    engine::TreeState tree;
+    ListingPorts ports{fs, g};
+    engine::RunInput input;
+    engine::OutcomeSink* outcomes = nullptr;
+};
+
+}  // namespace ravelin::testing

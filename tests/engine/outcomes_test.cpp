@@ -1,0 +1,135 @@
+// Every run tells an outcome sink how each entry it handles comes out, in order: the folder
+// run, the walk (its folder renames included) and the chain passes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/folder_run.hpp"
+#include "engine/tree_run.hpp"
+#include "host/posix_file_system.hpp"
+#include "testing/run_builder.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace ravelin::engine {
+namespace {
+
+using namespace host::literals;
+
+struct Seen {
+    std::string path;  // below the test folder
+    std::string new_name;
+    bool is_folder;
+    FileFate fate;
+    NotDoneReason reason;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+    *os << s.path << " -> " << s.new_name << (s.is_folder ? " (folder)" : "") << " fate "
+        << static_cast<int>(s.fate) << " reason " << static_cast<int>(s.reason);
+}
+
+class RecordingSink final : public OutcomeSink {
+  public:
+    explicit RecordingSink(std::string root) : root_(std::move(root)) {}
+    void entry(const FileOutcome& o) override {
+        seen.push_back({o.path.substr(root_.size()), o.new_name, o.is_folder, o.fate, o.reason});
+    }
+    std::vector<Seen> seen;
+
+  private:
+    std::string root_;
+};
+
+class Outcomes : public ::testing::Test {
+  protected:
+    RunReport run(std::string_view aktion, const std::string& folder, bool tree = false) {
+        builder.action(aktion).folder(dir.program_path(folder + "/"));
+        builder.outcomes = &sink;
+        RunContext ctx = builder.context();
+        return tree ? tree_run(ctx) : folder_run(ctx);
+    }
+    testing::TempDir prog;
+    testing::TempDir dir;
+    host::PosixFileSystem fs;
+    testing::RunBuilder builder{fs, prog.program_path()};
+    RecordingSink sink{dir.program_path()};
+};
+
+TEST_F(Outcomes, FolderRunReportsEverySelectedEntryInListOrder) {
+    dir.make_folder("F");
+    for (const char* n : {"a.txt", "A.TXT", "B.TXT", "c.txt"}) dir.touch(std::string("F/") + n);
+    (void)run(aktion_code::grossbuchstaben, "F");
+    std::vector<std::string> order;
+    for (const auto& e : builder.input.files) order.push_back(e.name);
+    std::vector<Seen> expected;
+    for (const auto& n : order) {
+        const std::string path = "F/" + n;
+        if (n == "a.txt" || n == "A.TXT")
+            expected.push_back({path, "A.TXT", false, FileFate::not_done,
+                                n == "a.txt" ? NotDoneReason::host_error : NotDoneReason::none});
+        else
+            expected.push_back({path, host::to_upper(n), false,
+                                n == "c.txt" ? FileFate::renamed : FileFate::unchanged,
+                                NotDoneReason::none});
+    }
+    // "A.TXT" keeps its name while its twin stays: the rename to itself is no change.
+    for (auto& e : expected)
+        if (e.path == "F/A.TXT") e.fate = FileFate::unchanged;
+    EXPECT_EQ(sink.seen, expected);
+}
+
+TEST_F(Outcomes, WalkReportsFilesAndFoldersAndEachRefusal) {
+    dir.touch("T/sub/a.txt");
+    dir.touch("T/sub/A.TXT");
+    const RunReport report = run(aktion_code::grossbuchstaben, "T", true);
+    EXPECT_EQ(report.walk_end, WalkEnd::finished);
+    // The twin is refused by the host, its partner is unchanged, the folder is renamed after
+    // its first file; the start folder is no entry of the walk.
+    std::vector<Seen> seen = sink.seen;
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1], (Seen{"T/sub", "SUB", true, FileFate::renamed, NotDoneReason::none}));
+    seen.erase(seen.begin() + 1);
+    std::sort(seen.begin(), seen.end(),
+              [](const Seen& a, const Seen& b) { return a.path < b.path; });
+    EXPECT_EQ(seen[0],
+              (Seen{"T/sub/A.TXT", "A.TXT", false, FileFate::unchanged, NotDoneReason::none}));
+    EXPECT_EQ(seen[1],
+              (Seen{"T/sub/a.txt", "A.TXT", false, FileFate::not_done, NotDoneReason::host_error}));
+    EXPECT_EQ(report.not_processed, std::vector<std::string>{dir.program_path("T/sub/a.txt")});
+    EXPECT_GE(builder.ports.progress_calls, 3);  // the folder and its two files
+}
+
+TEST_F(Outcomes, ShorteningPassReportsEveryFileOfTheChain) {
+    builder.input.params.side = ShortenSide::hinten;
+    dir.touch("T/kurz.txt");
+    dir.touch("T/Jahresbericht.txt");
+    (void)run(aktion_code::länge8, "T", true);
+    std::vector<Seen> seen = sink.seen;
+    std::sort(seen.begin(), seen.end(),
+              [](const Seen& a, const Seen& b) { return a.path < b.path; });
+    EXPECT_EQ(
+        seen,
+        (std::vector<Seen>{
+            {"T/Jahresbericht.txt", "Jahresbe.txt", false, FileFate::renamed, NotDoneReason::none},
+            {"T/kurz.txt", "kurz.txt", false, FileFate::unchanged, NotDoneReason::none}}));
+    EXPECT_EQ(builder.ports.progress_calls, 2);
+    // The folder is shown once to count its files and once to shorten them.
+    EXPECT_EQ(builder.ports.shown,
+              (std::vector<std::string>{dir.program_path("T/"), dir.program_path("T/")}));
+}
+
+TEST_F(Outcomes, NumberingPassReportsEveryFileOfTheChain) {
+    builder.input.params.startzahl = 1;
+    dir.touch("T/a");
+    dir.touch("T/sub/b");
+    (void)run(aktion_code::zahlen_vorne, "T", true);
+    EXPECT_EQ(sink.seen, (std::vector<Seen>{
+                             {"T/a", "01a", false, FileFate::renamed, NotDoneReason::none},
+                             {"T/sub/b", "02b", false, FileFate::renamed, NotDoneReason::none}}));
+    EXPECT_EQ(builder.ports.progress_calls, 2);
+}
+
+}  // namespace
+}  // namespace ravelin::engine
