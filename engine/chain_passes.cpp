@@ -99,7 +99,7 @@ Renamed pass_rename(RunContext& ctx, RunState& st, const ListedFile& e, const st
     }
     if (const host::Error err = ctx.fs.rename(st.altname, neu); err != host::err::ok) {
         ctx.journal.take_back();
-        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::host_error, err);
+        note(ctx, st.altname, new_name, FileFate::not_done, reason_of(err), err);
         return Renamed::no;
     }
     note(ctx, st.altname, new_name, FileFate::renamed);

@@ -109,7 +109,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
                               NotDoneReason::journal_not_written);
         if (const host::Error e = ctx.fs.rename(st.altname, neu); e != host::err::ok) {
             if (changed) ctx.journal.take_back();
-            leave(NotDoneReason::host_error, e);
+            leave(reason_of(e), e);
             continue;
         }
         note(ctx, st.altname, neu, changed ? FileFate::renamed : FileFate::unchanged);

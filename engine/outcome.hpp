@@ -40,6 +40,11 @@ struct FileOutcome {
     host::Error error = host::err::ok;
 };
 
+// Why the host refused a rename, as the plan and the batch name it.
+[[nodiscard]] constexpr NotDoneReason reason_of(host::Error e) {
+    return e == host::err::file_exists ? NotDoneReason::name_taken : NotDoneReason::host_error;
+}
+
 // Receives every entry a run handles, in order. Optional: a run without one records nothing.
 class OutcomeSink {
   public:

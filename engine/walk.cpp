@@ -84,7 +84,7 @@ bool rename_folder(Walk& w, const std::string& new_path) {
     const host::Error e = ctx.fs.rename(folder, new_path);
     if (e != host::err::ok) {
         ctx.journal.take_back();
-        note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::host_error, e);
+        note(w, folder, new_path, true, FileFate::not_done, reason_of(e), e);
     } else {
         note(w, folder, new_path, true, FileFate::renamed);
     }
@@ -134,7 +134,7 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
         const host::Error e = ctx.fs.rename(st.altname, target);
         if (e != host::err::ok) {
             ctx.journal.take_back();
-            note(w, st.altname, target, false, FileFate::not_done, NotDoneReason::host_error, e);
+            note(w, st.altname, target, false, FileFate::not_done, reason_of(e), e);
         } else {
             const bool changed = target != st.altname;
             if (on(g.logbuch_an) && changed)

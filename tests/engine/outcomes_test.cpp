@@ -68,7 +68,7 @@ TEST_F(Outcomes, FolderRunReportsEverySelectedEntryInListOrder) {
         const std::string path = "F/" + n;
         if (n == "a.txt" || n == "A.TXT")
             expected.push_back({path, "A.TXT", false, FileFate::not_done,
-                                n == "a.txt" ? NotDoneReason::host_error : NotDoneReason::none});
+                                n == "a.txt" ? NotDoneReason::name_taken : NotDoneReason::none});
         else
             expected.push_back({path, host::to_upper(n), false,
                                 n == "c.txt" ? FileFate::renamed : FileFate::unchanged,
@@ -96,7 +96,7 @@ TEST_F(Outcomes, WalkReportsFilesAndFoldersAndEachRefusal) {
     EXPECT_EQ(seen[0],
               (Seen{"T/sub/A.TXT", "A.TXT", false, FileFate::unchanged, NotDoneReason::none}));
     EXPECT_EQ(seen[1],
-              (Seen{"T/sub/a.txt", "A.TXT", false, FileFate::not_done, NotDoneReason::host_error}));
+              (Seen{"T/sub/a.txt", "A.TXT", false, FileFate::not_done, NotDoneReason::name_taken}));
     EXPECT_EQ(report.not_processed, std::vector<std::string>{dir.program_path("T/sub/a.txt")});
     EXPECT_GE(builder.ports.progress_calls, 3);  // the folder and its two files
 }
