@@ -27,6 +27,7 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
         .tree = f.tree,
         .side = f.shorten_side(),
         .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+        .outcomes = f.outcomes,
     };
 }
 
