@@ -22,7 +22,7 @@ struct Spelling {
     std::string_view code;   // Windows-1252
 };
 
-constexpr std::array<Spelling, 19> kSpellings = {{
+constexpr std::array<Spelling, 20> kSpellings = {{
     {"grossbuchstaben", code::grossbuchstaben},
     {"kleinbuchstaben", code::kleinbuchstaben},
     {"leerzeichen", code::leerzeichen},
@@ -42,6 +42,7 @@ constexpr std::array<Spelling, 19> kSpellings = {{
     {"zahlen vorne", code::zahlen_vorne},
     {"zahlen-vorne", code::zahlen_vorne},
     {"länge8", code::länge8},
+    {"laenge8", code::länge8},
 }};
 
 // What a code takes besides --muster, --unterordner and --vorschau.
