@@ -288,6 +288,8 @@ bool BatchGuard::take(std::string& message) {
     if (host::InstanceLock::held_elsewhere(host_path)) return false;
     if (const host::Error e = fs_.write_text(path_, host::cat("Programm läuft"_cp, "\r\n"));
         e != host::err::ok) {
+        // Nobody holds it: what the failed write left is no marker of a running copy.
+        (void)fs_.remove(path_);
         message = "ravelin: die Datei „gestartet.ktr“ lässt sich nicht schreiben (Fehler-Nr " +
                   std::to_string(e) + ").\n";
         return true;
