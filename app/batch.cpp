@@ -180,9 +180,10 @@ void choose_selection(ui::Frm2& f, const BatchRequest& r) {
 
 // Renamed files on out, those not done on err; the exit status they give.
 int report(const engine::Plan& plan, const std::string& start_folder, BatchStreams s,
-           bool journal_failed) {
+           bool journal_failed, bool listed = false) {
     const ui::Preview p(plan, start_folder);
-    bool not_done = false;
+    // listed: the window's list of files not processed holds something.
+    bool not_done = listed;
     for (std::size_t row = 0; row < p.rows(); ++row) {
         const engine::FileOutcome& o = p.outcome(row);
         if (o.fate == engine::FileFate::renamed)
@@ -230,7 +231,7 @@ int carry_out(ui::Frm2& f, BatchView& view, BatchStreams s, const std::string& s
                                        engine::FileFate::not_done,
                                        engine::NotDoneReason::none});
     }
-    return report(outcome, start_folder, s, view.journal_failed);
+    return report(outcome, start_folder, s, view.journal_failed, !f.listfehler.items.empty());
 }
 
 int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {

@@ -523,6 +523,7 @@ TEST_F(Batch, PreviewChangesNothing) {
     EXPECT_NE(testing::tree_snapshot(dir.path()), folder);
     // The plan shows what the run then does, line for line, once the runs report each entry.
     if (plan_out.empty()) GTEST_SKIP() << "the runs report no entries to the plan yet";
+    EXPECT_NE(plan_err.find("Name schon vergeben"), std::string::npos) << plan_err;  // a twin
     EXPECT_EQ(plan_out, out);
     EXPECT_EQ(plan_err, err);
     EXPECT_EQ(planned, done);
@@ -555,6 +556,32 @@ TEST_F(Batch, UndoTakesBackTheNewestRunThenTheOneBefore) {
     EXPECT_EQ(batch({"--rueckgaengig"}), kExitNotAllDone);
     EXPECT_NE(err.find("keinen Lauf"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(prog.path() / "gestartet.ktr"));
+}
+
+TEST_F(Batch, TakesTheSettingsAsTheWindowReadsThem) {
+    dir.touch_host("brief.txt");
+    // Logbooks off, saved by the window.
+    testing::ScriptedView view;
+    engine::Global g;
+    g.programmpfad = prog.program_path();
+    g.programmname = "ravelin";
+    ui::Frm2 window(g, real, view, clock);
+    g.logbuch_an = 0;
+    g.warn_an = 1;
+    ini_schreiben(window);
+    ASSERT_TRUE(fs::exists(prog.path() / "ravelin.ini"));
+    const std::string settings = prog.read("ravelin.ini");
+
+    EXPECT_EQ(batch(with_folder({"--aktion", "vorsetzen", "--davor", "a"})), kExitDone) << err;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"abrief.txt"});
+    EXPECT_FALSE(fs::exists(prog.path() / "davor.log"));
+    EXPECT_EQ(prog.read("ravelin.ini"), settings);  // read, never written
+
+    // Without a settings file, the defaults: logbooks on.
+    fs::remove(prog.path() / "ravelin.ini");
+    EXPECT_EQ(batch(with_folder({"--aktion", "vorsetzen", "--davor", "b"})), kExitDone) << err;
+    EXPECT_TRUE(fs::exists(prog.path() / "davor.log"));
+    EXPECT_EQ(err, "");  // the first start's notice is for the window
 }
 
 TEST_F(Batch, ShowsProgressOnlyWhenAsked) {

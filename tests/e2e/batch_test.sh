@@ -25,6 +25,11 @@ for n in "Äpfel und Birnen.txt" "straße.txt" "Datei.txt" "datei.TXT" "a.b.c" "
 done
 original=$(names)
 
+out=$(run --help) || fail "--help ended with $?"
+for option in --aktion --vorschau --rueckgaengig --startzahl --kuerzen; do
+    grep -q -- "$option" <<<"$out" || fail "--help does not name $option"
+done
+
 # The preview changes nothing, not even in the program's folder.
 before=$(tree)
 [ "$(status_of run --aktion vorsetzen --davor "x_" --vorschau "$work/d")" -eq 1 ] ||
