@@ -178,36 +178,6 @@ void choose_selection(ui::Frm2& f, const BatchRequest& r) {
     ui::mnuendung_Click(f);
 }
 
-// Renamed files on out, those not done on err; the exit status they give.
-int report(const engine::Plan& plan, const std::string& start_folder, BatchStreams s,
-           bool journal_failed, bool listed = false) {
-    const ui::Preview p(plan, start_folder);
-    // listed: the window's list of files not processed holds something.
-    bool not_done = listed;
-    for (std::size_t row = 0; row < p.rows(); ++row) {
-        const engine::FileOutcome& o = p.outcome(row);
-        if (o.fate == engine::FileFate::renamed)
-            s.out << host::to_utf8(p.old_name(row)) << '\t' << host::to_utf8(p.new_name(row))
-                  << '\n';
-        if (o.fate != engine::FileFate::not_done) continue;
-        not_done = true;
-        journal_failed = journal_failed || o.reason == engine::NotDoneReason::journal_not_written;
-        s.err << host::to_utf8(p.old_name(row)) << '\t'
-              << (o.reason == engine::NotDoneReason::none ? "nicht bearbeitet"
-                                                          : host::to_utf8(p.what(row)))
-              << '\n';
-    }
-    // A run that reports no entries (one that lists only the names it left) still names them.
-    if (plan.entries.empty())
-        for (const std::string& name : plan.report.not_processed) {
-            not_done = true;
-            s.err << host::to_utf8(name) << "\tnicht bearbeitet\n";
-        }
-    s.out.flush();
-    if (journal_failed) return kExitJournal;
-    return not_done ? kExitNotAllDone : kExitDone;
-}
-
 int carry_out(ui::Frm2& f, BatchView& view, BatchStreams s, const std::string& start_folder) {
     engine::Plan outcome;
     engine::PlanSink sink(outcome);
@@ -231,7 +201,8 @@ int carry_out(ui::Frm2& f, BatchView& view, BatchStreams s, const std::string& s
                                        engine::FileFate::not_done,
                                        engine::NotDoneReason::none});
     }
-    return report(outcome, start_folder, s, view.journal_failed, !f.listfehler.items.empty());
+    return print_outcomes(outcome, start_folder, s, view.journal_failed,
+                          !f.listfehler.items.empty());
 }
 
 int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
@@ -271,6 +242,35 @@ std::string folder_of(ui::Frm2& f, const std::string& given) {
 }
 
 }  // namespace
+
+int print_outcomes(const engine::Plan& plan, const std::string& start_folder, BatchStreams s,
+                   bool journal_failed, bool listed) {
+    const ui::Preview p(plan, start_folder);
+    // listed: the window's list of files not processed holds something.
+    bool not_done = listed;
+    for (std::size_t row = 0; row < p.rows(); ++row) {
+        const engine::FileOutcome& o = p.outcome(row);
+        if (o.fate == engine::FileFate::renamed)
+            s.out << host::to_utf8(p.old_name(row)) << '\t' << host::to_utf8(p.new_name(row))
+                  << '\n';
+        if (o.fate != engine::FileFate::not_done) continue;
+        not_done = true;
+        journal_failed = journal_failed || o.reason == engine::NotDoneReason::journal_not_written;
+        s.err << host::to_utf8(p.old_name(row)) << '\t'
+              << (o.reason == engine::NotDoneReason::none ? "nicht bearbeitet"
+                                                          : host::to_utf8(p.what(row)))
+              << '\n';
+    }
+    // A run that reports no entries (one that lists only the names it left) still names them.
+    if (plan.entries.empty())
+        for (const std::string& name : plan.report.not_processed) {
+            not_done = true;
+            s.err << host::to_utf8(name) << "\tnicht bearbeitet\n";
+        }
+    s.out.flush();
+    if (journal_failed) return kExitJournal;
+    return not_done ? kExitNotAllDone : kExitDone;
+}
 
 BatchGuard::BatchGuard(host::FileSystem& fs, std::string program_folder)
     : fs_(fs), path_(host::cat(program_folder, kMarkerName)) {}
@@ -347,7 +347,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     if (!r.vorschau) return carry_out(f, view, s, start_folder);
     const engine::Plan plan = ui::plan_of_start(f);
     view.end_progress();
-    return report(plan, start_folder, s, false);
+    return print_outcomes(plan, start_folder, s);
 }
 
 int batch_main(const std::vector<std::string>& args) {

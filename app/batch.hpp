@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/batch_options.hpp"
+#include "engine/plan.hpp"
 #include "host/clock.hpp"
 #include "host/file_system.hpp"
 #include "host/instance_lock.hpp"
@@ -55,6 +56,14 @@ struct BatchStreams {
     std::ostream& err;
     bool progress = false;  // how far the run is, every half second on err
 };
+
+// Prints the entries of a run or a plan (renamed: old and new name on out; not done: the name
+// and why on err; unchanged: nothing) and returns the exit status they give: 3 when the journal
+// could not be written (journal_failed, or an entry says so), else 1 when an entry is not done or
+// the window's list of files not processed holds something (listed), else 0. A plan without
+// entries names the files its report lists.
+[[nodiscard]] int print_outcomes(const engine::Plan& plan, const std::string& start_folder,
+                                 BatchStreams s, bool journal_failed = false, bool listed = false);
 
 // Carries out a parsed request with the program's folders. Returns the exit status.
 [[nodiscard]] int run_batch(const BatchRequest& request, const host::ProgramFolders& folders,

@@ -129,6 +129,48 @@ TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
     EXPECT_NE(usage_text().find("--startzahl"), std::string::npos);
 }
 
+// --- what the runs report, entry by entry ------------------------------------------------------
+
+TEST(BatchOutcomes, PrintsEachEntryAndGivesTheStatus) {
+    using engine::FileFate;
+    using engine::NotDoneReason;
+    const std::string start = "/m/Fotos/";
+    engine::Plan plan;
+    engine::PlanSink sink(plan);
+    sink.entry({start + "Stra\xDF"
+                        "e.txt",
+                "STRASSE.TXT", false, FileFate::renamed});
+    sink.entry({start + "gleich", "gleich", false, FileFate::unchanged});
+    sink.entry({start + "Unter/b.txt", "B.TXT", false, FileFate::renamed});
+    sink.entry(
+        {start + "Datei.txt", "DATEI.TXT", false, FileFate::not_done, NotDoneReason::name_taken});
+    std::ostringstream out, err;
+    EXPECT_EQ(print_outcomes(plan, start, {out, err}), kExitNotAllDone);
+    // UTF-8, below the start folder; an unchanged file is no line.
+    EXPECT_EQ(out.str(), "Straße.txt\tSTRASSE.TXT\nUnter/b.txt\tB.TXT\n");
+    EXPECT_EQ(err.str(), "Datei.txt\tgeht nicht: Name schon vergeben (auch anders geschrieben)\n");
+
+    engine::Plan all_done;
+    engine::PlanSink done_sink(all_done);
+    done_sink.entry({start + "a", "A", false, FileFate::renamed});
+    done_sink.entry({start + "B", "B", false, FileFate::unchanged});
+    std::ostringstream out2, err2;
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}), kExitDone);
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}, false, true), kExitNotAllDone);
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}, true), kExitJournal);
+
+    done_sink.entry(
+        {start + "c", "C", false, FileFate::not_done, NotDoneReason::journal_not_written});
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}), kExitJournal);
+
+    // A plan that reports no entries still names the files its run would leave.
+    engine::Plan bare;
+    bare.report.not_processed = {"datei.TXT"};
+    std::ostringstream out3, err3;
+    EXPECT_EQ(print_outcomes(bare, start, {out3, err3}), kExitNotAllDone);
+    EXPECT_EQ(err3.str(), "datei.TXT\tnicht bearbeitet\n");
+}
+
 // --- runs --------------------------------------------------------------------------------------
 
 // Names with umlauts, ß, blanks, case twins, dots, a leading dot (hidden, never listed), and a
