@@ -344,8 +344,9 @@ std::string batch_usage_text() {
            "  --muster MUSTER     nur Dateien wie *.jpg (mehrere mit ;)\n"
            "  --unterordner       auch alle Unterordner (ohne Lösch-Aktionen)\n"
            "  --vorschau          nur zeigen, was geschähe; nichts ändern\n"
-           "  Texte ohne \" und /. Ausgabe: je Datei alter und neuer Name, durch einen\n"
-           "  Tabulator getrennt; nicht bearbeitete Dateien mit Grund auf der Fehlerausgabe.\n"
+           "  Texte ohne \" und /. Ausgabe: je umbenannte Datei alter und neuer Name,\n"
+           "  durch einen Tabulator getrennt; nicht bearbeitete Dateien mit Grund auf der\n"
+           "  Fehlerausgabe. Mit --vorschau: was der Lauf ausgäbe.\n"
            "  Ende: 0 alles erledigt, 1 nicht alles, 2 falscher Aufruf,\n"
            "        3 Rückgängig-Liste nicht schreibbar, 4 Ravelin läuft schon.\n";
 }
