@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -226,13 +227,20 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
     return left.empty() && view.run_messages == 0 ? kExitDone : kExitNotAllDone;
 }
 
-// The folder given on the command line, as the program spells it; "" when it is none.
-std::string folder_of(ui::Frm2& f, const std::string& given) {
+// The folder given on the command line, as the program spells it; "" when it is none, with
+// the reason in why.
+std::string folder_of(ui::Frm2& f, const std::string& given, std::string& why) {
+    why = "„" + given + "“ ist kein Ordner.";
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
     if (ec) return {};
     const std::optional<std::string> cp = host::from_utf8(absolute.lexically_normal().string());
-    if (!cp) return {};
+    if (!cp) {
+        why = "„" + given +
+              "“: der Pfad enthält Zeichen ohne Windows-1252-Form, die Ravelin "
+              "nicht in seine Rückgängig-Liste schreiben kann.";
+        return {};
+    }
     std::string real;
     if (f.fs.resolve(*cp, real) != host::err::ok) return {};
     if (!real.ends_with(host::kSeparator)) real += host::kSeparator;
@@ -316,8 +324,9 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
 
     std::string folder;
     if (r.kind == BatchRequest::Kind::run) {
-        folder = folder_of(f, r.folder);
-        if (folder.empty()) return wrong(s.err, "„" + r.folder + "“ ist kein Ordner.");
+        std::string not_folder;
+        folder = folder_of(f, r.folder, not_folder);
+        if (folder.empty()) return wrong(s.err, not_folder);
     }
     BatchGuard guard(fs, g.programmpfad);
     std::string why;
@@ -327,9 +336,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     }
     s.err << why;
     ini_lesen(f);
-    if (r.kind == BatchRequest::Kind::undo) {
-        return take_back(f, view, s);
-    }
+    if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s);
 
     view.phase = Phase::choose;
     if (ui::set_dir1_path(f, folder) != host::err::ok)
@@ -357,6 +364,9 @@ int batch_main(const std::vector<std::string>& args) {
         std::cerr << message << "\nMehr dazu: ravelin --help\n";
         return kExitWrongUsage;
     }
+    // Output cut short by the reader (`| head`) must not end the program before it has put
+    // its marker away; the run is over by then anyway.
+    std::signal(SIGPIPE, SIG_IGN);
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     host::PosixFileSystem fs;

@@ -498,7 +498,12 @@ TEST_F(Batch, WrongUsageWritesNothing) {
     EXPECT_NE(err.find("--help"), std::string::npos) << err;
     EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "a.txt").string()}),
               kExitWrongUsage);
+    fs::create_directory(dir.path() / "\xC4\x85");  // a name the journal could not hold
+    EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "\xC4\x85").string()}),
+              kExitWrongUsage);
+    EXPECT_NE(err.find("Windows-1252"), std::string::npos) << err;
     EXPECT_EQ(testing::tree_snapshot(prog.path()), before);
+    fs::remove(dir.path() / "\xC4\x85");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
 }
 
