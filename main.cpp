@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch.hpp"
 #include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "qt/main_window.hpp"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         case CommandLine::Kind::wrong:
             std::fprintf(stderr, "%s\nMehr dazu: ravelin --help\n", asked.message.c_str());
             return ravelin::app::kExitWrongUsage;
+        case CommandLine::Kind::batch:
+            return ravelin::app::batch_main(arguments(argc, argv));
         case CommandLine::Kind::window:
             break;
     }

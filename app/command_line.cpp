@@ -1,12 +1,13 @@
 #include "app/command_line.hpp"
 
+#include "app/batch_options.hpp"
 #include "app/version.hpp"
 
 namespace ravelin::app {
 
 std::string usage_text() {
-    // The batch mode's options go in a section of their own below "Optionen", once it exists.
     return "Aufruf: ravelin [ORDNER]\n"
+           "        ravelin --aktion CODE [OPTIONEN] ORDNER | --rueckgaengig\n"
            "        ravelin --help | --version\n"
            "\n"
            "Ravelin benennt viele Dateien auf einmal nach einer Regel um und kann jeden Lauf\n"
@@ -15,7 +16,9 @@ std::string usage_text() {
            "\n"
            "Optionen:\n"
            "  -h, --help      diese Hilfe zeigen und beenden\n"
-           "  -V, --version   die Version zeigen und beenden\n";
+           "  -V, --version   die Version zeigen und beenden\n"
+           "\n" +
+           batch_usage_text();
 }
 
 std::string version_text() {
@@ -24,6 +27,15 @@ std::string version_text() {
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine line;
+    if (asks_for_batch(args)) {
+        // --help and --version win here too; the batch mode parses the rest itself.
+        for (const std::string& a : args) {
+            if (a == "--") break;
+            if (a == "--help" || a == "-h") return {CommandLine::Kind::help, {}, {}};
+            if (a == "--version" || a == "-V") return {CommandLine::Kind::version, {}, {}};
+        }
+        return {CommandLine::Kind::batch, {}, {}};
+    }
     bool options_end = false;
     for (const std::string& a : args) {
         if (!options_end && (a == "--help" || a == "-h")) return {CommandLine::Kind::help, {}, {}};

@@ -13,6 +13,7 @@ struct CommandLine {
         help,     // print usage_text() and end
         version,  // print version_text() and end
         wrong,    // print `message` and a pointer to --help on standard error, exit status 2
+        batch,    // the batch mode (app/batch.hpp): no window
     };
     Kind kind = Kind::window;
     std::string folder;   // as given, UTF-8

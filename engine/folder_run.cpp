@@ -112,7 +112,10 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
             leave(reason_of(e), e);
             continue;
         }
-        note(ctx, st.altname, neu, changed ? FileFate::renamed : FileFate::unchanged);
+        // Renamed when its own name changes: a word-capital path may change only the folder
+        // part's capitals, which the journal and the count take, but the name stays.
+        note(ctx, st.altname, neu,
+             changed && last_name(neu) != entry.name ? FileFate::renamed : FileFate::unchanged);
         if (!changed) continue;
         ++st.anzahl_geaendert;
         if (!logbook.empty() && on(g.logbuch_an) && (!is_blanks || r.treffer)) {

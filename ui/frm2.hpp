@@ -31,6 +31,8 @@ struct Frm2 {
     journal::UndoJournal journal{fs, g.programmpfad, messages};
     journal::Logbooks logbooks{fs, g.programmpfad, clock, messages};
     engine::TreeState tree;
+    // Receives how every entry of a run started from here comes out, when set (the batch mode).
+    engine::OutcomeSink* outcomes = nullptr;
 
     // Lets pending window events be processed, as the runs do once per file. False once the
     // End command's timer has ended the program meanwhile: the run then renames no further file.

@@ -33,6 +33,7 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
                 .folder = f.g.ordnerpfad,
                 .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
             },
+        .outcomes = f.outcomes,
     };
 }
 

@@ -1,0 +1,354 @@
+#include "app/batch_options.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/global.hpp"
+#include "host/file_system.hpp"
+#include "host/text.hpp"
+
+namespace ravelin::app {
+
+namespace {
+
+namespace code = engine::aktion_code;
+
+constexpr std::size_t kMaxText = 5;
+constexpr std::size_t kMaxStartzahl = 3;
+
+struct Spelling {
+    std::string_view given;  // UTF-8
+    std::string_view code;   // Windows-1252
+};
+
+constexpr std::array<Spelling, 20> kSpellings = {{
+    {"grossbuchstaben", code::grossbuchstaben},
+    {"kleinbuchstaben", code::kleinbuchstaben},
+    {"leerzeichen", code::leerzeichen},
+    {"vorsetzen", code::vorsetzen},
+    {"anhängen", code::anhängen},
+    {"anhaengen", code::anhängen},
+    {"vorhinter", code::vorhinter},
+    {"löschalles", code::löschalles},
+    {"loeschalles", code::löschalles},
+    {"löscheinsvorne", code::löscheinsvorne},
+    {"loescheinsvorne", code::löscheinsvorne},
+    {"löscheinshinten", code::löscheinshinten},
+    {"loescheinshinten", code::löscheinshinten},
+    {"löschvornhinten", code::löschvornhinten},
+    {"loeschvornhinten", code::löschvornhinten},
+    {"properfunktion", code::properfunktion},
+    {"zahlen vorne", code::zahlen_vorne},
+    {"zahlen-vorne", code::zahlen_vorne},
+    {"länge8", code::länge8},
+    {"laenge8", code::länge8},
+}};
+
+// What a code takes besides --muster, --unterordner and --vorschau.
+struct Takes {
+    bool davor = false, dahinter = false, loeschen = false, vorne = false, hinten = false,
+         startzahl = false, kuerzen = false;
+};
+
+Takes takes(std::string_view c) {
+    Takes t;
+    if (c == code::vorsetzen) t.davor = true;
+    if (c == code::anhängen) t.dahinter = true;
+    if (c == code::vorhinter) t.davor = t.dahinter = true;
+    if (c == code::löschalles) t.loeschen = true;
+    if (c == code::löscheinsvorne) t.davor = t.vorne = true;
+    if (c == code::löscheinshinten) t.dahinter = t.hinten = true;
+    if (c == code::löschvornhinten) t.davor = t.vorne = t.dahinter = t.hinten = true;
+    if (c == code::zahlen_vorne) t.startzahl = true;
+    if (c == code::länge8) t.kuerzen = true;
+    return t;
+}
+
+bool is_delete(std::string_view c) {
+    return c == code::löschalles || c == code::löscheinsvorne || c == code::löscheinshinten ||
+           c == code::löschvornhinten;
+}
+
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+// What the command line gave, before it is checked against the code.
+struct Given {
+    std::optional<std::string> aktion, davor, dahinter, loeschen, vorne, hinten, startzahl, kuerzen,
+        muster;
+    bool unterordner = false, vorschau = false, rueckgaengig = false;
+    std::vector<std::string> folders;
+};
+
+std::optional<std::string>* value_option(Given& g, std::string_view name) {
+    if (name == "--aktion") return &g.aktion;
+    if (name == "--davor") return &g.davor;
+    if (name == "--dahinter") return &g.dahinter;
+    if (name == "--loeschen") return &g.loeschen;
+    if (name == "--vorne") return &g.vorne;
+    if (name == "--hinten") return &g.hinten;
+    if (name == "--startzahl") return &g.startzahl;
+    if (name == "--kuerzen") return &g.kuerzen;
+    if (name == "--muster") return &g.muster;
+    return nullptr;
+}
+
+bool* flag_option(Given& g, std::string_view name) {
+    if (name == "--unterordner") return &g.unterordner;
+    if (name == "--vorschau") return &g.vorschau;
+    if (name == "--rueckgaengig") return &g.rueckgaengig;
+    return nullptr;
+}
+
+bool fail(std::string& message, std::string text) {
+    message = "ravelin: " + std::move(text);
+    return false;
+}
+
+// A text for the dialog's boxes: Windows-1252, at most five characters, none the boxes refuse.
+bool check_text(std::string_view option, const std::string& given, std::string& out,
+                std::string& message) {
+    const std::string o(option);
+    const std::optional<std::string> cp = host::from_utf8(given);
+    if (!cp)
+        return fail(message, o + ": „" + given +
+                                 "“ enthält ein Zeichen, das Ravelin in "
+                                 "Dateinamen nicht schreiben kann.");
+    if (cp->size() > kMaxText)
+        return fail(message, o + ": höchstens 5 Zeichen, „" + given + "“ hat " +
+                                 std::to_string(cp->size()) + ".");
+    if (cp->find('"') != std::string::npos)
+        return fail(message, o + ": das Anführungszeichen (\") ist nicht erlaubt.");
+    if (cp->find(host::kSeparator) != std::string::npos)
+        return fail(message, o + ": der Schrägstrich (/) ist nicht erlaubt.");
+    if (std::any_of(cp->begin(), cp->end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }))
+        return fail(message, o + ": Steuerzeichen (Tabulator, Zeilenende ...) sind nicht erlaubt.");
+    out = *cp;
+    return true;
+}
+
+// --vorne N, --hinten N: so many "*" placeholders.
+bool check_count(std::string_view option, const std::string& given, std::string& out,
+                 std::string& message) {
+    const std::string o(option);
+    if (given.size() != 1 || given[0] < '1' || given[0] > '5')
+        return fail(message, o +
+                                 ": eine Zahl von 1 bis 5 erwartet (so viele Zeichen werden am "
+                                 "Ende weggenommen), nicht „" +
+                                 given + "“.");
+    out.assign(static_cast<std::size_t>(given[0] - '0'), '*');
+    return true;
+}
+
+// One end of a delete code: a text or a count, exactly one of them.
+bool check_end(std::string_view c, const std::optional<std::string>& text, std::string_view topt,
+               const std::optional<std::string>& count, std::string_view copt,
+               std::optional<std::string>& out, std::string& message) {
+    const std::string t(topt), n(copt), cs = host::to_utf8(c);
+    if (text && count) return fail(message, t + " und " + n + " gehen nicht zusammen.");
+    if (!text && !count)
+        return fail(message, "--aktion " + cs + " braucht " + t + " TEXT oder " + n + " N.");
+    std::string value;
+    if (count) {
+        if (!check_count(copt, *count, value, message)) return false;
+        out = value;
+        return true;
+    }
+    if (!check_text(topt, *text, value, message)) return false;
+    if (value.find('*') != std::string::npos)
+        return fail(
+            message,
+            t + ": „*“ steht im Dialog für ein beliebiges Zeichen; dafür gibt es " + n + " N.");
+    if (trimmed(value).empty())
+        return fail(message, t + ": nur Leerzeichen - es bliebe nichts zu löschen.");
+    out = value;
+    return true;
+}
+
+bool refuse_other(const Given& g, const Takes& t, const std::string& cs, std::string& message) {
+    const struct {
+        bool given, taken;
+        std::string_view name;
+    } all[] = {
+        {g.davor.has_value(), t.davor, "--davor"},
+        {g.dahinter.has_value(), t.dahinter, "--dahinter"},
+        {g.loeschen.has_value(), t.loeschen, "--loeschen"},
+        {g.vorne.has_value(), t.vorne, "--vorne"},
+        {g.hinten.has_value(), t.hinten, "--hinten"},
+        {g.startzahl.has_value(), t.startzahl, "--startzahl"},
+        {g.kuerzen.has_value(), t.kuerzen, "--kuerzen"},
+    };
+    for (const auto& o : all)
+        if (o.given && !o.taken)
+            return fail(message, std::string(o.name) + " passt nicht zu --aktion " + cs + ".");
+    return true;
+}
+
+// A text the code needs: given, valid, and not blanks only.
+bool needed_text(const std::optional<std::string>& given, std::string_view option,
+                 const std::string& cs, std::optional<std::string>& out, std::string& message) {
+    const std::string o(option);
+    if (!given) return fail(message, "--aktion " + cs + " braucht " + o + " TEXT.");
+    std::string value;
+    if (!check_text(option, *given, value, message)) return false;
+    if (trimmed(value).empty()) return fail(message, o + ": nur Leerzeichen ergeben keine Aktion.");
+    out = value;
+    return true;
+}
+
+bool check_parameters(const Given& g, BatchRequest& r, std::string& message) {
+    const std::string cs = host::to_utf8(r.aktion);
+    const Takes t = takes(r.aktion);
+    if (!refuse_other(g, t, cs, message)) return false;
+    const std::string_view c = r.aktion;
+    if (c == code::löscheinsvorne || c == code::löschvornhinten)
+        if (!check_end(c, g.davor, "--davor", g.vorne, "--vorne", r.davor, message)) return false;
+    if (c == code::löscheinshinten || c == code::löschvornhinten)
+        if (!check_end(c, g.dahinter, "--dahinter", g.hinten, "--hinten", r.dahinter, message))
+            return false;
+    if (c == code::vorsetzen || c == code::vorhinter)
+        if (!needed_text(g.davor, "--davor", cs, r.davor, message)) return false;
+    if (c == code::anhängen || c == code::vorhinter)
+        if (!needed_text(g.dahinter, "--dahinter", cs, r.dahinter, message)) return false;
+    if (c == code::löschalles)
+        if (!needed_text(g.loeschen, "--loeschen", cs, r.loeschen, message)) return false;
+    if (c == code::zahlen_vorne) {
+        if (!g.startzahl) return fail(message, "--aktion " + cs + " braucht --startzahl N.");
+        const std::string& s = *g.startzahl;
+        if (s.empty() ||
+            !std::all_of(s.begin(), s.end(), [](char d) { return d >= '0' && d <= '9'; }))
+            return fail(message, "--startzahl: nur Ziffern (0 bis 9), nicht „" + s + "“.");
+        if (s.size() > kMaxStartzahl)
+            return fail(message, "--startzahl: höchstens 3 Ziffern (bis 999), nicht „" + s + "“.");
+        r.startzahl = s;
+    }
+    if (c == code::länge8) {
+        if (!g.kuerzen) return fail(message, "--aktion " + cs + " braucht --kuerzen vorne|hinten.");
+        if (*g.kuerzen == "vorne")
+            r.kuerzen = engine::ShortenSide::vorne;
+        else if (*g.kuerzen == "hinten")
+            r.kuerzen = engine::ShortenSide::hinten;
+        else
+            return fail(message, "--kuerzen: „vorne“ oder „hinten“, nicht „" + *g.kuerzen + "“.");
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string action_code_of(const std::string& spelling) {
+    for (const Spelling& s : kSpellings)
+        if (spelling == s.given) return std::string(s.code);
+    return {};
+}
+
+bool asks_for_batch(const std::vector<std::string>& args) {
+    for (const std::string& a : args) {
+        if (a == "--") return false;
+        const std::string name = a.substr(0, a.find('='));
+        if (name == "--aktion" || name == "--rueckgaengig") return true;
+    }
+    return false;
+}
+
+bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::string& message) {
+    Given g;
+    bool options_end = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (options_end || !a.starts_with("--")) {
+            if (!options_end && a.starts_with('-') && a.size() > 1)
+                return fail(message, "unbekannte Option " + a);
+            g.folders.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            options_end = true;
+            continue;
+        }
+        const std::size_t eq = a.find('=');
+        const std::string name = a.substr(0, eq);
+        if (bool* flag = flag_option(g, name)) {
+            if (eq != std::string::npos) return fail(message, name + " nimmt keinen Wert.");
+            *flag = true;
+            continue;
+        }
+        std::optional<std::string>* value = value_option(g, name);
+        if (value == nullptr) return fail(message, "unbekannte Option " + name);
+        if (value->has_value()) return fail(message, name + " ist mehrfach angegeben.");
+        if (eq != std::string::npos)
+            *value = a.substr(eq + 1);
+        else if (i + 1 < args.size())
+            *value = args[++i];
+        else
+            return fail(message, "bei " + name + " fehlt der Wert.");
+    }
+
+    if (g.rueckgaengig) {
+        if (g.aktion || g.davor || g.dahinter || g.loeschen || g.vorne || g.hinten || g.startzahl ||
+            g.kuerzen || g.muster || g.unterordner || g.vorschau || !g.folders.empty())
+            return fail(message, "--rueckgaengig steht allein: es nimmt den letzten Lauf zurück.");
+        r = BatchRequest{};
+        r.kind = BatchRequest::Kind::undo;
+        return true;
+    }
+    if (!g.aktion) return fail(message, "es fehlt --aktion CODE.");
+    r = BatchRequest{};
+    r.aktion = action_code_of(*g.aktion);
+    if (r.aktion.empty()) return fail(message, "unbekannte Aktion „" + *g.aktion + "“.");
+    if (g.folders.empty()) return fail(message, "es fehlt der ORDNER.");
+    if (g.folders.size() > 1)
+        return fail(message, "nur ein ORDNER, bitte (gegeben: „" + g.folders[0] + "“, „" +
+                                 g.folders[1] + "“ ...).");
+    r.folder = g.folders[0];
+    r.unterordner = g.unterordner;
+    r.vorschau = g.vorschau;
+    if (g.muster) {
+        if (g.unterordner)
+            return fail(message,
+                        "--muster und --unterordner gehen nicht zusammen: mit "
+                        "Unterordnern zählen alle Dateien.");
+        const std::optional<std::string> cp = host::from_utf8(*g.muster);
+        if (!cp || cp->empty() || cp->find(host::kSeparator) != std::string::npos)
+            return fail(message, "--muster: ein Muster wie *.jpg oder *.jpg;*.png, ohne „/“.");
+        r.muster = *cp;
+    }
+    if (g.unterordner && is_delete(r.aktion))
+        return fail(message, "die Lösch-Aktionen gibt es nicht mit --unterordner.");
+    return check_parameters(g, r, message);
+}
+
+std::string batch_usage_text() {
+    return "Stapelbetrieb (ohne Fenster):\n"
+           "  ravelin --aktion CODE [OPTIONEN] ORDNER\n"
+           "  ravelin --rueckgaengig       den letzten Lauf zurücknehmen\n"
+           "\n"
+           "  CODE: grossbuchstaben, kleinbuchstaben, leerzeichen, properfunktion,\n"
+           "        vorsetzen (--davor), anhängen (--dahinter), vorhinter (beide),\n"
+           "        löschalles (--loeschen), löscheinsvorne (--davor oder --vorne),\n"
+           "        löscheinshinten (--dahinter oder --hinten), löschvornhinten (beide Enden),\n"
+           "        zahlen vorne (--startzahl), länge8 (--kuerzen)\n"
+           "        (auch mit ae/oe/ue statt ä/ö/ü und zahlen-vorne)\n"
+           "  --davor TEXT        Zeichen davor (setzen oder löschen), höchstens 5\n"
+           "  --dahinter TEXT     Zeichen dahinter (anhängen oder löschen), höchstens 5\n"
+           "  --loeschen TEXT     diese Zeichen überall löschen, höchstens 5\n"
+           "  --vorne N           N Zeichen vorne löschen (1 bis 5)\n"
+           "  --hinten N          N Zeichen hinten löschen (1 bis 5)\n"
+           "  --startzahl N       erste Nummer, 0 bis 999\n"
+           "  --kuerzen vorne|hinten   wo länge8 kürzt\n"
+           "  --muster MUSTER     nur Dateien wie *.jpg (mehrere mit ;)\n"
+           "  --unterordner       auch alle Unterordner (ohne Lösch-Aktionen)\n"
+           "  --vorschau          nur zeigen, was geschähe; nichts ändern\n"
+           "  Texte ohne \" und /. Ausgabe: je umbenannte Datei alter und neuer Name,\n"
+           "  durch einen Tabulator getrennt; nicht bearbeitete Dateien mit Grund auf der\n"
+           "  Fehlerausgabe. Mit --vorschau: was der Lauf ausgäbe.\n"
+           "  Ende: 0 alles erledigt, 1 nicht alles, 2 falscher Aufruf,\n"
+           "        3 Rückgängig-Liste nicht schreibbar, 4 Ravelin läuft schon.\n";
+}
+
+}  // namespace ravelin::app

@@ -1,0 +1,65 @@
+#pragma once
+// The batch mode's command line: `ravelin --aktion CODE [...] ORDNER` and `ravelin
+// --rueckgaengig`. The texts follow the input dialog's rules (at most 5 characters, no double
+// quote, no separator; the start number digits only, at most 3), and every code takes only the
+// options its menu item and the dialog ask for. Each refusal has its own German message.
+//
+//   code                      options
+//   grossbuchstaben, kleinbuchstaben, leerzeichen, properfunktion     none
+//   vorsetzen                 --davor TEXT
+//   anhängen                  --dahinter TEXT
+//   vorhinter                 --davor TEXT --dahinter TEXT
+//   löschalles                --loeschen TEXT
+//   löscheinsvorne            --davor TEXT or --vorne N
+//   löscheinshinten           --dahinter TEXT or --hinten N
+//   löschvornhinten           (--davor TEXT or --vorne N) and (--dahinter TEXT or --hinten N)
+//   zahlen vorne              --startzahl N
+//   länge8                    --kuerzen vorne|hinten
+// and every code --muster MUSTER or --unterordner (not both; the delete codes not with
+// --unterordner, whose menu has no delete item), and --vorschau.
+//
+// --vorne N and --hinten N stand for N "*" placeholders typed into the dialog's box: the run
+// cuts N characters at that end (1 to 5, as the box holds five). A "*" in the text of a delete
+// code at an end is refused for that reason; --loeschen takes it literally, as the dialog does.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/rules.hpp"
+
+namespace ravelin::app {
+
+struct BatchRequest {
+    enum class Kind : uint8_t { run, undo };
+    Kind kind = Kind::run;
+    std::string aktion;  // the code as the program spells it (Windows-1252)
+    // Texts as given, in Windows-1252; a delete end given as a count holds that many "*".
+    std::optional<std::string> davor;
+    std::optional<std::string> dahinter;
+    std::optional<std::string> loeschen;
+    std::optional<std::string> startzahl;  // digits
+    engine::ShortenSide kuerzen = engine::ShortenSide::none;
+    std::optional<std::string> muster;  // Windows-1252
+    bool unterordner = false;
+    bool vorschau = false;
+    std::string folder;  // as given (UTF-8)
+};
+
+// True when the arguments ask for the batch mode (before a "--").
+[[nodiscard]] bool asks_for_batch(const std::vector<std::string>& args);
+
+// Parses the batch mode's arguments (those after the program's name). False with a German
+// message (UTF-8, starting "ravelin: ") for a wrong one.
+[[nodiscard]] bool parse_batch(const std::vector<std::string>& args, BatchRequest& out,
+                               std::string& message);
+
+// The code for a spelling given on the command line (UTF-8): the program's own, or with ae, oe,
+// ue for the umlauts, "zahlen-vorne" for "zahlen vorne". "" when there is none.
+[[nodiscard]] std::string action_code_of(const std::string& spelling);
+
+// The batch options' part of the usage text, German, UTF-8.
+[[nodiscard]] std::string batch_usage_text();
+
+}  // namespace ravelin::app

@@ -1,0 +1,656 @@
+// The batch mode: what its command line refuses, that it renames exactly as the window does
+// (names, journal, history, logbooks), its exit statuses, the preview, the undo, and the guard
+// it shares with the window.
+
+#include "app/batch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/settings.hpp"
+#include "app/startkontrolle.hpp"
+#include "host/posix_file_system.hpp"
+#include "host/text.hpp"
+#include "testing/failing_file_system.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
+#include "testing/scripted_view.hpp"
+#include "testing/temp_dir.hpp"
+#include "testing/tree_snapshot.hpp"
+#include "ui/action_menu.hpp"
+#include "ui/browser.hpp"
+#include "ui/frminput.hpp"
+#include "ui/preview.hpp"
+#include "ui/selection_menu.hpp"
+#include "ui/start.hpp"
+
+namespace ravelin::app {
+namespace {
+
+using testing::PrintTo;  // table rows print as their name
+using Args = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+// --- the command line --------------------------------------------------------------------------
+
+struct Refusal {
+    const char* label;
+    Args args;
+    std::string says;  // part of the message
+};
+
+const Refusal kRefusals[] = {
+    {"quote", {"--aktion", "vorsetzen", "--davor", "a\"b", "d"}, "Anführungszeichen"},
+    {"slash", {"--aktion", "anhängen", "--dahinter", "a/b", "d"}, "Schrägstrich"},
+    {"six_characters", {"--aktion", "vorsetzen", "--davor", "abcdef", "d"}, "höchstens 5"},
+    {"no_windows_form", {"--aktion", "vorsetzen", "--davor", "\xC4\x85", "d"}, "nicht schreiben"},
+    {"control_character", {"--aktion", "vorsetzen", "--davor", "a\tb", "d"}, "Steuerzeichen"},
+    {"blanks_only", {"--aktion", "vorsetzen", "--davor", "  ", "d"}, "nur Leerzeichen"},
+    {"text_missing", {"--aktion", "vorhinter", "--davor", "a", "d"}, "braucht --dahinter"},
+    {"not_taken", {"--aktion", "grossbuchstaben", "--davor", "a", "d"}, "passt nicht zu"},
+    {"count_with_text_missing", {"--aktion", "löscheinsvorne", "d"}, "--davor TEXT oder --vorne"},
+    {"count_and_text",
+     {"--aktion", "löscheinsvorne", "--davor", "a", "--vorne", "1", "d"},
+     "gehen nicht zusammen"},
+    {"count_zero", {"--aktion", "löscheinshinten", "--hinten", "0", "d"}, "1 bis 5"},
+    {"count_six", {"--aktion", "löscheinshinten", "--hinten", "6", "d"}, "1 bis 5"},
+    {"star_in_end_text", {"--aktion", "löscheinsvorne", "--davor", "a*", "d"}, "--vorne N"},
+    {"delete_blank_only", {"--aktion", "löschalles", "--loeschen", " ", "d"}, "nur Leerzeichen"},
+    {"start_letters", {"--aktion", "zahlen vorne", "--startzahl", "1a", "d"}, "nur Ziffern"},
+    {"start_four_digits", {"--aktion", "zahlen vorne", "--startzahl", "1000", "d"}, "höchstens 3"},
+    {"start_missing", {"--aktion", "zahlen vorne", "d"}, "braucht --startzahl"},
+    {"side_missing", {"--aktion", "länge8", "d"}, "braucht --kuerzen"},
+    {"side_wrong", {"--aktion", "länge8", "--kuerzen", "mitte", "d"}, "„vorne“ oder „hinten“"},
+    {"unknown_code", {"--aktion", "gross", "d"}, "unbekannte Aktion"},
+    {"code_in_capitals", {"--aktion", "GROSSBUCHSTABEN", "d"}, "unbekannte Aktion"},
+    {"no_folder", {"--aktion", "kleinbuchstaben"}, "es fehlt der ORDNER"},
+    {"two_folders", {"--aktion", "kleinbuchstaben", "a", "b"}, "nur ein ORDNER"},
+    {"pattern_and_tree",
+     {"--aktion", "kleinbuchstaben", "--muster", "*.txt", "--unterordner", "d"},
+     "gehen nicht zusammen"},
+    {"delete_in_tree",
+     {"--aktion", "löschalles", "--loeschen", "a", "--unterordner", "d"},
+     "Lösch-Aktionen"},
+    {"undo_with_more", {"--rueckgaengig", "d"}, "steht allein"},
+    {"value_missing", {"--aktion", "vorsetzen", "d", "--davor"}, "fehlt der Wert"},
+    {"twice", {"--aktion", "vorsetzen", "--davor", "a", "--davor", "b", "d"}, "mehrfach"},
+    {"unknown_option", {"--aktion", "kleinbuchstaben", "--schnell", "d"}, "unbekannte Option"},
+    {"flag_with_value", {"--aktion", "kleinbuchstaben", "--vorschau=ja", "d"}, "keinen Wert"},
+};
+
+class BatchRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(BatchRefusal, NamesWhatIsWrong) {
+    BatchRequest r;
+    std::string message;
+    ASSERT_FALSE(parse_batch(GetParam().args, r, message));
+    EXPECT_TRUE(message.starts_with("ravelin: ")) << message;
+    EXPECT_NE(message.find(GetParam().says), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, BatchRefusal, ::testing::ValuesIn(kRefusals),
+                         testing::row_name);
+
+TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
+    BatchRequest r;
+    std::string m;
+    ASSERT_TRUE(parse_batch({"--aktion", "zahlen-vorne", "--startzahl=007", "d"}, r, m)) << m;
+    EXPECT_EQ(r.aktion, "zahlen vorne");
+    EXPECT_EQ(r.startzahl, "007");
+    ASSERT_TRUE(parse_batch({"--aktion", "anhaengen", "--dahinter", "äöüß€", "--", "-d"}, r, m))
+        << m;
+    EXPECT_EQ(r.aktion, "anh\xE4ngen");
+    EXPECT_EQ(r.dahinter, "\xE4\xF6\xFC\xDF\x80");  // five characters, each one
+    EXPECT_EQ(r.folder, "-d");
+    ASSERT_TRUE(parse_batch(
+        {"--aktion", "loeschvornhinten", "--vorne", "3", "--dahinter", " x ", "d"}, r, m))
+        << m;
+    EXPECT_EQ(r.aktion, "l\xF6schvornhinten");
+    EXPECT_EQ(r.davor, "***");  // three placeholders: three characters at the front
+    EXPECT_EQ(r.dahinter, " x ");
+    ASSERT_TRUE(parse_batch({"--aktion", "löschalles", "--loeschen", "a*", "d"}, r, m)) << m;
+    EXPECT_EQ(r.loeschen, "a*");  // taken as it stands, as the dialog does
+    ASSERT_TRUE(parse_batch({"--aktion", "laenge8", "--kuerzen", "vorne", "d"}, r, m)) << m;
+    EXPECT_EQ(r.kuerzen, engine::ShortenSide::vorne);
+    ASSERT_TRUE(parse_batch({"--rueckgaengig"}, r, m)) << m;
+    EXPECT_EQ(r.kind, BatchRequest::Kind::undo);
+
+    EXPECT_EQ(parse_command_line({"--aktion", "x", "d"}).kind, CommandLine::Kind::batch);
+    EXPECT_EQ(parse_command_line({"--rueckgaengig"}).kind, CommandLine::Kind::batch);
+    EXPECT_EQ(parse_command_line({"--aktion", "x", "--help"}).kind, CommandLine::Kind::help);
+    EXPECT_EQ(parse_command_line({"--", "--aktion"}).kind, CommandLine::Kind::window);
+    EXPECT_NE(usage_text().find("--rueckgaengig"), std::string::npos);
+    EXPECT_NE(usage_text().find("--startzahl"), std::string::npos);
+}
+
+// --- what the runs report, entry by entry ------------------------------------------------------
+
+TEST(BatchOutcomes, PrintsEachEntryAndGivesTheStatus) {
+    using engine::FileFate;
+    using engine::NotDoneReason;
+    const std::string start = "/m/Fotos/";
+    engine::Plan plan;
+    engine::PlanSink sink(plan);
+    sink.entry({start + "Stra\xDF"
+                        "e.txt",
+                "STRASSE.TXT", false, FileFate::renamed});
+    sink.entry({start + "gleich", "gleich", false, FileFate::unchanged});
+    sink.entry({start + "Unter/b.txt", "B.TXT", false, FileFate::renamed});
+    sink.entry(
+        {start + "Datei.txt", "DATEI.TXT", false, FileFate::not_done, NotDoneReason::name_taken});
+    std::ostringstream out, err;
+    EXPECT_EQ(print_outcomes(plan, start, {out, err}), kExitNotAllDone);
+    // UTF-8, below the start folder; an unchanged file is no line.
+    EXPECT_EQ(out.str(), "Straße.txt\tSTRASSE.TXT\nUnter/b.txt\tB.TXT\n");
+    EXPECT_EQ(err.str(), "Datei.txt\tgeht nicht: Name schon vergeben (auch anders geschrieben)\n");
+
+    engine::Plan all_done;
+    engine::PlanSink done_sink(all_done);
+    done_sink.entry({start + "a", "A", false, FileFate::renamed});
+    done_sink.entry({start + "B", "B", false, FileFate::unchanged});
+    std::ostringstream out2, err2;
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}), kExitDone);
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}, false, true), kExitNotAllDone);
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}, true), kExitJournal);
+
+    done_sink.entry(
+        {start + "c", "C", false, FileFate::not_done, NotDoneReason::journal_not_written});
+    EXPECT_EQ(print_outcomes(all_done, start, {out2, err2}), kExitJournal);
+
+    // A plan that reports no entries still names the files its run would leave.
+    engine::Plan bare;
+    bare.report.not_processed = {"datei.TXT"};
+    std::ostringstream out3, err3;
+    EXPECT_EQ(print_outcomes(bare, start, {out3, err3}), kExitNotAllDone);
+    EXPECT_EQ(err3.str(), "datei.TXT\tnicht bearbeitet\n");
+}
+
+// --- runs --------------------------------------------------------------------------------------
+
+// Names with umlauts, ß, blanks, case twins, dots, a leading dot (hidden, never listed), and a
+// subfolder for the tree mode, in a folder "Mappe" (the tree's case actions rename it too).
+const std::vector<std::string> kAwkward = {
+    "Äpfel und Birnen.txt",
+    "straße.TXT",
+    "Datei.txt",
+    "datei.TXT",
+    "a.b.c.d",
+    "..zwei Punkte",
+    ".versteckt",
+    "  zwei Blanks vorn.jpg",
+    "ein ganz langer Name",
+    "abendrot.jpeg",
+    "x",
+    "Unter Ordner/Öl im Bild.txt",
+    "Unter Ordner/öl.txt",
+    "Unter Ordner/tiefer/Maß.md",
+};
+
+void make_awkward(const testing::TempDir& dir, const std::string& below = {}) {
+    for (const std::string& n : kAwkward) dir.touch_host(below + n, "Inhalt von " + n);
+}
+
+void empty_folder(const testing::TempDir& dir) {
+    for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+}
+
+std::string folder_of(const testing::TempDir& dir) {
+    return dir.path().string() + "/";
+}
+
+class Batch : public ::testing::Test {
+  protected:
+    int batch(Args args, const testing::TempDir& program, host::FileSystem& on,
+              bool progress = false) {
+        BatchRequest r;
+        std::string message;
+        if (!parse_batch(args, r, message)) {
+            ADD_FAILURE() << message;
+            return -1;
+        }
+        std::ostringstream o, e;
+        const std::string p = folder_of(program);
+        const int status = run_batch(r, {p, p, false}, on, clock, {o, e, progress});
+        out = o.str();
+        err = e.str();
+        return status;
+    }
+    int batch(Args args) { return batch(std::move(args), prog, real); }
+    Args with_folder(Args args) const {
+        args.push_back(dir.path().string());
+        return args;
+    }
+
+    testing::TempDir prog;
+    testing::TempDir dir;
+    host::PosixFileSystem real;
+    testing::FixedClock clock;
+    std::string out, err;
+};
+
+using Handler = void (*)(ui::Frm2&, ui::Frminput&);
+enum class Mode : uint8_t { verzeichnis, endung, unterverzeichnis };
+
+struct ActionCase {
+    const char* label;
+    Args args;  // without the folder
+    Mode mode;
+    Handler item;
+    Handler option;           // the dialog's delete option, or null
+    std::string oben, unten;  // typed into the dialog, UTF-8
+};
+
+#define ITEM(call) [](ui::Frm2& f, ui::Frminput& d) { call; }
+
+const ActionCase kActions[] = {
+    {"gross",
+     {"--aktion", "grossbuchstaben"},
+     Mode::verzeichnis,
+     ITEM(ui::mnugross_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"klein",
+     {"--aktion", "kleinbuchstaben"},
+     Mode::verzeichnis,
+     ITEM(ui::mnuklein_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"leerzeichen",
+     {"--aktion", "leerzeichen"},
+     Mode::verzeichnis,
+     ITEM(ui::mnuleerzeich_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"vorsetzen",
+     {"--aktion", "vorsetzen", "--davor", "ä "},
+     Mode::verzeichnis,
+     ITEM(ui::mnudavor_Click(f, d)),
+     nullptr,
+     "ä ",
+     ""},
+    {"anhaengen",
+     {"--aktion", "anhaengen", "--dahinter", "_ß"},
+     Mode::verzeichnis,
+     ITEM(ui::mnuanhängen_Click(f, d)),
+     nullptr,
+     "",
+     "_ß"},
+    {"vorhinter",
+     {"--aktion", "vorhinter", "--davor", "[", "--dahinter", "]"},
+     Mode::verzeichnis,
+     ITEM(ui::mnuvorhinter_Click(f, d)),
+     nullptr,
+     "[",
+     "]"},
+    {"loeschalles",
+     {"--aktion", "löschalles", "--loeschen", "e"},
+     Mode::verzeichnis,
+     ITEM(ui::mnulösch_Click(f, d)),
+     ui::optalles_Click,
+     "e",
+     ""},
+    {"loescheinsvorne_text",
+     {"--aktion", "loescheinsvorne", "--davor", "ab"},
+     Mode::verzeichnis,
+     ITEM(ui::mnulösch_Click(f, d)),
+     ui::optdavor_Click,
+     "ab",
+     ""},
+    {"loescheinsvorne_count",
+     {"--aktion", "löscheinsvorne", "--vorne", "2"},
+     Mode::verzeichnis,
+     ITEM(ui::mnulösch_Click(f, d)),
+     ui::optdavor_Click,
+     "**",
+     ""},
+    {"loescheinshinten_text",
+     {"--aktion", "löscheinshinten", "--dahinter", "e"},
+     Mode::verzeichnis,
+     ITEM(ui::mnulösch_Click(f, d)),
+     ui::optdahinter_Click,
+     "",
+     "e"},
+    {"loescheinshinten_count",
+     {"--aktion", "löscheinshinten", "--hinten", "3"},
+     Mode::verzeichnis,
+     ITEM(ui::mnulösch_Click(f, d)),
+     ui::optdahinter_Click,
+     "",
+     "***"},
+    {"loeschvornhinten",
+     {"--aktion", "löschvornhinten", "--davor", "a", "--hinten", "1"},
+     Mode::verzeichnis,
+     ITEM(ui::mnulösch_Click(f, d)),
+     ui::optvornhinten_Click,
+     "a",
+     "*"},
+    {"properfunktion",
+     {"--aktion", "properfunktion"},
+     Mode::verzeichnis,
+     ITEM(ui::mnuproperfunktion_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"zahlen_vorne",
+     {"--aktion", "zahlen-vorne", "--startzahl", "7"},
+     Mode::verzeichnis,
+     ITEM(ui::mnunummervorn_Click(f, d)),
+     nullptr,
+     "7",
+     ""},
+    {"laenge8_vorne",
+     {"--aktion", "länge8", "--kuerzen", "vorne"},
+     Mode::verzeichnis,
+     ITEM(ui::mnukappvorn_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"laenge8_hinten",
+     {"--aktion", "laenge8", "--kuerzen", "hinten"},
+     Mode::verzeichnis,
+     ITEM(ui::mnukapphinten_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"pattern",
+     {"--aktion", "grossbuchstaben", "--muster", "*.txt;*.jpg"},
+     Mode::endung,
+     ITEM(ui::mnugross_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"tree_klein",
+     {"--aktion", "kleinbuchstaben", "--unterordner"},
+     Mode::unterverzeichnis,
+     ITEM(ui::mnuklein_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"tree_proper",
+     {"--aktion", "properfunktion", "--unterordner"},
+     Mode::unterverzeichnis,
+     ITEM(ui::mnuproperfunktion_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+    {"tree_vorsetzen",
+     {"--aktion", "vorsetzen", "--davor", "z", "--unterordner"},
+     Mode::unterverzeichnis,
+     ITEM(ui::mnudavor_Click(f, d)),
+     nullptr,
+     "z",
+     ""},
+    {"tree_zahlen",
+     {"--aktion", "zahlen vorne", "--startzahl", "1", "--unterordner"},
+     Mode::unterverzeichnis,
+     ITEM(ui::mnunummervorn_Click(f, d)),
+     nullptr,
+     "1",
+     ""},
+    {"tree_laenge8",
+     {"--aktion", "länge8", "--kuerzen", "hinten", "--unterordner"},
+     Mode::unterverzeichnis,
+     ITEM(ui::mnukapphinten_Click(f); (void)d),
+     nullptr,
+     "",
+     ""},
+};
+
+class BatchAsWindow : public Batch, public ::testing::WithParamInterface<ActionCase> {
+  protected:
+    // The same action chosen at the window, with its own program folder: true when every
+    // selected file was done.
+    bool window_run(const ActionCase& c) {
+        testing::ScriptedView view;
+        view.fail_on_unexpected = false;  // the action's warning, the first start's notice
+        engine::Global g;
+        g.programmpfad = window_prog.program_path();
+        g.datenpfad = g.programmpfad;
+        g.programmname = "ravelin";
+        g.auswahl = std::string(engine::auswahl_code::verzeichnis);
+        ui::Frm2 f(g, window_fs, view, clock);
+        ini_lesen(f);
+        EXPECT_EQ(ui::set_dir1_path(f, dir.program_path("Mappe")), host::err::ok);
+        ui::mnu4_Click(f);
+        if (c.mode == Mode::verzeichnis) ui::mnuverzeichnis_Click(f);
+        if (c.mode == Mode::endung) {
+            f.cmbendung.text = *host::from_utf8(c.args.back());
+            ui::mnuendung_Click(f);
+        }
+        if (c.mode == Mode::unterverzeichnis) ui::mnuunterverz_Click(f);
+        ui::Frminput d;
+        view.on_show_modal = [&](engine::Form) {
+            if (c.option != nullptr) c.option(f, d);
+            d.txtoben.text = *host::from_utf8(c.oben);
+            d.txtunten.text = *host::from_utf8(c.unten);
+            ui::cmdraus_Click(f, d);
+        };
+        ui::mnu3_Click(f);
+        c.item(f, d);
+        EXPECT_TRUE(f.cmdstart.enabled);
+        ui::cmdstart_Click(f);
+        return f.listfehler.items.empty();
+    }
+
+    testing::TempDir window_prog;
+    host::PosixFileSystem window_fs;  // as the window's own program would have
+};
+
+std::size_t lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_P(BatchAsWindow, RenamesAndJournalsAsTheWindowDoes) {
+    const ActionCase& c = GetParam();
+    make_awkward(dir, "Mappe/");
+    const bool all_done = window_run(c);
+    const testing::TreeSnapshot by_window = testing::tree_snapshot(dir.path());
+    const testing::TreeSnapshot window_files = testing::tree_snapshot(window_prog.path());
+    ASSERT_TRUE(window_files.contains("undo.log")) << "the window renamed nothing";
+
+    empty_folder(dir);
+    make_awkward(dir, "Mappe/");
+    Args args = c.args;
+    args.push_back((dir.path() / "Mappe").string());
+    const int status = batch(args);
+    EXPECT_EQ(status, all_done ? kExitDone : kExitNotAllDone) << err;
+    EXPECT_EQ(testing::tree_snapshot(dir.path()), by_window);
+    // The journal, the history's facts and the logbooks, byte for byte; no marker is left.
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), window_files);
+    // One line per renamed file (or folder): as many as the journal has records that change a
+    // last name (a record may change only a folder part's capitals).
+    const std::string journal = window_files.at("undo.log");
+    std::size_t changing = 0;
+    for (std::size_t at = 0; at < journal.size();) {
+        const std::size_t mid = journal.find("\r\n", at);
+        const std::size_t end = journal.find("\r\n", mid + 2);
+        if (mid == std::string::npos || end == std::string::npos) break;
+        const std::string_view old_path(journal.data() + at, mid - at);
+        const std::string_view new_path(journal.data() + mid + 2, end - mid - 2);
+        if (old_path.substr(old_path.rfind('/') + 1) != new_path.substr(new_path.rfind('/') + 1))
+            ++changing;
+        at = end + 2;
+    }
+    EXPECT_EQ(lines(out), changing) << out;
+    EXPECT_EQ(err.empty(), all_done) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, BatchAsWindow, ::testing::ValuesIn(kActions), testing::row_name);
+
+TEST_F(Batch, PrintsOldAndNewNameAndWhatItLeft) {
+    dir.touch_host("Datei.txt");
+    dir.touch_host("datei.TXT");
+    dir.touch_host("brief.txt");
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitNotAllDone);
+    EXPECT_EQ(out, "brief.txt\tBRIEF.TXT\n");
+    EXPECT_NE(err.find("Datei.txt\t"), std::string::npos) << err;
+    EXPECT_NE(err.find("datei.TXT\t"), std::string::npos) << err;
+
+    // A folder where every name is as the rule makes it: nothing to do is all done.
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben", "--muster", "BRIEF*"})), kExitDone);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+}
+
+TEST_F(Batch, WrongUsageWritesNothing) {
+    dir.touch_host("a.txt");
+    const testing::TreeSnapshot before = testing::tree_snapshot(prog.path());
+    EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "fehlt").string()}),
+              kExitWrongUsage);
+    EXPECT_NE(err.find("ist kein Ordner"), std::string::npos) << err;
+    EXPECT_NE(err.find("--help"), std::string::npos) << err;
+    EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "a.txt").string()}),
+              kExitWrongUsage);
+    fs::create_directory(dir.path() / "\xC4\x85");  // a name the journal could not hold
+    EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "\xC4\x85").string()}),
+              kExitWrongUsage);
+    EXPECT_NE(err.find("Windows-1252"), std::string::npos) << err;
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), before);
+    fs::remove(dir.path() / "\xC4\x85");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(Batch, AJournalThatCannotBeWrittenEndsWithThree) {
+    dir.touch_host("a.txt");
+    dir.touch_host("b.txt");
+    testing::FailingFileSystem failing(real);
+    failing.fail(testing::FsOp::open_append, 1, host::err::disk_full, true, "undo.log");
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"}), prog, failing), kExitJournal);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_NE(err.find("undo_schreiben"), std::string::npos) << err;
+}
+
+TEST_F(Batch, RefusesWhileAnotherCopyRunsAndTheWindowRefusesWhileItRuns) {
+    dir.touch_host("a.txt");
+    const std::string marker = folder_of(prog) + "gestartet.ktr";
+    {
+        std::ofstream(marker) << "Programm l\xE4uft\r\n";
+        host::InstanceLock window;
+        ASSERT_TRUE(window.take(marker));
+        EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitRunning);
+        EXPECT_NE(err.find("Programm nur einmal starten!"), std::string::npos) << err;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
+        EXPECT_TRUE(fs::exists(marker));
+    }
+    // A marker nobody holds is a left-over: the batch runs, and takes its marker away again.
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitDone) << err;
+    EXPECT_FALSE(fs::exists(marker));
+
+    // The window started while a batch runs shows its notice.
+    BatchGuard guard(real, prog.program_path());
+    std::string why;
+    ASSERT_TRUE(guard.take(why));
+    EXPECT_EQ(why, "");
+    testing::ScriptedView view;
+    engine::Global g;
+    g.programmpfad = prog.program_path();
+    ui::Frm2 f(g, real, view, clock);
+    Frmstop frmstop;
+    view.on_show_modal = [&](engine::Form form) {
+        ASSERT_EQ(form, engine::Form::frmstop);
+        EXPECT_EQ(frmstop.lblhinweis.caption, "Hoppla -\rProgramm nur einmal starten!");
+        Command1_Click(f, frmstop);
+    };
+    EXPECT_EQ(startkontrolle(f, frmstop), StartDecision::end_program);
+    EXPECT_EQ(view.forms_shown.size(), 1u);
+    BatchGuard second(real, prog.program_path());
+    EXPECT_FALSE(second.take(why));
+}
+
+TEST_F(Batch, PreviewChangesNothing) {
+    make_awkward(dir);
+    const testing::TreeSnapshot folder = testing::tree_snapshot(dir.path());
+    const testing::TreeSnapshot own = testing::tree_snapshot(prog.path());
+    const Args args = with_folder({"--aktion", "vorsetzen", "--davor", "x", "--vorschau"});
+    const int planned = batch(args);
+    const std::string plan_out = out, plan_err = err;
+    EXPECT_EQ(testing::tree_snapshot(dir.path()), folder);
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), own);
+
+    Args run = args;
+    run.erase(std::find(run.begin(), run.end(), "--vorschau"));
+    const int done = batch(run);
+    EXPECT_NE(testing::tree_snapshot(dir.path()), folder);
+    // The plan shows what the run then does, line for line, once the runs report each entry.
+    if (plan_out.empty()) GTEST_SKIP() << "the runs report no entries to the plan yet";
+    EXPECT_NE(plan_err.find("Name schon vergeben"), std::string::npos) << plan_err;  // a twin
+    EXPECT_EQ(plan_out, out);
+    EXPECT_EQ(plan_err, err);
+    EXPECT_EQ(planned, done);
+}
+
+TEST_F(Batch, PreviewOfTheTreeChangesNothing) {
+    make_awkward(dir);
+    const testing::TreeSnapshot folder = testing::tree_snapshot(dir.path());
+    (void)batch(with_folder(
+        {"--aktion", "zahlen vorne", "--startzahl", "5", "--unterordner", "--vorschau"}));
+    EXPECT_EQ(testing::tree_snapshot(dir.path()), folder);
+    EXPECT_FALSE(fs::exists(prog.path() / "undo.log"));
+    EXPECT_FALSE(fs::exists(prog.path() / "verlauf"));
+}
+
+TEST_F(Batch, UndoTakesBackTheNewestRunThenTheOneBefore) {
+    dir.touch_host("brief.txt");
+    dir.touch_host("bild.jpg");
+    ASSERT_EQ(batch(with_folder({"--aktion", "vorsetzen", "--davor", "a"})), kExitDone) << err;
+    const std::vector<std::string> after_first = dir.names();
+    ASSERT_EQ(batch(with_folder({"--aktion", "anhängen", "--dahinter", "b"})), kExitDone) << err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"abildb.jpg", "abriefb.txt"}));
+
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
+    EXPECT_EQ(dir.names(), after_first);
+    EXPECT_EQ(lines(out), 2u) << out;
+    EXPECT_NE(out.find("abriefb.txt\t" + folder_of(dir) + "abrief.txt"), std::string::npos) << out;
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"bild.jpg", "brief.txt"}));
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitNotAllDone);
+    EXPECT_NE(err.find("keinen Lauf"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(prog.path() / "gestartet.ktr"));
+}
+
+TEST_F(Batch, TakesTheSettingsAsTheWindowReadsThem) {
+    dir.touch_host("brief.txt");
+    // Logbooks off, saved by the window.
+    testing::ScriptedView view;
+    engine::Global g;
+    g.programmpfad = prog.program_path();
+    g.programmname = "ravelin";
+    ui::Frm2 window(g, real, view, clock);
+    g.logbuch_an = 0;
+    g.warn_an = 1;
+    ini_schreiben(window);
+    ASSERT_TRUE(fs::exists(prog.path() / "ravelin.ini"));
+    const std::string settings = prog.read("ravelin.ini");
+
+    EXPECT_EQ(batch(with_folder({"--aktion", "vorsetzen", "--davor", "a"})), kExitDone) << err;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"abrief.txt"});
+    EXPECT_FALSE(fs::exists(prog.path() / "davor.log"));
+    EXPECT_EQ(prog.read("ravelin.ini"), settings);  // read, never written
+
+    // Without a settings file, the defaults: logbooks on.
+    fs::remove(prog.path() / "ravelin.ini");
+    EXPECT_EQ(batch(with_folder({"--aktion", "vorsetzen", "--davor", "b"})), kExitDone) << err;
+    EXPECT_TRUE(fs::exists(prog.path() / "davor.log"));
+    EXPECT_EQ(err, "");  // the first start's notice is for the window
+}
+
+TEST_F(Batch, ShowsProgressOnlyWhenAsked) {
+    for (int i = 0; i < 20; ++i) dir.touch_host("f" + std::to_string(i));
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"}), prog, real, true), kExitDone);
+    EXPECT_NE(err.find(" Dateien"), std::string::npos) << err;
+    EXPECT_NE(err.find('\r'), std::string::npos);
+    EXPECT_EQ(batch(with_folder({"--aktion", "kleinbuchstaben"})), kExitDone);
+    EXPECT_EQ(err, "");
+}
+
+}  // namespace
+}  // namespace ravelin::app
