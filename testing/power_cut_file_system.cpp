@@ -169,8 +169,9 @@ struct Listed {
     Kind kind;
 };
 
-// A folder's entries, sorted by name (so that node numbers do not hang on the listing order).
-std::vector<Listed> list_folder(const fs::path& folder) {
+// A folder's entries, sorted by name if asked (so that node numbers do not hang on the order
+// the folder lists them in).
+std::vector<Listed> list_folder(const fs::path& folder, bool sorted = false) {
     DIR* d = ::opendir(folder.c_str());
     if (d == nullptr) fail("cannot list " + folder.string());
     std::vector<Listed> out;
@@ -188,8 +189,9 @@ std::vector<Listed> list_folder(const fs::path& folder) {
                                         : Kind::file});
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(),
-              [](const Listed& a, const Listed& b) { return a.name < b.name; });
+    if (sorted)
+        std::sort(out.begin(), out.end(),
+                  [](const Listed& a, const Listed& b) { return a.name < b.name; });
     return out;
 }
 
@@ -240,6 +242,22 @@ struct FileBytes {
     }
 };
 
+// The entries below the roots as the disk holds them now: the nodes start() saw, found by their
+// inodes, and everything else as extras, numbered on from the nodes.
+struct DiskView {
+    std::vector<Place> places;  // by node, then the extras
+    std::vector<Kind> extras;   // the extras' kinds
+    [[nodiscard]] const Place& place(int id) const { return places[static_cast<std::size_t>(id)]; }
+    [[nodiscard]] bool stands(int id, const Place& want) const {
+        const Place& p = place(id);
+        return p.present && p.parent == want.parent && p.name == want.name;
+    }
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const { return mix(k.first ^ mix(k.second)); }
+};
+
 bool draw(Keep keep, uint64_t seed, uint64_t what) {
     if (keep == Keep::none) return false;
     if (keep == Keep::all) return true;
@@ -254,12 +272,14 @@ struct PowerCutFileSystem::Model {
     std::vector<Node> nodes;
     Tree base;
     Tree recorded{&base};  // the entries as the recorded operations left them
-    std::map<Key, int> by_key;
+    std::unordered_map<Key, int, KeyHash> by_key;
     std::vector<Op> ops;
     bool recording = false;
-    uint64_t aside = 0;  // numbers the names reset() moves occupants aside to
+    bool at_start = false;  // the roots hold what start() found (reset() made them so)
+    uint64_t aside = 0;     // numbers the names reset() moves occupants aside to
 
-    [[nodiscard]] fs::path path(const Tree& t, int node) const {
+    template <typename Places>
+    [[nodiscard]] fs::path path(const Places& t, int node) const {
         if (node >= 0 && node < static_cast<int>(roots.size())) return roots[node];
         const Place p = t.place(node);
         if (!p.present) fail("an entry without a place");
@@ -342,30 +362,49 @@ struct PowerCutFileSystem::Model {
         ops.push_back(Op{.kind = OpKind::truncate, .node = node, .offset = size});
     }
 
-    // Reads the entries below a folder into a tree; entries start() did not see get numbers
-    // from nodes.size() on (extra, with their kinds).
-    void scan(int folder, const fs::path& at, uint64_t device, Tree& t,
-              std::vector<Kind>& extra) const {
-        for (const Listed& e : list_folder(at)) {
+    void scan(int folder, const fs::path& at, uint64_t device, DiskView& v) const {
+        for (Listed& e : list_folder(at)) {
             int id = -1;
             const auto it = by_key.find(Key{device, e.inode});
             if (it != by_key.end()) {
                 const Node& n = nodes[static_cast<std::size_t>(it->second)];
-                if (n.in_base && n.kind == e.kind && !t.place(it->second).present) id = it->second;
+                if (n.in_base && n.kind == e.kind && !v.place(it->second).present) id = it->second;
             }
             if (id < 0) {
-                id = static_cast<int>(nodes.size() + extra.size());
-                extra.push_back(e.kind);
+                id = static_cast<int>(v.places.size());
+                v.places.emplace_back();
+                v.extras.push_back(e.kind);
             }
-            t.put(id, folder, e.name);
-            if (e.kind == Kind::folder) scan(id, at / e.name, device, t, extra);
+            const bool is_folder = e.kind == Kind::folder;
+            fs::path below = is_folder ? at / e.name : fs::path();
+            v.places[static_cast<std::size_t>(id)] = Place{folder, std::move(e.name), true};
+            if (is_folder) scan(id, below, device, v);
         }
     }
-    [[nodiscard]] Tree scan_all(std::vector<Kind>& extra) const {
-        Tree t;
-        for (std::size_t r = 0; r < roots.size(); ++r)
-            scan(static_cast<int>(r), roots[r], devices[r], t, extra);
-        return t;
+    [[nodiscard]] DiskView scan() const {
+        DiskView v;
+        v.places.resize(nodes.size());
+        for (std::size_t r = 0; r < roots.size(); ++r) {
+            v.places[r].present = true;
+            scan(static_cast<int>(r), roots[r], devices[r], v);
+        }
+        return v;
+    }
+
+    [[nodiscard]] int root_of(const fs::path& root) const {
+        const auto r = std::find(roots.begin(), roots.end(), root);
+        if (r == roots.end()) fail("not a root: " + root.string());
+        return static_cast<int>(r - roots.begin());
+    }
+    // The entries of the base below a root that do not stand in their place.
+    [[nodiscard]] std::vector<std::string> displaced(const DiskView& v, int root) const {
+        std::vector<std::string> out;
+        for (int n = static_cast<int>(roots.size()); n < static_cast<int>(nodes.size()); ++n) {
+            const Node& node = nodes[static_cast<std::size_t>(n)];
+            if (!node.in_base || node.root != root || v.stands(n, base.place(n))) continue;
+            out.push_back(path(base, n).lexically_relative(roots[static_cast<std::size_t>(root)]));
+        }
+        return out;
     }
 };
 
@@ -426,7 +465,7 @@ void PowerCutFileSystem::start() {
     // Parents before their entries: reset() places them in this order.
     const auto take = [&m](auto& self, int folder, const fs::path& at) -> void {
         const int root = m.nodes[static_cast<std::size_t>(folder)].root;
-        for (const Listed& e : list_folder(at)) {
+        for (const Listed& e : list_folder(at, /*sorted=*/true)) {
             const int id = static_cast<int>(m.nodes.size());
             Node n{.kind = e.kind, .in_base = true, .root = root};
             const fs::path p = at / e.name;
@@ -440,6 +479,7 @@ void PowerCutFileSystem::start() {
     };
     for (std::size_t r = 0; r < m.roots.size(); ++r) take(take, static_cast<int>(r), m.roots[r]);
     m.recording = true;
+    m.at_start = false;
 }
 
 void PowerCutFileSystem::settle() {
@@ -518,7 +558,8 @@ std::string PowerCutFileSystem::describe(std::size_t operation) const {
 void PowerCutFileSystem::cut(const PowerCut& c) {
     Model& m = *m_;
     if (m.recording) fail("a cut while recording");
-    reset();
+    if (!m.at_start) (void)reset();
+    m.at_start = false;
     const std::size_t k = std::min(c.after, m.ops.size());
 
     // Entries made durable by a later sync of their folders (or a settle) up to the cut.
@@ -617,10 +658,11 @@ void PowerCutFileSystem::cut(const PowerCut& c) {
     }
 }
 
-void PowerCutFileSystem::reset() {
+std::vector<std::string> PowerCutFileSystem::reset(const fs::path& lost_below) {
     Model& m = *m_;
-    std::vector<Kind> extra;
-    Tree disk = m.scan_all(extra);
+    DiskView v = m.scan();
+    std::vector<std::string> lost;
+    if (!lost_below.empty()) lost = m.displaced(v, m.root_of(lost_below));
     const int count = static_cast<int>(m.nodes.size());
 
     // Every entry of the base to its place, parents first; whatever stands there moves aside.
@@ -628,16 +670,20 @@ void PowerCutFileSystem::reset() {
         const Node& node = m.nodes[static_cast<std::size_t>(n)];
         if (!node.in_base) continue;
         const Place want = m.base.place(n);
-        if (disk.stands(n, want.parent, want.name)) continue;
-        const fs::path target = m.path(disk, want.parent) / want.name;
-        if (const int occupant = disk.at(want.parent, want.name); occupant >= 0) {
+        if (v.stands(n, want)) continue;
+        const fs::path folder = m.path(v, want.parent);
+        const fs::path target = folder / want.name;
+        if (key_of(target)) {
+            int occupant = -1;
+            for (int id = 0; id < static_cast<int>(v.places.size()) && occupant < 0; ++id)
+                if (v.stands(id, want)) occupant = id;
+            if (occupant < 0) fail("an entry not seen: " + target.string());
             const std::string aside = ".power-cut-aside-" + std::to_string(++m.aside);
-            move(target, m.path(disk, want.parent) / aside);
-            disk.take(occupant);
-            disk.put(occupant, want.parent, aside);
+            move(target, folder / aside);
+            v.places[static_cast<std::size_t>(occupant)].name = aside;
         }
-        if (disk.place(n).present) {
-            move(m.path(disk, n), target);
+        if (v.place(n).present) {
+            move(m.path(v, n), target);
         } else if (node.kind == Kind::file) {
             m.map_key(n, write_whole(target, node.content, O_CREAT | O_EXCL));
         } else if (node.kind == Kind::folder) {
@@ -647,16 +693,14 @@ void PowerCutFileSystem::reset() {
             fs::create_symlink(node.link_target, target);
             m.map_key(n, key_of(target));
         }
-        disk.take(n);
-        disk.put(n, want.parent, want.name);
+        v.places[static_cast<std::size_t>(n)] = want;
     }
     // What the base did not hold goes; the files written get their bytes back.
-    for (std::size_t x = 0; x < extra.size(); ++x) {
-        const int id = count + static_cast<int>(x);
-        const Place p = disk.place(id);
-        if (!p.present || p.parent >= count) continue;  // inside an extra folder
-        const fs::path at = m.path(disk, id);
-        if (extra[x] == Kind::folder)
+    for (int id = count; id < static_cast<int>(v.places.size()); ++id) {
+        const Place& p = v.place(id);
+        if (!p.present || p.parent >= count) continue;  // inside a folder that goes
+        const fs::path at = m.path(v, id);
+        if (v.extras[static_cast<std::size_t>(id - count)] == Kind::folder)
             fs::remove_all(at);
         else if (::unlink(at.c_str()) != 0)
             fail("cannot remove " + at.string());
@@ -666,24 +710,12 @@ void PowerCutFileSystem::reset() {
         if (!node.in_base || !node.dirty || node.kind != Kind::file) continue;
         (void)write_whole(m.path(m.base, n), node.content, O_TRUNC);
     }
+    m.at_start = true;
+    return lost;
 }
 
 std::vector<std::string> PowerCutFileSystem::names_lost(const fs::path& root) {
-    Model& m = *m_;
-    const auto r = std::find(m.roots.begin(), m.roots.end(), root);
-    if (r == m.roots.end()) fail("not a root: " + root.string());
-    const int root_id = static_cast<int>(r - m.roots.begin());
-    std::vector<Kind> extra;
-    const Tree disk = m.scan_all(extra);
-    std::vector<std::string> lost;
-    for (int n = static_cast<int>(m.roots.size()); n < static_cast<int>(m.nodes.size()); ++n) {
-        const Node& node = m.nodes[static_cast<std::size_t>(n)];
-        if (!node.in_base || node.root != root_id) continue;
-        const Place want = m.base.place(n);
-        if (!disk.stands(n, want.parent, want.name))
-            lost.push_back(m.path(m.base, n).lexically_relative(root).string());
-    }
-    return lost;
+    return m_->displaced(m_->scan(), m_->root_of(root));
 }
 
 host::Error PowerCutFileSystem::sync_folder(const std::string& folder) {
@@ -702,6 +734,7 @@ host::Error PowerCutFileSystem::sync_folder(const std::string& folder) {
 
 host::Error PowerCutFileSystem::rename(const std::string& old_path, const std::string& new_path,
                                        Clash clash) {
+    m_->at_start = false;
     const host::Error e = inner().rename(old_path, new_path, clash);
     if (e != host::err::ok || !m_->recording) return e;
     Model& m = *m_;
@@ -725,6 +758,7 @@ host::Error PowerCutFileSystem::rename(const std::string& old_path, const std::s
 
 host::Error PowerCutFileSystem::remove(const std::string& path) {
     Model& m = *m_;
+    m_->at_start = false;
     const int node = m.node_of(path);
     const host::Error e = inner().remove(path);
     if (e != host::err::ok || node < 0) return e;
@@ -740,6 +774,7 @@ host::Error PowerCutFileSystem::remove(const std::string& path) {
 host::Error PowerCutFileSystem::append_text(const std::string& path, std::string_view bytes,
                                             int64_t* size_before) {
     Model& m = *m_;
+    m_->at_start = false;
     int64_t before = 0;
     const host::Error e = inner().append_text(path, bytes, &before);
     if (size_before != nullptr) *size_before = before;
@@ -755,6 +790,7 @@ host::Error PowerCutFileSystem::append_text(const std::string& path, std::string
 
 host::Error PowerCutFileSystem::write_text(const std::string& path, std::string_view bytes) {
     Model& m = *m_;
+    m_->at_start = false;
     const bool existed = Model::on_disk(path).has_value();
     const host::Error e = inner().write_text(path, bytes);
     if (e != host::err::ok) return e;
@@ -772,6 +808,7 @@ host::Error PowerCutFileSystem::write_text(const std::string& path, std::string_
 host::Error PowerCutFileSystem::open_append(const std::string& path,
                                             std::unique_ptr<host::OpenFile>& out, bool* created) {
     Model& m = *m_;
+    m_->at_start = false;
     bool made = false;
     std::unique_ptr<host::OpenFile> file;
     const host::Error e = inner().open_append(path, file, &made);
@@ -789,6 +826,7 @@ host::Error PowerCutFileSystem::open_append(const std::string& path,
 
 host::Error PowerCutFileSystem::truncate(const std::string& path, uint64_t size) {
     Model& m = *m_;
+    m_->at_start = false;
     const host::Error e = inner().truncate(path, size);
     if (e != host::err::ok) return e;
     const int node = m.node_of(path);

@@ -74,12 +74,13 @@ class PowerCutFileSystem final : public ForwardingFileSystem {
     // One operation (from 1) in words, for failure messages.
     [[nodiscard]] std::string describe(std::size_t operation) const;
 
-    // Leaves the roots in the state the power cut may leave (after giving them their state
-    // from start() back).
+    // Leaves the roots in the state the power cut may leave. It starts from the state of
+    // start(), which it gives back first unless reset() was the last call to change the roots.
     void cut(const PowerCut& cut);
     // Gives the roots their state from start() back: every entry its place and name, the files
-    // written their bytes; what was not there goes.
-    void reset();
+    // written their bytes; what was not there goes. Returns the names lost below a root (see
+    // names_lost) as found before (none for an empty path).
+    std::vector<std::string> reset(const std::filesystem::path& lost_below = {});
     // The entries below a root that start() saw there and that do not stand under their name in
     // their folder now (their paths then, relative to the root).
     [[nodiscard]] std::vector<std::string> names_lost(const std::filesystem::path& root);
