@@ -25,6 +25,7 @@
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "ui/browser.hpp"
 #include "ui/start.hpp"
@@ -36,6 +37,7 @@ namespace {
 using testing::Keep;
 using testing::PowerCut;
 using testing::PowerCutFileSystem;
+using testing::PrintTo;  // table rows print as their name
 using testing::tree_snapshot;
 using Names = std::vector<std::string>;
 
@@ -428,13 +430,101 @@ class PowerCuts : public testing::Frm2Fixture {
 
 using Clock = std::chrono::steady_clock;
 
-TEST_F(PowerCuts, FolderRunOfCapitalsAtEveryOperation) {
+// Where the files lie: in the folder run's folder, in a tree of 8 folders of 5 folders each
+// (the tree walk renames the folders too), or along a chain of 10 folders (the chain passes).
+enum class Layout : uint8_t { folder, tree, chain };
+
+struct Scenario {
+    const char* label;
+    std::string_view aktion;
+    Layout layout;
+    int files;
+    int sampled = 0;       // cuts drawn at random; 0: a cut after every operation
+    bool restore = false;  // the cuts fall in the restore of the run, not in the run
+};
+
+class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<Scenario> {
+  protected:
+    void lay_out(const Scenario& s) {
+        g.zeichen_davor = "neu ";
+        w.mnukapphinten.checked = true;
+        switch (s.layout) {
+            case Layout::folder:
+                make_files("", s.files);
+                break;
+            case Layout::tree:
+                for (int a = 0; a < 8; ++a)
+                    for (int b = 0; b < 5; ++b)
+                        make_files("baum/ordner " + std::string(1, char('a' + a)) + "/teil " +
+                                       std::to_string(b + 1),
+                                   s.files / 40, static_cast<int>(files) + 1);
+                break;
+            case Layout::chain: {
+                std::string folder = "kette";
+                for (int k = 0; k < 10; ++k, folder += "/glied " + std::to_string(k))
+                    make_files(folder, s.files / 10, static_cast<int>(files) + 1);
+                break;
+            }
+        }
+    }
+    void cut_and_restore(const Scenario& s) {
+        lay_out(s);
+        std::size_t from = 0;
+        if (s.restore)
+            from = run_then_restore(s.aktion);
+        else
+            run(s.aktion, s.layout == Layout::folder ? ""
+                          : s.layout == Layout::tree ? "baum"
+                                                     : "kette");
+        if (HasFatalFailure()) return;
+        const auto start = Clock::now();
+        int sampled = s.sampled;
+        if (const char* n = std::getenv("RAVELIN_POWER_CUT_SAMPLES"); n != nullptr && sampled > 0)
+            sampled = std::atoi(n);
+        expect_no_name_lost(
+            sampled > 0 ? sampled_cuts(s.label, sampled, from) : every_cut(s.label, from), start);
+    }
+};
+
+// At every operation of a 2,000-file run and at cuts drawn from runs of 10,000 files.
+TEST_P(PowerCutScenario, RestoreAfterTheCutGivesEveryNameBack) {
     SKIP_UNLESS_POWER_CUTS_ON();
-    make_files("", 2000);
-    run(engine::aktion_code::grossbuchstaben);
-    const auto start = Clock::now();
-    expect_no_name_lost(every_cut("folder_capitals"), start);
+    cut_and_restore(GetParam());
 }
+
+namespace a = engine::aktion_code;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PowerCutScenario,
+    ::testing::Values(
+        Scenario{"folder_capitals", a::grossbuchstaben, Layout::folder, 2000},
+        Scenario{"walk_capitals", a::grossbuchstaben, Layout::tree, 2000},
+        Scenario{"chain_numbering", a::zahlen_vorne, Layout::chain, 2000},
+        Scenario{"chain_shortening", a::länge8, Layout::chain, 2000},
+        Scenario{"restore_capitals", a::grossbuchstaben, Layout::folder, 2000, 0, true},
+        Scenario{"folder_prefix_logbook_10000", a::vorsetzen, Layout::folder, 10000, 200},
+        Scenario{"walk_capitals_10000", a::grossbuchstaben, Layout::tree, 10000, 200}),
+    testing::row_name);
+
+// 1,000 cuts drawn from runs of 100,000 files: many minutes, so run by hand
+// (--gtest_also_run_disabled_tests; RAVELIN_POWER_CUT_SAMPLES sets how many cuts).
+class LargePowerCutScenario : public PowerCutScenario {};
+
+TEST_P(LargePowerCutScenario, DISABLED_RestoreAfterTheCutGivesEveryNameBack) {
+    SKIP_UNLESS_POWER_CUTS_ON();
+    cut_and_restore(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LargePowerCutScenario,
+                         ::testing::Values(Scenario{"folder_capitals_100000", a::grossbuchstaben,
+                                                    Layout::folder, 100000, 1000},
+                                           Scenario{"walk_capitals_100000", a::grossbuchstaben,
+                                                    Layout::tree, 100000, 1000},
+                                           Scenario{"chain_numbering_100000", a::zahlen_vorne,
+                                                    Layout::chain, 100000, 1000},
+                                           Scenario{"restore_capitals_100000", a::grossbuchstaben,
+                                                    Layout::folder, 100000, 1000, true}),
+                         testing::row_name);
 
 }  // namespace
 }  // namespace ravelin::journal
