@@ -306,11 +306,13 @@ class PowerCuts : public testing::Frm2Fixture {
   protected:
     PowerCuts() { g.startzahl = 1; }
 
-    // Files "datei 0001.txt" ... in a folder of the test folder ("" for itself).
-    void make_files(const std::string& folder, int count, int first = 1) {
+    // Files "datei 0001.txt" ... in a folder of the test folder ("" for itself); numbered
+    // first ("00001 datei.txt"), they stay apart in their first eight characters.
+    void make_files(const std::string& folder, int count, int first = 1,
+                    bool number_first = false) {
         for (int i = first; i < first + count; ++i) {
             char name[32];
-            std::snprintf(name, sizeof name, "datei %04d.txt", i);
+            std::snprintf(name, sizeof name, number_first ? "%05d datei.txt" : "datei %04d.txt", i);
             const std::string path = folder.empty() ? name : folder + "/" + name;
             dir.touch(path, path);
         }
@@ -462,7 +464,7 @@ class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<
             case Layout::chain: {
                 std::string folder = "kette";
                 for (int k = 0; k < 10; ++k, folder += "/glied " + std::to_string(k))
-                    make_files(folder, s.files / 10, static_cast<int>(files) + 1);
+                    make_files(folder, s.files / 10, static_cast<int>(files) + 1, true);
                 break;
             }
         }
