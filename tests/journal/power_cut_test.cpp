@@ -488,7 +488,9 @@ class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<
     }
 };
 
-// At every operation of a 2,000-file run and at cuts drawn from runs of 10,000 files.
+// At every operation of a 2,000-file run and at cuts drawn from runs of 10,000 files. A cut in
+// the restore starts from the state before the run and makes the whole run again first, so the
+// restore's cuts are drawn (300 of its 2,001 operations).
 TEST_P(PowerCutScenario, RestoreAfterTheCutGivesEveryNameBack) {
     SKIP_UNLESS_POWER_CUTS_ON();
     cut_and_restore(GetParam());
@@ -503,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"walk_capitals", a::grossbuchstaben, Layout::tree, 2000},
         Scenario{"chain_numbering", a::zahlen_vorne, Layout::chain, 2000},
         Scenario{"chain_shortening", a::länge8, Layout::chain, 2000},
-        Scenario{"restore_capitals", a::grossbuchstaben, Layout::folder, 2000, 0, true},
+        Scenario{"restore_capitals", a::grossbuchstaben, Layout::folder, 2000, 300, true},
         Scenario{"folder_prefix_logbook_10000", a::vorsetzen, Layout::folder, 10000, 200},
         Scenario{"walk_capitals_10000", a::grossbuchstaben, Layout::tree, 10000, 200}),
     testing::row_name);
