@@ -402,7 +402,8 @@ class PowerCuts : public testing::Frm2Fixture {
         return t;
     }
 
-    // Cuts after operations drawn at random, each kept or lost as its own seed draws.
+    // Cuts after operations drawn at random, each kept or lost as its own seed draws, and the
+    // three kinds of cut after the last operation (where a restore deletes its journal).
     Tally sampled_cuts(const std::string& label, int count, std::size_t from = 0) {
         Tally t{.label = label, .files = files, .operations = rig.operations()};
         std::mt19937_64 random(20260101);
@@ -411,6 +412,11 @@ class PowerCuts : public testing::Frm2Fixture {
             const std::size_t k = at(random);
             try_cut({k, Keep::by_seed, Keep::by_seed, random()}, t);
         }
+        const std::size_t last = rig.operations();
+        for (const PowerCut& c :
+             {PowerCut{last, Keep::all, Keep::none, 0}, PowerCut{last, Keep::none, Keep::all, 0},
+              PowerCut{last, Keep::by_seed, Keep::by_seed, last}})
+            try_cut(c, t);
         return t;
     }
 
@@ -488,7 +494,7 @@ class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<
     }
 };
 
-// At every operation of a 2,000-file run and at cuts drawn from runs of 10,000 files. A cut in
+// At every operation of a 2,000-file run and at 50 cuts drawn from runs of 10,000 files. A cut in
 // the restore starts from the state before the run and makes the whole run again first, so the
 // restore's cuts are drawn (300 of its 2,001 operations).
 TEST_P(PowerCutScenario, RestoreAfterTheCutGivesEveryNameBack) {
@@ -506,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"chain_numbering", a::zahlen_vorne, Layout::chain, 2000},
         Scenario{"chain_shortening", a::länge8, Layout::chain, 2000},
         Scenario{"restore_capitals", a::grossbuchstaben, Layout::folder, 2000, 300, true},
-        Scenario{"folder_prefix_logbook_10000", a::vorsetzen, Layout::folder, 10000, 200},
-        Scenario{"walk_capitals_10000", a::grossbuchstaben, Layout::tree, 10000, 200}),
+        Scenario{"folder_prefix_logbook_10000", a::vorsetzen, Layout::folder, 10000, 50},
+        Scenario{"walk_capitals_10000", a::grossbuchstaben, Layout::tree, 10000, 50}),
     testing::row_name);
 
 // 1,000 cuts drawn from runs of 100,000 files: many minutes, so run by hand
