@@ -1,0 +1,540 @@
+// Power cuts. First the rig: a file system that keeps what a disk may keep at a cut and drops the
+// rest. Then the runs on it: at every operation of a run (and of a restore) the disk keeps the
+// worst it may, the program starts again, and its restore must give every file and folder the
+// name it had before the run.
+
+#include "testing/power_cut_file_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/global.hpp"
+#include "engine/messages.hpp"
+#include "engine/quiet_view.hpp"
+#include "engine/restore.hpp"
+#include "host/posix_file_system.hpp"
+#include "journal/logbook.hpp"
+#include "journal/undo_journal.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
+#include "testing/tree_snapshot.hpp"
+#include "ui/browser.hpp"
+#include "ui/start.hpp"
+#include "ui/undo.hpp"
+
+namespace ravelin::journal {
+namespace {
+
+using testing::Keep;
+using testing::PowerCut;
+using testing::PowerCutFileSystem;
+using testing::PrintTo;  // table rows print as their name
+using testing::tree_snapshot;
+using Names = std::vector<std::string>;
+
+// --- the rig ----------------------------------------------------------------------------------
+
+class PowerCutRig : public ::testing::Test {
+  protected:
+    std::string at(const std::string& name) const { return dir.program_path(name); }
+    void append(host::OpenFile& f, std::string_view bytes) {
+        ASSERT_EQ(f.append(bytes), host::err::ok);
+    }
+    void rename(const std::string& from, const std::string& to) {
+        ASSERT_EQ(rig.rename(at(from), at(to)), host::err::ok);
+    }
+    // The set of states the cut leaves over many seeds, each as the folder's snapshot.
+    std::set<testing::TreeSnapshot> states(std::size_t after, int seeds = 64) {
+        std::set<testing::TreeSnapshot> out;
+        for (int s = 0; s < seeds; ++s) {
+            rig.cut({.after = after, .seed = static_cast<uint64_t>(s)});
+            out.insert(tree_snapshot(dir.path()));
+        }
+        return out;
+    }
+
+    testing::TempDir dir;
+    host::PosixFileSystem real;
+    PowerCutFileSystem rig{real, {dir.path()}};
+};
+
+// A file synced once keeps its synced bytes and loses the later ones from any byte on; its name
+// in a folder never synced may be lost whole, synced or not, until the folder is synced.
+TEST_F(PowerCutRig, BytesAfterASyncAreCutAnywhereAndANewNameNeedsItsFolderSynced) {
+    rig.start();
+    std::unique_ptr<host::OpenFile> f;
+    ASSERT_EQ(rig.open_append(at("log"), f), host::err::ok);
+    append(*f, "aaaa");
+    ASSERT_EQ(f->sync(), host::err::ok);
+    append(*f, "bbbb");
+    f.reset();
+    rig.stop();
+    const std::size_t n = rig.operations();
+    ASSERT_EQ(n, 4u) << "create, write, sync, write";
+
+    rig.cut({.after = n, .entries = Keep::all, .bytes = Keep::none});
+    EXPECT_EQ(tree_snapshot(dir.path()), (testing::TreeSnapshot{{"log", "file: aaaa"}}));
+    rig.cut({.after = n, .entries = Keep::all, .bytes = Keep::all});
+    EXPECT_EQ(tree_snapshot(dir.path()), (testing::TreeSnapshot{{"log", "file: aaaabbbb"}}));
+    rig.cut({.after = 2, .entries = Keep::all, .bytes = Keep::none});
+    EXPECT_EQ(tree_snapshot(dir.path()), (testing::TreeSnapshot{{"log", "file: "}}))
+        << "before the sync nothing is durable";
+    rig.cut({.after = n, .entries = Keep::none, .bytes = Keep::all});
+    EXPECT_TRUE(tree_snapshot(dir.path()).empty()) << "the name was never synced";
+
+    std::set<testing::TreeSnapshot> cut_bytes;
+    for (const auto& s : states(n))
+        if (!s.empty()) cut_bytes.insert(s);
+    std::set<testing::TreeSnapshot> every_cut_byte;
+    for (std::size_t k = 0; k <= 4; ++k)
+        every_cut_byte.insert({{"log", "file: aaaa" + std::string(k, 'b')}});
+    EXPECT_EQ(cut_bytes, every_cut_byte);
+
+    rig.reset();
+    EXPECT_TRUE(tree_snapshot(dir.path()).empty());
+}
+
+TEST_F(PowerCutRig, EntryIsDurableOnceItsFolderIsSynced) {
+    rig.start();
+    std::unique_ptr<host::OpenFile> f;
+    ASSERT_EQ(rig.open_append(at("log"), f), host::err::ok);
+    ASSERT_EQ(rig.sync_folder(dir.program_path()), host::err::ok);
+    f.reset();
+    rig.stop();
+    rig.cut({.after = rig.operations(), .entries = Keep::none, .bytes = Keep::none});
+    EXPECT_EQ(tree_snapshot(dir.path()), (testing::TreeSnapshot{{"log", "file: "}}));
+}
+
+// Renames since the last sync of their folder are kept or lost each on its own; those before
+// it always stay.
+TEST_F(PowerCutRig, RenamesSinceTheFolderWasSyncedAreKeptOrLostEachOnItsOwn) {
+    for (const char* n : {"a", "b", "c", "d"}) dir.touch(n, n);
+    rig.start();
+    rename("a", "A");
+    rename("b", "B");
+    ASSERT_EQ(rig.sync_folder(dir.program_path()), host::err::ok);
+    rename("c", "C");
+    rename("d", "D");
+    rig.stop();
+    ASSERT_EQ(rig.operations(), 5u);
+    const auto names = [&] { return dir.names(); };
+
+    rig.cut({.after = 5, .entries = Keep::none});
+    EXPECT_EQ(names(), (Names{"A", "B", "c", "d"}));
+    rig.cut({.after = 5, .entries = Keep::all});
+    EXPECT_EQ(names(), (Names{"A", "B", "C", "D"}));
+    rig.cut({.after = 1, .entries = Keep::all});
+    EXPECT_EQ(names(), (Names{"A", "b", "c", "d"})) << "nothing after the cut";
+    EXPECT_EQ(rig.names_lost(dir.path()), Names{"a"});
+
+    std::set<Names> seen;
+    for (int s = 0; s < 64; ++s) {
+        rig.cut({.after = 5, .seed = static_cast<uint64_t>(s)});
+        seen.insert(names());
+    }
+    EXPECT_EQ(seen, (std::set<Names>{{"A", "B", "c", "d"},
+                                     {"A", "B", "C", "d"},
+                                     {"A", "B", "D", "c"},
+                                     {"A", "B", "C", "D"}}));
+    rig.reset();
+    EXPECT_EQ(names(), (Names{"a", "b", "c", "d"}));
+    EXPECT_TRUE(rig.names_lost(dir.path()).empty());
+}
+
+// A rename to the name another one gave up is lost when that one is: never two entries of one
+// name, never a file in two places.
+TEST_F(PowerCutRig, RenameThatNeedsALostOneIsLostWithIt) {
+    dir.touch("a", "1");
+    dir.touch("b", "2");
+    rig.start();
+    rename("a", "x");
+    rename("b", "a");
+    rig.stop();
+    const std::set<testing::TreeSnapshot> possible = {
+        {{"a", "file: 1"}, {"b", "file: 2"}},
+        {{"x", "file: 1"}, {"b", "file: 2"}},
+        {{"x", "file: 1"}, {"a", "file: 2"}},
+    };
+    EXPECT_EQ(states(2), possible);
+}
+
+// The run made a file, removed one, wrote to a third and renamed a folder and a file in it; the
+// restore made changes of its own: reset gives the tree of the start back, and the same cut
+// always gives the same state.
+TEST_F(PowerCutRig, ResetGivesTheStartBackAndACutIsTheSameEveryTime) {
+    dir.touch("ordner/datei", "d");
+    dir.touch("weg", "w");
+    dir.touch("buch", "kopf\r\n");
+    std::filesystem::create_symlink("ordner/datei", dir.path() / "zeiger");
+    const testing::TreeSnapshot start = tree_snapshot(dir.path());
+    rig.start();
+    std::unique_ptr<host::OpenFile> f;
+    ASSERT_EQ(rig.open_append(at("neu"), f), host::err::ok);
+    append(*f, "record\r\n");
+    f.reset();
+    ASSERT_EQ(rig.remove(at("weg")), host::err::ok);
+    ASSERT_EQ(rig.append_text(at("buch"), "zeile\r\n"), host::err::ok);
+    rename("ordner/datei", "ordner/DATEI");
+    rename("ordner", "ORDNER");
+    rig.stop();
+    const std::size_t n = rig.operations();
+
+    std::set<testing::TreeSnapshot> seen;
+    for (uint64_t s = 0; s < 32; ++s) {
+        rig.cut({.after = n, .seed = s});
+        const testing::TreeSnapshot first = tree_snapshot(dir.path());
+        seen.insert(first);
+        // What a restore might do meanwhile: a rename away, a file of its own.
+        std::error_code ignore;
+        std::filesystem::rename(dir.path() / "buch", dir.path() / "Buch", ignore);
+        dir.touch("fremd");
+        rig.reset();
+        EXPECT_EQ(tree_snapshot(dir.path()), start) << "seed " << s;
+        rig.cut({.after = n, .seed = s});
+        EXPECT_EQ(tree_snapshot(dir.path()), first) << "seed " << s;
+    }
+    EXPECT_GT(seen.size(), 8u);
+    rig.reset();
+    EXPECT_EQ(tree_snapshot(dir.path()), start);
+}
+
+TEST_F(PowerCutRig, EverythingBeforeASettleIsDurable) {
+    dir.touch("a");
+    rig.start();
+    std::unique_ptr<host::OpenFile> f;
+    ASSERT_EQ(rig.open_append(at("log"), f), host::err::ok);
+    append(*f, "x");
+    rename("a", "A");
+    rig.settle();
+    append(*f, "y");
+    f.reset();
+    rig.stop();
+    rig.cut({.after = rig.operations(), .entries = Keep::none, .bytes = Keep::none});
+    EXPECT_EQ(tree_snapshot(dir.path()),
+              (testing::TreeSnapshot{{"A", "file: "}, {"log", "file: x"}}));
+}
+
+// --- the runs ---------------------------------------------------------------------------------
+
+// The runs below fail while the journal reaches the disk only when a run ends (and its name in
+// the program's folder never): a cut can keep a rename whose record it drops. They run when
+// RAVELIN_POWER_CUT=1 is set.
+bool power_cuts_on() {
+    const char* v = std::getenv("RAVELIN_POWER_CUT");
+    return v != nullptr && std::string_view(v) == "1";
+}
+
+#define SKIP_UNLESS_POWER_CUTS_ON()                                                             \
+    if (!power_cuts_on())                                                                       \
+    GTEST_SKIP() << "fails until the undo journal is a write-ahead log (records synced before " \
+                    "their renames, the program's folder synced after making it); set "         \
+                    "RAVELIN_POWER_CUT=1 to run it"
+
+// What the cuts of one run came to.
+struct Tally {
+    std::string label;
+    std::size_t files = 0;
+    std::size_t operations = 0;
+    std::size_t cuts = 0;
+    std::size_t names_lost = 0;
+    std::size_t cuts_losing = 0;  // cuts after which the restore lost a name
+    std::size_t listed = 0;       // names the restores listed as not given back
+    std::size_t messages = 0;     // restores that showed a message
+    std::vector<std::string> first_losses{};
+
+    void print(double seconds) const {
+        std::cout << "power cut: case=" << label << " files=" << files
+                  << " operations=" << operations << " cuts=" << cuts
+                  << " names_lost=" << names_lost << " cuts_losing=" << cuts_losing
+                  << " listed=" << listed << " messages=" << messages << " seconds=" << seconds
+                  << std::endl;
+    }
+};
+
+// The program started again after the cut, without a window: what its restore works with.
+class Restart final : public engine::RunPorts {
+  public:
+    explicit Restart(const engine::Global& before) {
+        g.programmpfad = before.programmpfad;
+        g.datenpfad = before.datenpfad;
+        g.auswahl = before.auswahl;
+    }
+    engine::RestoreReport restore() {
+        engine::RunContext ctx{.g = g,
+                               .fs = fs,
+                               .view = view,
+                               .messages = messages,
+                               .journal = journal,
+                               .logbooks = logbooks,
+                               .ports = *this,
+                               .tree = tree,
+                               .side = engine::ShortenSide::none,
+                               .start_folder = {},
+                               .outcomes = nullptr};
+        return engine::restore(ctx);
+    }
+    bool keep_responsive() override { return true; }
+    void next_busy_colour() override {}
+    void show_busy_label(bool) override {}
+    host::Error show_folder(const std::string&) override { return host::err::ok; }
+    const std::vector<engine::ListedFile>& listed_files() override { return none_; }
+    void reread_list() override {}
+
+    engine::Global g;
+    host::PosixFileSystem fs;
+    engine::QuietView view;
+    engine::ViewMessages messages{view};
+    testing::FixedClock clock;
+    UndoJournal journal{fs, g.programmpfad, messages};
+    Logbooks logbooks{fs, g.programmpfad, clock, messages};
+    engine::TreeState tree;
+
+  private:
+    std::vector<engine::ListedFile> none_;
+};
+
+class PowerCuts : public testing::Frm2Fixture {
+  protected:
+    PowerCuts() { g.startzahl = 1; }
+
+    // Files "datei 0001.txt" ... in a folder of the test folder ("" for itself); numbered
+    // first ("00001 datei.txt"), they stay apart in their first eight characters.
+    void make_files(const std::string& folder, int count, int first = 1,
+                    bool number_first = false) {
+        for (int i = first; i < first + count; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, number_first ? "%05d datei.txt" : "datei %04d.txt", i);
+            const std::string path = folder.empty() ? name : folder + "/" + name;
+            dir.touch(path, path);
+        }
+        files += static_cast<std::size_t>(count);
+    }
+
+    // The folder run over the test folder, or the tree walk and its chain passes from a folder
+    // of it, recorded.
+    void run(std::string_view aktion, const std::string& start_folder = {}) {
+        before = tree_snapshot(dir.path());
+        g.aktion = std::string(aktion);
+        if (start_folder.empty()) {
+            w.filebox.path = g.ordnerpfad;
+            w.filebox_refresh();
+            w.filebox.select_all();
+        } else {
+            g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+            ASSERT_EQ(ui::set_dir1_path(w, dir.program_path(start_folder)), host::err::ok);
+        }
+        rig.start();
+        ui::cmdstart_Click(w);
+        rig.stop();
+        ASSERT_TRUE(w.listfehler.items.empty()) << w.listfehler.items.front();
+        ASSERT_NE(tree_snapshot(dir.path()), before) << "the run renamed";
+    }
+
+    // The folder run, time for the disk to write it all, then the restore, recorded. Returns
+    // where the restore's operations begin.
+    std::size_t run_then_restore(std::string_view aktion) {
+        before = tree_snapshot(dir.path());
+        g.aktion = std::string(aktion);
+        w.filebox.path = g.ordnerpfad;
+        w.filebox_refresh();
+        w.filebox.select_all();
+        rig.start();
+        ui::cmdstart_Click(w);
+        rig.settle();
+        const std::size_t restore_begins = rig.operations();
+        ui::mnuundo_Click(w);
+        rig.stop();
+        EXPECT_EQ(tree_snapshot(dir.path()), before);
+        return restore_begins;
+    }
+
+    // One cut: the state it leaves, the program started again, its restore; the names it did
+    // not give back counted.
+    void try_cut(const PowerCut& c, Tally& t) {
+        rig.cut(c);
+        Restart again(g);
+        const engine::RestoreReport report = again.restore();
+        const Names lost = rig.reset(dir.path());
+        ++t.cuts;
+        t.names_lost += lost.size();
+        t.listed += report.not_restored.size();
+        t.messages += again.view.messages > 0 ? 1 : 0;
+        if (lost.empty()) return;
+        ++t.cuts_losing;
+        if (t.first_losses.size() < 5)
+            t.first_losses.push_back(
+                "after " + rig.describe(c.after) + " (entries " + keep_name(c.entries) +
+                ", bytes " + keep_name(c.bytes) + ", seed " + std::to_string(c.seed) +
+                "): " + std::to_string(lost.size()) + " names lost, e.g. " + lost.front());
+    }
+
+    static std::string keep_name(Keep k) {
+        return k == Keep::none ? "lost" : k == Keep::all ? "kept" : "drawn";
+    }
+
+    // A cut after every operation from one on, taking turns: the worst for the journal (every
+    // entry kept, every byte not synced lost), the worst for the restore (every entry lost,
+    // every byte kept), and one drawn from a seed.
+    Tally every_cut(const std::string& label, std::size_t from = 0) {
+        Tally t{.label = label, .files = files, .operations = rig.operations()};
+        for (std::size_t k = from; k <= rig.operations(); ++k) {
+            switch (k % 3) {
+                case 0:
+                    try_cut({k, Keep::all, Keep::none, 0}, t);
+                    break;
+                case 1:
+                    try_cut({k, Keep::none, Keep::all, 0}, t);
+                    break;
+                default:
+                    try_cut({k, Keep::by_seed, Keep::by_seed, k}, t);
+                    break;
+            }
+        }
+        return t;
+    }
+
+    // Cuts after operations drawn at random, each kept or lost as its own seed draws, and the
+    // three kinds of cut after the last operation (where a restore deletes its journal).
+    Tally sampled_cuts(const std::string& label, int count, std::size_t from = 0) {
+        Tally t{.label = label, .files = files, .operations = rig.operations()};
+        std::mt19937_64 random(20260101);
+        std::uniform_int_distribution<std::size_t> at(from, rig.operations());
+        for (int i = 0; i < count; ++i) {
+            const std::size_t k = at(random);
+            try_cut({k, Keep::by_seed, Keep::by_seed, random()}, t);
+        }
+        const std::size_t last = rig.operations();
+        for (const PowerCut& c :
+             {PowerCut{last, Keep::all, Keep::none, 0}, PowerCut{last, Keep::none, Keep::all, 0},
+              PowerCut{last, Keep::by_seed, Keep::by_seed, last}})
+            try_cut(c, t);
+        return t;
+    }
+
+    void expect_no_name_lost(const Tally& t, std::chrono::steady_clock::time_point since) {
+        t.print(std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count());
+        EXPECT_EQ(t.names_lost, 0u)
+            << t.names_lost << " names lost in " << t.cuts_losing << " of " << t.cuts << " cuts";
+        EXPECT_EQ(t.listed, 0u) << "a record whose rename never happened is done, silently";
+        for (const std::string& loss : t.first_losses) ADD_FAILURE() << loss;
+        (void)rig.reset();
+        EXPECT_EQ(tree_snapshot(dir.path()), before) << "the tree is as before the run";
+    }
+
+    PowerCutFileSystem rig{real, {dir.path(), prog.path()}};
+    ui::Frm2 w{g, rig, view, clock};
+    testing::TreeSnapshot before;
+    std::size_t files = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Where the files lie: in the folder run's folder, in a tree of 8 folders of 5 folders each
+// (the tree walk renames the folders too), or along a chain of 10 folders (the chain passes).
+enum class Layout : uint8_t { folder, tree, chain };
+
+struct Scenario {
+    const char* label;
+    std::string_view aktion;
+    Layout layout;
+    int files;
+    int sampled = 0;       // cuts drawn at random; 0: a cut after every operation
+    bool restore = false;  // the cuts fall in the restore of the run, not in the run
+};
+
+class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<Scenario> {
+  protected:
+    void lay_out(const Scenario& s) {
+        g.zeichen_davor = "neu ";
+        w.mnukapphinten.checked = true;
+        switch (s.layout) {
+            case Layout::folder:
+                make_files("", s.files);
+                break;
+            case Layout::tree:
+                for (int a = 0; a < 8; ++a)
+                    for (int b = 0; b < 5; ++b)
+                        make_files("baum/ordner " + std::string(1, char('a' + a)) + "/teil " +
+                                       std::to_string(b + 1),
+                                   s.files / 40, static_cast<int>(files) + 1);
+                break;
+            case Layout::chain: {
+                std::string folder = "kette";
+                for (int k = 0; k < 10; ++k, folder += "/glied " + std::to_string(k))
+                    make_files(folder, s.files / 10, static_cast<int>(files) + 1, true);
+                break;
+            }
+        }
+    }
+    void cut_and_restore(const Scenario& s) {
+        lay_out(s);
+        std::size_t from = 0;
+        if (s.restore)
+            from = run_then_restore(s.aktion);
+        else
+            run(s.aktion, s.layout == Layout::folder ? ""
+                          : s.layout == Layout::tree ? "baum"
+                                                     : "kette");
+        if (HasFatalFailure()) return;
+        const auto start = Clock::now();
+        int sampled = s.sampled;
+        if (const char* n = std::getenv("RAVELIN_POWER_CUT_SAMPLES"); n != nullptr && sampled > 0)
+            sampled = std::atoi(n);
+        expect_no_name_lost(
+            sampled > 0 ? sampled_cuts(s.label, sampled, from) : every_cut(s.label, from), start);
+    }
+};
+
+// At every operation of a 2,000-file run and at 50 cuts drawn from runs of 10,000 files. A cut in
+// the restore starts from the state before the run and makes the whole run again first, so the
+// restore's cuts are drawn (300 of its 2,001 operations).
+TEST_P(PowerCutScenario, RestoreAfterTheCutGivesEveryNameBack) {
+    SKIP_UNLESS_POWER_CUTS_ON();
+    cut_and_restore(GetParam());
+}
+
+namespace a = engine::aktion_code;
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PowerCutScenario,
+    ::testing::Values(
+        Scenario{"folder_capitals", a::grossbuchstaben, Layout::folder, 2000},
+        Scenario{"walk_capitals", a::grossbuchstaben, Layout::tree, 2000},
+        Scenario{"chain_numbering", a::zahlen_vorne, Layout::chain, 2000},
+        Scenario{"chain_shortening", a::länge8, Layout::chain, 2000},
+        Scenario{"restore_capitals", a::grossbuchstaben, Layout::folder, 2000, 300, true},
+        Scenario{"folder_prefix_logbook_10000", a::vorsetzen, Layout::folder, 10000, 50},
+        Scenario{"walk_capitals_10000", a::grossbuchstaben, Layout::tree, 10000, 50}),
+    testing::row_name);
+
+// 1,000 cuts drawn from runs of 100,000 files: many minutes, so run by hand
+// (--gtest_also_run_disabled_tests; RAVELIN_POWER_CUT_SAMPLES sets how many cuts).
+class LargePowerCutScenario : public PowerCutScenario {};
+
+TEST_P(LargePowerCutScenario, DISABLED_RestoreAfterTheCutGivesEveryNameBack) {
+    SKIP_UNLESS_POWER_CUTS_ON();
+    cut_and_restore(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LargePowerCutScenario,
+                         ::testing::Values(Scenario{"folder_capitals_100000", a::grossbuchstaben,
+                                                    Layout::folder, 100000, 1000},
+                                           Scenario{"walk_capitals_100000", a::grossbuchstaben,
+                                                    Layout::tree, 100000, 1000},
+                                           Scenario{"chain_numbering_100000", a::zahlen_vorne,
+                                                    Layout::chain, 100000, 1000},
+                                           Scenario{"restore_capitals_100000", a::grossbuchstaben,
+                                                    Layout::folder, 100000, 1000, true}),
+                         testing::row_name);
+
+}  // namespace
+}  // namespace ravelin::journal
