@@ -277,8 +277,7 @@ class Restart final : public engine::RunPorts {
                                .logbooks = logbooks,
                                .ports = *this,
                                .tree = tree,
-                               .side = engine::ShortenSide::none,
-                               .start_folder = {},
+                               .input = {},
                                .outcomes = nullptr};
         return engine::restore(ctx);
     }
