@@ -105,6 +105,10 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         Error error;
         int failed_with;
     };
+    // Whether the file system holding old_path's folder cannot hold new_path's last name
+    // (name_rules.hpp): such a rename is refused before it is tried.
+    [[nodiscard]] bool refused_by_file_system(const std::string& old_path,
+                                              const std::string& new_path);
     // The restore's last try for a file not found: it may lie under a temporary name.
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/name_rules.hpp"
 #include "host/path_shape.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/posix_paths.hpp"
@@ -82,6 +83,7 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
                               new_path.compare(0, slash + 1, folder_spelled_) == 0 &&
                               new_path.find(kSeparator, slash + 1) == std::string::npos;
     if (!known_folder && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    if (refused_by_file_system(old_path, new_path)) return err::invalid_argument;
     Error e = err::ok;
     if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash))
         e = *quick;
@@ -92,6 +94,25 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
     if (e == err::file_not_found && clash == Clash::exact)
         return rename_left_over(old_path, new_path);
     return e;
+}
+
+bool PosixFileSystem::refused_by_file_system(const std::string& old_path,
+                                             const std::string& new_path) {
+    // The name is looked at first: only a name FAT could not hold costs a look at the disk.
+    std::string_view new_view = new_path;
+    if (new_view.size() > 1 && new_view.back() == kSeparator) new_view.remove_suffix(1);
+    if (!fat_refuses(new_view.substr(new_view.rfind(kSeparator) + 1))) return false;
+    std::string_view old_view = old_path;
+    if (old_view.size() > 1 && old_view.back() == kSeparator) old_view.remove_suffix(1);
+    Resolved folder;
+    if (resolve_path(old_view.substr(0, old_view.rfind(kSeparator) + 1), Spelling::as_given,
+                     folder) != err::ok)
+        return false;  // the rename itself tells what is missing
+    const std::string folder_path = folder.full.empty() ? std::string("/") : folder.full;
+    const int held = folder_fd(folder_path);
+    if (held >= 0) return on_fat(held);
+    const Fd own(::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return own.ok() && on_fat(own.get());
 }
 
 Error PosixFileSystem::rename_left_over(const std::string& old_path, const std::string& new_path) {

@@ -16,6 +16,7 @@
 #include "host/posix_file_system.hpp"
 #include "host/temporary_name.hpp"
 #include "host/text.hpp"
+#include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
@@ -23,66 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The tools live in sbin on Debian, which is not always on the PATH of a plain user.
-constexpr const char* kPath = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
-
-bool have_command(const std::string& name) {
-    return std::system((std::string(kPath) + "command -v " + name + " >/dev/null 2>&1").c_str()) ==
-           0;
-}
-
-bool run(const std::string& command) {
-    return std::system(
-               (std::string(kPath) + "timeout 20 " + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-bool fuse_usable() {
-    const int fd = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
-    return true;
-}
-
-// Unmounts when the test ends, before the temporary folder is removed.
-class FatMount {
-  public:
-    explicit FatMount(const fs::path& folder) : image_(folder / "fat.img"), mount_(folder / "fat") {
-        { std::ofstream(image_, std::ios::binary).close(); }
-        fs::resize_file(image_, 4 * 1024 * 1024);
-        fs::create_directory(mount_);
-        if (!run("mkfs.fat '" + image_.string() + "'")) return;
-        if (!run("fusefat -o rw+ '" + image_.string() + "' '" + mount_.string() + "'")) return;
-        struct stat inside {};
-        struct stat outside {};
-        mounted_ = ::stat(mount_.c_str(), &inside) == 0 && ::stat(folder.c_str(), &outside) == 0 &&
-                   inside.st_dev != outside.st_dev;
-    }
-    ~FatMount() {
-        if (mounted_ && !run("fusermount -u '" + mount_.string() + "'"))
-            (void)run("umount '" + mount_.string() + "'");
-    }
-    FatMount(const FatMount&) = delete;
-    FatMount& operator=(const FatMount&) = delete;
-
-    [[nodiscard]] bool mounted() const { return mounted_; }
-    [[nodiscard]] const fs::path& path() const { return mount_; }
-
-  private:
-    fs::path image_;
-    fs::path mount_;
-    bool mounted_ = false;
-};
-
-// Skips the test where FUSE, the FAT tools or the mount are missing, saying which.
-std::string why_no_fat(const FatMount& fat) {
-    if (!fuse_usable()) return "/dev/fuse is missing or not usable";
-    if (!have_command("fusefat") || !have_command("mkfs.fat") || !have_command("fusermount"))
-        return "fusefat, mkfs.fat or fusermount is not installed";
-    if (!fat.mounted()) return "the FAT image could not be mounted";
-    return {};
-}
-#define RAVELIN_SKIP_WITHOUT_FAT(fat) \
-    if (const std::string why = why_no_fat(fat); !why.empty()) GTEST_SKIP() << why
+using testing::fat::FatMount;
 
 std::vector<std::string> names_in(const fs::path& folder) {
     std::vector<std::string> out;
@@ -160,6 +102,44 @@ TEST(CaseInsensitiveFileSystem, RestoreFindsAFileLeftUnderItsTemporaryName) {
         EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"abc.txt"});
         fs::remove(fat.path() / "abc.txt");
     }
+}
+
+// Names FAT cannot hold are refused before the rename: fusefat would answer 53 to such a
+// rename and lose the file. Both routes: a file of the listed folder (a run's rename) and a
+// path the host has not listed yet.
+TEST(CaseInsensitiveFileSystem, NamesFatCannotHoldAreRefusedAndTheFileStays) {
+    ravelin::testing::TempDir dir;
+    const FatMount fat(dir.path());
+    RAVELIN_SKIP_WITHOUT_FAT(fat);
+    std::ofstream(fat.path() / "brief.txt", std::ios::binary) << "Inhalt";
+    const std::string folder = dir.program_path("fat/");
+    const std::vector<std::string> refused = {
+        "frage?.txt", "stern*.txt",  "doppel:punkt.txt", "klein<.txt",
+        "gross>.txt", "strich|.txt", "zitat\".txt",      "schraeg\\strich.txt",
+        "punkt.",     "blank ",      "punkt.txt."};
+    for (const bool listed : {true, false}) {
+        PosixFileSystem fs;
+        std::vector<DirEntry> entries;
+        if (listed) ASSERT_EQ(fs.list(folder, entries), err::ok);
+        for (const std::string& name : refused) {
+            SCOPED_TRACE((listed ? "listed: " : "not listed: ") + name);
+            for (const auto clash : {FileSystem::Clash::ignoring_case, FileSystem::Clash::exact})
+                EXPECT_EQ(fs.rename(folder + "brief.txt", folder + name, clash),
+                          err::invalid_argument);
+            EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"brief.txt"});
+        }
+    }
+    std::string bytes;
+    ASSERT_EQ(PosixFileSystem().read_text(folder + "brief.txt", bytes), err::ok);
+    EXPECT_EQ(bytes, "Inhalt");
+    // What FAT holds is still renamed.
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.rename(folder + "brief.txt", folder + "brief (1) [a] ; b.txt"), err::ok);
+    EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"brief (1) [a] ; b.txt"});
+    // Elsewhere such names are the user's to choose.
+    dir.touch("frage.txt");
+    EXPECT_EQ(fs.rename(dir.program_path("frage.txt"), dir.program_path("frage?.txt")), err::ok);
+    EXPECT_TRUE(dir.exists("frage?.txt"));
 }
 
 }  // namespace
