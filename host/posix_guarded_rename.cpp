@@ -225,17 +225,23 @@ std::optional<Error> PosixFileSystem::restore_rename() {
     return err::ok;
 }
 
-// The guard against case twins. It catches another entry of the folder whose name equals the
-// new name without regard to case: one in the listing before the rename (a watched listing is
-// true up to its last reading of the watch, and a twin it still shows is checked against the
-// watch once more; an unwatched folder is read afresh right before), and, in a watched folder,
-// one made while the rename was under way: the watch is read right after the rename, and the
-// file then gets its old name back and the rename counts as refused. What stays open: in a
-// folder that cannot be watched (FUSE, network), a twin made between that fresh reading and
-// the rename itself; and a file that cannot have its old name back keeps the new one. It relies
-// on RENAME_NOREPLACE (nothing is ever replaced; without the flag a check and a plain rename
-// leave a moment), on a watch seeing every change of a local file system, and on the listing
-// being of the folder renamed in (in a session: of the folder its handle holds).
+// The guard against case twins (Clash::ignoring_case; the restore's Clash::exact needs none).
+// It catches another entry of the folder whose name equals the new name without regard to case:
+// one the listing shows before the rename (an unwatched folder is read afresh right before; a
+// watched listing is true up to its last reading of the watch, and a twin it still shows is
+// checked against the watch once more, so that one gone meanwhile does not block), and, in a
+// watched folder, one made since the watch was last read, the rename's own moment included:
+// the watch is read right after the rename, and then the file gets its old name back and the
+// rename counts as refused (58).
+// What stays open: in a folder that cannot be watched (FUSE, network), a twin made between that
+// fresh reading and the rename itself; a folder that cannot be read (no read permission) is
+// renamed in without the check; and a file that cannot have its old name back keeps the new one.
+// It relies on RENAME_NOREPLACE (nothing is ever replaced; a file system without the flag gets a
+// check and a plain rename, which leave a moment), on a watch seeing every change of a local
+// file system, on "equal without regard to case" meaning equal in Windows-1252 small letters
+// (a name without a Windows-1252 form is nobody's twin), and on the listing being of the folder
+// renamed in (in a session: of the folder its handle holds). Names the file system cannot hold
+// (FAT) are refused before it, in rename().
 PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     const std::string& folder, FolderListings::Listing* l, const std::string& old_host,
     std::string_view old_name, const std::string& new_host, std::string_view new_name, Clash clash,
