@@ -58,7 +58,7 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
     const std::string_view name = std::string_view(path).substr(slash + 1);
     if (!valid_new_name(name)) return err::invalid_argument;
     // A file that exists exactly as written is opened at once.
-    if (!session_.confined && plainly_written(path)) {
+    if (!confined() && plainly_written(path)) {
         out = Fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
         if (out.ok()) return err::ok;
         if (errno != ENOENT) return error_from_errno(errno);

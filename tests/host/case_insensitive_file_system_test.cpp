@@ -120,7 +120,9 @@ TEST(CaseInsensitiveFileSystem, NamesFatCannotHoldAreRefusedAndTheFileStays) {
     for (const bool listed : {true, false}) {
         PosixFileSystem fs;
         std::vector<DirEntry> entries;
-        if (listed) ASSERT_EQ(fs.list(folder, entries), err::ok);
+        if (listed) {
+            ASSERT_EQ(fs.list(folder, entries), err::ok);
+        }
         for (const std::string& name : refused) {
             SCOPED_TRACE((listed ? "listed: " : "not listed: ") + name);
             for (const auto clash : {FileSystem::Clash::ignoring_case, FileSystem::Clash::exact})
