@@ -10,6 +10,7 @@
 
 #include "host/dry_folder.hpp"
 #include "host/key_index.hpp"
+#include "host/name_rules.hpp"
 #include "host/path_shape.hpp"
 #include "host/posix_support.hpp"
 #include "host/temporary_name.hpp"
@@ -24,19 +25,6 @@ using dry::valid_new_name;
 namespace {
 
 constexpr std::size_t kMaxNameBytes = 255;
-
-// File systems of the FAT kind: they ignore case and cannot hold every name.
-bool fat_kind(const std::string& type) {
-    return type == "vfat" || type == "msdos" || type == "exfat" || type == "fuse.fusefat" ||
-           type == "fuse.exfat" || type == "fuseblk";
-}
-
-// A name such a file system refuses (or silently changes, which is no better).
-bool fat_refuses(std::string_view name) {
-    for (const char c : name)
-        if (std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) return true;
-    return name.back() == '.' || name.back() == ' ';
-}
 
 // Absolute, not the root, with no empty, "." or ".." names: the folder part of such a path is
 // the same folder however often it is written.

@@ -30,9 +30,10 @@ FolderListings::~FolderListings() {
 void FolderListings::drop(std::unordered_map<std::string, Listing>::iterator it) {
     ++epoch_;
     if (it->second.watched()) {
-        if (it->second.watch == own_watch_) own_watch_ = -1;
-        watch_.remove(it->second.watch);
-        folder_of_watch_.erase(it->second.watch);
+        const int watch = it->second.watch_id();
+        if (watch == own_watch_) own_watch_ = -1;
+        watch_.remove(watch);
+        folder_of_watch_.erase(watch);
     }
     listings_.erase(it);
 }
@@ -64,7 +65,7 @@ FolderListings::Listing* FolderListings::find(const std::string& folder) {
 FolderListings::Listing* FolderListings::watched(const std::string& folder) {
     const auto it = locate(folder);
     if (it == listings_.end() || !it->second.watched()) return nullptr;
-    it->second.last_use = ++use_counter_;
+    it->second.used(++use_counter_);
     return &it->second;
 }
 
@@ -72,7 +73,7 @@ FolderListings::Listing* FolderListings::get(const std::string& folder) {
     catch_up();
     const auto it = locate(folder);
     if (it != listings_.end() && it->second.watched()) {
-        it->second.last_use = ++use_counter_;
+        it->second.used(++use_counter_);
         return &it->second;
     }
     struct stat st {};
@@ -82,9 +83,8 @@ FolderListings::Listing* FolderListings::get(const std::string& folder) {
     }
     // A listing read within moments of an outside change may lack a change made in the same
     // instant: it is read again until that moment has passed.
-    if (it != listings_.end() && !it->second.racy && it->second.dev == st.st_dev &&
-        it->second.ino == st.st_ino && same_time(it->second.mtime, st.st_mtim)) {
-        it->second.last_use = ++use_counter_;
+    if (it != listings_.end() && it->second.still_as_read(st)) {
+        it->second.used(++use_counter_);
         return &it->second;
     }
     Listing* fresh = nullptr;
@@ -115,15 +115,13 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
     Listing fresh;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return fail(error_from_errno(errno));
-    fresh.dev = st.st_dev;
-    fresh.ino = st.st_ino;
-    fresh.mtime = st.st_mtim;
-    fresh.watch = watch_.add(fd.get());
+    fresh.begin_reading(st, watch_.add(fd.get()));
     posix::Dir stream(fd.get());
     DIR* const dir = stream.get();
     if (dir == nullptr) {
         const int error = errno;
-        if (fresh.watched() && folder_of_watch_.count(fresh.watch) == 0) watch_.remove(fresh.watch);
+        if (fresh.watched() && folder_of_watch_.count(fresh.watch_id()) == 0)
+            watch_.remove(fresh.watch_id());
         return fail(error_from_errno(error));
     }
     errno = 0;
@@ -132,26 +130,17 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
         if (host_name != "." && host_name != "..") {
             // The entries first; the index follows, made once at its full size.
             std::string key;
-            fresh.entries.push_back(make_entry(host_name, fd.get(), entry->d_type, key));
-            fresh.keys.push_back(std::move(key));
+            DirEntry e = make_entry(host_name, fd.get(), entry->d_type, key);
+            fresh.read_entry(std::move(e), std::move(key));
         }
         errno = 0;
     }
     const int read_error = errno;
-    const std::size_t count = fresh.entries.size();
-    fresh.live.assign(count, true);
-    fresh.next_twin.assign(count, kNoSlot);
-    fresh.folded.reserve(count);
-    for (uint32_t slot = 0; slot < count; ++slot) {
-        if (fresh.keys[slot].empty())
-            fresh.unkeyed.emplace(fresh.entries[slot].host_name, slot);
-        else
-            fresh.fold(slot);
-    }
     ++reads_;
-    fresh.dir = std::move(fd);
+    fresh.end_reading(std::move(fd));
     if (read_error != 0) {
-        if (fresh.watched() && folder_of_watch_.count(fresh.watch) == 0) watch_.remove(fresh.watch);
+        if (fresh.watched() && folder_of_watch_.count(fresh.watch_id()) == 0)
+            watch_.remove(fresh.watch_id());
         return fail(error_from_errno(read_error));
     }
     *out = keep(folder, std::move(fresh));
@@ -162,33 +151,30 @@ FolderListings::Listing* FolderListings::keep(const std::string& folder, Listing
     ++epoch_;
     const auto old = listings_.find(folder);
     if (old != listings_.end()) {
-        fresh.own_mtime = old->second.own_mtime;
-        if (old->second.watched() && old->second.watch != fresh.watch) {
-            watch_.remove(old->second.watch);
-            folder_of_watch_.erase(old->second.watch);
+        fresh.carry_own_stamp(old->second);
+        if (old->second.watched() && old->second.watch_id() != fresh.watch_id()) {
+            watch_.remove(old->second.watch_id());
+            folder_of_watch_.erase(old->second.watch_id());
         }
-        old->second.watch = -1;
+        old->second.give_up_watch();
     } else if (listings_.size() >= kMaxListings) {
         drop(std::min_element(listings_.begin(), listings_.end(), [](const auto& a, const auto& b) {
-            return a.second.last_use < b.second.last_use;
+            return a.second.last_used() < b.second.last_used();
         }));
     }
     if (fresh.watched()) {
         // One watch per folder: the same folder reached by another path loses its listing.
-        const auto other = folder_of_watch_.find(fresh.watch);
+        const auto other = folder_of_watch_.find(fresh.watch_id());
         if (other != folder_of_watch_.end() && other->second != folder) {
             listings_.erase(other->second);
             ++epoch_;
             folder_of_watch_.erase(other);
         }
-        folder_of_watch_[fresh.watch] = folder;
+        folder_of_watch_[fresh.watch_id()] = folder;
     }
-    // A time stamp the program's own last change gave the folder is not suspicious: reading
-    // again on every use during a run would make the run quadratic.
-    fresh.racy = !fresh.watched() && !same_time(fresh.mtime, fresh.own_mtime) &&
-                 changed_recently(fresh.mtime);
-    fresh.last_use = ++use_counter_;
-    fresh.reading = ++readings_;
+    fresh.judge_racy();
+    fresh.used(++use_counter_);
+    fresh.set_reading(++readings_);
     Listing& slot = listings_[folder];
     slot = std::move(fresh);
     return &slot;
@@ -214,9 +200,7 @@ bool FolderListings::current(const std::string& folder) {
     if (it == listings_.end()) return false;
     if (it->second.watched()) return true;
     struct stat st {};
-    if (stat_folder(folder, st) && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
-        same_time(it->second.mtime, st.st_mtim))
-        return true;
+    if (stat_folder(folder, st) && it->second.same_stamp(st)) return true;
     drop(it);
     return false;
 }
@@ -233,7 +217,7 @@ void FolderListings::note_change(const std::string& folder, bool was_current,
     if (removed != nullptr) l->remove(*removed);
     if (added != nullptr && !l->holds(*added)) {
         std::string key;
-        DirEntry e = make_entry(*added, l->dir.get(), DT_UNKNOWN, key);
+        DirEntry e = make_entry(*added, l->dir_fd(), DT_UNKNOWN, key);
         l->add(std::move(e), std::move(key));
     }
     // Unwatched, another program changing the folder in the same instant goes unnoticed here.
@@ -250,13 +234,13 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
                              std::string_view new_host, std::string_view new_name) {
     if (l.watched()) {
         // Its two events are the next the watch tells, unless someone else came between.
-        own_watch_ = l.watch;
+        own_watch_ = l.watch_id();
         own_cookie_ = 0;
-        own_from_.assign(l.entries[slot].host_name);
+        own_from_.assign(l.host_name(slot));
         own_to_.assign(new_host);
     }
-    const bool folder_renamed = l.entries[slot].is_folder;
-    const std::string old_folder = folder_renamed ? l.entries[slot].host_name : std::string();
+    const bool folder_renamed = l.is_folder(slot);
+    const std::string old_folder = folder_renamed ? l.host_name(slot) : std::string();
     // The key comes from the host name, as for an entry read from the folder (new_name may be
     // a stand-in for a name without a Windows-1252 form).
     const bool keyed = key_of(new_host, new_key_);
@@ -304,8 +288,7 @@ std::vector<std::string> FolderListings::matches(const std::string& folder, std:
             (void)read(folder, &l);
         if (l == nullptr) return {};
         std::vector<std::string> found;
-        for (uint32_t slot = l->first_with_key(key); slot != kNoSlot; slot = l->next_twin[slot])
-            found.push_back(l->entries[slot].host_name);
+        l->host_names_of_key(key, found);
         if (round == 1) return found;
         bool stale = !l->watched() && std::any_of(found.begin(), found.end(), [&](const auto& h) {
             if (known != nullptr && h == *known) return false;

@@ -69,7 +69,8 @@ class FolderListings {
 
     // One kept folder listing: the folder open, its entries in the order the folder listed them
     // (a gone entry leaves a dead slot), each entry's key (its Windows-1252 name in small letters)
-    // and the index that finds the entries of a key. Its data is its own and its store's.
+    // and the index that finds the entries of a key. Its data is its own: the store works on it
+    // through its operations.
     class Listing {
       public:
         [[nodiscard]] bool watched() const { return watch >= 0; }
@@ -107,10 +108,44 @@ class FolderListings {
         void remove(std::string_view host_name);
         void rename(uint32_t slot, std::string_view new_host, std::string_view new_name,
                     const std::string* new_key);
+        // The same, told by the watch: someone else added or removed an entry.
+        void add_by_others(DirEntry e, std::string key);
+        void remove_by_others(std::string_view host_name);
+        // Any event of the watch counts as a change, also one that leaves the listing as it is.
+        void count_change() { ++changes; }
+        [[nodiscard]] bool is_folder(uint32_t slot) const { return entries[slot].is_folder; }
+        // The host names of the entries with this key (small letters), in the key's order.
+        void host_names_of_key(std::string_view key, std::vector<std::string>& out) const;
+
+        // Reading: the folder's status and watch (-1: none) first, then each entry with its
+        // key, then the folder itself, which builds the index.
+        void begin_reading(const struct stat& st, int watch_id);
+        void read_entry(DirEntry e, std::string key) {
+            entries.push_back(std::move(e));
+            keys.push_back(std::move(key));
+        }
+        void end_reading(posix::Fd folder);
+        // The watch (-1: none), and giving it up to a later reading of the same folder.
+        [[nodiscard]] int watch_id() const { return watch; }
+        void give_up_watch() { watch = -1; }
+        // Whether the folder's status is the one read (unwatched: the same folder, untouched
+        // since); still_as_read also asks that the reading was not too close to a change.
+        [[nodiscard]] bool same_stamp(const struct stat& st) const;
+        [[nodiscard]] bool still_as_read(const struct stat& st) const {
+            return !racy && same_stamp(st);
+        }
+        // Kept by the store: the stamp of the program's own last change carried over from an
+        // earlier reading, whether this reading may lack a change made in the same instant, its
+        // number, and when it was last used.
+        void carry_own_stamp(const Listing& earlier) { own_mtime = earlier.own_mtime; }
+        void judge_racy();
+        void set_reading(uint64_t number) { reading = number; }
+        void used(uint64_t at) { last_use = at; }
+        [[nodiscard]] uint64_t last_used() const { return last_use; }
+        // Unwatched: takes the folder's time stamp after the program's own change.
+        void take_own_stamp();
 
       private:
-        friend class FolderListings;
-
         // The first slot of key's chain, or kNoSlot.
         [[nodiscard]] uint32_t first_with_key(std::string_view key) const {
             return folded.find(key, KeyIndex::hash(key),
@@ -120,8 +155,6 @@ class FolderListings {
         void fold(uint32_t slot);
         // Takes slot out of its key's chain (before its key changes).
         void unfold(uint32_t slot);
-        // Unwatched: takes the folder's time stamp after the program's own change.
-        void take_own_stamp();
 
         posix::Fd dir;   // the folder itself
         int watch = -1;  // the inotify watch; -1 when the folder is not watched

@@ -129,7 +129,7 @@ void FolderListings::catch_up() {
             Listing& l = *last;
             // Any event counts as a change, also one that leaves the listing as it is (a file
             // put in place of one of the same name).
-            ++l.changes;
+            l.count_change();
             ++outside_changes_;
             // The program's own changes are in the listing already; what still changes it was
             // done by someone else.
@@ -139,12 +139,10 @@ void FolderListings::catch_up() {
                 // read again, which list() does for a listing others changed.
                 std::string key;
                 DirEntry entry =
-                    make_entry(name, l.dir.get(), (e->mask & IN_ISDIR) != 0 ? DT_DIR : DT_REG, key);
-                l.add(std::move(entry), std::move(key));
-                l.changed_by_others = true;
+                    make_entry(name, l.dir_fd(), (e->mask & IN_ISDIR) != 0 ? DT_DIR : DT_REG, key);
+                l.add_by_others(std::move(entry), std::move(key));
             } else if ((e->mask & (IN_DELETE | IN_MOVED_FROM)) != 0 && l.holds(name)) {
-                l.remove(name);
-                l.changed_by_others = true;
+                l.remove_by_others(name);
             }
         }
         // A read that left room for more emptied the queue.

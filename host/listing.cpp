@@ -160,6 +160,54 @@ void FolderListings::Listing::rename(uint32_t slot, std::string_view new_host,
     take_own_stamp();
 }
 
+void FolderListings::Listing::add_by_others(DirEntry e, std::string key) {
+    add(std::move(e), std::move(key));
+    changed_by_others = true;
+}
+
+void FolderListings::Listing::remove_by_others(std::string_view host_name) {
+    remove(host_name);
+    changed_by_others = true;
+}
+
+void FolderListings::Listing::host_names_of_key(std::string_view key,
+                                                std::vector<std::string>& out) const {
+    for (uint32_t slot = first_with_key(key); slot != kNoSlot; slot = next_twin[slot])
+        out.push_back(entries[slot].host_name);
+}
+
+void FolderListings::Listing::begin_reading(const struct stat& st, int watch_id) {
+    dev = st.st_dev;
+    ino = st.st_ino;
+    mtime = st.st_mtim;
+    watch = watch_id;
+}
+
+void FolderListings::Listing::end_reading(posix::Fd folder) {
+    // The index is made once, at its full size.
+    const std::size_t count = entries.size();
+    live.assign(count, true);
+    next_twin.assign(count, kNoSlot);
+    folded.reserve(count);
+    for (uint32_t slot = 0; slot < count; ++slot) {
+        if (keys[slot].empty())
+            unkeyed.emplace(entries[slot].host_name, slot);
+        else
+            fold(slot);
+    }
+    dir = std::move(folder);
+}
+
+bool FolderListings::Listing::same_stamp(const struct stat& st) const {
+    return dev == st.st_dev && ino == st.st_ino && posix::same_time(mtime, st.st_mtim);
+}
+
+void FolderListings::Listing::judge_racy() {
+    // A time stamp the program's own last change gave the folder is not suspicious: reading
+    // again on every use during a run would make the run quadratic.
+    racy = !watched() && !posix::same_time(mtime, own_mtime) && posix::changed_recently(mtime);
+}
+
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
     thread_local std::string key;
     if (!key_of(host_name, key)) {

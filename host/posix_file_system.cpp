@@ -111,32 +111,32 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
 }
 
 Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
-    if (session_.id == 0) drop_kept();  // outside a session nothing is kept between calls
+    const CallState call(*this);  // outside a session, kept for this call only
     // A logbook entry asks for every file: a folder that exists as plainly written is answered
     // by one look at it, without taking the path apart.
     struct stat st {};
     // Asked again and again for the same folder: its host path is kept.
-    if (folder != stamp_folder_) {
+    if (folder != state_->stamp_folder) {
         const std::string_view body =
             !folder.empty() && folder.back() == kSeparator && folder.size() > 1
                 ? std::string_view(folder).substr(0, folder.size() - 1)
                 : std::string_view(folder);
-        to_utf8(body, stamp_path_);
-        stamp_folder_ = folder;
-        stamp_plain_ = plainly_written(folder);
+        to_utf8(body, state_->stamp_path);
+        state_->stamp_folder = folder;
+        state_->stamp_plain = plainly_written(folder);
     }
     // A watched folder is answered by its watch: the stamp moves on with every change the
     // watch has seen, so that it is settled at once and needs no look at the folder. Asked
     // right after a rename (a logbook entry follows each one), the watch is taken as that
     // rename's guard read it a moment ago, with no other call of the program in between.
-    const bool just_read = std::exchange(watch_just_read_, false);
+    const bool just_read = std::exchange(state_->watch_just_read, false);
     // A folder of the session's tree is answered through its handle.
-    const int held = stamp_plain_ ? folder_fd(stamp_path_) : kByPath;
+    const int held = state_->stamp_plain ? folder_fd(state_->stamp_path) : kByPath;
     if (held == kRefused) return err::path_not_found;
-    if (stamp_plain_ && listings_.size() != 0) {
+    if (state_->stamp_plain && listings_.size() != 0) {
         if (!just_read) listings_.catch_up();
-        const FolderListings::Listing* l = listings_.watched(stamp_path_);
-        if (l != nullptr && held >= 0 && !of_session(stamp_path_, l)) l = nullptr;
+        const FolderListings::Listing* l = listings_.watched(state_->stamp_path);
+        if (l != nullptr && held >= 0 && !of_session(state_->stamp_path, l)) l = nullptr;
         if (l != nullptr) {
             out = FolderStamp{};
             out.device = static_cast<uint64_t>(l->device());
@@ -149,7 +149,8 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
     }
     if (held >= 0) {
         if (::fstat(held, &st) != 0) return error_from_errno(errno);
-    } else if (!(stamp_plain_ && ::lstat(stamp_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    } else if (!(state_->stamp_plain && ::lstat(state_->stamp_path.c_str(), &st) == 0 &&
+                 S_ISDIR(st.st_mode))) {
         std::string path = folder;
         if (path.empty() || path.back() != kSeparator) path += kSeparator;
         Resolved r;

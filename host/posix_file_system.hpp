@@ -72,9 +72,10 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         dev_t dev = 0;
         ino_t ino = 0;
     };
-    // What an open session holds; empty outside one.
-    struct SessionFolders {
-        uint64_t id = 0;        // the open session's number; 0: none
+    // What is kept from one call to the next: owned by the open session (OpenSession), and
+    // gone with it; outside a session each call that keeps anything has one of its own
+    // (CallState), gone when the call returns. So nothing kept is ever dropped by hand.
+    struct SessionState {
         bool confined = false;  // a start folder was given: its tree is reached by handles only
         bool start_ok = false;  // the start folder is the one the window listed
         std::string start;      // its host path
@@ -82,8 +83,44 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         std::unordered_map<std::string, FolderHandle> handles;
         std::string last;  // the folder last asked for, and its handle
         const FolderHandle* last_handle = nullptr;
+        // The folder of the last rename as the program spelled it (ending in '/'), and its host
+        // path.
+        std::string folder_spelled;
+        std::string folder_host;
+        // The names of the rename under way in host form, and the new one in small letters.
+        std::string old_host;
+        std::string new_host;
+        std::string key;
+        std::string stamp_folder;  // the folder folder_stamp was last asked for
+        std::string stamp_path;    // its host path
+        bool stamp_plain = false;  // whether it is plainly written
+        // Set when a rename's guard has just read the watches (the next rename or folder_stamp
+        // clears it).
+        bool watch_just_read = false;
+        // The folder the restore renames in, open while its renames stay in it.
+        posix::Fd restore_dir;
+        std::string restore_folder;
+        uint64_t restore_epoch = 0;  // the listings' epoch when the folder's listing was given up
+        std::string forget_path;     // reused by session_renamed
     };
-    void close_session(uint64_t id);
+    // Outside a session, gives the call a state of its own for its length.
+    class CallState {
+      public:
+        explicit CallState(PosixFileSystem& fs) : fs_(fs), outside_(fs.state_ == nullptr) {
+            if (outside_) fs_.state_ = &own_;
+        }
+        ~CallState() {
+            if (outside_) fs_.state_ = nullptr;
+        }
+        CallState(const CallState&) = delete;
+        CallState& operator=(const CallState&) = delete;
+
+      private:
+        PosixFileSystem& fs_;
+        bool outside_;
+        SessionState own_;
+    };
+    [[nodiscard]] bool confined() const { return state_ != nullptr && state_->confined; }
     // The handle of a host folder in the session's tree; kByPath for a folder outside it (or no
     // session), kRefused (errno set) for one that cannot be reached without following a link.
     int folder_fd(const std::string& folder) override;
@@ -94,8 +131,6 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     // The program renamed name in folder: a handle of it (or below it) is given up.
     void session_renamed(const std::string& folder, std::string_view name,
                          std::string_view new_name);
-    // Forgets what is kept between calls (the session's opening and closing).
-    void drop_kept();
 
     // as_written: a plainly written path is taken as it stands, without a look at the disk.
     enum class Spelling { as_written, as_given, disk_last, disk_all };
@@ -106,6 +141,10 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         Error error;
         int failed_with;
     };
+    // Whether the file system holding old_path's folder cannot hold new_path's last name
+    // (name_rules.hpp): such a rename is refused before it is tried.
+    [[nodiscard]] bool refused_by_file_system(const std::string& old_path,
+                                              const std::string& new_path);
     // The restore's last try for a file not found: it may lie under a temporary name.
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
@@ -128,29 +167,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
 
     FolderListings own_listings_;
     FolderListings& listings_;
-    // What a session keeps from one call to the next, dropped when it closes (drop_kept);
-    // outside a session rename and folder_stamp drop it as they begin, so that every call
-    // starts afresh.
-    // The folder of the last rename as the program spelled it (ending in '/'), and its host path.
-    std::string folder_spelled_;
-    std::string folder_host_;
-    // The names of the rename under way in host form, and the new one in small letters.
-    std::string old_host_;
-    std::string new_host_;
-    std::string key_;
-    std::string stamp_folder_;  // the folder folder_stamp was last asked for
-    std::string stamp_path_;    // its host path
-    bool stamp_plain_ = false;  // whether it is plainly written
-    // Set when a rename's guard has just read the watches (the next rename or folder_stamp
-    // clears it).
-    bool watch_just_read_ = false;
-    // The folder the restore renames in, open while its renames stay in it.
-    posix::Fd restore_dir_;
-    std::string restore_folder_;
-    uint64_t restore_epoch_ = 0;  // the listings' epoch when the folder's listing was given up
-    SessionFolders session_;
-    uint64_t sessions_ = 0;
-    std::string forget_path_;  // reused by session_renamed
+    // What the open session keeps (null outside one, but for a call's own: CallState).
+    SessionState* state_ = nullptr;
 };
 
 }  // namespace ravelin::host

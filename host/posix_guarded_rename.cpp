@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/name_rules.hpp"
 #include "host/path_shape.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/posix_paths.hpp"
@@ -71,17 +72,19 @@ int rename_no_replace(int dir, const std::string& from, const std::string& to) {
 
 Error PosixFileSystem::rename(const std::string& old_path, const std::string& new_path,
                               Clash clash) {
-    if (session_.id == 0) drop_kept();  // outside a session nothing is kept between calls
-    watch_just_read_ = false;
+    const CallState call(*this);  // outside a session, kept for this call only
+    state_->watch_just_read = false;
     // Two plain names in the folder the last rename was in (whose shape was found plain then)
     // need no second look at the folder part.
     const std::size_t slash = old_path.rfind(kSeparator);
-    const bool known_folder = slash != std::string::npos && slash + 1 == folder_spelled_.size() &&
+    const bool known_folder = slash != std::string::npos &&
+                              slash + 1 == state_->folder_spelled.size() &&
                               slash + 1 < old_path.size() && slash + 1 < new_path.size() &&
-                              old_path.compare(0, slash + 1, folder_spelled_) == 0 &&
-                              new_path.compare(0, slash + 1, folder_spelled_) == 0 &&
+                              old_path.compare(0, slash + 1, state_->folder_spelled) == 0 &&
+                              new_path.compare(0, slash + 1, state_->folder_spelled) == 0 &&
                               new_path.find(kSeparator, slash + 1) == std::string::npos;
     if (!known_folder && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    if (refused_by_file_system(old_path, new_path)) return err::invalid_argument;
     Error e = err::ok;
     if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash))
         e = *quick;
@@ -92,6 +95,25 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
     if (e == err::file_not_found && clash == Clash::exact)
         return rename_left_over(old_path, new_path);
     return e;
+}
+
+bool PosixFileSystem::refused_by_file_system(const std::string& old_path,
+                                             const std::string& new_path) {
+    // The name is looked at first: only a name FAT could not hold costs a look at the disk.
+    std::string_view new_view = new_path;
+    if (new_view.size() > 1 && new_view.back() == kSeparator) new_view.remove_suffix(1);
+    if (!fat_refuses(new_view.substr(new_view.rfind(kSeparator) + 1))) return false;
+    std::string_view old_view = old_path;
+    if (old_view.size() > 1 && old_view.back() == kSeparator) old_view.remove_suffix(1);
+    Resolved folder;
+    if (resolve_path(old_view.substr(0, old_view.rfind(kSeparator) + 1), Spelling::as_given,
+                     folder) != err::ok)
+        return false;  // the rename itself tells what is missing
+    const std::string folder_path = folder.full.empty() ? std::string("/") : folder.full;
+    const int held = folder_fd(folder_path);
+    if (held >= 0) return on_fat(held);
+    const Fd own(::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return own.ok() && on_fat(own.get());
 }
 
 Error PosixFileSystem::rename_left_over(const std::string& old_path, const std::string& new_path) {
@@ -142,32 +164,32 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     if (new_name.find(kSeparator) != std::string_view::npos || old_name == "." || old_name == "..")
         return std::nullopt;
     if (!valid_new_name(new_name)) return err::invalid_argument;
-    if (old_path.compare(0, slash + 1, folder_spelled_) != 0) {
+    if (old_path.compare(0, slash + 1, state_->folder_spelled) != 0) {
         const std::string_view folder_part = std::string_view(old_path).substr(0, slash + 1);
         if (slash != 0 && !plainly_written(folder_part)) return std::nullopt;
-        folder_spelled_.assign(folder_part);
+        state_->folder_spelled.assign(folder_part);
         if (slash == 0)
-            folder_host_.assign("/");
+            state_->folder_host.assign("/");
         else
-            to_utf8(folder_part.substr(0, slash), folder_host_);
+            to_utf8(folder_part.substr(0, slash), state_->folder_host);
     }
     // Each name is converted once, into buffers kept for the next rename.
-    to_utf8(new_name, new_host_);
-    if (new_host_.size() > kMaxNameBytes) return err::invalid_argument;
-    to_utf8(old_name, old_host_);
-    if (new_host_ == old_host_) return std::nullopt;
+    to_utf8(new_name, state_->new_host);
+    if (state_->new_host.size() > kMaxNameBytes) return err::invalid_argument;
+    to_utf8(old_name, state_->old_host);
+    if (state_->new_host == state_->old_host) return std::nullopt;
     if (clash == Clash::exact) return restore_rename();
     // A watched listing is taken without reading its watch first: a twin made since the watch
     // was last read is among the events the guard reads right after the rename, which then
     // goes back. So the watch is read once per rename, not twice.
-    if (folder_fd(folder_host_) == kRefused) return std::nullopt;  // the long way tells why
-    FolderListings::Listing* l = listings_.watched(folder_host_);
-    if (l == nullptr) l = listings_.get(folder_host_);
-    l = session_listing(folder_host_, l);
-    const uint32_t slot = l != nullptr ? l->slot_of(old_host_) : FolderListings::kNoSlot;
+    if (folder_fd(state_->folder_host) == kRefused) return std::nullopt;  // the long way tells why
+    FolderListings::Listing* l = listings_.watched(state_->folder_host);
+    if (l == nullptr) l = listings_.get(state_->folder_host);
+    l = session_listing(state_->folder_host, l);
+    const uint32_t slot = l != nullptr ? l->slot_of(state_->old_host) : FolderListings::kNoSlot;
     if (slot == FolderListings::kNoSlot) return std::nullopt;
-    const Outcome o =
-        guarded_rename(folder_host_, l, old_host_, old_name, new_host_, new_name, clash, slot);
+    const Outcome o = guarded_rename(state_->folder_host, l, state_->old_host, old_name,
+                                     state_->new_host, new_name, clash, slot);
     // A file gone or a name taken on the disk is looked at again the long way.
     if (o.failed_with != 0) return std::nullopt;
     return o.error;
@@ -178,60 +200,68 @@ std::optional<Error> PosixFileSystem::restore_rename() {
     // needs neither the guard nor a listing, only the folder. A kept listing of the folder is
     // given up (a watch would only make the kernel queue two events per rename that nobody
     // reads); it is read again when next needed.
-    const int held = folder_fd(folder_host_);
+    const int held = folder_fd(state_->folder_host);
     if (held == kRefused) return std::nullopt;
     if (held >= 0) {  // the session holds the folder
-        if (rename_no_replace(held, old_host_, new_host_) != 0) return std::nullopt;
-        if (listings_.size() != 0) listings_.forget(folder_host_, old_host_);
-        session_renamed(folder_host_, old_host_, new_host_);
+        if (rename_no_replace(held, state_->old_host, state_->new_host) != 0) return std::nullopt;
+        if (listings_.size() != 0) listings_.forget(state_->folder_host, state_->old_host);
+        session_renamed(state_->folder_host, state_->old_host, state_->new_host);
         return err::ok;
     }
-    if (!restore_dir_.ok() || restore_folder_ != folder_host_) {
-        restore_dir_ = Fd(::open(folder_host_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!restore_dir_.ok()) return std::nullopt;
-        restore_folder_ = folder_host_;
-        restore_epoch_ = 0;
+    if (!state_->restore_dir.ok() || state_->restore_folder != state_->folder_host) {
+        state_->restore_dir =
+            Fd(::open(state_->folder_host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!state_->restore_dir.ok()) return std::nullopt;
+        state_->restore_folder = state_->folder_host;
+        state_->restore_epoch = 0;
     }
-    if (restore_epoch_ != listings_.epoch()) {
-        listings_.release(folder_host_);
-        restore_epoch_ = listings_.epoch();
+    if (state_->restore_epoch != listings_.epoch()) {
+        listings_.release(state_->folder_host);
+        state_->restore_epoch = listings_.epoch();
     }
     // Anything unusual (the file missing, the name taken, a case-only change where case is
     // ignored) is looked at again the long way.
-    if (rename_no_replace(restore_dir_.get(), old_host_, new_host_) != 0) return std::nullopt;
+    if (rename_no_replace(state_->restore_dir.get(), state_->old_host, state_->new_host) != 0)
+        return std::nullopt;
     // A folder's own listings and those below it go with its old name.
-    if (listings_.size() != 0) listings_.forget(folder_host_, old_host_);
+    if (listings_.size() != 0) listings_.forget(state_->folder_host, state_->old_host);
     return err::ok;
 }
 
-// The guard against case twins. It catches another entry of the folder whose name equals the
-// new name without regard to case: one in the listing before the rename (a watched listing is
-// true up to its last reading of the watch, and a twin it still shows is checked against the
-// watch once more; an unwatched folder is read afresh right before), and, in a watched folder,
-// one made while the rename was under way: the watch is read right after the rename, and the
-// file then gets its old name back and the rename counts as refused. What stays open: in a
-// folder that cannot be watched (FUSE, network), a twin made between that fresh reading and
-// the rename itself; and a file that cannot have its old name back keeps the new one. It relies
-// on RENAME_NOREPLACE (nothing is ever replaced; without the flag a check and a plain rename
-// leave a moment), on a watch seeing every change of a local file system, and on the listing
-// being of the folder renamed in (in a session: of the folder its handle holds).
+// The guard against case twins (Clash::ignoring_case; the restore's Clash::exact needs none).
+// It catches another entry of the folder whose name equals the new name without regard to case:
+// one the listing shows before the rename (an unwatched folder is read afresh right before; a
+// watched listing is true up to its last reading of the watch, and a twin it still shows is
+// checked against the watch once more, so that one gone meanwhile does not block), and, in a
+// watched folder, one made since the watch was last read, the rename's own moment included:
+// the watch is read right after the rename, and then the file gets its old name back and the
+// rename counts as refused (58).
+// What stays open: in a folder that cannot be watched (FUSE, network), a twin made between that
+// fresh reading and the rename itself; a folder that cannot be read (no read permission) is
+// renamed in without the check; and a file that cannot have its old name back keeps the new one.
+// It relies on RENAME_NOREPLACE (nothing is ever replaced; a file system without the flag gets a
+// check and a plain rename, which leave a moment), on a watch seeing every change of a local
+// file system, on "equal without regard to case" meaning equal in Windows-1252 small letters
+// (a name without a Windows-1252 form is nobody's twin), and on the listing being of the folder
+// renamed in (in a session: of the folder its handle holds). Names the file system cannot hold
+// (FAT) are refused before it, in rename().
 PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     const std::string& folder, FolderListings::Listing* l, const std::string& old_host,
     std::string_view old_name, const std::string& new_host, std::string_view new_name, Clash clash,
     uint32_t slot) {
     // Any other entry equal to the new name without regard to case blocks it. A watched
     // listing knows every entry now; an unwatched one is not trusted: the folder is read.
-    to_lower(new_name, key_);
+    to_lower(new_name, state_->key);
     if (clash == Clash::ignoring_case && l != nullptr) {
         if (!l->watched()) (void)listings_.read(folder, &l);
         // A twin may be gone by now: the watch (which may not have been read for this rename)
         // tells before the rename is refused.
-        if (l != nullptr && l->watched() && l->has_twin(key_, old_host)) {
+        if (l != nullptr && l->watched() && l->has_twin(state_->key, old_host)) {
             listings_.catch_up();
             l = listings_.get(folder);
             slot = FolderListings::kNoSlot;
         }
-        if (l != nullptr && l->has_twin(key_, old_host)) return {err::file_exists, 0};
+        if (l != nullptr && l->has_twin(state_->key, old_host)) return {err::file_exists, 0};
     }
     const int held = l != nullptr ? l->dir_fd() : folder_fd(folder);
     if (held == kRefused) return {err::ok, ENOENT};
@@ -252,11 +282,11 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     // listing (the rename's own) leave the check as it was before the rename.
     const uint64_t outside = listings_.outside_changes();
     listings_.catch_up();
-    watch_just_read_ = true;
+    state_->watch_just_read = true;
     if (listings_.outside_changes() == outside) return {err::ok, 0};
     l = listings_.find(folder);
     if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
-    if (l == nullptr || !l->has_twin(key_, new_host)) return {err::ok, 0};
+    if (l == nullptr || !l->has_twin(state_->key, new_host)) return {err::ok, 0};
     if (rename_no_replace(l->dir_fd(), new_host, old_host) != 0) {
         // It cannot have its old name back: it keeps the new one, which is then the result.
         return {err::ok, 0};

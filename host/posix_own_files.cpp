@@ -62,7 +62,7 @@ Error PosixFileSystem::make_folder(const std::string& path) {
 }
 
 Error PosixFileSystem::move(const std::string& old_path, const std::string& new_path) {
-    restore_dir_ = posix::Fd();
+    if (state_ != nullptr) state_->restore_dir = posix::Fd();  // the journal may move away
     HostPath from;
     HostPath to;
     if (const Error e = host_path(*this, old_path, /*must_exist=*/true, from); e != err::ok)

@@ -14,14 +14,21 @@ namespace ravelin::host {
 
 using posix::Fd;
 
+// The open session owns what is kept between its calls; the file system points at it while it
+// is the open one.
 class PosixFileSystem::OpenSession final : public Session {
   public:
-    OpenSession(PosixFileSystem& fs, uint64_t id) : fs_(fs), id_(id) {}
-    ~OpenSession() override { fs_.close_session(id_); }
+    explicit OpenSession(PosixFileSystem& fs) : fs_(fs) {}
+    ~OpenSession() override {
+        if (fs_.state_ != &state) return;  // another one was opened since
+        fs_.state_ = nullptr;
+        fs_.listings_.set_opener(nullptr);
+    }
+
+    SessionState state;
 
   private:
     PosixFileSystem& fs_;
-    uint64_t id_;
 };
 
 namespace {
@@ -32,23 +39,15 @@ bool same_folder(const struct stat& st, dev_t dev, ino_t ino) {
 
 }  // namespace
 
-void PosixFileSystem::drop_kept() {
-    restore_dir_ = Fd();
-    restore_folder_.clear();
-    folder_spelled_.clear();
-    folder_host_.clear();
-    stamp_folder_.clear();
-    stamp_path_.clear();
-    stamp_plain_ = false;
-    watch_just_read_ = false;
-}
-
 std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_folder) {
-    close_session(session_.id);
-    session_.id = ++sessions_;
+    // One at a time: the one before ends here (its handles are closed).
+    if (state_ != nullptr) *state_ = SessionState{};
+    auto session = std::make_unique<OpenSession>(*this);
+    SessionState& s = session->state;
+    state_ = &s;
     listings_.set_opener(this);
     if (!start_folder.empty()) {
-        session_.confined = true;
+        s.confined = true;
         std::string path = start_folder;
         if (path.back() != kSeparator) path += kSeparator;
         // The start folder may lie on a path through links the user chose, and may be a link
@@ -57,67 +56,60 @@ std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_
         // with no listing kept, only when its last name is no link.
         Resolved r;
         if (resolve_path(path, Spelling::as_given, r) == err::ok) {
-            session_.start = r.full.empty() ? std::string("/") : r.full;
-            Fd fd(::open(session_.start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            s.start = r.full.empty() ? std::string("/") : r.full;
+            Fd fd(::open(s.start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             struct stat st {};
             if (fd.ok() && ::fstat(fd.get(), &st) == 0) {
                 bool same = false;
-                if (const FolderListings::Listing* kept = listings_.find(session_.start)) {
+                if (const FolderListings::Listing* kept = listings_.find(s.start)) {
                     same = same_folder(st, kept->device(), kept->inode());
                 } else {
-                    Fd own(::open(session_.start.c_str(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                    Fd own(
+                        ::open(s.start.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
                     struct stat own_st {};
                     same = own.ok() && ::fstat(own.get(), &own_st) == 0 &&
                            same_folder(own_st, st.st_dev, st.st_ino);
                 }
                 if (same) {
-                    session_.handles.emplace(session_.start,
-                                             FolderHandle{std::move(fd), st.st_dev, st.st_ino});
-                    session_.start_ok = true;
+                    s.handles.emplace(s.start, FolderHandle{std::move(fd), st.st_dev, st.st_ino});
+                    s.start_ok = true;
                 }
             }
         } else {
             // Not even there: every call below it fails.
             std::string_view body = path;
             body.remove_suffix(1);
-            session_.start = body.empty() ? std::string("/") : to_utf8(body);
+            s.start = body.empty() ? std::string("/") : to_utf8(body);
         }
     }
-    return std::make_unique<OpenSession>(*this, session_.id);
-}
-
-void PosixFileSystem::close_session(uint64_t id) {
-    if (id == 0 || session_.id != id) return;
-    session_ = SessionFolders{};
-    listings_.set_opener(nullptr);
-    drop_kept();
+    return session;
 }
 
 int PosixFileSystem::folder_fd(const std::string& folder) {
-    if (!session_.confined) return kByPath;
-    if (session_.last_handle != nullptr && folder == session_.last)
-        return session_.last_handle->fd.get();
-    const std::string& start = session_.start;
+    if (!confined()) return kByPath;
+    SessionState& session = *state_;
+    if (session.last_handle != nullptr && folder == session.last)
+        return session.last_handle->fd.get();
+    const std::string& start = session.start;
     const bool root = start.size() == 1;
     if (folder.size() < start.size() || folder.compare(0, start.size(), start) != 0 ||
         (!root && folder.size() > start.size() && folder[start.size()] != kSeparator))
         return kByPath;
-    if (!session_.start_ok) {
+    if (!session.start_ok) {
         errno = ENOENT;
         return kRefused;
     }
-    auto it = session_.handles.find(folder);
-    if (it == session_.handles.end()) {
+    auto it = session.handles.find(folder);
+    if (it == session.handles.end()) {
         // Name by name from the start folder, each folder opened below its parent's handle.
-        it = session_.handles.find(start);
+        it = session.handles.find(start);
         std::size_t pos = root ? 0 : start.size();
         while (pos < folder.size()) {
             std::size_t next = folder.find(kSeparator, pos + 1);
             if (next == std::string::npos) next = folder.size();
             const std::string path = folder.substr(0, next);
-            auto child = session_.handles.find(path);
-            if (child == session_.handles.end()) {
+            auto child = session.handles.find(path);
+            if (child == session.handles.end()) {
                 const std::string name = folder.substr(pos + 1, next - pos - 1);
                 Fd fd(::openat(it->second.fd.get(), name.c_str(),
                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -126,16 +118,16 @@ int PosixFileSystem::folder_fd(const std::string& folder) {
                     if (errno == ELOOP) errno = ENOTDIR;  // a link where the folder was
                     return kRefused;
                 }
-                child = session_.handles
-                            .emplace(path, FolderHandle{std::move(fd), st.st_dev, st.st_ino})
-                            .first;
+                child =
+                    session.handles.emplace(path, FolderHandle{std::move(fd), st.st_dev, st.st_ino})
+                        .first;
             }
             it = child;
             pos = next;
         }
     }
-    session_.last = folder;
-    session_.last_handle = &it->second;
+    session.last = folder;
+    session.last_handle = &it->second;
     return it->second.fd.get();
 }
 
@@ -143,7 +135,7 @@ bool PosixFileSystem::of_session(const std::string& folder, const FolderListings
     const int at = folder_fd(folder);
     if (at == kByPath) return true;
     if (at == kRefused || l == nullptr) return false;
-    return l->device() == session_.last_handle->dev && l->inode() == session_.last_handle->ino;
+    return l->device() == state_->last_handle->dev && l->inode() == state_->last_handle->ino;
 }
 
 FolderListings::Listing* PosixFileSystem::session_listing(const std::string& folder,
@@ -157,29 +149,30 @@ FolderListings::Listing* PosixFileSystem::session_listing(const std::string& fol
 
 void PosixFileSystem::session_renamed(const std::string& folder, std::string_view name,
                                       std::string_view new_name) {
-    if (!session_.confined || session_.handles.size() < 2) return;
+    if (!confined() || state_->handles.size() < 2) return;
     // A change of case only leaves the same folder under a name its old spelling still finds:
     // the walk, which renames a folder after its files and then goes on below it by the path it
     // knew, keeps reaching it through the handles held.
     const auto old_cp = from_utf8(name);
     const auto new_cp = from_utf8(new_name);
     if (old_cp && new_cp && equal_ignoring_case(*old_cp, *new_cp)) return;
-    forget_path_ = posix::join(folder, name);
-    if (session_.handles.count(forget_path_) == 0) return;
+    SessionState& session = *state_;
+    session.forget_path = posix::join(folder, name);
+    if (session.handles.count(session.forget_path) == 0) return;
     // Its handles and those below it go with the old name (the start folder's stays).
-    for (auto it = session_.handles.begin(); it != session_.handles.end();) {
+    for (auto it = session.handles.begin(); it != session.handles.end();) {
         const std::string& path = it->first;
-        const bool below =
-            path.size() >= forget_path_.size() &&
-            path.compare(0, forget_path_.size(), forget_path_) == 0 &&
-            (path.size() == forget_path_.size() || path[forget_path_.size()] == kSeparator);
-        if (below && path != session_.start)
-            it = session_.handles.erase(it);
+        const bool below = path.size() >= session.forget_path.size() &&
+                           path.compare(0, session.forget_path.size(), session.forget_path) == 0 &&
+                           (path.size() == session.forget_path.size() ||
+                            path[session.forget_path.size()] == kSeparator);
+        if (below && path != session.start)
+            it = session.handles.erase(it);
         else
             ++it;
     }
-    session_.last.clear();
-    session_.last_handle = nullptr;
+    session.last.clear();
+    session.last_handle = nullptr;
 }
 
 }  // namespace ravelin::host

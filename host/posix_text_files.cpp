@@ -58,7 +58,7 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
     const std::string_view name = std::string_view(path).substr(slash + 1);
     if (!valid_new_name(name)) return err::invalid_argument;
     // A file that exists exactly as written is opened at once.
-    if (!session_.confined && plainly_written(path)) {
+    if (!confined() && plainly_written(path)) {
         out = Fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
         if (out.ok()) return err::ok;
         if (errno != ENOENT) return error_from_errno(errno);
@@ -126,13 +126,13 @@ class PosixOpenFile final : public OpenFile {
             } while (n < 0 && errno == EINTR);
             if (n <= 0) {
                 const Error e = n < 0 ? error_from_errno(errno) : err::disk_full;
-                if (done > 0) (void)::ftruncate(fd_.get(), static_cast<off_t>(size_));
+                if (done > 0) cut_back();
                 return e;
             }
             done += static_cast<std::size_t>(n);
         }
         if (done < bytes.size()) {
-            (void)::ftruncate(fd_.get(), static_cast<off_t>(size_));
+            cut_back();
             return err::disk_full;
         }
         size_ += static_cast<int64_t>(bytes.size());
@@ -152,6 +152,18 @@ class PosixOpenFile final : public OpenFile {
     }
 
   private:
+    // Takes back the part of a record a cut-short write left. Should that fail too, the part
+    // stays (the append still reports the write's error) and the size kept is the file's real
+    // one, so that a later truncate cuts from where the file really ends.
+    void cut_back() {
+        int r = 0;
+        do {
+            r = ::ftruncate(fd_.get(), static_cast<off_t>(size_));
+        } while (r != 0 && errno == EINTR);
+        struct stat st {};
+        if (r != 0 && ::fstat(fd_.get(), &st) == 0) size_ = static_cast<int64_t>(st.st_size);
+    }
+
     Fd fd_;
     int64_t size_;
 };

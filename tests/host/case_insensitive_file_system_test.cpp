@@ -16,13 +16,14 @@
 #include "host/posix_file_system.hpp"
 #include "host/temporary_name.hpp"
 #include "host/text.hpp"
+#include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
-#include "tests/host/fat_mount.hpp"
 
 namespace ravelin::host {
 namespace {
 
 namespace fs = std::filesystem;
+
 using testing::fat::FatMount;
 
 std::vector<std::string> names_in(const fs::path& folder) {
@@ -101,6 +102,46 @@ TEST(CaseInsensitiveFileSystem, RestoreFindsAFileLeftUnderItsTemporaryName) {
         EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"abc.txt"});
         fs::remove(fat.path() / "abc.txt");
     }
+}
+
+// Names FAT cannot hold are refused before the rename: fusefat would answer 53 to such a
+// rename and lose the file. Both routes: a file of the listed folder (a run's rename) and a
+// path the host has not listed yet.
+TEST(CaseInsensitiveFileSystem, NamesFatCannotHoldAreRefusedAndTheFileStays) {
+    ravelin::testing::TempDir dir;
+    const FatMount fat(dir.path());
+    RAVELIN_SKIP_WITHOUT_FAT(fat);
+    std::ofstream(fat.path() / "brief.txt", std::ios::binary) << "Inhalt";
+    const std::string folder = dir.program_path("fat/");
+    const std::vector<std::string> refused = {
+        "frage?.txt", "stern*.txt",  "doppel:punkt.txt", "klein<.txt",
+        "gross>.txt", "strich|.txt", "zitat\".txt",      "schraeg\\strich.txt",
+        "punkt.",     "blank ",      "punkt.txt."};
+    for (const bool listed : {true, false}) {
+        PosixFileSystem fs;
+        std::vector<DirEntry> entries;
+        if (listed) {
+            ASSERT_EQ(fs.list(folder, entries), err::ok);
+        }
+        for (const std::string& name : refused) {
+            SCOPED_TRACE((listed ? "listed: " : "not listed: ") + name);
+            for (const auto clash : {FileSystem::Clash::ignoring_case, FileSystem::Clash::exact})
+                EXPECT_EQ(fs.rename(folder + "brief.txt", folder + name, clash),
+                          err::invalid_argument);
+            EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"brief.txt"});
+        }
+    }
+    std::string bytes;
+    ASSERT_EQ(PosixFileSystem().read_text(folder + "brief.txt", bytes), err::ok);
+    EXPECT_EQ(bytes, "Inhalt");
+    // What FAT holds is still renamed.
+    PosixFileSystem fs;
+    EXPECT_EQ(fs.rename(folder + "brief.txt", folder + "brief (1) [a] ; b.txt"), err::ok);
+    EXPECT_EQ(names_in(fat.path()), std::vector<std::string>{"brief (1) [a] ; b.txt"});
+    // Elsewhere such names are the user's to choose.
+    dir.touch("frage.txt");
+    EXPECT_EQ(fs.rename(dir.program_path("frage.txt"), dir.program_path("frage?.txt")), err::ok);
+    EXPECT_TRUE(dir.exists("frage?.txt"));
 }
 
 }  // namespace

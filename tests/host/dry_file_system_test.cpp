@@ -21,6 +21,7 @@
 
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
+#include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
@@ -375,7 +376,7 @@ TEST(DryFileSystem, ReadOnlyFolderRefusesAsTheRealOne) {
                   real.append_text(dir.program_path("zu/neu.log"), "x"));
     }
     if (root)
-        (void)std::system(("umount '" + zu.string() + "'").c_str());
+        EXPECT_EQ(std::system(("umount '" + zu.string() + "'").c_str()), 0);
     else
         fs::permissions(zu, fs::perms::owner_write, fs::perm_options::add);
 }
@@ -384,41 +385,7 @@ TEST(DryFileSystem, ReadOnlyFolderRefusesAsTheRealOne) {
 
 namespace fat {
 
-constexpr const char* kPath = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
-
-bool run(const std::string& command) {
-    return std::system(
-               (std::string(kPath) + "timeout 20 " + command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A FAT image mounted through FUSE below a folder, unmounted when the test ends.
-class Mount {
-  public:
-    explicit Mount(const fs::path& folder) : image_(folder / "fat.img"), mount_(folder / "fat") {
-        { std::ofstream(image_, std::ios::binary).close(); }
-        fs::resize_file(image_, 4 * 1024 * 1024);
-        fs::create_directory(mount_);
-        if (!run("mkfs.fat '" + image_.string() + "'")) return;
-        if (!run("fusefat -o rw+ '" + image_.string() + "' '" + mount_.string() + "'")) return;
-        struct stat inside {};
-        struct stat outside {};
-        mounted_ = ::stat(mount_.c_str(), &inside) == 0 && ::stat(folder.c_str(), &outside) == 0 &&
-                   inside.st_dev != outside.st_dev;
-    }
-    ~Mount() {
-        if (mounted_ && !run("fusermount -u '" + mount_.string() + "'"))
-            (void)run("umount '" + mount_.string() + "'");
-    }
-    Mount(const Mount&) = delete;
-    Mount& operator=(const Mount&) = delete;
-    [[nodiscard]] bool mounted() const { return mounted_; }
-    [[nodiscard]] const fs::path& path() const { return mount_; }
-
-  private:
-    fs::path image_;
-    fs::path mount_;
-    bool mounted_ = false;
-};
+using Mount = ravelin::testing::fat::FatMount;
 
 void make_tree(const fs::path& root) {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "Ordner/datei.txt"}) {
@@ -480,10 +447,12 @@ TEST(DryFileSystem, OnFatAnswersAsTheRealOne) {
     tree_of(dry, dry_root, "", dry_after);
     EXPECT_EQ(dry_after, real_after);
 
-    // Names FAT cannot hold are refused before anything happens. (The real host is not asked
-    // here: fusefat answers 53 to such a rename and loses the file.)
-    for (const char* name : {"frage?.txt", "stern*.txt", "doppel:punkt.txt", "punkt."})
+    // Names FAT cannot hold are refused before anything happens, by both.
+    for (const char* name : {"frage?.txt", "stern*.txt", "doppel:punkt.txt", "punkt."}) {
         EXPECT_EQ(dry.rename(dry_root + "c.txt", dry_root + name), err::invalid_argument) << name;
+        EXPECT_EQ(real.rename(real_root + "c.txt", real_root + name), err::invalid_argument)
+            << name;
+    }
 }
 
 }  // namespace
