@@ -100,7 +100,7 @@ void PlanSink::entry(const FileOutcome& outcome) {
     plan_.entries.push_back(outcome);
 }
 
-Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
+Plan make_plan(const RunContext& ctx, const ListFolder& list_folder, const PlanLook& look) {
     Plan plan;
     Global g = ctx.g;
     TreeState tree = ctx.tree;
@@ -132,6 +132,7 @@ Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
     else
         plan.report = folder_run(dry_ctx);
     plan.complete = !ports.ending();
+    if (look) look(dry);
     return plan;
 }
 

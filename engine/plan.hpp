@@ -46,6 +46,12 @@ using ListFolder = std::function<host::Error(host::FileSystem& fs, const std::st
 // shows. The run sees copies of the settings and of the tree state, a journal and logbooks of
 // its own over the dry host and a view that asks nothing; of ctx.ports only keep_responsive and
 // files_done are used, so the window stays responsive and can show how far the plan is.
-[[nodiscard]] Plan make_plan(const RunContext& ctx, const ListFolder& list_folder);
+//
+// look, when given, is shown the dry host once the run over it has ended, before it is gone:
+// what the plan predicts (the folders as the run leaves them, the journal it wrote) can be read
+// there.
+using PlanLook = std::function<void(host::FileSystem& dry)>;
+[[nodiscard]] Plan make_plan(const RunContext& ctx, const ListFolder& list_folder,
+                             const PlanLook& look = {});
 
 }  // namespace ravelin::engine

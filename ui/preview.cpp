@@ -13,7 +13,7 @@ using namespace host::literals;
 using engine::FileFate;
 using engine::NotDoneReason;
 
-engine::Plan plan_of_start(Frm2& f) {
+engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
     WindowPorts ports(f);
     const engine::RunContext ctx = start_context(f, ports);
     const std::string pattern = f.filebox.pattern;
@@ -29,7 +29,7 @@ engine::Plan plan_of_start(Frm2& f) {
         out = std::move(list.entries);
         return e;
     };
-    return engine::make_plan(ctx, list_folder);
+    return engine::make_plan(ctx, list_folder, look);
 }
 
 namespace {

@@ -15,7 +15,8 @@ namespace ravelin::ui {
 
 // Makes the plan of what Start would do now, without changing anything (engine/plan.hpp): the
 // window's settings, its file list and the folder its browser shows.
-[[nodiscard]] engine::Plan plan_of_start(Frm2& f);
+// look as in engine::make_plan.
+[[nodiscard]] engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look = {});
 
 // What happens to one entry, in German (Windows-1252).
 [[nodiscard]] std::string fate_text(const engine::FileOutcome& outcome);
