@@ -15,7 +15,7 @@ using engine::NotDoneReason;
 
 engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
     WindowPorts ports(f);
-    const engine::RunContext ctx = start_context(f, ports);
+    engine::RunContext ctx = start_context(f, ports);
     const std::string pattern = f.filebox.pattern;
     const std::string hidden = f.undo_path();
     // The chain passes move the list as the browser would: the same pattern, the same order.
@@ -29,7 +29,7 @@ engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
         out = std::move(list.entries);
         return e;
     };
-    return engine::make_plan(ctx, list_folder, look);
+    return engine::make_plan(std::move(ctx), list_folder, look);
 }
 
 namespace {
@@ -96,7 +96,7 @@ Preview::Preview(const engine::Plan& plan, std::string start_folder)
     if (!start_folder_.empty() && start_folder_.back() != host::kSeparator)
         start_folder_ += host::kSeparator;
     for (std::size_t i = 0; i < plan_.entries.size(); ++i)
-        if (plan_.entries[i].fate == FileFate::not_done)
+        if (plan_.entries.fate(i) == FileFate::not_done)
             not_done_rows_.push_back(static_cast<uint32_t>(i));
 }
 
@@ -104,8 +104,8 @@ std::size_t Preview::rows() const {
     return only_not_done_ ? not_done_rows_.size() : plan_.entries.size();
 }
 
-const engine::FileOutcome& Preview::outcome(std::size_t row) const {
-    return plan_.entries[only_not_done_ ? not_done_rows_[row] : row];
+engine::FileOutcome Preview::outcome(std::size_t row) const {
+    return plan_.entries[index(row)];
 }
 
 std::string Preview::shown(const std::string& path) const {
@@ -117,14 +117,17 @@ std::string Preview::shown(const std::string& path) const {
 }
 
 std::string Preview::old_name(std::size_t row) const {
-    return shown(outcome(row).path);
+    const std::size_t i = index(row);
+    if (start_folder_.empty()) return std::string(plan_.entries.name(i));
+    return shown(host::cat(plan_.entries.folder(i), plan_.entries.name(i)));
 }
 
 std::string Preview::new_name(std::size_t row) const {
     // A last name as it is; a path (the tree's case actions change the folders too) as the old
     // one is shown.
-    const std::string& n = outcome(row).new_name;
-    return n.find(host::kSeparator) == std::string::npos ? n : shown(n);
+    const std::string_view n = plan_.entries.new_name(index(row));
+    return n.find(host::kSeparator) == std::string_view::npos ? std::string(n)
+                                                              : shown(std::string(n));
 }
 
 void Preview::set_only_not_done(bool only) {

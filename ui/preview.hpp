@@ -31,12 +31,12 @@ class Preview {
     [[nodiscard]] const engine::Plan& plan() const { return plan_; }
     // The rows shown, after the filter.
     [[nodiscard]] std::size_t rows() const;
-    [[nodiscard]] const engine::FileOutcome& outcome(std::size_t row) const;
+    [[nodiscard]] engine::FileOutcome outcome(std::size_t row) const;
     [[nodiscard]] std::string old_name(std::size_t row) const;
     [[nodiscard]] std::string new_name(std::size_t row) const;
     [[nodiscard]] std::string what(std::size_t row) const { return fate_text(outcome(row)); }
     [[nodiscard]] bool not_done(std::size_t row) const {
-        return outcome(row).fate == engine::FileFate::not_done;
+        return plan_.entries.fate(index(row)) == engine::FileFate::not_done;
     }
     [[nodiscard]] std::string counts() const { return counts_text(plan_); }
 
@@ -45,6 +45,10 @@ class Preview {
     [[nodiscard]] bool only_not_done() const { return only_not_done_; }
 
   private:
+    // The plan's row shown in a row.
+    [[nodiscard]] std::size_t index(std::size_t row) const {
+        return only_not_done_ ? not_done_rows_[row] : row;
+    }
     // A path below the start folder, or its last name.
     [[nodiscard]] std::string shown(const std::string& path) const;
 
