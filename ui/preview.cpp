@@ -80,6 +80,9 @@ std::string fate_text(const engine::FileOutcome& o) {
         case FileFate::not_done:
             break;
     }
+    // A rename the host refused because the name is there is a name taken, in plain words.
+    if (o.reason == NotDoneReason::host_error && o.error == host::err::file_exists)
+        return std::string(reason_text(NotDoneReason::name_taken));
     std::string text(reason_text(o.reason));
     if (o.reason == NotDoneReason::host_error) text += std::to_string(o.error);
     return text;

@@ -76,6 +76,10 @@ TEST(Preview, EveryReasonHasItsOwnText) {
     EXPECT_EQ(fate_text({"/a", "b", false, FileFate::renamed}), "wird umbenannt");
     EXPECT_EQ(fate_text({"/a", "b", true, FileFate::renamed}), "Ordner wird umbenannt");
     EXPECT_EQ(fate_text({"/a", "a", false, FileFate::unchanged}), "bleibt, wie er ist");
+    // The host's refusal of a name that is there reads as a name taken.
+    EXPECT_EQ(fate_text({"/a", "b", false, FileFate::not_done, NotDoneReason::host_error,
+                         host::err::file_exists}),
+              fate_text({"/a", "b", false, FileFate::not_done, NotDoneReason::name_taken}));
 }
 
 }  // namespace
