@@ -13,8 +13,39 @@ using namespace host::literals;
 using engine::FileFate;
 using engine::NotDoneReason;
 
-engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
-    WindowPorts ports(f);
+namespace {
+
+// The window's ports, with the plan's progress told to its watcher instead of the window.
+class WatchedPorts final : public engine::RunPorts {
+  public:
+    WatchedPorts(Frm2& f, PlanProgress* progress) : window_(f), progress_(progress) {}
+    bool keep_responsive() override {
+        const bool window = window_.keep_responsive();
+        return window && (progress_ == nullptr || progress_->go_on());
+    }
+    void next_busy_colour() override { window_.next_busy_colour(); }
+    void show_busy_label(bool visible) override { window_.show_busy_label(visible); }
+    host::Error show_folder(const std::string& folder) override {
+        return window_.show_folder(folder);
+    }
+    const std::vector<engine::ListedFile>& listed_files() override {
+        return window_.listed_files();
+    }
+    void reread_list() override { window_.reread_list(); }
+    void files_done(int32_t done, int32_t total) override {
+        if (progress_ != nullptr)
+            progress_->files_done(done, total);
+        else
+            window_.files_done(done, total);
+    }
+
+  private:
+    WindowPorts window_;
+    PlanProgress* progress_;
+};
+
+engine::Plan plan_with(Frm2& f, const engine::PlanLook& look, PlanProgress* progress) {
+    WatchedPorts ports(f, progress);
     engine::RunContext ctx = start_context(f, ports);
     const std::string pattern = f.filebox.pattern;
     const std::string hidden = f.undo_path();
@@ -30,6 +61,16 @@ engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
         return e;
     };
     return engine::make_plan(std::move(ctx), list_folder, look);
+}
+
+}  // namespace
+
+engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
+    return plan_with(f, look, nullptr);
+}
+
+engine::Plan plan_of_start(Frm2& f, PlanProgress& progress) {
+    return plan_with(f, {}, &progress);
 }
 
 namespace {

@@ -18,6 +18,18 @@ namespace ravelin::ui {
 // look as in engine::make_plan.
 [[nodiscard]] engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look = {});
 
+// Watches a plan being made: told how far it is (done of total entries, total -1 when not known
+// in advance, as the runs count them), and asked once per entry whether to go on. A plan
+// stopped so is incomplete (Plan::complete false).
+class PlanProgress {
+  public:
+    virtual ~PlanProgress() = default;
+    virtual void files_done(int32_t done, int32_t total) = 0;
+    [[nodiscard]] virtual bool go_on() = 0;
+};
+// The same, watched: the window's own progress line stays as it is.
+[[nodiscard]] engine::Plan plan_of_start(Frm2& f, PlanProgress& progress);
+
 // What happens to one entry, in German (Windows-1252).
 [[nodiscard]] std::string fate_text(const engine::FileOutcome& outcome);
 // "n werden umbenannt, m bleiben, k gehen nicht".
