@@ -194,10 +194,12 @@ void OutcomeList::push_back(const FileOutcome& o) {
         }
     }
     r.folder = last_folder_;
-    r.name_at = store(name);
-    r.name_size = static_cast<uint32_t>(name.size());
-    r.new_at = o.new_name == name ? r.name_at : store(o.new_name);
-    r.new_size = static_cast<uint32_t>(o.new_name.size());
+    constexpr std::size_t kMost = UINT16_MAX;
+    const std::string_view new_name = std::string_view(o.new_name).substr(0, kMost);
+    r.name_at = store(name.substr(0, kMost));
+    r.name_size = static_cast<uint16_t>(std::min(name.size(), kMost));
+    r.new_at = new_name == name ? r.name_at : store(new_name);
+    r.new_size = static_cast<uint16_t>(new_name.size());
     r.error = o.error;
     r.fate = o.fate;
     r.reason = o.reason;
@@ -219,7 +221,7 @@ uint32_t OutcomeList::store(std::string_view text) {
     return at;
 }
 
-std::string_view OutcomeList::text(uint32_t at, uint32_t size) const {
+std::string_view OutcomeList::text(uint32_t at, uint16_t size) const {
     if (size == 0) return {};
     return {blocks_[at >> kBlockBits].get() + (at & ((1U << kBlockBits) - 1)), size};
 }

@@ -61,8 +61,8 @@ class OutcomeList {
         uint32_t folder = 0;
         uint32_t name_at = 0;  // in the buffer: block << kBlockBits | offset
         uint32_t new_at = 0;
-        uint32_t name_size = 0;
-        uint32_t new_size = 0;
+        uint16_t name_size = 0;  // a name longer than 65535 bytes is kept cut there
+        uint16_t new_size = 0;
         host::Error error = host::err::ok;
         FileFate fate = FileFate::unchanged;
         NotDoneReason reason = NotDoneReason::none;
@@ -73,7 +73,7 @@ class OutcomeList {
     [[nodiscard]] const Row& row(std::size_t i) const {
         return rows_[i / kRowBlock][i % kRowBlock];
     }
-    [[nodiscard]] std::string_view text(uint32_t at, uint32_t size) const;
+    [[nodiscard]] std::string_view text(uint32_t at, uint16_t size) const;
     [[nodiscard]] uint32_t store(std::string_view text);
 
     std::vector<std::unique_ptr<Row[]>> rows_;

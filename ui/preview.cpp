@@ -46,7 +46,15 @@ class WatchedPorts final : public engine::RunPorts {
 
 engine::Plan plan_with(Frm2& f, const engine::PlanLook& look, PlanProgress* progress) {
     WatchedPorts ports(f, progress);
-    engine::RunContext ctx = start_context(f, ports);
+    // The context of Start (start_context), with the copy of the list the folder modes take
+    // made without the host's spelling of each name, which no run reads: a plan of a large
+    // folder holds that much less.
+    engine::RunContext ctx = run_context(f, ports);
+    if (f.g.auswahl != engine::auswahl_code::unterverzeichnis) {
+        ctx.input.files.reserve(f.filebox.entries.size());
+        for (const engine::ListedFile& e : f.filebox.entries)
+            ctx.input.files.push_back({e.name, {}, e.renamable, e.selected});
+    }
     const std::string pattern = f.filebox.pattern;
     const std::string hidden = f.undo_path();
     // The chain passes move the list as the browser would: the same pattern, the same order.
