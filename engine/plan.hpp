@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,13 +40,21 @@ class OutcomeList {
 
     class iterator {
       public:
+        using iterator_category = std::input_iterator_tag;
         using value_type = FileOutcome;
         using difference_type = std::ptrdiff_t;
+        using reference = FileOutcome;
+        using pointer = void;
         iterator(const OutcomeList* list, std::size_t at) : list_(list), at_(at) {}
         FileOutcome operator*() const { return (*list_)[at_]; }
         iterator& operator++() {
             ++at_;
             return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++at_;
+            return before;
         }
         bool operator==(const iterator& o) const { return at_ == o.at_; }
 
