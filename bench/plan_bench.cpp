@@ -4,9 +4,9 @@
 //   case=preview_open_100000 files=<n> ms=<t> ratio=<t/list_ms>
 // The plan is measured against listing the same folder with a fresh file system (the median of
 // the rounds of each); bytes_per_file is the growth of the peak resident size while the first
-// plan is made, beyond what the listing and the window's file list hold, per file. The preview
-// is opened on a plan of as many rows (half of them made up when the runs report no entries)
-// until its first paint.
+// plan is made, beyond what the listing and the window's file list hold, per file (the plan's
+// rows, the dry host's journal and index, the run's copy of the list). The preview is opened on
+// a plan of as many rows, one in ten not done, until its first paint.
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,6 @@
 #include "engine/plan.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/folder_run.hpp"
@@ -27,6 +28,95 @@ class FixedClock final : public host::Clock {
 
   private:
     host::LocalDateTime moment_ = host::SystemClock().now();
+};
+
+// The logbooks of a plan over the dry host: nothing reads them back, so their entries are
+// counted, not kept, and a logbook already on the disk is never read into memory. Whether a
+// logbook is there, is made and is found is the dry host's, as for any other file.
+class CountedFile final : public host::OpenFile {
+  public:
+    explicit CountedFile(int64_t size) : size_(size) {}
+    host::Error append(std::string_view bytes, int64_t* size_before) override {
+        if (size_before != nullptr) *size_before = size_;
+        size_ += static_cast<int64_t>(bytes.size());
+        return host::err::ok;
+    }
+    host::Error truncate(uint64_t size) override {
+        size_ = static_cast<int64_t>(size);
+        return host::err::ok;
+    }
+    host::Error sync() override { return host::err::ok; }
+
+  private:
+    int64_t size_;
+};
+
+class LogbookHost final : public host::FileSystem {
+  public:
+    explicit LogbookHost(host::FileSystem& dry) : dry_(dry) {}
+    host::Error list(const std::string& folder, std::vector<host::DirEntry>& out) override {
+        return dry_.list(folder, out);
+    }
+    host::Error find(const std::string& path, bool include_hidden, std::string& found) override {
+        return dry_.find(path, include_hidden, found);
+    }
+    host::Error resolve(const std::string& path, std::string& real_path) override {
+        return dry_.resolve(path, real_path);
+    }
+    host::Error rename(const std::string& old_path, const std::string& new_path,
+                       Clash clash) override {
+        return dry_.rename(old_path, new_path, clash);
+    }
+    host::Error remove(const std::string& path) override { return dry_.remove(path); }
+    host::Error set_attributes(const std::string& path, const host::Attributes& a) override {
+        return dry_.set_attributes(path, a);
+    }
+    host::Error append_text(const std::string& path, std::string_view bytes,
+                            int64_t* size_before) override {
+        bool made = false;
+        if (const host::Error e = make(path, made); e != host::err::ok) return e;
+        if (size_before != nullptr) *size_before = made ? -1 : 0;
+        (void)bytes;
+        return host::err::ok;
+    }
+    host::Error write_text(const std::string& path, std::string_view bytes) override {
+        (void)bytes;
+        return dry_.write_text(path, {});
+    }
+    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
+                            bool* created) override {
+        bool made = false;
+        if (const host::Error e = make(path, made); e != host::err::ok) return e;
+        if (created != nullptr) *created = made;
+        out = std::make_unique<CountedFile>(0);
+        return host::err::ok;
+    }
+    host::Error read_text(const std::string& path, std::string& bytes) override {
+        return dry_.read_text(path, bytes);
+    }
+    host::Error truncate(const std::string& path, uint64_t size) override {
+        (void)size;
+        std::string found;
+        return dry_.find(path, true, found);
+    }
+    host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override {
+        return dry_.folder_stamp(folder, out);
+    }
+    std::vector<std::string> volumes() override { return dry_.volumes(); }
+    host::Error make_folder(const std::string& path) override { return dry_.make_folder(path); }
+    host::Error move(const std::string& old_path, const std::string& new_path) override {
+        return dry_.move(old_path, new_path);
+    }
+
+  private:
+    // The file, made empty in the dry host when it is not there.
+    host::Error make(const std::string& path, bool& made) {
+        std::string found;
+        const host::Error e = dry_.find(path, true, found);
+        made = e == host::err::file_not_found;
+        return made ? dry_.write_text(path, {}) : e;
+    }
+    host::FileSystem& dry_;
 };
 
 // What the run needs of the window, answered over the dry host: the file list starts as the
@@ -85,6 +175,84 @@ class PlanPorts final : public RunPorts {
 
 }  // namespace
 
+void OutcomeList::push_back(const FileOutcome& o) {
+    if (size_ % kRowBlock == 0) rows_.push_back(std::make_unique<Row[]>(kRowBlock));
+    Row& r = rows_.back()[size_ % kRowBlock];
+    std::string_view path = o.path;
+    const std::size_t slash = path.rfind(host::kSeparator);
+    const std::string_view folder =
+        slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+    const std::string_view name = path.substr(folder.size());
+    if (size_ == 0 || folders_[last_folder_] != folder) {
+        const auto it = folder_index_.find(folder);
+        if (it != folder_index_.end()) {
+            last_folder_ = it->second;
+        } else {
+            folders_.emplace_back(folder);  // a deque: its strings never move
+            last_folder_ = static_cast<uint32_t>(folders_.size() - 1);
+            folder_index_.emplace(folders_.back(), last_folder_);
+        }
+    }
+    r.folder = last_folder_;
+    constexpr std::size_t kMost = UINT16_MAX;
+    const std::string_view new_name = std::string_view(o.new_name).substr(0, kMost);
+    r.name_at = store(name.substr(0, kMost));
+    r.name_size = static_cast<uint16_t>(std::min(name.size(), kMost));
+    r.new_at = new_name == name ? r.name_at : store(new_name);
+    r.new_size = static_cast<uint16_t>(new_name.size());
+    r.error = o.error;
+    r.fate = o.fate;
+    r.reason = o.reason;
+    r.is_folder = o.is_folder;
+    ++size_;
+}
+
+uint32_t OutcomeList::store(std::string_view text) {
+    constexpr std::size_t kBlock = std::size_t{1} << kBlockBits;
+    if (text.empty()) return 0;
+    text = text.substr(0, kBlock);  // no name comes near it
+    if (blocks_.empty() || block_used_ + text.size() > kBlock) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+        block_used_ = 0;
+    }
+    const auto at = static_cast<uint32_t>(((blocks_.size() - 1) << kBlockBits) | block_used_);
+    std::copy(text.begin(), text.end(), blocks_.back().get() + block_used_);
+    block_used_ += text.size();
+    return at;
+}
+
+std::string_view OutcomeList::text(uint32_t at, uint16_t size) const {
+    if (size == 0) return {};
+    return {blocks_[at >> kBlockBits].get() + (at & ((1U << kBlockBits) - 1)), size};
+}
+
+std::string_view OutcomeList::folder(std::size_t i) const {
+    return folders_[row(i).folder];
+}
+
+std::string_view OutcomeList::name(std::size_t i) const {
+    const Row& r = row(i);
+    return text(r.name_at, r.name_size);
+}
+
+std::string_view OutcomeList::new_name(std::size_t i) const {
+    const Row& r = row(i);
+    return text(r.new_at, r.new_size);
+}
+
+FileOutcome OutcomeList::operator[](std::size_t i) const {
+    const Row& r = row(i);
+    FileOutcome o;
+    o.path.reserve(folder(i).size() + r.name_size);
+    o.path.append(folder(i)).append(name(i));
+    o.new_name.assign(new_name(i));
+    o.is_folder = r.is_folder;
+    o.fate = r.fate;
+    o.reason = r.reason;
+    o.error = r.error;
+    return o;
+}
+
 void PlanSink::entry(const FileOutcome& outcome) {
     switch (outcome.fate) {
         case FileFate::renamed:
@@ -100,7 +268,12 @@ void PlanSink::entry(const FileOutcome& outcome) {
     plan_.entries.push_back(outcome);
 }
 
-Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
+Plan make_plan(const RunContext& ctx, const ListFolder& list_folder, const PlanLook& look) {
+    RunContext copy = ctx;
+    return make_plan(std::move(copy), list_folder, look);
+}
+
+Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& look) {
     Plan plan;
     Global g = ctx.g;
     TreeState tree = ctx.tree;
@@ -109,7 +282,8 @@ Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
     FixedClock clock;
     QuietView view;
     journal::UndoJournal journal(dry, g.programmpfad, messages);
-    journal::Logbooks logbooks(dry, g.programmpfad, clock, messages);
+    LogbookHost logbook_host(dry);
+    journal::Logbooks logbooks(logbook_host, g.programmpfad, clock, messages);
     PlanPorts ports(ctx.ports, g, dry, list_folder);
     PlanSink sink(plan);
     RunContext dry_ctx{
@@ -121,7 +295,7 @@ Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
         .logbooks = logbooks,
         .ports = ports,
         .tree = tree,
-        .input = ctx.input,
+        .input = std::move(ctx.input),
         .outcomes = &sink,
     };
     // As Start does: the journal of the last run goes first, so that the run begins a new one.
@@ -132,6 +306,7 @@ Plan make_plan(const RunContext& ctx, const ListFolder& list_folder) {
     else
         plan.report = folder_run(dry_ctx);
     plan.complete = !ports.ending();
+    if (look) look(dry);
     return plan;
 }
 

@@ -24,6 +24,10 @@
 
 namespace ravelin::host {
 
+namespace dry {
+class Text;
+}
+
 class DryFileSystem final : public FileSystem {
   public:
     explicit DryFileSystem(FileSystem& real);
@@ -66,7 +70,7 @@ class DryFileSystem final : public FileSystem {
     [[nodiscard]] Error lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous);
     [[nodiscard]] Folder& child(Folder& parent, uint32_t slot);
     [[nodiscard]] Error open_text(const std::string& path, bool create, Found& out, bool& made);
-    [[nodiscard]] Error content(Folder& f, uint32_t slot, std::shared_ptr<std::string>& out);
+    [[nodiscard]] Error content(Folder& f, uint32_t slot, std::shared_ptr<dry::Text>& out);
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] bool same_folder(Folder& a, Folder& b);
 

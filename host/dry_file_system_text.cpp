@@ -16,7 +16,7 @@ namespace {
 
 class DryOpenFile final : public OpenFile {
   public:
-    explicit DryOpenFile(std::shared_ptr<std::string> text) : text_(std::move(text)) {}
+    explicit DryOpenFile(std::shared_ptr<dry::Text> text) : text_(std::move(text)) {}
     Error append(std::string_view bytes, int64_t* size_before) override {
         if (size_before != nullptr) *size_before = static_cast<int64_t>(text_->size());
         text_->append(bytes);
@@ -29,7 +29,7 @@ class DryOpenFile final : public OpenFile {
     Error sync() override { return err::ok; }
 
   private:
-    std::shared_ptr<std::string> text_;
+    std::shared_ptr<dry::Text> text_;
 };
 
 }  // namespace
@@ -71,18 +71,18 @@ Error DryFileSystem::open_text(const std::string& path, bool create, Found& out,
     f.next_twin.push_back(kNone);
     std::string key;
     f.fold(out.slot, key);
-    f.texts[out.slot] = std::make_shared<std::string>();
+    f.texts[out.slot] = std::make_shared<dry::Text>();
     ++f.changes;
     made = true;
     return err::ok;
 }
 
-Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<std::string>& out) {
+Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<dry::Text>& out) {
     if (const auto it = f.texts.find(slot); it != f.texts.end()) {
         out = it->second;
         return err::ok;
     }
-    auto text = std::make_shared<std::string>();
+    auto text = std::make_shared<dry::Text>();
     if (slot < f.real_count) {
         // Read from the real file system, under the name it knows the file by.
         std::string name = f.entries[slot].name;
@@ -92,7 +92,9 @@ Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<std::stri
             if (real_entries.size() != f.real_count) return err::io_error;  // changed meanwhile
             name = real_entries[slot].name;
         }
-        if (const Error e = real_.read_text(f.real_path + name, *text); e != err::ok) return e;
+        std::string bytes;
+        if (const Error e = real_.read_text(f.real_path + name, bytes); e != err::ok) return e;
+        text->append(bytes);
     }
     f.texts[slot] = text;
     out = std::move(text);
@@ -104,7 +106,7 @@ Error DryFileSystem::append_text(const std::string& path, std::string_view bytes
     Found r;
     bool made = false;
     if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
-    std::shared_ptr<std::string> text;
+    std::shared_ptr<dry::Text> text;
     if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
     if (size_before != nullptr) *size_before = made ? -1 : static_cast<int64_t>(text->size());
     text->append(bytes);
@@ -115,7 +117,7 @@ Error DryFileSystem::write_text(const std::string& path, std::string_view bytes)
     Found r;
     bool made = false;
     if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
-    r.parent->texts[r.slot] = std::make_shared<std::string>(bytes);
+    r.parent->texts[r.slot] = std::make_shared<dry::Text>(bytes);
     return err::ok;
 }
 
@@ -126,7 +128,7 @@ Error DryFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFi
     Found r;
     bool made = false;
     if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
-    std::shared_ptr<std::string> text;
+    std::shared_ptr<dry::Text> text;
     if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
     out = std::make_unique<DryOpenFile>(std::move(text));
     if (created != nullptr) *created = made;
@@ -137,9 +139,9 @@ Error DryFileSystem::read_text(const std::string& path, std::string& bytes) {
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return e;
     if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
-    std::shared_ptr<std::string> text;
+    std::shared_ptr<dry::Text> text;
     if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    bytes = *text;
+    bytes = text->str();
     return err::ok;
 }
 
@@ -147,7 +149,7 @@ Error DryFileSystem::truncate(const std::string& path, uint64_t size) {
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return e;
     if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
-    std::shared_ptr<std::string> text;
+    std::shared_ptr<dry::Text> text;
     if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
     text->resize(static_cast<std::size_t>(size));
     return err::ok;

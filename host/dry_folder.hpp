@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/dry_file_system.hpp"
+#include "host/dry_file_system_texts.hpp"
 #include "host/key_index.hpp"
 #include "host/text.hpp"
 
@@ -51,7 +52,7 @@ struct DryFileSystem::Folder {
     KeyIndex folded;                  // small letters -> first slot of that chain
     std::size_t real_count = 0;       // slots read from the real folder
     std::unordered_map<uint32_t, std::unique_ptr<Folder>> children;
-    std::unordered_map<uint32_t, std::shared_ptr<std::string>> texts;
+    std::unordered_map<uint32_t, std::shared_ptr<dry::Text>> texts;
     bool stamp_read = false;
     uint64_t device = 0;
     uint64_t inode = 0;

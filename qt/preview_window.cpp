@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -200,6 +202,45 @@ class YieldToBusyLine final : public QObject {
     QPushButton* button_;
 };
 
+// Shows how far a plan is, once it takes longer than a moment, with "Abbrechen" (and Escape,
+// and closing it) to stop it; the main window's events go on meanwhile.
+class PlanProgressDialog final : public ui::PlanProgress {
+  public:
+    explicit PlanProgressDialog(QWidget* parent)
+        : dialog_(QStringLiteral("Die Vorschau wird erstellt …"), QStringLiteral("Abbrechen"), 0, 0,
+                  parent) {
+        dialog_.setObjectName("frmvorschau_fortschritt");
+        dialog_.setWindowTitle(QStringLiteral("Vorschau"));
+        dialog_.setWindowModality(Qt::WindowModal);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setMinimumDuration(kShowAfterMs);
+        clock_.start();
+    }
+    void files_done(int32_t done, int32_t total) override {
+        // Drawn at most every 100 ms: a plan of a large tree has many entries.
+        if (clock_.elapsed() - drawn_ < 100) return;
+        drawn_ = clock_.elapsed();
+        if (total >= 0) {
+            dialog_.setMaximum(std::max(total, 1));
+            dialog_.setValue(std::min(done, std::max(total, 1)));
+            dialog_.setLabelText(QStringLiteral("Die Vorschau wird erstellt: %1 von %2 Dateien")
+                                     .arg(done)
+                                     .arg(total));
+        } else {
+            dialog_.setLabelText(
+                QStringLiteral("Die Vorschau wird erstellt: %1 Dateien").arg(done));
+        }
+    }
+    bool go_on() override { return !dialog_.wasCanceled(); }
+
+  private:
+    static constexpr int kShowAfterMs = 300;
+    QProgressDialog dialog_;
+    QElapsedTimer clock_;
+    qint64 drawn_ = 0;
+};
+
 }  // namespace
 
 QPushButton* install_preview_button(QMainWindow* window, QPushButton* start,
@@ -238,9 +279,15 @@ QPushButton* install_preview(MainWindow& window) {
         QWidget* area = window.centralWidget();
         const bool area_enabled = area == nullptr || area->isEnabled();
         if (area != nullptr) area->setEnabled(false);
-        const engine::Plan plan = ui::plan_of_start(f);
+        engine::Plan plan;
+        {
+            PlanProgressDialog progress(&window);
+            plan = ui::plan_of_start(f, progress);
+        }
         if (area != nullptr) area->setEnabled(area_enabled);
         *making = false;
+        // Stopped, or the program is ending: there is nothing whole to show.
+        if (!plan.complete) return;
         const bool tree = f.g.auswahl == engine::auswahl_code::unterverzeichnis;
         PreviewWindow preview(plan, tree ? f.Dir1.path : std::string(), {}, &window);
         preview.exec();

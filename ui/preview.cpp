@@ -13,9 +13,48 @@ using namespace host::literals;
 using engine::FileFate;
 using engine::NotDoneReason;
 
-engine::Plan plan_of_start(Frm2& f) {
-    WindowPorts ports(f);
-    const engine::RunContext ctx = start_context(f, ports);
+namespace {
+
+// The window's ports, with the plan's progress told to its watcher instead of the window.
+class WatchedPorts final : public engine::RunPorts {
+  public:
+    WatchedPorts(Frm2& f, PlanProgress* progress) : window_(f), progress_(progress) {}
+    bool keep_responsive() override {
+        const bool window = window_.keep_responsive();
+        return window && (progress_ == nullptr || progress_->go_on());
+    }
+    void next_busy_colour() override { window_.next_busy_colour(); }
+    void show_busy_label(bool visible) override { window_.show_busy_label(visible); }
+    host::Error show_folder(const std::string& folder) override {
+        return window_.show_folder(folder);
+    }
+    const std::vector<engine::ListedFile>& listed_files() override {
+        return window_.listed_files();
+    }
+    void reread_list() override { window_.reread_list(); }
+    void files_done(int32_t done, int32_t total) override {
+        if (progress_ != nullptr)
+            progress_->files_done(done, total);
+        else
+            window_.files_done(done, total);
+    }
+
+  private:
+    WindowPorts window_;
+    PlanProgress* progress_;
+};
+
+engine::Plan plan_with(Frm2& f, const engine::PlanLook& look, PlanProgress* progress) {
+    WatchedPorts ports(f, progress);
+    // The context of Start (start_context), with the copy of the list the folder modes take
+    // made without the host's spelling of each name, which no run reads: a plan of a large
+    // folder holds that much less.
+    engine::RunContext ctx = run_context(f, ports);
+    if (f.g.auswahl != engine::auswahl_code::unterverzeichnis) {
+        ctx.input.files.reserve(f.filebox.entries.size());
+        for (const engine::ListedFile& e : f.filebox.entries)
+            ctx.input.files.push_back({e.name, {}, e.renamable, e.selected});
+    }
     const std::string pattern = f.filebox.pattern;
     const std::string hidden = f.undo_path();
     // The chain passes move the list as the browser would: the same pattern, the same order.
@@ -29,7 +68,17 @@ engine::Plan plan_of_start(Frm2& f) {
         out = std::move(list.entries);
         return e;
     };
-    return engine::make_plan(ctx, list_folder);
+    return engine::make_plan(std::move(ctx), list_folder, look);
+}
+
+}  // namespace
+
+engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
+    return plan_with(f, look, nullptr);
+}
+
+engine::Plan plan_of_start(Frm2& f, PlanProgress& progress) {
+    return plan_with(f, {}, &progress);
 }
 
 namespace {
@@ -80,6 +129,9 @@ std::string fate_text(const engine::FileOutcome& o) {
         case FileFate::not_done:
             break;
     }
+    // A rename the host refused because the name is there is a name taken, in plain words.
+    if (o.reason == NotDoneReason::host_error && o.error == host::err::file_exists)
+        return std::string(reason_text(NotDoneReason::name_taken));
     std::string text(reason_text(o.reason));
     if (o.reason == NotDoneReason::host_error) text += std::to_string(o.error);
     return text;
@@ -96,7 +148,7 @@ Preview::Preview(const engine::Plan& plan, std::string start_folder)
     if (!start_folder_.empty() && start_folder_.back() != host::kSeparator)
         start_folder_ += host::kSeparator;
     for (std::size_t i = 0; i < plan_.entries.size(); ++i)
-        if (plan_.entries[i].fate == FileFate::not_done)
+        if (plan_.entries.fate(i) == FileFate::not_done)
             not_done_rows_.push_back(static_cast<uint32_t>(i));
 }
 
@@ -104,8 +156,8 @@ std::size_t Preview::rows() const {
     return only_not_done_ ? not_done_rows_.size() : plan_.entries.size();
 }
 
-const engine::FileOutcome& Preview::outcome(std::size_t row) const {
-    return plan_.entries[only_not_done_ ? not_done_rows_[row] : row];
+engine::FileOutcome Preview::outcome(std::size_t row) const {
+    return plan_.entries[index(row)];
 }
 
 std::string Preview::shown(const std::string& path) const {
@@ -117,14 +169,17 @@ std::string Preview::shown(const std::string& path) const {
 }
 
 std::string Preview::old_name(std::size_t row) const {
-    return shown(outcome(row).path);
+    const std::size_t i = index(row);
+    if (start_folder_.empty()) return std::string(plan_.entries.name(i));
+    return shown(host::cat(plan_.entries.folder(i), plan_.entries.name(i)));
 }
 
 std::string Preview::new_name(std::size_t row) const {
     // A last name as it is; a path (the tree's case actions change the folders too) as the old
     // one is shown.
-    const std::string& n = outcome(row).new_name;
-    return n.find(host::kSeparator) == std::string::npos ? n : shown(n);
+    const std::string_view n = plan_.entries.new_name(index(row));
+    return n.find(host::kSeparator) == std::string_view::npos ? std::string(n)
+                                                              : shown(std::string(n));
 }
 
 void Preview::set_only_not_done(bool only) {

@@ -15,7 +15,20 @@ namespace ravelin::ui {
 
 // Makes the plan of what Start would do now, without changing anything (engine/plan.hpp): the
 // window's settings, its file list and the folder its browser shows.
-[[nodiscard]] engine::Plan plan_of_start(Frm2& f);
+// look as in engine::make_plan.
+[[nodiscard]] engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look = {});
+
+// Watches a plan being made: told how far it is (done of total entries, total -1 when not known
+// in advance, as the runs count them), and asked once per entry whether to go on. A plan
+// stopped so is incomplete (Plan::complete false).
+class PlanProgress {
+  public:
+    virtual ~PlanProgress() = default;
+    virtual void files_done(int32_t done, int32_t total) = 0;
+    [[nodiscard]] virtual bool go_on() = 0;
+};
+// The same, watched: the window's own progress line stays as it is.
+[[nodiscard]] engine::Plan plan_of_start(Frm2& f, PlanProgress& progress);
 
 // What happens to one entry, in German (Windows-1252).
 [[nodiscard]] std::string fate_text(const engine::FileOutcome& outcome);
@@ -30,12 +43,12 @@ class Preview {
     [[nodiscard]] const engine::Plan& plan() const { return plan_; }
     // The rows shown, after the filter.
     [[nodiscard]] std::size_t rows() const;
-    [[nodiscard]] const engine::FileOutcome& outcome(std::size_t row) const;
+    [[nodiscard]] engine::FileOutcome outcome(std::size_t row) const;
     [[nodiscard]] std::string old_name(std::size_t row) const;
     [[nodiscard]] std::string new_name(std::size_t row) const;
     [[nodiscard]] std::string what(std::size_t row) const { return fate_text(outcome(row)); }
     [[nodiscard]] bool not_done(std::size_t row) const {
-        return outcome(row).fate == engine::FileFate::not_done;
+        return plan_.entries.fate(index(row)) == engine::FileFate::not_done;
     }
     [[nodiscard]] std::string counts() const { return counts_text(plan_); }
 
@@ -44,6 +57,10 @@ class Preview {
     [[nodiscard]] bool only_not_done() const { return only_not_done_; }
 
   private:
+    // The plan's row shown in a row.
+    [[nodiscard]] std::size_t index(std::size_t row) const {
+        return only_not_done_ ? not_done_rows_[row] : row;
+    }
     // A path below the start folder, or its last name.
     [[nodiscard]] std::string shown(const std::string& path) const;
 

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/global.hpp"
@@ -248,6 +249,85 @@ TEST_F(PreviewWindowTest, OnTheMainWindowF5AndTheButtonShowThePlanAndItsStartRun
     // The window's Start ran: a.txt is renamed, b.txt stays beside its twin and is listed.
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"A.TXT", "B.TXT", "b.txt"}));
     EXPECT_EQ(window.model().listfehler.items, std::vector<std::string>{"b.txt"});
+}
+
+// The names the folder holds once a plan is carried out, and the names it lists as not done.
+std::vector<std::string> names_after(const engine::Plan& plan, std::vector<std::string> names) {
+    for (std::size_t i = 0; i < plan.entries.size(); ++i) {
+        if (plan.entries.fate(i) != FileFate::renamed) continue;
+        std::replace(names.begin(), names.end(), std::string(plan.entries.name(i)),
+                     std::string(plan.entries.new_name(i)));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> not_done(const engine::Plan& plan) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < plan.entries.size(); ++i)
+        if (plan.entries.fate(i) == FileFate::not_done) out.emplace_back(plan.entries.name(i));
+    return out;
+}
+
+// The preview's Start runs what the preview showed: the folder ends as the plan said and the
+// list of files not processed is the plan's. A name another program makes between the preview
+// and Start is met by the guard: that file stays as it is and is listed, the rest is the plan.
+TEST_F(PreviewWindowTest, ItsStartCarriesOutThePlanAndTheGuardDecidesWhatChangedSince) {
+    for (const bool intruder : {false, true}) {
+        SCOPED_TRACE(intruder ? "a name made meanwhile" : "nothing changed");
+        ravelin::testing::TempDir prog;
+        ravelin::testing::TempDir dir;
+        const std::vector<std::string> names = {"a.txt",
+                                                "b.txt",
+                                                "B.TXT",
+                                                "c.txt",
+                                                "Foto 1.jpg",
+                                                "FOTO 1.JPG",
+                                                "foto 1.JPG",
+                                                "Urlaub am Meer.jpeg",
+                                                std::string("Maß.doc"_cp),
+                                                std::string("Äpfel und Birnen.txt"_cp),
+                                                std::string("ÄPFEL UND BIRNEN.TXT"_cp)};
+        for (const std::string& n : names) dir.touch(n);
+        WindowProgram program(prog.path());
+        MainWindow& window = program.window;
+        ASSERT_EQ(ui::set_dir1_path(window.model(), dir.program_path()), host::err::ok);
+        window.global().aktion = std::string(engine::aktion_code::grossbuchstaben);
+        window.model().cmdstart.enabled = true;
+        window.show_model();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const engine::Plan plan = ui::plan_of_start(window.model());
+        ASSERT_EQ(not_done(plan).size(), 4u);
+
+        OnPreview start([&](PreviewWindow* w) {
+            if (const char* shot = std::getenv("RAVELIN_SCREENSHOT_REAL"); shot && !intruder)
+                EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(shot)));
+            if (intruder) dir.touch("C.TXT");  // another program, while the preview shows
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
+        });
+        window.findChild<QPushButton*>("cmdstart")->setFocus();
+        testing::press(Qt::Key_F5);
+        ASSERT_TRUE(start.seen());
+        if (!intruder) {
+            EXPECT_EQ(dir.names(), names_after(plan, names));
+            EXPECT_EQ(window.model().listfehler.items, not_done(plan));
+        } else {
+            std::vector<std::string> expected = names_after(plan, names);
+            expected[std::find(expected.begin(), expected.end(), "C.TXT") - expected.begin()] =
+                "c.txt";
+            expected.push_back("C.TXT");
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(dir.names(), expected);
+            // Listed where the run met it, among the plan's.
+            std::vector<std::string> listed;
+            for (std::size_t i = 0; i < plan.entries.size(); ++i)
+                if (plan.entries.fate(i) == FileFate::not_done || plan.entries.name(i) == "c.txt")
+                    listed.emplace_back(plan.entries.name(i));
+            EXPECT_EQ(window.model().listfehler.items, listed);
+        }
+    }
 }
 
 }  // namespace

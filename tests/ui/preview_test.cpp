@@ -7,6 +7,9 @@
 #include <set>
 
 #include "host/text.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "testing/tree_snapshot.hpp"
+#include "ui/browser.hpp"
 
 namespace ravelin::ui {
 namespace {
@@ -76,6 +79,56 @@ TEST(Preview, EveryReasonHasItsOwnText) {
     EXPECT_EQ(fate_text({"/a", "b", false, FileFate::renamed}), "wird umbenannt");
     EXPECT_EQ(fate_text({"/a", "b", true, FileFate::renamed}), "Ordner wird umbenannt");
     EXPECT_EQ(fate_text({"/a", "a", false, FileFate::unchanged}), "bleibt, wie er ist");
+    // The host's refusal of a name that is there reads as a name taken.
+    EXPECT_EQ(fate_text({"/a", "b", false, FileFate::not_done, NotDoneReason::host_error,
+                         host::err::file_exists}),
+              fate_text({"/a", "b", false, FileFate::not_done, NotDoneReason::name_taken}));
+}
+
+// A plan watched as it is made: how far it is goes to the watcher, not to the window's progress
+// line, and a watcher that stops it leaves an incomplete plan and nothing changed.
+class Watched final : public PlanProgress {
+  public:
+    explicit Watched(int stop_after) : stop_after_(stop_after) {}
+    void files_done(int32_t done, int32_t total) override {
+        last_done = done;
+        last_total = total;
+    }
+    bool go_on() override { return ++asked <= stop_after_; }
+    int asked = 0;
+    int32_t last_done = 0;
+    int32_t last_total = 0;
+
+  private:
+    int stop_after_;
+};
+
+class WatchedPlan : public testing::Frm2Fixture {};
+
+TEST_F(WatchedPlan, TellsHowFarItIsAndStopsWhenAsked) {
+    for (int i = 0; i < 120; ++i)
+        dir.touch((i % 3 == 0   ? ""
+                   : i % 3 == 1 ? "Eins/"
+                                : "Eins/Zwei/") +
+                  std::to_string(i) + ".txt");
+    g.aktion = std::string(engine::aktion_code::grossbuchstaben);
+    g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+    ASSERT_EQ(set_dir1_path(f, dir.program_path()), host::err::ok);
+    const auto before = testing::tree_snapshot(dir.path());
+    const std::string progress_line = f.progress.caption;
+
+    Watched all(1 << 30);
+    const engine::Plan whole = plan_of_start(f, all);
+    EXPECT_TRUE(whole.complete);
+    EXPECT_EQ(all.last_done, 120 + 2);  // every file and the two folders met
+    EXPECT_EQ(all.last_total, -1);      // the walk does not know the total in advance
+
+    Watched stopped(50);
+    const engine::Plan part = plan_of_start(f, stopped);
+    EXPECT_FALSE(part.complete);
+    EXPECT_LT(stopped.last_done, 60);
+    EXPECT_EQ(testing::tree_snapshot(dir.path()), before);
+    EXPECT_EQ(f.progress.caption, progress_line);
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+// The plan is the run, over many awkward names: for every action, in the folder mode and in the
+// tree mode (with the numbering and shortening passes), a corpus of more than 10,000 names
+// (umlauts, ß, blanks, case twins, dots, leading dots, names the journal cannot hold, numbers,
+// 255-byte names, nested folders) gives the plan every outcome of the real run made right after
+// it, in its order, the same report, the same journal bytes and the same tree afterwards.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/folder_run.hpp"
+#include "engine/plan.hpp"
+#include "engine/tree_run.hpp"
+#include "testing/frm2_fixture.hpp"
+#include "testing/named_rows.hpp"
+#include "ui/browser.hpp"
+#include "ui/preview.hpp"
+#include "ui/window_ports.hpp"
+
+namespace ravelin::engine {
+namespace {
+
+using testing::PrintTo;  // table rows print as their name
+using namespace host::literals;
+using Names = std::vector<std::string>;
+
+constexpr int kFolderFiles = 10400;
+constexpr int kTreeFiles = 10200;
+
+class Collect final : public OutcomeSink {
+  public:
+    void entry(const FileOutcome& o) override { all.push_back(o); }
+    std::vector<FileOutcome> all;
+};
+
+bool same(const FileOutcome& a, const FileOutcome& b) {
+    return a.path == b.path && a.new_name == b.new_name && a.is_folder == b.is_folder &&
+           a.fate == b.fate && a.reason == b.reason && a.error == b.error;
+}
+
+// Makes an empty file at a host path (UTF-8), its folder made first.
+void make_file(const std::filesystem::path& p) {
+    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << p;
+    ::close(fd);
+}
+
+// A stem, a number and an ending.
+std::string plain(int i) {
+    static const std::vector<std::string> kStems = {
+        "Äpfel und Birnen", "straße",       "Maß",    "foto",    "FOTO",   "Bild", "a b c",
+        " vorn leer",       "hinten leer ", "x.tar",  "Über Öl", "zahl",   "eeee", "ÄÖÜäöüß",
+        "Mixed CaSe",       "punkt.",       "..zwei", "-strich", "_unter", "000"};
+    static const std::vector<std::string> kEndings = {".txt", ".TXT",    ".jpg",  ".JPG", "",
+                                                      ".",    ".tar.gz", ". doc", ".Ä",   ".log"};
+    const std::size_t k = static_cast<std::size_t>(i);
+    return kStems[k % kStems.size()] + " " + std::to_string(i / 5) +
+           kEndings[(k / 3) % kEndings.size()];
+}
+
+// The i-th awkward name of the corpus, as the host spells it (UTF-8).
+std::string awkward(int i) {
+    const std::string number = std::to_string(i);
+    switch (i % 53) {
+        case 7:  // a leading dot
+            return "." + plain(i);
+        case 11:  // no Windows-1252 form: the journal cannot hold it
+            return "日本 " + number + ".txt";
+        case 13:  // 255 bytes, the longest name a Linux file system holds
+            return std::string(250 - number.size(), 'l') + number + ".txt";
+        case 17: {  // 255 bytes with two-byte letters
+            const std::size_t pad = (251 - number.size()) % 2;
+            std::string name = std::string(pad, 'l') + number;
+            while (name.size() + 4 < 255) name += "ä";
+            return name + ".txt";
+        }
+        case 19:  // a control character: never renamed either
+            return "tab\t" + number;
+        case 23:  // numbers only
+            return number;
+        default:
+            break;
+    }
+    // Case twins: one name in five is the one before it in capitals.
+    if (i % 5 == 1) return host::to_utf8(host::to_upper(host::from_utf8_lossy(plain(i - 1))));
+    return plain(i);
+}
+
+struct CorpusCase {
+    const char* label;
+    std::string_view aktion;
+    bool tree;
+};
+
+class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
+                                public ::testing::WithParamInterface<CorpusCase> {
+  protected:
+    void make_folder_corpus() {
+        for (int i = 0; i < kFolderFiles; ++i) make_file(dir.path() / awkward(i));
+    }
+    // Folders nested up to seven deep, twins in capitals, umlauts, a hidden one, one without a
+    // Windows-1252 form; the chain of the numbering and shortening passes holds many files.
+    void make_tree_corpus() {
+        const std::vector<std::string> kFolders = {
+            "Tief",
+            "Tief/Tiefer",
+            "Tief/Tiefer/Ganz Tief",
+            "Tief/Tiefer/Ganz Tief/Grund",
+            "Tief/Tiefer/Ganz Tief/Grund/Keller",
+            "Tief/Tiefer/Ganz Tief/Grund/Keller/Gewölbe",
+            "Tief/Tiefer/Ganz Tief/Grund/Keller/Gewölbe/Boden",
+            "Ordner",
+            "ORDNER",
+            "Ordner/unter",
+            "Ordner/unter/UNTER",
+            "Fotos 2001",
+            "Fotos 2001/Maß",
+            "straße",
+            ".versteckt",
+            "日本",
+            "a.b.c",
+            "Tief/tiefer",
+        };
+        for (const std::string& f : kFolders) std::filesystem::create_directories(dir.path() / f);
+        for (int i = 0; i < kTreeFiles; ++i) {
+            // The start folder too holds files; the chain folders hold most.
+            const std::size_t k = static_cast<std::size_t>(i) % (kFolders.size() + 4);
+            const std::string folder = k < kFolders.size() ? kFolders[k] : std::string();
+            make_file(dir.path() / folder / awkward(i));
+        }
+    }
+
+    // Every entry below a folder as the file system shows it: relative paths, folders with a
+    // trailing separator, sorted.
+    static Names tree_of(host::FileSystem& fs, const std::string& root) {
+        Names out;
+        std::vector<std::string> todo{""};
+        while (!todo.empty()) {
+            const std::string rel = todo.back();
+            todo.pop_back();
+            std::vector<host::DirEntry> entries;
+            EXPECT_EQ(fs.list(root + rel, entries), host::err::ok) << rel;
+            for (const host::DirEntry& e : entries) {
+                out.push_back(host::to_utf8(rel) + e.host_name + (e.is_folder ? "/" : ""));
+                // A folder without a Windows-1252 form is never entered: its files stay out.
+                if (e.is_folder && !e.is_link && e.renamable) todo.push_back(rel + e.name + "/");
+            }
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
+    const CorpusCase& c = GetParam();
+    g.aktion = std::string(c.aktion);
+    g.zeichen_davor = "x ";
+    g.zeichen_dahinter = "_neu";
+    g.zeichen_loesch = "e";
+    f.mnukapphinten.checked = true;
+    if (c.tree) {
+        make_tree_corpus();
+        g.auswahl = std::string(auswahl_code::unterverzeichnis);
+        ASSERT_EQ(ui::set_dir1_path(f, dir.program_path()), host::err::ok);
+    } else {
+        make_folder_corpus();
+        show_folder();
+        ASSERT_GE(f.filebox.entries.size(), static_cast<std::size_t>(kFolderFiles) - 300);
+    }
+    prog.touch("undo.log", "/alt\r\n/neu\r\n");
+    const Names before = tree_of(real, dir.program_path());
+
+    std::string planned_journal;
+    host::Error planned_journal_read = host::err::ok;
+    Names planned_tree;
+    const Plan plan = ui::plan_of_start(f, [&](host::FileSystem& dry) {
+        planned_journal_read = dry.read_text(prog.program_path("undo.log"), planned_journal);
+        planned_tree = tree_of(dry, dir.program_path());
+    });
+    ASSERT_TRUE(plan.complete);
+    EXPECT_EQ(tree_of(real, dir.program_path()), before);
+    EXPECT_EQ(prog.read("undo.log"), "/alt\r\n/neu\r\n");
+
+    // The real run, as Start makes it, with its outcomes collected.
+    Collect real_run;
+    ui::WindowPorts ports(f);
+    RunContext ctx = ui::start_context(f, ports);
+    ctx.outcomes = &real_run;
+    g.keine_warnung = 0;
+    f.journal.undo_lösch(g.undo_gefunden);
+    const RunReport report = c.tree ? tree_run(ctx) : folder_run(ctx);
+
+    EXPECT_EQ(plan.report.not_processed, report.not_processed);
+    EXPECT_EQ(plan.report.show_count, report.show_count);
+    EXPECT_EQ(plan.report.changed, report.changed);
+    EXPECT_EQ(plan.report.show_total, report.show_total);
+    EXPECT_EQ(plan.report.total, report.total);
+    EXPECT_EQ(plan.report.end_folder, report.end_folder);
+    ASSERT_EQ(plan.entries.size(), real_run.all.size());
+    int32_t renamed = 0;
+    int differences = 0;
+    for (std::size_t i = 0; i < real_run.all.size() && differences < 10; ++i) {
+        const FileOutcome& o = real_run.all[i];
+        renamed += o.fate == FileFate::renamed ? 1 : 0;
+        if (same(plan.entries[i], o)) continue;
+        ++differences;
+        ADD_FAILURE() << i << ": " << o.path << " -> " << o.new_name;
+    }
+    EXPECT_EQ(plan.renamed, renamed);
+    // Most of the corpus is met; the numbering pass ends at its first failure, in the start
+    // folder.
+    EXPECT_GE(real_run.all.size(), static_cast<std::size_t>(c.tree ? 200 : kFolderFiles - 300));
+
+    // The journal the plan wrote in memory is the one the run wrote, byte for byte; the tree
+    // the plan left in memory is the one the run left on the disk.
+    std::string journal;
+    EXPECT_EQ(real.read_text(prog.program_path("undo.log"), journal), planned_journal_read);
+    EXPECT_EQ(planned_journal.size(), journal.size());
+    EXPECT_TRUE(planned_journal == journal);
+    const Names after = tree_of(real, dir.program_path());
+    EXPECT_EQ(planned_tree.size(), after.size());
+    EXPECT_TRUE(planned_tree == after);
+}
+
+constexpr CorpusCase kCases[] = {
+    {"folder_upper", aktion_code::grossbuchstaben, false},
+    {"folder_lower", aktion_code::kleinbuchstaben, false},
+    {"folder_blanks", aktion_code::leerzeichen, false},
+    {"folder_before", aktion_code::vorsetzen, false},
+    {"folder_after", aktion_code::anhängen, false},
+    {"folder_both", aktion_code::vorhinter, false},
+    {"folder_delete_all", aktion_code::löschalles, false},
+    {"folder_delete_first", aktion_code::löscheinsvorne, false},
+    {"folder_delete_last", aktion_code::löscheinshinten, false},
+    {"folder_delete_ends", aktion_code::löschvornhinten, false},
+    {"folder_proper", aktion_code::properfunktion, false},
+    {"folder_number", aktion_code::zahlen_vorne, false},
+    {"folder_shorten", aktion_code::länge8, false},
+    {"tree_upper", aktion_code::grossbuchstaben, true},
+    {"tree_lower", aktion_code::kleinbuchstaben, true},
+    {"tree_blanks", aktion_code::leerzeichen, true},
+    {"tree_before", aktion_code::vorsetzen, true},
+    {"tree_after", aktion_code::anhängen, true},
+    {"tree_both", aktion_code::vorhinter, true},
+    {"tree_delete_all", aktion_code::löschalles, true},
+    {"tree_delete_first", aktion_code::löscheinsvorne, true},
+    {"tree_delete_last", aktion_code::löscheinshinten, true},
+    {"tree_delete_ends", aktion_code::löschvornhinten, true},
+    {"tree_proper", aktion_code::properfunktion, true},
+    {"tree_number", aktion_code::zahlen_vorne, true},
+    {"tree_shorten", aktion_code::länge8, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Actions, PlanEqualsRunOverCorpus, ::testing::ValuesIn(kCases),
+                         testing::row_name);
+
+}  // namespace
+}  // namespace ravelin::engine
