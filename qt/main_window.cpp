@@ -261,6 +261,8 @@ void MainWindow::set_working(bool working) {
     filebox_->setEnabled(!working);
     cmbendung_->setEnabled(!working);
     for (auto& [item, action] : actions_) action->setEnabled(item->enabled && !locked(action));
+    // The history takes runs back: never while a run or a restore works.
+    if (auto* history = findChild<QAction*>("mnuverlauf")) history->setEnabled(!working);
     if (working) {
         show_model();
         return;

@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
     const QRegularExpression count("^[0-3] von 3$");
 
     struct Seen {
-        bool busy = false, progress = false, preview_button = true;
+        bool busy = false, progress = false, preview_button = true, history = true;
         QString text;
     };
     const auto watch = [&](Seen& seen) {
@@ -219,6 +219,7 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
                 seen.text = progress->text();
                 // The busy line reaches under the preview's button, which steps aside.
                 seen.preview_button = window.findChild<QPushButton*>("cmdvorschau")->isVisible();
+                seen.history = window.findChild<QAction*>("mnuverlauf")->isEnabled();
             });
         });
     };
@@ -228,6 +229,8 @@ TEST_F(MainWindowTest, RunAndRestoreShowTheBusyLineAndHowManyFilesAreDone) {
     EXPECT_TRUE(run.busy);
     EXPECT_TRUE(run.progress);
     EXPECT_FALSE(run.preview_button);
+    EXPECT_FALSE(run.history) << "no run is taken back while one works";
+    EXPECT_TRUE(window.findChild<QAction*>("mnuverlauf")->isEnabled());
     EXPECT_TRUE(window.findChild<QPushButton*>("cmdvorschau")->isVisible());
     EXPECT_TRUE(count.match(run.text).hasMatch()) << run.text.toStdString();
     EXPECT_FALSE(busy->isVisible());
