@@ -3,14 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "engine/actions.hpp"
 #include "host/text.hpp"
-#include "journal/program_files.hpp"
 
 namespace ravelin::ui {
 
 using namespace host::literals;
 namespace aktion_code = engine::aktion_code;
-namespace logbuch = program_files::logbuch;
 
 namespace {
 
@@ -142,24 +141,9 @@ void mnunummervorn_Click(Frm2& f, Frminput& d) {
 }
 
 void meldung(Frm2& f, const std::string& modus) {
-    struct Zeile {
-        std::string_view modus;
-        std::string_view logbuch;
-    };
-    static constexpr Zeile kLogbuecher[] = {
-        {aktion_code::vorhinter, logbuch::vornhinten},
-        {aktion_code::löschen, logbuch::löschen},
-        {aktion_code::anhängen, logbuch::angehängt},
-        {aktion_code::vorsetzen, logbuch::davor},
-        {aktion_code::leerzeichen, logbuch::leerzeichen},
-        {aktion_code::zahlen_vorne, logbuch::zahldavor},
-        {aktion_code::länge8, logbuch::länge8},
-    };
-    for (const Zeile& z : kLogbuecher) {
-        if (modus != z.modus) continue;
-        f.g.logbuchname = std::string(z.logbuch);
-        break;
-    }
+    // A code without a warning leaves the name of the last one.
+    const std::string_view warning = engine::menu_info(modus).warning;
+    if (!warning.empty()) f.g.logbuchname = std::string(warning);
     // The warning names this spelling, unlike the logbook the subfolder run writes.
     if (f.g.auswahl == engine::auswahl_code::unterverzeichnis)
         f.g.logbuchname = "Unterverzeichnis.log";

@@ -1,5 +1,6 @@
 #include "ui/selection_menu.hpp"
 
+#include "engine/actions.hpp"
 #include "host/text.hpp"
 #include "ui/browser.hpp"
 
@@ -103,7 +104,7 @@ void mnuunterverz_Click(Frm2& f) {
     f.cmbendung.visible = false;
     haken(f, f.mnuunterverz);
     f.lblgesamt.visible = false;
-    const bool statistik = f.g.aktion == engine::aktion_code::länge8;
+    const bool statistik = engine::parse_action(f.g.aktion) == engine::Action::shorten8;
     f.lblunterverz.visible = !statistik;
     if (!statistik) f.lblunterverz.caption = "In dieser Auswahl keine Statistik !";
     for (Label* l : {&f.Label2, &f.xvony, &f.Label4, &f.Label1}) l->visible = statistik;
