@@ -25,11 +25,6 @@ void play(ui::Frm2& f, std::string_view file) {
     engine::klang(f.g, f.view, file);
 }
 
-int16_t to_int16(int value) {
-    return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
-                                                std::numeric_limits<int16_t>::max()));
-}
-
 void place_window(ui::Frm2& f) {
     engine::Global& g = f.g;
     if (g.fensterposition == "zentrieren") {
@@ -141,8 +136,8 @@ void cmdzurück_Click(ui::Frm2& f) {
         g.fensterposition = "zentrieren";
     } else if (f.mnualtpos.checked) {
         g.fensterposition = "alte Position";
-        g.fenster_links = to_int16(f.place.left);
-        g.fenster_oben = to_int16(f.place.top);
+        g.fenster_links = as_int16(f.place.left);
+        g.fenster_oben = as_int16(f.place.top);
     }
     g.startordner = g.ordnerpfad;
     g.warn_an = f.mnuwarn.checked ? 0 : 1;

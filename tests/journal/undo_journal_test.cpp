@@ -33,11 +33,6 @@ const std::string kNotAll =
 
 class UndoJournal : public testing::Frm2Fixture {
   protected:
-    void start(std::string_view aktion) {
-        g.aktion = std::string(aktion);
-        show_folder();
-        ui::cmdstart_Click(f);
-    }
     void record(const std::string& alt, const std::string& neu) {
         ASSERT_TRUE(f.journal.undo_schreiben(g.ordnerpfad + alt, g.ordnerpfad + neu));
     }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "testing/frm2_fixture.hpp"
-#include "ui/start.hpp"
 #include "testing/named_rows.hpp"
+#include "ui/start.hpp"
 
 namespace ravelin::ui {
 namespace {

@@ -33,9 +33,7 @@ class WindowRestore : public testing::Frm2Fixture {
   protected:
     void run_capitals(const Names& names) {
         for (const auto& n : names) dir.touch(n, n);
-        g.aktion = std::string(engine::aktion_code::grossbuchstaben);
-        show_folder();
-        ui::cmdstart_Click(f);
+        start(engine::aktion_code::grossbuchstaben);
     }
 
     // A restore killed after its first records: those files are back, the journal still whole.
@@ -292,9 +290,7 @@ TEST_F(WindowRestore, StartedAgainOnFatAfterAKilledRestoreListsNothing) {
     for (const std::string& n : names) std::ofstream(fat.path() / n, std::ios::binary) << n;
     g.ordnerpfad = dir.program_path("fat/");
     f.filebox.path = g.ordnerpfad;
-    g.aktion = std::string(aktion_code::grossbuchstaben);
-    show_folder();
-    ui::cmdstart_Click(f);
+    start(aktion_code::grossbuchstaben);
     ASSERT_EQ(dir.names("fat").front(), "BRIEF 1.TXT");
     kill_restore_after(f, 2);
     ui::mnuundo_Click(f);

@@ -31,11 +31,6 @@ Names sorted(Names v) {
 
 class FolderRun : public testing::Frm2Fixture {
   protected:
-    void start(std::string_view aktion) {
-        g.aktion = std::string(aktion);
-        show_folder();
-        ui::cmdstart_Click(f);
-    }
     std::string journal() const { return prog.read("undo.log"); }
 };
 

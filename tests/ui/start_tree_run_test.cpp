@@ -42,11 +42,9 @@ class SubfolderRun : public testing::Frm2Fixture {
     SubfolderRun() { g.auswahl = std::string(auswahl_code::unterverzeichnis); }
 
     // Points the browser at a folder below the test folder and presses Start.
-    void start(std::string_view aktion, const std::string& ordner) {
-        g.aktion = std::string(aktion);
-        ASSERT_EQ(ui::set_dir1_path(w, dir.program_path(ordner)), host::err::ok);
+    void start(std::string_view aktion, const std::string& folder) {
         rec.renames.clear();
-        ui::cmdstart_Click(w);
+        start_tree(aktion, folder, w);
     }
 
     // Every file and folder below a folder of the test folder, folders ending in '/', sorted.
