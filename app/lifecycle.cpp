@@ -98,8 +98,8 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     if (engine::on(g.logbuch_an)) {
         for (const std::string_view name : program_files::logbuch::all) {
             if (found_in_program_folder(f, name, false, found)) continue;
-            g.logbuchname = std::string(name);
-            f.logbooks.log_neu(g.logbuchname);
+            const std::string logbuchname(name);
+            f.logbooks.log_neu(logbuchname);
         }
     }
     f.lblunterverz.visible = false;

@@ -117,15 +117,14 @@ void alter_ordner(RunContext& ctx) {
             MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
     };
     host::Error e = host::err::ok;
-    const std::string found = ctx.journal.find(e);
+    const std::string undo_gefunden = ctx.journal.find(e);
     if (e != host::err::ok) return hint();
-    g.undo_gefunden = found;
 
     std::string longest;
-    if (host::to_upper(g.undo_gefunden) == program_files::undo_journal_upper) {
+    if (host::to_upper(undo_gefunden) == program_files::undo_journal_upper) {
         std::vector<journal::Record> records;
         host::Error read_error = host::err::ok;
-        if (ctx.journal.read(g.undo_gefunden, records, read_error) != host::err::ok) return hint();
+        if (ctx.journal.read(undo_gefunden, records, read_error) != host::err::ok) return hint();
         ctx.view.process_events();
         for (const journal::Record& r : records) {
             // Among equally long new paths the first one wins.

@@ -85,16 +85,6 @@ struct Global {
 
     // The folder the browser shows, ending in the separator: where a run starts.
     std::string ordnerpfad;
-    // The text of the start-up's notice.
-    std::string hilfstext;
-    // The logbook the logbook menu shows (a run keeps its own in its state).
-    std::string logbuchname;
-
-    // Working variables of the restore and the window. A run's own live in its RunState.
-    std::string undopfad_alt;
-    std::string undopfad_neu;
-    std::string undo_gefunden;
-    int32_t anzahl_ausgewaehlt = 0;
 };
 
 class View;

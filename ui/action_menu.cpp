@@ -143,16 +143,16 @@ void mnunummervorn_Click(Frm2& f, Frminput& d) {
 void meldung(Frm2& f, const std::string& modus) {
     // A code without a warning leaves the name of the last one.
     const std::string_view warning = engine::menu_info(modus).warning;
-    if (!warning.empty()) f.g.logbuchname = std::string(warning);
+    if (!warning.empty()) f.logbuchname = std::string(warning);
     // The warning names this spelling, unlike the logbook the subfolder run writes.
     if (f.g.auswahl == engine::auswahl_code::unterverzeichnis)
-        f.g.logbuchname = "Unterverzeichnis.log";
+        f.logbuchname = "Unterverzeichnis.log";
 
     const std::string text =
         host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!"_cp, "\r",
                   "Wenden Sie sie nicht auf Programm- und Systemdateien an!"_cp, "\r",
                   "Alle gemachten Veränderungen werden gespeichert in:"_cp, "\r",
-                  std::string(21, ' '), f.g.logbuchname);
+                  std::string(21, ' '), f.logbuchname);
     (void)f.view.message_box(text, engine::MsgButtons::ok, engine::MsgIcon::critical, "Warnung !");
     f.g.keine_warnung = 0;
 }

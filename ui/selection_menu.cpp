@@ -85,7 +85,7 @@ void mnumanuell_Click(Frm2& f) {
     f.g.auswahl = std::string(auswahl_code::manuell);
     f.lblauswahl.caption = "Manuell";
     muster(f, "*.*");
-    f.g.anzahl_ausgewaehlt = 0;
+    f.anzahl_ausgewaehlt = 0;
     f.lblgesamt.caption = "0";
     for (auto& e : f.filebox.entries) e.selected = false;
 }

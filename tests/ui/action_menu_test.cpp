@@ -92,7 +92,7 @@ class Items : public ActionMenu, public ::testing::WithParamInterface<ItemCase> 
 TEST_P(Items, SetTheActionWarnAndShowTheirTexts) {
     const ItemCase& c = GetParam();
     g.warn_an = 1;
-    g.logbuchname = "vorher.log";
+    f.logbuchname = "vorher.log";
     if (!c.logbuch.empty()) view.expect_message(warnung(c.logbuch));
     bool start_while_shown = false;
     std::size_t warnings_before_dialog = 0;
@@ -114,9 +114,9 @@ TEST_P(Items, SetTheActionWarnAndShowTheirTexts) {
         EXPECT_EQ(view.messages[0].icon, engine::MsgIcon::critical);
         EXPECT_EQ(view.messages[0].buttons, engine::MsgButtons::ok);
         EXPECT_EQ(view.messages[0].title, "Warnung !");
-        EXPECT_EQ(g.logbuchname, c.logbuch);
+        EXPECT_EQ(f.logbuchname, c.logbuch);
     } else {
-        EXPECT_EQ(g.logbuchname, "vorher.log");
+        EXPECT_EQ(f.logbuchname, "vorher.log");
     }
     if (!c.dialog) {
         EXPECT_TRUE(view.forms_shown.empty());
@@ -226,11 +226,11 @@ class Meldung : public ActionMenu, public ::testing::WithParamInterface<MeldungC
 TEST_P(Meldung, NamesTheLogbookAndClearsTheSilencer) {
     const MeldungCase& c = GetParam();
     g.auswahl = std::string(c.auswahl);
-    g.logbuchname = "normal.log";
+    f.logbuchname = "normal.log";
     g.keine_warnung = 1;
     view.expect_message(warnung(c.logbuch));
     meldung(f, std::string(c.modus));
-    EXPECT_EQ(g.logbuchname, c.logbuch);
+    EXPECT_EQ(f.logbuchname, c.logbuch);
     EXPECT_EQ(g.keine_warnung, 0);
 }
 
