@@ -50,7 +50,7 @@ void apply_warnings(ui::Frm2& f) {
     f.mnuwarn.checked = true;
     if (!engine::on(g.startmeldung_an)) return;
     (void)f.view.message_box(
-        ui::sicherheitshinweis("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp),
+        ui::safety_notice("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp),
         MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
     const MsgResult antwort = f.view.message_box(
         std::string(

@@ -19,7 +19,7 @@ namespace err = host::err;
 constexpr std::string_view kCrLf = "\r\n";
 
 // The device part of a message: the same four texts for reading and writing.
-std::string_view device_text(Error e, std::string_view sonst) {
+std::string_view device_text(Error e, std::string_view otherwise) {
     switch (e) {
         case err::disk_full:
             return "Datenträger voll!"_cp;
@@ -30,7 +30,7 @@ std::string_view device_text(Error e, std::string_view sonst) {
         case err::path_not_found:
             return "Pfad nicht gefunden"_cp;
         default:
-            return sonst;
+            return otherwise;
     }
 }
 

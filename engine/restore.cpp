@@ -146,8 +146,8 @@ RestoreReport restore(RunContext& ctx) {
     // The records are read first and restored from the last to the first: a later rename
     // may have taken a name that an earlier one gave up.
     std::vector<journal::Record> records;
-    host::Error lesefehler = host::err::ok;
-    e = ctx.journal.read(st.undo_gefunden, records, lesefehler);
+    host::Error read_error = host::err::ok;
+    e = ctx.journal.read(st.undo_gefunden, records, read_error);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
 
     ListedNames listed(ctx.fs);
@@ -190,7 +190,7 @@ RestoreReport restore(RunContext& ctx) {
         // This file stays as it is; every other record is still restored.
         report.not_restored.push_back(st.undopfad_alt);
     }
-    if (lesefehler != host::err::ok) return abort_restore(ctx, std::move(report), lesefehler);
+    if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
     ctx.ports.reread_list();
     e = ctx.journal.remove(st.undo_gefunden);

@@ -15,13 +15,13 @@ namespace aktion_code = engine::aktion_code;
 namespace {
 
 constexpr int kMaxChars = 5;
-constexpr int kMaxStartzahl = 3;
-constexpr int kAnfuehrungszeichen = 34;
+constexpr int kMaxStartNumber = 3;
+constexpr int kDoubleQuote = 34;
 
 // The double quote, and the separator of the host's paths: a typed separator would make a name
 // a path.
 bool refused(int KeyAscii) {
-    return KeyAscii == kAnfuehrungszeichen || KeyAscii == host::kSeparator;
+    return KeyAscii == kDoubleQuote || KeyAscii == host::kSeparator;
 }
 
 // Only blanks count as blanks here, as in every trimmed input of the program.
@@ -55,14 +55,14 @@ void choose(Frminput& d, OptionButton& opt) {
         o->value = o == &opt;
 }
 
-void show_upper(Frminput& d, bool sichtbar) {
-    d.lbloben.visible = sichtbar;
-    d.txtoben.visible = sichtbar;
+void show_upper(Frminput& d, bool visible) {
+    d.lbloben.visible = visible;
+    d.txtoben.visible = visible;
 }
 
-void show_lower(Frminput& d, bool sichtbar) {
-    d.lblunten.visible = sichtbar;
-    d.txtunten.visible = sichtbar;
+void show_lower(Frminput& d, bool visible) {
+    d.lblunten.visible = visible;
+    d.txtunten.visible = visible;
 }
 
 bool deleting(const Frm2& f) {
@@ -112,15 +112,15 @@ void accept_delete(Frm2& f, Frminput& d) {
             f.cmdstart.enabled = false;
             return;
         }
-        const std::string vorne =
+        const std::string front =
             g.anzahl_vorne > 0 ? host::cat(std::to_string(g.anzahl_vorne), " Zeichen vorne weg"_cp)
             : g.anzahl_hinten > 0 ? host::cat("jede(s) '"_cp, g.zeichen_davor, "' vorne weg;"_cp)
                                   : host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp);
-        const std::string hinten =
+        const std::string back =
             g.anzahl_hinten > 0
                 ? host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp)
                 : host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp);
-        show_example(f, host::cat(vorne, "\r", hinten));
+        show_example(f, host::cat(front, "\r", back));
         return;
     }
     if (d.optalles.value) {
@@ -199,7 +199,7 @@ void Form_Activate(Frm2& f, Frminput& d) {
             show_upper(d, true);
             show_lower(d, false);
             focus(d, d.txtoben);
-            d.txtoben.max_length = kMaxStartzahl;
+            d.txtoben.max_length = kMaxStartNumber;
             d.lbloben.caption = "Startzahl:"_cp;
             break;
         case engine::InputDialog::delete_choice:
@@ -293,37 +293,37 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
     switch (engine::menu_info(g.aktion).dialog) {
         case engine::InputDialog::front: {
             g.zeichen_davor = d.txtoben.text;
-            const std::string vorne = trimmed(g.zeichen_davor);
-            if (!vorne.empty()) {
+            const std::string front = trimmed(g.zeichen_davor);
+            if (!front.empty()) {
                 f.cmdstart.enabled = true;
-                show_example(f, host::cat(vorne, "DATEINAME"));
+                show_example(f, host::cat(front, "DATEINAME"));
             }
             break;
         }
         case engine::InputDialog::back: {
             g.zeichen_dahinter = d.txtunten.text;
-            const std::string hinten = trimmed(g.zeichen_dahinter);
-            if (!hinten.empty()) {
+            const std::string back = trimmed(g.zeichen_dahinter);
+            if (!back.empty()) {
                 f.cmdstart.enabled = true;
-                show_example(f, host::cat("DATEINAME", hinten));
+                show_example(f, host::cat("DATEINAME", back));
             }
             break;
         }
         case engine::InputDialog::front_and_back: {
             g.zeichen_davor = d.txtoben.text;
             g.zeichen_dahinter = d.txtunten.text;
-            const std::string vorne = trimmed(g.zeichen_davor);
-            const std::string hinten = trimmed(g.zeichen_dahinter);
-            if (!vorne.empty() && !hinten.empty()) {
+            const std::string front = trimmed(g.zeichen_davor);
+            const std::string back = trimmed(g.zeichen_dahinter);
+            if (!front.empty() && !back.empty()) {
                 f.cmdstart.enabled = true;
-                show_example(f, host::cat(vorne, "DATEINAME", hinten));
+                show_example(f, host::cat(front, "DATEINAME", back));
             }
             break;
         }
         case engine::InputDialog::start_number: {
-            const std::string zahl = trimmed(d.txtoben.text);
-            if (!zahl.empty()) {
-                g.startzahl = number_value(zahl);
+            const std::string number = trimmed(d.txtoben.text);
+            if (!number.empty()) {
+                g.startzahl = number_value(number);
                 show_example(
                     f, host::cat(std::to_string(static_cast<long long>(g.startzahl)), "DATEINAME"));
             } else {

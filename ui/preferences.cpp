@@ -35,8 +35,8 @@ void mnualtpos_Click(Frm2& f) {
     f.place.top = f.g.altpos_oben;
 }
 
-std::string sicherheitshinweis(std::string_view erste_zeile) {
-    return host::cat(erste_zeile, "\r"_cp, "Alle Veränderungen an den Dateinamen\r"_cp,
+std::string safety_notice(std::string_view first_line) {
+    return host::cat(first_line, "\r"_cp, "Alle Veränderungen an den Dateinamen\r"_cp,
                      "-außer Groß- und Kleinschreibung-\r"_cp,
                      "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
                      "manipuliert werden."_cp);
@@ -48,7 +48,7 @@ void mnuwarn_Click(Frm2& f) {
     f.g.warn_an = f.mnuwarn.checked ? 0 : 1;
     if (f.g.warn_an == 0) {
         (void)f.view.message_box(
-            sicherheitshinweis("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"_cp),
+            safety_notice("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"_cp),
             MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
         return;
     }

@@ -10,7 +10,7 @@ namespace ravelin::ui {
 
 // The notice shown when the warnings are switched off, and at start-up while they are: its
 // first line, then what the user risks.
-[[nodiscard]] std::string sicherheitshinweis(std::string_view erste_zeile);
+[[nodiscard]] std::string safety_notice(std::string_view first_line);
 
 void mnuzentrieren_Click(Frm2& f);
 void mnualtpos_Click(Frm2& f);

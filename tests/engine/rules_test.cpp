@@ -164,8 +164,8 @@ TEST_P(ApplyRule, GivesTheNewNameOrTheOutcome) {
     EXPECT_EQ(result.treffer, row.treffer);
 }
 
-constexpr auto kVorne = ShortenSide::vorne;
-constexpr auto kHinten = ShortenSide::hinten;
+constexpr auto kVorne = ShortenSide::front;
+constexpr auto kHinten = ShortenSide::back;
 constexpr auto kSkip = Outcome::skip;
 constexpr auto kFailure = Outcome::failure;
 constexpr auto kUnknown = Outcome::unknown;
@@ -367,14 +367,14 @@ TEST(ActionParams, TakesTheDialogsParametersAndTheGivenSide) {
     g.anzahl_vorne = 2;
     g.anzahl_hinten = 3;
     g.startzahl = 7;
-    const ActionParams p = action_params(g, ShortenSide::hinten);
+    const ActionParams p = action_params(g, ShortenSide::back);
     EXPECT_EQ(p.zeichen_davor, "Kopie");
     EXPECT_EQ(p.zeichen_dahinter, "_alt");
     EXPECT_EQ(p.zeichen_loesch, "x");
     EXPECT_EQ(p.anzahl_vorne, 2);
     EXPECT_EQ(p.anzahl_hinten, 3);
     EXPECT_EQ(p.startzahl, 7);
-    EXPECT_EQ(p.side, ShortenSide::hinten);
+    EXPECT_EQ(p.side, ShortenSide::back);
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST_F(SubfolderRun, TreeWithoutFilesNumbersNothingWhateverAnEarlierRunFound) {
     g.startzahl = 1;
     start(aktion_code::zahlen_vorne, "T");  // finds T
     make({"U/leer/"});
-    w.tree.tiefe = 99;
+    w.tree.depth = 99;
     start(aktion_code::zahlen_vorne, "U");
     EXPECT_EQ(w.tree.tiefster_ordner, "");
     EXPECT_EQ(tree("U"), Names{"leer/"});
