@@ -88,8 +88,8 @@ void filebox_MouseDown(Frm2& f, int button) {
 void cmbendung_Change(Frm2& f) {
     ComboBox& c = f.cmbendung;
     if (c.items.size() >= 19) return;
-    const bool merkbar = c.text == "*.html" || c.text.size() == 5;
-    if (merkbar && c.text.starts_with("*.") &&
+    const bool memorable = c.text == "*.html" || c.text.size() == 5;
+    if (memorable && c.text.starts_with("*.") &&
         std::find(c.items.begin(), c.items.end(), c.text) == c.items.end())
         c.add_item(c.text);
     apply_pattern(f, c.text);

@@ -11,7 +11,7 @@ using engine::MsgIcon;
 namespace {
 
 // Toggles a check mark and the flag that goes with it.
-void umschalten(MenuItem& item, uint8_t& flag) {
+void toggle(MenuItem& item, uint8_t& flag) {
     item.checked = !item.checked;
     flag = item.checked ? 1 : 0;
 }
@@ -57,11 +57,11 @@ void mnuwarn_Click(Frm2& f) {
 }
 
 void mnulogbuch_Click(Frm2& f) {
-    umschalten(f.mnulogbuch, f.g.logbuch_an);
+    toggle(f.mnulogbuch, f.g.logbuch_an);
 }
 
 void mnuklang_Click(Frm2& f) {
-    umschalten(f.mnuklang, f.g.klang_an);
+    toggle(f.mnuklang, f.g.klang_an);
 }
 
 void mnuinfo_Click(Frm2& f) {
