@@ -76,17 +76,17 @@ TEST_F(Startkontrolle, NoticeCarriesItsCaptionsAndLongText) {
     EXPECT_EQ(stop.txthinweis.text, kLongNotice);
 }
 
-TEST_F(Startkontrolle, WithoutMarkerWritesOneAndGoesOn) {
-    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
-    EXPECT_TRUE(view.forms_shown.empty());
-    EXPECT_EQ(prog.names(), Names{"gestartet.ktr"});
-    EXPECT_EQ(prog.read("gestartet.ktr"), kRunning);
-    EXPECT_EQ(view.quit_calls, 0);
-}
+struct NormalStartCase {
+    const char* label;
+    // Killed, crashed, switched off: the marker stays, but no copy holds it any more.
+    bool marker_left_behind;
+};
 
-// Killed, crashed, switched off: the marker stays, but no copy holds it any more.
-TEST_F(Startkontrolle, AMarkerLeftBehindByACopyThatNoLongerRunsIsANormalStart) {
-    prog.touch("gestartet.ktr", kOldMarker);
+class NormalStart : public Startkontrolle, public ::testing::WithParamInterface<NormalStartCase> {};
+
+// Without a marker held by a running copy the guard writes its own and goes on.
+TEST_P(NormalStart, WritesTheMarkerAndGoesOn) {
+    if (GetParam().marker_left_behind) prog.touch("gestartet.ktr", kOldMarker);
     EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
     EXPECT_TRUE(view.forms_shown.empty());
     EXPECT_TRUE(view.messages.empty());
@@ -94,6 +94,11 @@ TEST_F(Startkontrolle, AMarkerLeftBehindByACopyThatNoLongerRunsIsANormalStart) {
     EXPECT_EQ(prog.read("gestartet.ktr"), kRunning);
     EXPECT_EQ(view.quit_calls, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, NormalStart,
+                         ::testing::Values(NormalStartCase{"without_marker", false},
+                                           NormalStartCase{"marker_left_behind", true}),
+                         testing::row_name);
 
 TEST_F(Startkontrolle, TheStartedCopyHoldsItsMarkerUntilItEnds) {
     const std::string marker = (prog.path() / "gestartet.ktr").string();
