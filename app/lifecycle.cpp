@@ -30,9 +30,7 @@ void place_window(ui::Frm2& f) {
     if (g.fensterposition == "zentrieren") {
         f.mnuzentrieren.checked = true;
         f.mnualtpos.checked = false;
-        const engine::ScreenSize screen = f.view.screen_size();
-        f.place.left = screen.width / 2 - f.place.width / 2;
-        f.place.top = screen.height / 2 - f.place.height / 2;
+        ui::center_on_screen(f);
         return;
     }
     f.mnualtpos.checked = true;

@@ -18,10 +18,14 @@ void toggle(MenuItem& item, uint8_t& flag) {
 
 }  // namespace
 
-void mnuzentrieren_Click(Frm2& f) {
+void center_on_screen(Frm2& f) {
     const engine::ScreenSize screen = f.view.screen_size();
     f.place.left = screen.width / 2 - f.place.width / 2;
     f.place.top = screen.height / 2 - f.place.height / 2;
+}
+
+void mnuzentrieren_Click(Frm2& f) {
+    center_on_screen(f);
     f.g.fensterposition = "zentrieren";
     f.mnualtpos.checked = false;
     f.mnuzentrieren.checked = true;
