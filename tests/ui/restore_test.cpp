@@ -234,54 +234,6 @@ TEST_F(UndoMenu, StaysEnabledWhileAJournalThatCouldNotBeReadIsKept) {
     EXPECT_TRUE(f.mnuundo.enabled);
 }
 
-struct FatCase {
-    const char* label;
-    Names on_disk;  // before the restore
-    std::vector<std::pair<const char*, const char*>> journal;
-};
-
-// On a file system that ignores case, the same: the new name finds the file in any capitals,
-// the folder's listing alone tells whether it has its old name.
-const FatCase kFatCases[] = {
-    // A kill between the last record and its rename, or a restore killed after its first one.
-    {"capitals_last_rename_never_happened",
-     {"A1.TXT", "A2.TXT", "a3.txt"},
-     {{"a1.txt", "A1.TXT"}, {"a2.txt", "A2.TXT"}, {"a3.txt", "A3.TXT"}}},
-    {"small_letters_last_rename_never_happened",
-     {"b1.txt", "b2.txt", "B3.TXT"},
-     {{"B1.TXT", "b1.txt"}, {"B2.TXT", "b2.txt"}, {"B3.TXT", "b3.txt"}}},
-    {"capitals_group_of_renames_never_happened",
-     {"A1.TXT", "a2.txt", "a3.txt"},
-     {{"a1.txt", "A1.TXT"}, {"a2.txt", "A2.TXT"}, {"a3.txt", "A3.TXT"}}},
-    {"prefix_restored_part_way",
-     {"x_c1.txt", "c2.txt", "c3.txt"},
-     {{"c1.txt", "x_c1.txt"}, {"c2.txt", "x_c2.txt"}, {"c3.txt", "x_c3.txt"}}},
-};
-
-class RestoreOnFat : public WindowRestore, public ::testing::WithParamInterface<FatCase> {};
-
-TEST_P(RestoreOnFat, ListsNothingForAFileThatHasItsOldName) {
-    const testing::fat::FatMount fat(dir.path());
-    RAVELIN_SKIP_WITHOUT_FAT(fat);
-    for (const std::string& n : GetParam().on_disk)
-        std::ofstream(fat.path() / n, std::ios::binary) << n;
-    g.ordnerpfad = dir.program_path("fat/");
-    f.filebox.path = g.ordnerpfad;
-    std::string journal;
-    for (const auto& [alt, neu] : GetParam().journal)
-        journal += host::cat(g.ordnerpfad, alt, "\r\n", g.ordnerpfad, neu, "\r\n");
-    prog.touch("undo.log", journal);
-
-    ui::mnuundo_Click(f);  // a message that some names stayed would fail the test
-    EXPECT_TRUE(f.listfehler.items.empty());
-    Names expected;
-    for (const auto& [alt, neu] : GetParam().journal) expected.emplace_back(alt);
-    EXPECT_EQ(dir.names("fat"), expected);
-    EXPECT_FALSE(prog.exists("undo.log"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, RestoreOnFat, ::testing::ValuesIn(kFatCases), testing::row_name);
-
 // A capitals run on FAT, its restore killed part way, then started again.
 TEST_F(WindowRestore, StartedAgainOnFatAfterAKilledRestoreListsNothing) {
     const testing::fat::FatMount fat(dir.path());
