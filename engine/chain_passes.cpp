@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::size_t kMaxChain = 10;
 
-void with_separator(std::string& pfad) {
-    if (pfad.empty() || pfad.back() != host::kSeparator) pfad += host::kSeparator;
+void with_separator(std::string& path) {
+    if (path.empty() || path.back() != host::kSeparator) path += host::kSeparator;
 }
 
 // The chain: the browser's folder, then each folder below it on the way to tiefster_ordner.
@@ -29,18 +29,18 @@ void with_separator(std::string& pfad) {
 int build_chain(RunContext& ctx) {
     TreeState& t = ctx.tree;
     t.kettenordner.fill({});
-    const std::string& tief = t.tiefster_ordner;
+    const std::string& deepest = t.tiefster_ordner;
     std::string start = ctx.input.start_folder;
     with_separator(start);
-    if (tief.empty() || !tief.starts_with(start)) return 0;
+    if (deepest.empty() || !deepest.starts_with(start)) return 0;
     int count = 0;
     const auto add = [&](std::size_t length) {
-        if (count < static_cast<int>(kMaxChain)) t.kettenordner[count] = tief.substr(0, length);
+        if (count < static_cast<int>(kMaxChain)) t.kettenordner[count] = deepest.substr(0, length);
         ++count;
     };
     add(start.size());
-    for (std::size_t i = start.size(); i < tief.size(); ++i)
-        if (tief[i] == host::kSeparator) add(i + 1);
+    for (std::size_t i = start.size(); i < deepest.size(); ++i)
+        if (deepest[i] == host::kSeparator) add(i + 1);
     return count;
 }
 
