@@ -22,7 +22,7 @@ using engine::MsgResult;
 namespace {
 
 void play(ui::Frm2& f, std::string_view file) {
-    engine::klang(f.g, f.view, file);
+    engine::play_own_sound(f.g, f.view, file);
 }
 
 void place_window(ui::Frm2& f) {

@@ -63,7 +63,7 @@ void with_dialog(Frm2& f, Frminput& d, std::string_view code, MenuItem& item,
     warn(f);
     check_main(f, item);
     show_action(f, status, example, start);
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
 }
 
 void choose_shortening(Frm2& f, MenuItem& item, std::string_view status, std::string_view example) {

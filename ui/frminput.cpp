@@ -166,7 +166,7 @@ void Form_Load(Frm2& f, Frminput& d) {
 
 void Form_Activate(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
-    engine::klang(g, f.view, "activate.wav");
+    engine::play_own_sound(g, f.view, "activate.wav");
     center_on(f.place, d.place);
     d.frame1.visible = false;
     d.bild.visible = true;
@@ -288,7 +288,7 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
     g.anzahl_vorne = 0;
     g.anzahl_hinten = 0;
-    engine::klang(g, f.view, "ok.wav");
+    engine::play_own_sound(g, f.view, "ok.wav");
 
     switch (engine::menu_info(g.aktion).dialog) {
         case engine::InputDialog::front: {
@@ -353,7 +353,7 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
     d.visible = false;
 }
 
-void frminput_zeigen(Frm2& f, Frminput& d) {
+void show_frminput(Frm2& f, Frminput& d) {
     if (!d.loaded) {
         Form_Load(f, d);
         d.loaded = true;

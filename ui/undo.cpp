@@ -34,7 +34,7 @@ void show_existing_folder(Frm2& f) {
 
 void mnuundo_Click(Frm2& f) {
     engine::Global& g = f.g;
-    engine::klang(g, f.view, "undo.wav");
+    engine::play_own_sound(g, f.view, "undo.wav");
     f.listfehler.items.clear();
     f.lblfarbe.visible = true;
 
@@ -69,7 +69,7 @@ void mnuundo_Click(Frm2& f) {
     // The run before becomes the newest; while one is left, it can be taken back.
     f.mnuundo.enabled = history_after_restore(f);
     f.lblfarbe.visible = false;
-    engine::klang(g, f.view, "undo.wav");
+    engine::play_own_sound(g, f.view, "undo.wav");
     if (!report.not_restored.empty())
         (void)f.view.message_box(
             std::string(

@@ -289,7 +289,7 @@ TEST_P(Activate, LaysTheDialogOutByTheAction) {
     const ModeCase& c = GetParam();
     g.aktion = std::string(c.aktion);
     f.lblinfo.caption = "001DATEINAME";
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     EXPECT_TRUE(d.visible);
     EXPECT_EQ(f.lblinfo.caption, "");
     EXPECT_EQ(d.lbloben.visible, c.upper);
@@ -339,12 +339,12 @@ TEST_F(Input, TheUpperLabelLosesItsColonAfterTheFirstAcceptance) {
 TEST_F(Input, IsCentredOverTheMainWindowAtEveryShowing) {
     f.place = {1500, 900, 7020, 4305};
     g.aktion = std::string(code::vorsetzen);
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     EXPECT_EQ(d.place.left, 1500 + 7020 / 2 - d.place.width / 2);
     EXPECT_EQ(d.place.top, 900 + 4305 / 2 - d.place.height / 2);
     cmdraus_Click(f, d);
     f.place.left = 3000;
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     EXPECT_EQ(d.place.left, 3000 + 7020 / 2 - d.place.width / 2);
 }
 
@@ -384,7 +384,7 @@ class Options : public Input, public ::testing::WithParamInterface<OptionCase> {
 TEST_P(Options, SwitchTheDeleteSubMode) {
     const OptionCase& c = GetParam();
     g.aktion = std::string(code::löschen);
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     d.lbloben.caption = "vorher";
     d.txtoben.text = "o";
     d.txtunten.text = "u";
