@@ -22,12 +22,7 @@ using engine::MsgResult;
 namespace {
 
 void play(ui::Frm2& f, std::string_view file) {
-    engine::klang(f.g, f.view, file);
-}
-
-int16_t to_int16(int value) {
-    return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
-                                                std::numeric_limits<int16_t>::max()));
+    engine::play_own_sound(f.g, f.view, file);
 }
 
 void place_window(ui::Frm2& f) {
@@ -35,9 +30,7 @@ void place_window(ui::Frm2& f) {
     if (g.fensterposition == "zentrieren") {
         f.mnuzentrieren.checked = true;
         f.mnualtpos.checked = false;
-        const engine::ScreenSize screen = f.view.screen_size();
-        f.place.left = screen.width / 2 - f.place.width / 2;
-        f.place.top = screen.height / 2 - f.place.height / 2;
+        ui::center_on_screen(f);
         return;
     }
     f.mnualtpos.checked = true;
@@ -55,7 +48,7 @@ void apply_warnings(ui::Frm2& f) {
     f.mnuwarn.checked = true;
     if (!engine::on(g.startmeldung_an)) return;
     (void)f.view.message_box(
-        ui::sicherheitshinweis("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp),
+        ui::safety_notice("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp),
         MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
     const MsgResult antwort = f.view.message_box(
         std::string(
@@ -103,8 +96,8 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     if (engine::on(g.logbuch_an)) {
         for (const std::string_view name : program_files::logbuch::all) {
             if (found_in_program_folder(f, name, false, found)) continue;
-            g.logbuchname = std::string(name);
-            f.logbooks.log_neu(g.logbuchname);
+            const std::string logbuchname(name);
+            f.logbooks.log_neu(logbuchname);
         }
     }
     f.lblunterverz.visible = false;
@@ -141,8 +134,8 @@ void cmdzurück_Click(ui::Frm2& f) {
         g.fensterposition = "zentrieren";
     } else if (f.mnualtpos.checked) {
         g.fensterposition = "alte Position";
-        g.fenster_links = to_int16(f.place.left);
-        g.fenster_oben = to_int16(f.place.top);
+        g.fenster_links = as_int16(f.place.left);
+        g.fenster_oben = as_int16(f.place.top);
     }
     g.startordner = g.ordnerpfad;
     g.warn_an = f.mnuwarn.checked ? 0 : 1;

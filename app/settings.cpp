@@ -18,13 +18,8 @@ namespace err = host::err;
 
 constexpr std::string_view kCrLf = "\r\n";
 
-// A window edge in the 16-bit field: the nearest value inside its range.
-int16_t as_int16(int value) {
-    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
-}
-
 // The device part of a message: the same four texts for reading and writing.
-std::string_view device_text(Error e, std::string_view sonst) {
+std::string_view device_text(Error e, std::string_view otherwise) {
     switch (e) {
         case err::disk_full:
             return "Datenträger voll!"_cp;
@@ -35,7 +30,7 @@ std::string_view device_text(Error e, std::string_view sonst) {
         case err::path_not_found:
             return "Pfad nicht gefunden"_cp;
         default:
-            return sonst;
+            return otherwise;
     }
 }
 

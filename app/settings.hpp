@@ -11,12 +11,19 @@
 // Pattern lines are read whole, so that a pattern holding a comma reads back as written: every
 // file the program writes reads back to the same values.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "ui/frm2.hpp"
 
 namespace ravelin::app {
+
+// A window edge in the 16-bit field: the nearest value inside its range.
+[[nodiscard]] inline int16_t as_int16(int value) {
+    return static_cast<int16_t>(std::clamp(value, -32768, 32767));
+}
 
 // The settings file's full path.
 [[nodiscard]] std::string settings_path(const engine::Global& g);

@@ -65,7 +65,7 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     // Only a marker that a running copy holds locked means a running copy.
     if (e == err::ok && host::equal_ignoring_case(found, kMarkerName) &&
         host::InstanceLock::held_elsewhere(host::to_utf8(host::cat(g.programmpfad, found)))) {
-        g.hilfstext = host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp);
+        frmstop.hilfstext = host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp);
         frmstop.visible = true;
         Form_Load(f, frmstop);
         f.view.show_modal(engine::Form::frmstop);
@@ -87,7 +87,7 @@ void Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     frmstop.cmdkillen.visible = false;
     frmstop.txthinweis.visible = false;
     frmstop.lblhinweis.visible = true;
-    frmstop.lblhinweis.caption = f.g.hilfstext;
+    frmstop.lblhinweis.caption = frmstop.hilfstext;
 }
 
 void cmdhinweis_Click(Frmstop& frmstop) {

@@ -45,6 +45,8 @@ struct Frmstop {
     ui::CommandButton cmdhinweis;
     ui::CommandButton cmdkillen;
     ui::CommandButton Command1;
+    // The short notice's text.
+    std::string hilfstext;
 
     // Held on the marker from the start-up on, until the program ends.
     host::InstanceLock lock;

@@ -116,17 +116,17 @@ void run_cases(std::size_t n) {
     };
 
     constexpr int kRounds = 5;
-    std::vector<double> gross, gross_bare, davor, davor_bare, zurück, zurück_bare, wieder;
-    std::size_t gross_n = 0, davor_n = 0, zurück_bare_n = 0, wieder_n = 0, wieder_renamed = 0;
+    std::vector<double> capitals, capitals_bare, davor, davor_bare, undo, undo_bare, again;
+    std::size_t capitals_n = 0, davor_n = 0, undo_bare_n = 0, again_n = 0, again_renamed = 0;
     for (int round = 0; round < kRounds; ++round) {
         // Capitals: journal, no logbook.
         unwatched();
-        gross_bare.push_back(bare_renames(dir, names, upper));
+        capitals_bare.push_back(bare_renames(dir, names, upper));
         bare_renames(dir, upper, names);
         g.aktion = std::string(engine::aktion_code::grossbuchstaben);
         show();
-        gross.push_back(timed([&] { ui::cmdstart_Click(f); }));
-        gross_n = renamed_names(dir, sorted).size();
+        capitals.push_back(timed([&] { ui::cmdstart_Click(f); }));
+        capitals_n = renamed_names(dir, sorted).size();
         ui::mnuundo_Click(f);
 
         // Prefix: journal and logbook.
@@ -143,10 +143,10 @@ void run_cases(std::size_t n) {
         davor_n = from.size();
         for (const std::string& s : from) to.push_back(s.substr(4));
         unwatched();
-        zurück_bare.push_back(bare_renames(dir, from, to));
-        zurück_bare_n = from.size();
+        undo_bare.push_back(bare_renames(dir, from, to));
+        undo_bare_n = from.size();
         bare_renames(dir, to, from);
-        zurück.push_back(timed([&] { ui::mnuundo_Click(f); }));
+        undo.push_back(timed([&] { ui::mnuundo_Click(f); }));
 
         // The prefix run again, its restore killed after 12% of the records (the last ones of
         // the journal, which a restore takes first: here renamed back by hand, the journal kept
@@ -162,25 +162,25 @@ void run_cases(std::size_t n) {
         }
         bare_renames(dir, done_from, done_to);
         unwatched();
-        wieder.push_back(timed([&] { ui::mnuundo_Click(f); }));
-        wieder_n = records.size();
-        wieder_renamed = records.size() - k;
+        again.push_back(timed([&] { ui::mnuundo_Click(f); }));
+        again_n = records.size();
+        again_renamed = records.size() - k;
         if (!renamed_names(dir, sorted).empty() || !f.listfehler.items.empty()) {
             std::fprintf(stderr, "restore_again left names or listed files\n");
             std::exit(1);
         }
     }
     using ravelin::bench::median;
-    report("grossbuchstaben", n, gross_n, median(gross), median(gross_bare), n);
+    report("grossbuchstaben", n, capitals_n, median(capitals), median(capitals_bare), n);
     report("vorsetzen", n, davor_n, median(davor), median(davor_bare), n);
-    report("restore", n, davor_n, median(zurück), median(zurück_bare), zurück_bare_n);
+    report("restore", n, davor_n, median(undo), median(undo_bare), undo_bare_n);
     std::printf(
         "case=restore_again files=%zu records=%zu renamed=%zu us_per_record=%.3f "
         "bare_us_per_file=%.3f ratio=%.3f\n",
-        n, wieder_n, wieder_renamed, median(wieder) / static_cast<double>(wieder_n),
-        median(zurück_bare) / static_cast<double>(zurück_bare_n),
-        (median(wieder) / static_cast<double>(wieder_n)) /
-            (median(zurück_bare) / static_cast<double>(zurück_bare_n)));
+        n, again_n, again_renamed, median(again) / static_cast<double>(again_n),
+        median(undo_bare) / static_cast<double>(undo_bare_n),
+        (median(again) / static_cast<double>(again_n)) /
+            (median(undo_bare) / static_cast<double>(undo_bare_n)));
     fs::remove_all(prog);
     fs::remove_all(dir);
 }

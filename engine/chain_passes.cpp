@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::size_t kMaxChain = 10;
 
-void with_separator(std::string& pfad) {
-    if (pfad.empty() || pfad.back() != host::kSeparator) pfad += host::kSeparator;
+void with_separator(std::string& path) {
+    if (path.empty() || path.back() != host::kSeparator) path += host::kSeparator;
 }
 
 // The chain: the browser's folder, then each folder below it on the way to tiefster_ordner.
@@ -29,18 +29,18 @@ void with_separator(std::string& pfad) {
 int build_chain(RunContext& ctx) {
     TreeState& t = ctx.tree;
     t.kettenordner.fill({});
-    const std::string& tief = t.tiefster_ordner;
+    const std::string& deepest = t.tiefster_ordner;
     std::string start = ctx.input.start_folder;
     with_separator(start);
-    if (tief.empty() || !tief.starts_with(start)) return 0;
+    if (deepest.empty() || !deepest.starts_with(start)) return 0;
     int count = 0;
     const auto add = [&](std::size_t length) {
-        if (count < static_cast<int>(kMaxChain)) t.kettenordner[count] = tief.substr(0, length);
+        if (count < static_cast<int>(kMaxChain)) t.kettenordner[count] = deepest.substr(0, length);
         ++count;
     };
     add(start.size());
-    for (std::size_t i = start.size(); i < tief.size(); ++i)
-        if (tief[i] == host::kSeparator) add(i + 1);
+    for (std::size_t i = start.size(); i < deepest.size(); ++i)
+        if (deepest[i] == host::kSeparator) add(i + 1);
     return count;
 }
 
@@ -117,15 +117,14 @@ void alter_ordner(RunContext& ctx) {
             MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
     };
     host::Error e = host::err::ok;
-    const std::string found = ctx.journal.find(e);
+    const std::string undo_gefunden = ctx.journal.find(e);
     if (e != host::err::ok) return hint();
-    g.undo_gefunden = found;
 
     std::string longest;
-    if (host::to_upper(g.undo_gefunden) == program_files::undo_journal_upper) {
+    if (host::to_upper(undo_gefunden) == program_files::undo_journal_upper) {
         std::vector<journal::Record> records;
         host::Error read_error = host::err::ok;
-        if (ctx.journal.read(g.undo_gefunden, records, read_error) != host::err::ok) return hint();
+        if (ctx.journal.read(undo_gefunden, records, read_error) != host::err::ok) return hint();
         ctx.view.process_events();
         for (const journal::Record& r : records) {
             // Among equally long new paths the first one wins.

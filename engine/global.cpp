@@ -14,7 +14,7 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art) {
     return view.play_sound(datei);
 }
 
-void klang(const Global& g, View& view, std::string_view datei) {
+void play_own_sound(const Global& g, View& view, std::string_view datei) {
     if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.datenpfad, datei), SND_FILENAME);
 }
 

@@ -85,16 +85,6 @@ struct Global {
 
     // The folder the browser shows, ending in the separator: where a run starts.
     std::string ordnerpfad;
-    // The text of the start-up's notice.
-    std::string hilfstext;
-    // The logbook the logbook menu shows (a run keeps its own in its state).
-    std::string logbuchname;
-
-    // Working variables of the restore and the window. A run's own live in its RunState.
-    std::string undopfad_alt;
-    std::string undopfad_neu;
-    std::string undo_gefunden;
-    int32_t anzahl_ausgewaehlt = 0;
 };
 
 class View;
@@ -112,12 +102,12 @@ inline constexpr uint32_t SND_ASYNC = 0x0001;
 inline constexpr uint32_t SND_NODEFAULT = 0x0002;
 
 // Plays a sound file and returns at once; a missing or unplayable file plays nothing. Callers
-// test `klang_an` first and build `datei` as `datenpfad` & file name; `klang` does both.
+// test `klang_an` first and build `datei` as `datenpfad` & file name; `play_own_sound` does both.
 bool klang_spielen(View& view, const std::string& datei, uint32_t art);
 
 // Plays one of the program's own sounds (a file name in the program's folder) while sounds are
 // on.
-void klang(const Global& g, View& view, std::string_view datei);
+void play_own_sound(const Global& g, View& view, std::string_view datei);
 
 struct RunState;
 

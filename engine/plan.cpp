@@ -300,7 +300,8 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     };
     // As Start does: the journal of the last run goes first, so that the run begins a new one.
     g.keine_warnung = 0;
-    journal.undo_lösch(g.undo_gefunden);
+    std::string undo_gefunden;
+    journal.undo_lösch(undo_gefunden);
     if (g.auswahl == auswahl_code::unterverzeichnis)
         plan.report = tree_run(dry_ctx);
     else

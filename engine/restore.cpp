@@ -29,16 +29,15 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
     report.aborted = true;
     if (error != host::err::past_end_of_file) return report;
     host::Error e = host::err::ok;
-    std::string& gefunden = ctx.g.undo_gefunden;
-    gefunden = ctx.journal.find(e);
+    const std::string found = ctx.journal.find(e);
     if (e != host::err::ok) return report;
-    if (gefunden != program_files::undo_journal && gefunden != program_files::undo_journal_upper)
+    if (found != program_files::undo_journal && found != program_files::undo_journal_upper)
         return report;
-    (void)ctx.fs.set_attributes(ctx.g.programmpfad + gefunden, {});
-    e = ctx.journal.remove(gefunden);
+    (void)ctx.fs.set_attributes(ctx.g.programmpfad + found, {});
+    e = ctx.journal.remove(found);
     if (e != host::err::ok)
-        ctx.messages.meldung(host::cat("Fehler beim "_cp, gefunden,
-                                       " - Löschen.\rFehlernummer: "_cp, std::to_string(e)));
+        ctx.messages.meldung(host::cat("Fehler beim "_cp, found, " - Löschen.\rFehlernummer: "_cp,
+                                       std::to_string(e)));
     return report;
 }
 
@@ -106,6 +105,13 @@ class ListedNames {
         folders_.end();
 };
 
+// What the restore works on: the journal's name as found, and the record in hand.
+struct RestoreState {
+    std::string undo_gefunden;
+    std::string undopfad_alt;
+    std::string undopfad_neu;
+};
+
 // Whether the record in undopfad_alt and undopfad_neu is done: its file has its old name,
 // exactly as the folder lists it, and its new name is absent. Then the restore gave it back
 // already (a restore killed or ended part way), or the run's rename never happened (a kill
@@ -113,35 +119,35 @@ class ListedNames {
 // a change of case apart. The disk has the last word: a listing out of date must never leave a
 // file under its new name while the journal goes, so the new name is looked up once more; it
 // may only find the file under its old name.
-bool is_done(RunContext& ctx, ListedNames& listed, Names* names) {
-    const std::string_view alt = last_name(ctx.g.undopfad_alt);
-    const std::string_view neu = last_name(ctx.g.undopfad_neu);
+bool is_done(RunContext& ctx, const RestoreState& st, ListedNames& listed, Names* names) {
+    const std::string_view alt = last_name(st.undopfad_alt);
+    const std::string_view neu = last_name(st.undopfad_neu);
     if (names == nullptr || !names->contains(alt) || (alt != neu && names->contains(neu)))
         return false;
     std::string found;
-    const host::Error e = ctx.fs.find(ctx.g.undopfad_neu, /*include_hidden=*/true, found);
+    const host::Error e = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true, found);
     if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
     if (e == host::err::ok && found == alt) return true;
-    listed.forget(ctx.g.undopfad_alt);
+    listed.forget(st.undopfad_alt);
     return false;
 }
 
 }  // namespace
 
 RestoreReport restore(RunContext& ctx) {
-    Global& g = ctx.g;
+    RestoreState st;
     RestoreReport report;
     const auto session = ctx.fs.open_session({});  // keeps its folders for the whole restore
     host::Error e = host::err::ok;
-    g.undo_gefunden = ctx.journal.find(e);
+    st.undo_gefunden = ctx.journal.find(e);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
-    if (host::to_upper(g.undo_gefunden) != program_files::undo_journal_upper) return report;
+    if (host::to_upper(st.undo_gefunden) != program_files::undo_journal_upper) return report;
 
     // The records are read first and restored from the last to the first: a later rename
     // may have taken a name that an earlier one gave up.
     std::vector<journal::Record> records;
-    host::Error lesefehler = host::err::ok;
-    e = ctx.journal.read(g.undo_gefunden, records, lesefehler);
+    host::Error read_error = host::err::ok;
+    e = ctx.journal.read(st.undo_gefunden, records, read_error);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
 
     ListedNames listed(ctx.fs);
@@ -151,42 +157,43 @@ RestoreReport restore(RunContext& ctx) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
             if (it != records.rbegin())
-                (void)ctx.journal.cut_back(g.undo_gefunden, (it - 1)->start);
+                (void)ctx.journal.cut_back(st.undo_gefunden, (it - 1)->start);
             report.program_ending = true;
             return report;
         }
         ctx.ports.next_busy_colour();
         ctx.ports.files_done(static_cast<int32_t>(it - records.rbegin()),
                              static_cast<int32_t>(records.size()));
-        g.undopfad_alt = it->alt;
-        g.undopfad_neu = it->neu;
+        st.undopfad_alt = it->alt;
+        st.undopfad_neu = it->neu;
         // A change of case that has been taken back already is no failure for the file system
         // (the new name finds the file in other capitals): only the listing tells, so the folder
         // is read before the first such record is renamed back. So it is for the records after
         // one found done: a restore started again meets the records already done first, and a
         // rename that fails costs more than a reading.
-        const std::string_view alt = last_name(g.undopfad_alt);
-        const std::string_view neu = last_name(g.undopfad_neu);
+        const std::string_view alt = last_name(st.undopfad_alt);
+        const std::string_view neu = last_name(st.undopfad_neu);
         const bool read_first = look_first || (alt != neu && host::equal_ignoring_case(alt, neu));
-        look_first = is_done(
-            ctx, listed, read_first ? listed.read(g.undopfad_alt) : listed.known(g.undopfad_alt));
+        look_first =
+            is_done(ctx, st, listed,
+                    read_first ? listed.read(st.undopfad_alt) : listed.known(st.undopfad_alt));
         if (look_first) continue;
         // The old name may have stood beside one that differs only in case.
         const host::Error e =
-            ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact);
+            ctx.fs.rename(st.undopfad_neu, st.undopfad_alt, host::FileSystem::Clash::exact);
         if (e == host::err::ok) {
-            listed.renamed(g.undopfad_alt, neu, alt);
+            listed.renamed(st.undopfad_alt, neu, alt);
             continue;
         }
-        look_first = is_done(ctx, listed, listed.read(g.undopfad_alt));
+        look_first = is_done(ctx, st, listed, listed.read(st.undopfad_alt));
         if (look_first) continue;
         // This file stays as it is; every other record is still restored.
-        report.not_restored.push_back(g.undopfad_alt);
+        report.not_restored.push_back(st.undopfad_alt);
     }
-    if (lesefehler != host::err::ok) return abort_restore(ctx, std::move(report), lesefehler);
+    if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
     ctx.ports.reread_list();
-    e = ctx.journal.remove(g.undo_gefunden);
+    e = ctx.journal.remove(st.undo_gefunden);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
     report.restored = true;
     return report;

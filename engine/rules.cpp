@@ -25,8 +25,8 @@ bool continues_word(unsigned char c) {
 
 // A count of characters to delete. The dialog only ever writes the number of "*" typed; a
 // negative value cannot come from it and is taken as no count at all.
-int count_of(int16_t anzahl) {
-    return std::max<int>(anzahl, 0);
+int count_of(int16_t count) {
+    return std::max<int>(count, 0);
 }
 
 RuleResult renamed(std::string new_name, bool treffer = false) {
@@ -66,49 +66,49 @@ RuleResult löschalles(std::string_view name, std::string_view zeichen_loesch) {
     const NameSplit split = endung_abtrennen(name);
     // An empty text would be "found" everywhere and never shrink the name: nothing to delete.
     if (zeichen_loesch.empty()) return skipped();
-    std::string teil = split.namensteil;
+    std::string part = split.namensteil;
     bool deleted = false;
-    while (teil.size() != 1) {
-        const std::size_t fundstelle = host::find_ignoring_case(teil, zeichen_loesch);
+    while (part.size() != 1) {
+        const std::size_t fundstelle = host::find_ignoring_case(part, zeichen_loesch);
         if (fundstelle == std::string_view::npos) break;
-        teil.erase(fundstelle, zeichen_loesch.size());
+        part.erase(fundstelle, zeichen_loesch.size());
         deleted = true;
     }
     if (!deleted) return skipped();
-    return renamed(teil + split.dateiendung, true);
+    return renamed(part + split.dateiendung, true);
 }
 
 RuleResult löscheinsvorne(std::string_view name, const ActionParams& p) {
     const NameSplit split = endung_abtrennen(name);
-    std::string_view teil = split.namensteil;
-    const std::size_t n = teil.size();
-    const auto anzahl = static_cast<std::size_t>(count_of(p.anzahl_vorne));
-    if (anzahl > 0) {
-        teil = anzahl < n ? teil.substr(anzahl) : teil.substr(n - std::min<std::size_t>(n, 1));
-        return renamed_if_changed(split, teil);
+    std::string_view part = split.namensteil;
+    const std::size_t n = part.size();
+    const auto count = static_cast<std::size_t>(count_of(p.anzahl_vorne));
+    if (count > 0) {
+        part = count < n ? part.substr(count) : part.substr(n - std::min<std::size_t>(n, 1));
+        return renamed_if_changed(split, part);
     }
     // The front pattern may be at most n - 1 long, which an empty name part cannot give.
     if (n == 0) return {Outcome::failure, {}, false};
     const std::string_view d = p.zeichen_davor;
     const std::string_view muster_vorne = d.size() < n ? d : d.substr(0, n - 1);
-    if (teil.starts_with(muster_vorne)) teil.remove_prefix(muster_vorne.size());
-    return renamed_if_changed(split, teil);
+    if (part.starts_with(muster_vorne)) part.remove_prefix(muster_vorne.size());
+    return renamed_if_changed(split, part);
 }
 
 RuleResult löscheinshinten(std::string_view name, const ActionParams& p) {
     const NameSplit split = endung_abtrennen(name);
-    std::string_view teil = split.namensteil;
-    const std::size_t n = teil.size();
-    const auto anzahl = static_cast<std::size_t>(count_of(p.anzahl_hinten));
-    if (anzahl > 0) {
-        teil = anzahl < n ? teil.substr(0, n - anzahl) : teil.substr(0, 1);
-        return renamed_if_changed(split, teil);
+    std::string_view part = split.namensteil;
+    const std::size_t n = part.size();
+    const auto count = static_cast<std::size_t>(count_of(p.anzahl_hinten));
+    if (count > 0) {
+        part = count < n ? part.substr(0, n - count) : part.substr(0, 1);
+        return renamed_if_changed(split, part);
     }
     if (n == 0) return {Outcome::failure, {}, false};
     const std::string_view h = p.zeichen_dahinter;
     const std::string_view muster_hinten = h.size() < n ? h : h.substr(h.size() - (n - 1));
-    if (teil.ends_with(muster_hinten)) teil.remove_suffix(muster_hinten.size());
-    return renamed_if_changed(split, teil);
+    if (part.ends_with(muster_hinten)) part.remove_suffix(muster_hinten.size());
+    return renamed_if_changed(split, part);
 }
 
 // The first i characters of a text, all of it when it is shorter.
@@ -123,8 +123,8 @@ std::string_view last(std::string_view text, std::size_t i) {
 
 RuleResult löschvornhinten(std::string_view name, const ActionParams& p) {
     const NameSplit split = endung_abtrennen(name);
-    std::string_view teil = split.namensteil;
-    const std::size_t n = teil.size();
+    std::string_view part = split.namensteil;
+    const std::size_t n = part.size();
     const std::size_t a = static_cast<std::size_t>(count_of(p.anzahl_vorne));
     const std::size_t b = static_cast<std::size_t>(count_of(p.anzahl_hinten));
 
@@ -149,9 +149,9 @@ RuleResult löschvornhinten(std::string_view name, const ActionParams& p) {
                 if (reached()) break;
             }
         }
-        if (teil.starts_with(muster_vorne)) teil.remove_prefix(muster_vorne.size());
-        if (teil.ends_with(muster_hinten)) teil.remove_suffix(muster_hinten.size());
-        return renamed_if_changed(split, teil);
+        if (part.starts_with(muster_vorne)) part.remove_prefix(muster_vorne.size());
+        if (part.ends_with(muster_hinten)) part.remove_suffix(muster_hinten.size());
+        return renamed_if_changed(split, part);
     }
 
     std::size_t weg_vorne = a;
@@ -170,9 +170,9 @@ RuleResult löschvornhinten(std::string_view name, const ActionParams& p) {
             break;
         }
     }
-    teil.remove_prefix(std::min(weg_vorne, teil.size()));
-    teil.remove_suffix(std::min(weg_hinten, teil.size()));
-    return renamed_if_changed(split, teil);
+    part.remove_prefix(std::min(weg_vorne, part.size()));
+    part.remove_suffix(std::min(weg_hinten, part.size()));
+    return renamed_if_changed(split, part);
 }
 
 }  // namespace
@@ -205,11 +205,11 @@ std::string proper_text(std::string_view text) {
 std::string nummer_text(double v, double s) {
     // The number is always whole and not negative in a run; rounding the magnitude keeps any
     // other value printable as digits only.
-    double zahl = std::round(std::fabs(v));
-    if (!std::isfinite(zahl)) zahl = 0;
+    double number = std::round(std::fabs(v));
+    if (!std::isfinite(number)) number = 0;
     char buffer[400];
     const auto [ptr, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, zahl, std::chars_format::fixed, 0);
+        std::to_chars(buffer, buffer + sizeof buffer, number, std::chars_format::fixed, 0);
     std::string digits = ec == std::errc{} ? std::string(buffer, ptr) : std::string("0");
 
     // A sum of exactly 1000 gives three digits: every number of such a run fits in three.
@@ -217,8 +217,7 @@ std::string nummer_text(double v, double s) {
     std::size_t width = 2;
     if (s > 1000) {
         width = 4;
-        for (double grenze = 10001; s >= grenze && width < 15; grenze = (grenze - 1) * 10 + 1)
-            ++width;
+        for (double limit = 10001; s >= limit && width < 15; limit = (limit - 1) * 10 + 1) ++width;
     } else if (s >= 100) {
         width = 3;
     }
@@ -322,8 +321,8 @@ std::string walk_rule(Action action, std::string_view directory, std::string_vie
 
 std::string_view cut_to_eight(std::string_view namensteil, ShortenSide side) {
     if (namensteil.size() <= 8) return namensteil;
-    if (side == ShortenSide::vorne) return namensteil.substr(namensteil.size() - 8);
-    if (side == ShortenSide::hinten) return namensteil.substr(0, 8);
+    if (side == ShortenSide::front) return namensteil.substr(namensteil.size() - 8);
+    if (side == ShortenSide::back) return namensteil.substr(0, 8);
     return namensteil;
 }
 

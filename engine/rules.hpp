@@ -31,7 +31,7 @@ struct NameSplit {
 
 // Which end of a name part "länge8" cuts: the check marks of "vorne abkürzen" and
 // "hinten abkürzen".
-enum class ShortenSide : uint8_t { none, vorne, hinten };
+enum class ShortenSide : uint8_t { none, front, back };
 
 struct ActionParams {
     std::string zeichen_davor;

@@ -55,7 +55,7 @@ struct TreeState {
     std::string ordner_proper;     // that folder after the word-capital rule, with separator
     std::string proper_ziel;       // folder part of the longest new path in the journal
     std::string tiefster_ordner;   // longest folder path holding a file, "" when none
-    int32_t tiefe = 0;             // the length of that path
+    int32_t depth = 0;             // the length of that path
     std::array<std::string, 10> kettenordner{};  // the chain from the start folder down to it
     int32_t laufnummer = 0;                      // files handled by the numbering pass
 };

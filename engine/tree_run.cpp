@@ -18,7 +18,7 @@ RunReport tree_run(RunContext& ctx) {
     ctx.logbooks.begin_run();
     ctx.view.set_busy_pointer(true);
     if (rule == WalkRule::chain) {
-        ctx.tree.tiefe = 0;
+        ctx.tree.depth = 0;
         ctx.tree.tiefster_ordner.clear();
     }
     std::string start = ctx.input.start_folder;

@@ -155,8 +155,8 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
 // the last one met among equally deep ones.
 void note_chain_file(RunContext& ctx, const std::string& directory) {
     const auto l = static_cast<int32_t>(directory.size());
-    if (l >= ctx.tree.tiefe) ctx.tree.tiefster_ordner = directory;
-    if (l > ctx.tree.tiefe) ctx.tree.tiefe = l;
+    if (l >= ctx.tree.depth) ctx.tree.tiefster_ordner = directory;
+    if (l > ctx.tree.depth) ctx.tree.depth = l;
 }
 
 WalkEnd walk(Walk& w, std::string directory, bool is_start) {

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "qt/colors.hpp"
 #include "qt/qt_view.hpp"
 #include "qt/twips.hpp"
 #include "ui/frm2.hpp"
@@ -33,10 +34,7 @@ QLabel* title(QWidget* parent, const char* name, const ui::Label& model, int y, 
     font.setBold(true);
     font.setUnderline(true);
     l->setFont(font);
-    l->setStyleSheet(QString("color: rgb(%1,%2,%3)")
-                         .arg(model.forecolor.r)
-                         .arg(model.forecolor.g)
-                         .arg(model.forecolor.b));
+    l->setStyleSheet("color: " + color_css(model.forecolor));
     l->setAlignment(Qt::AlignCenter);
     l->setGeometry(0, y, width, 28);
     return l;

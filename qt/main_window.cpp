@@ -1,5 +1,6 @@
 #include "qt/main_window.hpp"
 
+#include "qt/colors.hpp"
 #include "qt/history_window.hpp"
 #include "qt/preview_window.hpp"
 
@@ -47,14 +48,6 @@
 #include "ui/undo.hpp"
 
 namespace ravelin::qt {
-
-namespace {
-
-QString color_css(const ui::Color& c) {
-    return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
-}
-
-}  // namespace
 
 MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     : QMainWindow(parent),

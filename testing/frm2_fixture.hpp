@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/global.hpp"
@@ -13,7 +14,9 @@
 #include "testing/fixed_clock.hpp"
 #include "testing/scripted_view.hpp"
 #include "testing/temp_dir.hpp"
+#include "ui/browser.hpp"
 #include "ui/frm2.hpp"
+#include "ui/start.hpp"
 
 namespace ravelin::testing {
 
@@ -33,6 +36,30 @@ class Frm2Fixture : public ::testing::Test {
     void show_folder() {
         f.filebox_refresh();
         if (g.auswahl != engine::auswahl_code::manuell) f.filebox.select_all();
+    }
+
+    // Presses Start with the action over the test folder's file list as the browser shows it.
+    void start(std::string_view aktion) {
+        g.aktion = std::string(aktion);
+        show_folder();
+        ui::cmdstart_Click(f);
+    }
+
+    // The same on another window over this fixture's model: its list re-read, every file
+    // selected.
+    void start(std::string_view aktion, ui::Frm2& window) {
+        g.aktion = std::string(aktion);
+        window.filebox.path = g.ordnerpfad;
+        window.filebox_refresh();
+        window.filebox.select_all();
+        ui::cmdstart_Click(window);
+    }
+
+    // Presses Start with the action over the tree below a folder of the test folder.
+    void start_tree(std::string_view aktion, const std::string& folder, ui::Frm2& window) {
+        g.aktion = std::string(aktion);
+        ASSERT_EQ(ui::set_dir1_path(window, dir.program_path(folder)), host::err::ok);
+        ui::cmdstart_Click(window);
     }
 
     std::vector<std::string> listed() const {

@@ -50,6 +50,14 @@ for lib in ravelin_host ravelin_engine ravelin_ui; do
     fi
 done
 
+# The engine's tests build their runs without the window.
+for file in $(find tests/engine -name '*.cpp' -o -name '*.hpp'); do
+    if grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"(ui/|testing/frm2_fixture\.hpp)' "$file"; then
+        echo "$file is an engine test and includes the window"
+        faults=$((faults + 1))
+    fi
+done
+
 if [ "$faults" -gt 0 ]; then
     echo "$faults include(s) against the layers"
     exit 1

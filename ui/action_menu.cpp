@@ -3,14 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "engine/actions.hpp"
 #include "host/text.hpp"
-#include "journal/program_files.hpp"
 
 namespace ravelin::ui {
 
 using namespace host::literals;
 namespace aktion_code = engine::aktion_code;
-namespace logbuch = program_files::logbuch;
 
 namespace {
 
@@ -20,15 +19,15 @@ std::array<MenuItem*, 9> main_group(Frm2& f) {
 }
 
 // A main-group item marks itself alone in its group; the shortening marks stay as they are.
-void check_main(Frm2& f, MenuItem& gewählt) {
-    for (MenuItem* m : main_group(f)) m->checked = m == &gewählt;
+void check_main(Frm2& f, MenuItem& chosen) {
+    for (MenuItem* m : main_group(f)) m->checked = m == &chosen;
 }
 
 // A shortening item marks itself alone in the sub-menu and leaves no main-group item marked.
-void check_shortening(Frm2& f, MenuItem& gewählt) {
+void check_shortening(Frm2& f, MenuItem& chosen) {
     for (MenuItem* m : main_group(f)) m->checked = false;
-    f.mnukappvorn.checked = &gewählt == &f.mnukappvorn;
-    f.mnukapphinten.checked = &gewählt == &f.mnukapphinten;
+    f.mnukappvorn.checked = &chosen == &f.mnukappvorn;
+    f.mnukapphinten.checked = &chosen == &f.mnukapphinten;
 }
 
 // A warned item's code, and the silencer when the item is chosen again: the mark is tested
@@ -43,36 +42,35 @@ void warn(Frm2& f) {
     if (engine::on(f.g.warn_an) && !engine::on(f.g.keine_warnung)) meldung(f, f.g.aktion);
 }
 
-void show_action(Frm2& f, std::string_view status, std::string_view beispiel, bool start) {
+void show_action(Frm2& f, std::string_view status, std::string_view example, bool start) {
     f.lblinfo.forecolor = kRed;
-    f.lblinfo.caption = std::string(beispiel);
+    f.lblinfo.caption = std::string(example);
     f.lblstatus.caption = std::string(status);
     f.cmdstart.enabled = start;
 }
 
 // The actions that change only the letters: no warning, no dialog.
 void without_warning(Frm2& f, std::string_view code, MenuItem& item, std::string_view status,
-                     std::string_view beispiel) {
+                     std::string_view example) {
     f.g.aktion = std::string(code);
     check_main(f, item);
-    show_action(f, status, beispiel, true);
+    show_action(f, status, example, true);
 }
 
 void with_dialog(Frm2& f, Frminput& d, std::string_view code, MenuItem& item,
-                 std::string_view status, std::string_view beispiel, bool start) {
+                 std::string_view status, std::string_view example, bool start) {
     set_action(f, code, item);
     warn(f);
     check_main(f, item);
-    show_action(f, status, beispiel, start);
-    frminput_zeigen(f, d);
+    show_action(f, status, example, start);
+    show_frminput(f, d);
 }
 
-void choose_shortening(Frm2& f, MenuItem& item, std::string_view status,
-                       std::string_view beispiel) {
+void choose_shortening(Frm2& f, MenuItem& item, std::string_view status, std::string_view example) {
     set_action(f, aktion_code::länge8, item);
     warn(f);
     check_shortening(f, item);
-    show_action(f, status, beispiel, true);
+    show_action(f, status, example, true);
     for (Label* l : {&f.Label1, &f.Label2, &f.xvony, &f.Label4}) l->visible = true;
     f.listfehler.visible = true;
     f.lblunterverz.visible = false;
@@ -142,33 +140,18 @@ void mnunummervorn_Click(Frm2& f, Frminput& d) {
 }
 
 void meldung(Frm2& f, const std::string& modus) {
-    struct Zeile {
-        std::string_view modus;
-        std::string_view logbuch;
-    };
-    static constexpr Zeile kLogbuecher[] = {
-        {aktion_code::vorhinter, logbuch::vornhinten},
-        {aktion_code::löschen, logbuch::löschen},
-        {aktion_code::anhängen, logbuch::angehängt},
-        {aktion_code::vorsetzen, logbuch::davor},
-        {aktion_code::leerzeichen, logbuch::leerzeichen},
-        {aktion_code::zahlen_vorne, logbuch::zahldavor},
-        {aktion_code::länge8, logbuch::länge8},
-    };
-    for (const Zeile& z : kLogbuecher) {
-        if (modus != z.modus) continue;
-        f.g.logbuchname = std::string(z.logbuch);
-        break;
-    }
+    // A code without a warning leaves the name of the last one.
+    const std::string_view warning = engine::menu_info(modus).warning;
+    if (!warning.empty()) f.logbuchname = std::string(warning);
     // The warning names this spelling, unlike the logbook the subfolder run writes.
     if (f.g.auswahl == engine::auswahl_code::unterverzeichnis)
-        f.g.logbuchname = "Unterverzeichnis.log";
+        f.logbuchname = "Unterverzeichnis.log";
 
     const std::string text =
         host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!"_cp, "\r",
                   "Wenden Sie sie nicht auf Programm- und Systemdateien an!"_cp, "\r",
                   "Alle gemachten Veränderungen werden gespeichert in:"_cp, "\r",
-                  std::string(21, ' '), f.g.logbuchname);
+                  std::string(21, ' '), f.logbuchname);
     (void)f.view.message_box(text, engine::MsgButtons::ok, engine::MsgIcon::critical, "Warnung !");
     f.g.keine_warnung = 0;
 }

@@ -35,8 +35,8 @@ std::string longfix(std::string_view originaltext, int16_t MaxLength) {
 
 void select_all_files(Frm2& f) {
     f.filebox.select_all();
-    f.g.anzahl_ausgewaehlt = f.filebox.list_count();
-    f.lblgesamt.caption = std::to_string(f.g.anzahl_ausgewaehlt);
+    f.anzahl_ausgewaehlt = f.filebox.list_count();
+    f.lblgesamt.caption = std::to_string(f.anzahl_ausgewaehlt);
 }
 
 void Dir1_Change(Frm2& f) {

@@ -27,8 +27,8 @@ bool select_all_mode(const Frm2& f) {
 }
 
 // Pattern of the combo applied to the file list, every entry selected.
-void apply_pattern(Frm2& f, const std::string& muster) {
-    f.filebox.pattern = muster;
+void apply_pattern(Frm2& f, const std::string& pattern) {
+    f.filebox.pattern = pattern;
     f.filebox_refresh();
     select_all_files(f);
 }
@@ -44,11 +44,11 @@ std::string volume_of(Frm2& f, std::string_view path) {
 
 void Drive1_Change(Frm2& f, const std::string& drive) {
     // The drive of the start folder opens at the start folder; any other at its root.
-    std::string ziel = drive;
+    std::string target = drive;
     if (lies_in(f.g.startordner, drive) && volume_of(f, f.g.startordner) == drive)
-        ziel = f.g.startordner;
-    host::Error e = set_dir1_path(f, ziel);
-    if (e != host::err::ok && ziel != drive) e = set_dir1_path(f, drive);
+        target = f.g.startordner;
+    host::Error e = set_dir1_path(f, target);
+    if (e != host::err::ok && target != drive) e = set_dir1_path(f, drive);
     if (e == host::err::ok) {
         f.Drive1.drive = drive;
         return;
@@ -88,8 +88,8 @@ void filebox_MouseDown(Frm2& f, int button) {
 void cmbendung_Change(Frm2& f) {
     ComboBox& c = f.cmbendung;
     if (c.items.size() >= 19) return;
-    const bool merkbar = c.text == "*.html" || c.text.size() == 5;
-    if (merkbar && c.text.starts_with("*.") &&
+    const bool memorable = c.text == "*.html" || c.text.size() == 5;
+    if (memorable && c.text.starts_with("*.") &&
         std::find(c.items.begin(), c.items.end(), c.text) == c.items.end())
         c.add_item(c.text);
     apply_pattern(f, c.text);

@@ -135,8 +135,8 @@ void Frm2::next_colour() {
 }
 
 engine::ShortenSide Frm2::shorten_side() const {
-    if (mnukappvorn.checked) return engine::ShortenSide::vorne;
-    if (mnukapphinten.checked) return engine::ShortenSide::hinten;
+    if (mnukappvorn.checked) return engine::ShortenSide::front;
+    if (mnukapphinten.checked) return engine::ShortenSide::back;
     return engine::ShortenSide::none;
 }
 

@@ -39,6 +39,11 @@ struct Frm2 {
     [[nodiscard]] bool process_events();
     bool program_ending = false;
 
+    // The logbook the last warning named: a code without a warning keeps it.
+    std::string logbuchname;
+    // The entries of the file list the browser last counted.
+    int32_t anzahl_ausgewaehlt = 0;
+
     // A uniform random number in [0, 1).
     double rnd();
     // The busy label's next text colour: one of the colours 1 to 15, never black.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/actions.hpp"
 #include "host/file_system.hpp"
 #include "host/text.hpp"
 
@@ -14,13 +15,13 @@ namespace aktion_code = engine::aktion_code;
 namespace {
 
 constexpr int kMaxChars = 5;
-constexpr int kMaxStartzahl = 3;
-constexpr int kAnfuehrungszeichen = 34;
+constexpr int kMaxStartNumber = 3;
+constexpr int kDoubleQuote = 34;
 
 // The double quote, and the separator of the host's paths: a typed separator would make a name
 // a path.
 bool refused(int KeyAscii) {
-    return KeyAscii == kAnfuehrungszeichen || KeyAscii == host::kSeparator;
+    return KeyAscii == kDoubleQuote || KeyAscii == host::kSeparator;
 }
 
 // Only blanks count as blanks here, as in every trimmed input of the program.
@@ -54,14 +55,18 @@ void choose(Frminput& d, OptionButton& opt) {
         o->value = o == &opt;
 }
 
-void show_upper(Frminput& d, bool sichtbar) {
-    d.lbloben.visible = sichtbar;
-    d.txtoben.visible = sichtbar;
+void show_upper(Frminput& d, bool visible) {
+    d.lbloben.visible = visible;
+    d.txtoben.visible = visible;
 }
 
-void show_lower(Frminput& d, bool sichtbar) {
-    d.lblunten.visible = sichtbar;
-    d.txtunten.visible = sichtbar;
+void show_lower(Frminput& d, bool visible) {
+    d.lblunten.visible = visible;
+    d.txtunten.visible = visible;
+}
+
+bool deleting(const Frm2& f) {
+    return engine::menu_info(f.g.aktion).dialog == engine::InputDialog::delete_choice;
 }
 
 void show_example(Frm2& f, std::string text) {
@@ -107,15 +112,15 @@ void accept_delete(Frm2& f, Frminput& d) {
             f.cmdstart.enabled = false;
             return;
         }
-        const std::string vorne =
+        const std::string front =
             g.anzahl_vorne > 0 ? host::cat(std::to_string(g.anzahl_vorne), " Zeichen vorne weg"_cp)
             : g.anzahl_hinten > 0 ? host::cat("jede(s) '"_cp, g.zeichen_davor, "' vorne weg;"_cp)
                                   : host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp);
-        const std::string hinten =
+        const std::string back =
             g.anzahl_hinten > 0
                 ? host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp)
                 : host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp);
-        show_example(f, host::cat(vorne, "\r", hinten));
+        show_example(f, host::cat(front, "\r", back));
         return;
     }
     if (d.optalles.value) {
@@ -161,7 +166,7 @@ void Form_Load(Frm2& f, Frminput& d) {
 
 void Form_Activate(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
-    engine::klang(g, f.view, "activate.wav");
+    engine::play_own_sound(g, f.view, "activate.wav");
     center_on(f.place, d.place);
     d.frame1.visible = false;
     d.bild.visible = true;
@@ -170,45 +175,52 @@ void Form_Activate(Frm2& f, Frminput& d) {
     d.txtoben.max_length = kMaxChars;
     d.txtunten.max_length = kMaxChars;
 
-    const std::string& a = g.aktion;
-    if (a == aktion_code::vorsetzen) {
-        show_upper(d, true);
-        show_lower(d, false);
-        focus(d, d.txtoben);
-        d.txtoben.help = 5000;
-    } else if (a == aktion_code::anhängen) {
-        show_lower(d, true);
-        show_upper(d, false);
-        focus(d, d.txtunten);
-        d.txtunten.help = 5010;
-    } else if (a == aktion_code::vorhinter) {
-        show_upper(d, true);
-        show_lower(d, true);
-        focus(d, d.txtoben);
-        d.txtoben.help = 5000;
-        d.txtunten.help = 5010;
-    } else if (a == aktion_code::zahlen_vorne) {
-        show_upper(d, true);
-        show_lower(d, false);
-        focus(d, d.txtoben);
-        d.txtoben.max_length = kMaxStartzahl;
-        d.lbloben.caption = "Startzahl:"_cp;
-    } else if (a == aktion_code::löschen) {
-        d.lblgroß.visible = true;
-        d.frame1.visible = true;
-        show_upper(d, true);
-        d.bild.visible = false;
-        show_lower(d, false);
-        focus(d, d.txtoben);
-        d.lbloben.caption = "davor:"_cp;
-        d.txtoben.max_length = kMaxChars;
-        d.txtunten.max_length = kMaxChars;
-        d.txtoben.help = 5070;
-        d.txtunten.help = 5080;
-        d.optdavor.help = 5030;
-        d.optdahinter.help = 5040;
-        d.optvornhinten.help = 5050;
-        d.optalles.help = 5060;
+    switch (engine::menu_info(g.aktion).dialog) {
+        case engine::InputDialog::front:
+            show_upper(d, true);
+            show_lower(d, false);
+            focus(d, d.txtoben);
+            d.txtoben.help = 5000;
+            break;
+        case engine::InputDialog::back:
+            show_lower(d, true);
+            show_upper(d, false);
+            focus(d, d.txtunten);
+            d.txtunten.help = 5010;
+            break;
+        case engine::InputDialog::front_and_back:
+            show_upper(d, true);
+            show_lower(d, true);
+            focus(d, d.txtoben);
+            d.txtoben.help = 5000;
+            d.txtunten.help = 5010;
+            break;
+        case engine::InputDialog::start_number:
+            show_upper(d, true);
+            show_lower(d, false);
+            focus(d, d.txtoben);
+            d.txtoben.max_length = kMaxStartNumber;
+            d.lbloben.caption = "Startzahl:"_cp;
+            break;
+        case engine::InputDialog::delete_choice:
+            d.lblgroß.visible = true;
+            d.frame1.visible = true;
+            show_upper(d, true);
+            d.bild.visible = false;
+            show_lower(d, false);
+            focus(d, d.txtoben);
+            d.lbloben.caption = "davor:"_cp;
+            d.txtoben.max_length = kMaxChars;
+            d.txtunten.max_length = kMaxChars;
+            d.txtoben.help = 5070;
+            d.txtunten.help = 5080;
+            d.optdavor.help = 5030;
+            d.optdahinter.help = 5040;
+            d.optvornhinten.help = 5050;
+            d.optalles.help = 5060;
+            break;
+        case engine::InputDialog::none:
+            break;
     }
 }
 
@@ -220,7 +232,7 @@ void optdavor_Click(Frm2& f, Frminput& d) {
     d.txtoben.text.clear();
     d.txtoben.max_length = kMaxChars;
     focus(d, d.txtoben);
-    if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
+    if (deleting(f)) d.lblgroß.visible = true;
 }
 
 void optdahinter_Click(Frm2& f, Frminput& d) {
@@ -230,7 +242,7 @@ void optdahinter_Click(Frm2& f, Frminput& d) {
     d.txtunten.text.clear();
     d.txtunten.max_length = kMaxChars;
     focus(d, d.txtunten);
-    if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
+    if (deleting(f)) d.lblgroß.visible = true;
 }
 
 void optvornhinten_Click(Frm2& f, Frminput& d) {
@@ -243,7 +255,7 @@ void optvornhinten_Click(Frm2& f, Frminput& d) {
     d.txtoben.max_length = kMaxChars;
     d.txtunten.max_length = kMaxChars;
     focus(d, d.txtoben);
-    if (f.g.aktion == aktion_code::löschen) d.lblgroß.visible = true;
+    if (deleting(f)) d.lblgroß.visible = true;
 }
 
 void optalles_Click(Frm2&, Frminput& d) {
@@ -261,7 +273,9 @@ void optalles_Click(Frm2&, Frminput& d) {
 int txtoben_KeyPress(Frm2& f, Frminput&, int KeyAscii) {
     if (refused(KeyAscii)) return 0;
     // The start number takes digits only; even Backspace is refused.
-    if (f.g.aktion == aktion_code::zahlen_vorne && (KeyAscii < '0' || KeyAscii > '9')) return 0;
+    if (engine::menu_info(f.g.aktion).dialog == engine::InputDialog::start_number &&
+        (KeyAscii < '0' || KeyAscii > '9'))
+        return 0;
     return KeyAscii;
 }
 
@@ -274,49 +288,59 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
     engine::Global& g = f.g;
     g.anzahl_vorne = 0;
     g.anzahl_hinten = 0;
-    engine::klang(g, f.view, "ok.wav");
+    engine::play_own_sound(g, f.view, "ok.wav");
 
-    const std::string& a = g.aktion;
-    if (a == aktion_code::vorsetzen) {
-        g.zeichen_davor = d.txtoben.text;
-        const std::string vorne = trimmed(g.zeichen_davor);
-        if (!vorne.empty()) {
-            f.cmdstart.enabled = true;
-            show_example(f, host::cat(vorne, "DATEINAME"));
+    switch (engine::menu_info(g.aktion).dialog) {
+        case engine::InputDialog::front: {
+            g.zeichen_davor = d.txtoben.text;
+            const std::string front = trimmed(g.zeichen_davor);
+            if (!front.empty()) {
+                f.cmdstart.enabled = true;
+                show_example(f, host::cat(front, "DATEINAME"));
+            }
+            break;
         }
-    } else if (a == aktion_code::anhängen) {
-        g.zeichen_dahinter = d.txtunten.text;
-        const std::string hinten = trimmed(g.zeichen_dahinter);
-        if (!hinten.empty()) {
-            f.cmdstart.enabled = true;
-            show_example(f, host::cat("DATEINAME", hinten));
+        case engine::InputDialog::back: {
+            g.zeichen_dahinter = d.txtunten.text;
+            const std::string back = trimmed(g.zeichen_dahinter);
+            if (!back.empty()) {
+                f.cmdstart.enabled = true;
+                show_example(f, host::cat("DATEINAME", back));
+            }
+            break;
         }
-    } else if (a == aktion_code::vorhinter) {
-        g.zeichen_davor = d.txtoben.text;
-        g.zeichen_dahinter = d.txtunten.text;
-        const std::string vorne = trimmed(g.zeichen_davor);
-        const std::string hinten = trimmed(g.zeichen_dahinter);
-        if (!vorne.empty() && !hinten.empty()) {
-            f.cmdstart.enabled = true;
-            show_example(f, host::cat(vorne, "DATEINAME", hinten));
+        case engine::InputDialog::front_and_back: {
+            g.zeichen_davor = d.txtoben.text;
+            g.zeichen_dahinter = d.txtunten.text;
+            const std::string front = trimmed(g.zeichen_davor);
+            const std::string back = trimmed(g.zeichen_dahinter);
+            if (!front.empty() && !back.empty()) {
+                f.cmdstart.enabled = true;
+                show_example(f, host::cat(front, "DATEINAME", back));
+            }
+            break;
         }
-    } else if (a == aktion_code::zahlen_vorne) {
-        const std::string zahl = trimmed(d.txtoben.text);
-        if (!zahl.empty()) {
-            g.startzahl = number_value(zahl);
-            show_example(
-                f, host::cat(std::to_string(static_cast<long long>(g.startzahl)), "DATEINAME"));
-        } else {
-            g.startzahl = 0;
-            f.cmdstart.enabled = false;
-            show_example(f, {});
+        case engine::InputDialog::start_number: {
+            const std::string number = trimmed(d.txtoben.text);
+            if (!number.empty()) {
+                g.startzahl = number_value(number);
+                show_example(
+                    f, host::cat(std::to_string(static_cast<long long>(g.startzahl)), "DATEINAME"));
+            } else {
+                g.startzahl = 0;
+                f.cmdstart.enabled = false;
+                show_example(f, {});
+            }
+            break;
         }
-    } else if (a == aktion_code::löschen) {
-        accept_delete(f, d);
-    } else {
-        g.zeichen_davor.clear();
-        g.zeichen_dahinter.clear();
-        g.zeichen_loesch.clear();
+        case engine::InputDialog::delete_choice:
+            accept_delete(f, d);
+            break;
+        case engine::InputDialog::none:
+            g.zeichen_davor.clear();
+            g.zeichen_dahinter.clear();
+            g.zeichen_loesch.clear();
+            break;
     }
 
     d.txtoben.text.clear();
@@ -329,7 +353,7 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
     d.visible = false;
 }
 
-void frminput_zeigen(Frm2& f, Frminput& d) {
+void show_frminput(Frm2& f, Frminput& d) {
     if (!d.loaded) {
         Form_Load(f, d);
         d.loaded = true;

@@ -45,6 +45,6 @@ void optalles_Click(Frm2& f, Frminput& d);
 void cmdraus_Click(Frm2& f, Frminput& d);
 
 // Shows the dialog modally, loading it at its first showing; returns when it is hidden again.
-void frminput_zeigen(Frm2& f, Frminput& d);
+void show_frminput(Frm2& f, Frminput& d);
 
 }  // namespace ravelin::ui

@@ -96,7 +96,8 @@ bool stands_there(host::FileSystem& fs, const std::string& path) {
 
 void history_move_in(Frm2& f) {
     journal::History h = history_of(f);
-    (void)h.move_in(run_facts(f), f.g.undo_gefunden);
+    std::string undo_gefunden;
+    (void)h.move_in(run_facts(f), undo_gefunden);
 }
 
 void history_before_restore(Frm2& f) {

@@ -11,17 +11,21 @@ using engine::MsgIcon;
 namespace {
 
 // Toggles a check mark and the flag that goes with it.
-void umschalten(MenuItem& item, uint8_t& flag) {
+void toggle(MenuItem& item, uint8_t& flag) {
     item.checked = !item.checked;
     flag = item.checked ? 1 : 0;
 }
 
 }  // namespace
 
-void mnuzentrieren_Click(Frm2& f) {
+void center_on_screen(Frm2& f) {
     const engine::ScreenSize screen = f.view.screen_size();
     f.place.left = screen.width / 2 - f.place.width / 2;
     f.place.top = screen.height / 2 - f.place.height / 2;
+}
+
+void mnuzentrieren_Click(Frm2& f) {
+    center_on_screen(f);
     f.g.fensterposition = "zentrieren";
     f.mnualtpos.checked = false;
     f.mnuzentrieren.checked = true;
@@ -35,8 +39,8 @@ void mnualtpos_Click(Frm2& f) {
     f.place.top = f.g.altpos_oben;
 }
 
-std::string sicherheitshinweis(std::string_view erste_zeile) {
-    return host::cat(erste_zeile, "\r"_cp, "Alle Veränderungen an den Dateinamen\r"_cp,
+std::string safety_notice(std::string_view first_line) {
+    return host::cat(first_line, "\r"_cp, "Alle Veränderungen an den Dateinamen\r"_cp,
                      "-außer Groß- und Kleinschreibung-\r"_cp,
                      "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
                      "manipuliert werden."_cp);
@@ -48,7 +52,7 @@ void mnuwarn_Click(Frm2& f) {
     f.g.warn_an = f.mnuwarn.checked ? 0 : 1;
     if (f.g.warn_an == 0) {
         (void)f.view.message_box(
-            sicherheitshinweis("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"_cp),
+            safety_notice("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"_cp),
             MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
         return;
     }
@@ -57,11 +61,11 @@ void mnuwarn_Click(Frm2& f) {
 }
 
 void mnulogbuch_Click(Frm2& f) {
-    umschalten(f.mnulogbuch, f.g.logbuch_an);
+    toggle(f.mnulogbuch, f.g.logbuch_an);
 }
 
 void mnuklang_Click(Frm2& f) {
-    umschalten(f.mnuklang, f.g.klang_an);
+    toggle(f.mnuklang, f.g.klang_an);
 }
 
 void mnuinfo_Click(Frm2& f) {

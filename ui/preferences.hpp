@@ -10,8 +10,10 @@ namespace ravelin::ui {
 
 // The notice shown when the warnings are switched off, and at start-up while they are: its
 // first line, then what the user risks.
-[[nodiscard]] std::string sicherheitshinweis(std::string_view erste_zeile);
+[[nodiscard]] std::string safety_notice(std::string_view first_line);
 
+// Places the main window in the middle of the screen.
+void center_on_screen(Frm2& f);
 void mnuzentrieren_Click(Frm2& f);
 void mnualtpos_Click(Frm2& f);
 void mnuwarn_Click(Frm2& f);

@@ -1,5 +1,6 @@
 #include "ui/selection_menu.hpp"
 
+#include "engine/actions.hpp"
 #include "host/text.hpp"
 #include "ui/browser.hpp"
 
@@ -26,12 +27,12 @@ void enable_six(Frm2& f) {
         m->enabled = true;
 }
 
-void haken(Frm2& f, MenuItem& gewählt) {
+void check_mode(Frm2& f, MenuItem& chosen) {
     for (MenuItem* m : {&f.mnuverzeichnis, &f.mnuendung, &f.mnumanuell, &f.mnuunterverz})
-        m->checked = m == &gewählt;
+        m->checked = m == &chosen;
 }
 
-void muster(Frm2& f, const std::string& pattern) {
+void set_pattern(Frm2& f, const std::string& pattern) {
     f.filebox.pattern = pattern;
     f.filebox_refresh();
 }
@@ -47,10 +48,10 @@ void mnu4_Click(Frm2& f) {
 }
 
 void mnuverzeichnis_Click(Frm2& f) {
-    muster(f, "*.*");
+    set_pattern(f, "*.*");
     f.lblauswahl.visible = true;
     f.cmbendung.visible = false;
-    haken(f, f.mnuverzeichnis);
+    check_mode(f, f.mnuverzeichnis);
     f.g.auswahl = std::string(auswahl_code::verzeichnis);
     f.lblauswahl.caption = "Verzeichnis";
     select_all_files(f);
@@ -67,8 +68,8 @@ void mnuendung_Click(Frm2& f) {
     f.lblinfo.forecolor = kRed;
     f.lblinfo.caption.clear();
     if (f.cmbendung.text.empty()) f.cmbendung.text = "*.*";
-    muster(f, f.cmbendung.text);
-    haken(f, f.mnuendung);
+    set_pattern(f, f.cmbendung.text);
+    check_mode(f, f.mnuendung);
     f.g.auswahl = std::string(auswahl_code::endung);
     select_all_files(f);
     f.xvony.caption.clear();
@@ -80,11 +81,11 @@ void mnumanuell_Click(Frm2& f) {
     f.xvony.caption.clear();
     f.cmbendung.visible = false;
     f.lblauswahl.visible = true;
-    haken(f, f.mnumanuell);
+    check_mode(f, f.mnumanuell);
     f.g.auswahl = std::string(auswahl_code::manuell);
     f.lblauswahl.caption = "Manuell";
-    muster(f, "*.*");
-    f.g.anzahl_ausgewaehlt = 0;
+    set_pattern(f, "*.*");
+    f.anzahl_ausgewaehlt = 0;
     f.lblgesamt.caption = "0";
     for (auto& e : f.filebox.entries) e.selected = false;
 }
@@ -98,16 +99,16 @@ void mnuunterverz_Click(Frm2& f) {
     }
     f.mnulösch.checked = false;
     f.mnulösch.enabled = false;
-    muster(f, "*.*");
+    set_pattern(f, "*.*");
     f.lblauswahl.visible = true;
     f.cmbendung.visible = false;
-    haken(f, f.mnuunterverz);
+    check_mode(f, f.mnuunterverz);
     f.lblgesamt.visible = false;
-    const bool statistik = f.g.aktion == engine::aktion_code::länge8;
-    f.lblunterverz.visible = !statistik;
-    if (!statistik) f.lblunterverz.caption = "In dieser Auswahl keine Statistik !";
-    for (Label* l : {&f.Label2, &f.xvony, &f.Label4, &f.Label1}) l->visible = statistik;
-    f.listfehler.visible = statistik;
+    const bool with_statistics = engine::parse_action(f.g.aktion) == engine::Action::shorten8;
+    f.lblunterverz.visible = !with_statistics;
+    if (!with_statistics) f.lblunterverz.caption = "In dieser Auswahl keine Statistik !";
+    for (Label* l : {&f.Label2, &f.xvony, &f.Label4, &f.Label1}) l->visible = with_statistics;
+    f.listfehler.visible = with_statistics;
     f.g.auswahl = std::string(auswahl_code::unterverzeichnis);
     f.lblauswahl.caption = "Verzeichnis\\ Unterverz.";
 }

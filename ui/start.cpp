@@ -31,13 +31,13 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     if (report.show_count) f.xvony.caption = std::to_string(report.changed);
 
     // Through the drive's root, so that the folder list is read afresh, to the folder to end at.
-    const std::string wurzel =
+    const std::string root =
         f.Drive1.drive.empty() ? std::string(1, host::kSeparator) : f.Drive1.drive;
-    const std::string& ziel = report.end_folder.empty() ? wurzel : report.end_folder;
-    if (set_dir1_path(f, wurzel) != host::err::ok || set_dir1_path(f, ziel) != host::err::ok)
+    const std::string& target = report.end_folder.empty() ? root : report.end_folder;
+    if (set_dir1_path(f, root) != host::err::ok || set_dir1_path(f, target) != host::err::ok)
         f.listfehler.items.push_back(report.altname);
     f.filebox_refresh();
-    engine::klang(g, f.view, "fertig.wav");
+    engine::play_own_sound(g, f.view, "fertig.wav");
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void cmdstart_Click(Frm2& f) {
     history_move_in(f);
     f.listfehler.items.clear();
     f.xvony.caption.clear();
-    engine::klang(g, f.view, "start.wav");
+    engine::play_own_sound(g, f.view, "start.wav");
     WindowPorts ports(f);
     engine::RunContext ctx = start_context(f, ports);
     if (g.auswahl == engine::auswahl_code::unterverzeichnis) return tree_mode(f, ctx);
@@ -72,7 +72,7 @@ void cmdstart_Click(Frm2& f) {
     f.lblfarbe.visible = false;
     f.mnuundo.enabled = f.journal.holds_record() || history_holds_run(f);
     f.view.set_busy_pointer(false);
-    engine::klang(g, f.view, "fertig.wav");
+    engine::play_own_sound(g, f.view, "fertig.wav");
 }
 
 }  // namespace ravelin::ui

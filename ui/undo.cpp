@@ -1,9 +1,9 @@
 #include "ui/undo.hpp"
 
 #include "engine/restore.hpp"
-#include "ui/history.hpp"
 #include "host/text.hpp"
 #include "ui/browser.hpp"
+#include "ui/history.hpp"
 #include "ui/window_ports.hpp"
 
 namespace ravelin::ui {
@@ -16,15 +16,15 @@ namespace {
 // may be gone: the browser shows its folder as the disk spells it now, or the nearest folder
 // above it that exists.
 void show_existing_folder(Frm2& f) {
-    std::string ordner = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path;
+    std::string folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path;
     std::string real;
     while (true) {
-        if (ordner.empty() || ordner.back() != host::kSeparator) ordner += host::kSeparator;
-        if (f.fs.resolve(ordner, real) == host::err::ok) break;
-        ordner.pop_back();
-        const std::size_t oben = ordner.rfind(host::kSeparator);
-        if (oben == std::string::npos) return;
-        ordner.resize(oben + 1);
+        if (folder.empty() || folder.back() != host::kSeparator) folder += host::kSeparator;
+        if (f.fs.resolve(folder, real) == host::err::ok) break;
+        folder.pop_back();
+        const std::size_t above = folder.rfind(host::kSeparator);
+        if (above == std::string::npos) return;
+        folder.resize(above + 1);
     }
     if (real.size() > 1 && real.back() == host::kSeparator) real.pop_back();
     if (real != f.Dir1.path) (void)set_dir1_path(f, real);
@@ -34,7 +34,7 @@ void show_existing_folder(Frm2& f) {
 
 void mnuundo_Click(Frm2& f) {
     engine::Global& g = f.g;
-    engine::klang(g, f.view, "undo.wav");
+    engine::play_own_sound(g, f.view, "undo.wav");
     f.listfehler.items.clear();
     f.lblfarbe.visible = true;
 
@@ -69,7 +69,7 @@ void mnuundo_Click(Frm2& f) {
     // The run before becomes the newest; while one is left, it can be taken back.
     f.mnuundo.enabled = history_after_restore(f);
     f.lblfarbe.visible = false;
-    engine::klang(g, f.view, "undo.wav");
+    engine::play_own_sound(g, f.view, "undo.wav");
     if (!report.not_restored.empty())
         (void)f.view.message_box(
             std::string(

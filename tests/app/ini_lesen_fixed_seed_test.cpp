@@ -21,18 +21,18 @@ const std::string kGut =
     " 1 \r\n";
 
 // The bytes a settings file is made of, with the odd one from anywhere.
-char zeichen(std::mt19937& rng) {
-    static const std::string kHäufig = " \r\n,-+0123456789zA\xE4";
+char frequent_char(std::mt19937& rng) {
+    static const std::string kFrequent = " \r\n,-+0123456789zA\xE4";
     const uint32_t r = rng();
     if (r % 8 == 0) return static_cast<char>(r >> 8);
-    return kHäufig[(r >> 8) % kHäufig.size()];
+    return kFrequent[(r >> 8) % kFrequent.size()];
 }
 
-std::string eingabe(std::mt19937& rng) {
+std::string random_input(std::mt19937& rng) {
     std::string s;
     if (rng() % 4 == 0) {
         const uint32_t n = rng() % 160;
-        for (uint32_t i = 0; i < n; ++i) s += zeichen(rng);
+        for (uint32_t i = 0; i < n; ++i) s += frequent_char(rng);
         return s;
     }
     s = kGut;
@@ -41,10 +41,10 @@ std::string eingabe(std::mt19937& rng) {
         const std::size_t at = rng() % s.size();
         switch (rng() % 4) {
             case 0:
-                s[at] = zeichen(rng);
+                s[at] = frequent_char(rng);
                 break;
             case 1:
-                s.insert(at, 1, zeichen(rng));
+                s.insert(at, 1, frequent_char(rng));
                 break;
             case 2:
                 s.erase(at, 1);
@@ -57,7 +57,7 @@ std::string eingabe(std::mt19937& rng) {
     return s;
 }
 
-std::string sichtbar(const std::string& bytes) {
+std::string visible_bytes(const std::string& bytes) {
     std::string out;
     for (const char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -77,11 +77,11 @@ TEST(IniLesenFixedSeed, EveryInputReadsAndCleanOnesSurviveTheRoundTrip) {
     std::mt19937 rng(20011);
     int sauber = 0;
     for (int i = 0; i < 400; ++i) {
-        const std::string bytes = eingabe(rng);
+        const std::string bytes = random_input(rng);
         const InputOutcome o = ini_lesen_input(bytes, prog.program_path());
         if (o.read_cleanly) ++sauber;
         EXPECT_TRUE(o.round_trip_ok)
-            << "input " << i << ": " << o.mismatch << " in \"" << sichtbar(bytes) << '"';
+            << "input " << i << ": " << o.mismatch << " in \"" << visible_bytes(bytes) << '"';
     }
     // The corpus must reach the round trip often enough to mean something.
     EXPECT_GT(sauber, 40);

@@ -14,7 +14,7 @@ namespace {
 using namespace host::literals;
 using engine::MsgResult;
 
-const std::string kErsterStart =
+const std::string kFirstStart =
     host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm\r"_cp,
               "zum ersten Mal gestartet.\r"_cp, "Es werden Standardeinstellungen übernommen."_cp);
 
@@ -29,20 +29,20 @@ class Lifecycle : public testing::Frm2Fixture {
     }
     // A settings file as the program writes it, with the start folder and the flags given.
     void settings(const std::string& placement, const std::string& folder, int warn,
-                  int startmeldung = 1, int autoloesch = 0, int left = 100, int top = 100) {
+                  int startmeldung = 1, int autodelete = 0, int left = 100, int top = 100) {
         auto num = [](int v) {
             return (v < 0 ? std::to_string(v) : " " + std::to_string(v)) + " \r\n";
         };
         prog.touch("ravelin.ini", placement + "\r\n" + folder + "\r\n" + num(1) + "*.txt\r\n" +
                                       num(startmeldung) + num(top) + num(left) + num(warn) +
-                                      num(1) + num(autoloesch) + num(1));
+                                      num(1) + num(autodelete) + num(1));
     }
     bool start() { return frm2_Form_Load(f, frmstop); }
     Frmstop frmstop;
 };
 
 TEST_F(Lifecycle, FirstStartWithoutSettings) {
-    view.expect_message(kErsterStart);
+    view.expect_message(kFirstStart);
     ASSERT_TRUE(start());
     EXPECT_EQ(g.auswahl, "verzeichnis");
     EXPECT_TRUE(f.mnuzentrieren.checked);
@@ -99,7 +99,7 @@ TEST_F(Lifecycle, MissingStartFolderShowsTheProgramFolderAndKeepsThePatterns) {
 }
 
 TEST_F(Lifecycle, EndWritesTheSettingsRemovesTheMarkerAndDeletesLogbooks) {
-    settings("zentrieren", g.ordnerpfad, 1, 1, /*autoloesch=*/1);
+    settings("zentrieren", g.ordnerpfad, 1, 1, /*autodelete=*/1);
     ASSERT_TRUE(start());
     ASSERT_TRUE(prog.exists("gestartet.ktr"));
     ASSERT_TRUE(prog.exists("davor.log"));

@@ -21,7 +21,7 @@ using testing::FsOp;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kIni = "ravelin.ini";
-const std::string kLeseFehler = "Fehler beim Lesen der Einstellungsdatei";
+const std::string kReadError = "Fehler beim Lesen der Einstellungsdatei";
 
 std::string datei(const Lines& lines) {
     std::string out;
@@ -29,22 +29,22 @@ std::string datei(const Lines& lines) {
     return out;
 }
 
-Lines muster(int n) {
+Lines patterns(int n) {
     Lines out;
     for (int i = 0; i < n; ++i) out.push_back("*.e" + std::to_string(i));
     return out;
 }
 
 // A file as the program writes it, with n patterns and the given flag and edge lines.
-struct Zeilen {
+struct IniLines {
     std::string fensterposition = "alte Position";
     std::string startordner = "/home/u/Fotos/";
-    std::string anzahl = " 2 ";
+    std::string count = " 2 ";
     Lines endungen = {"*.html", "*.jpg"};
     Lines rest = {" 0 ", " 300 ", " 200 ", " 1 ", " 1 ", " 0 ", " 1 "};
 
     [[nodiscard]] std::string text() const {
-        Lines all = {fensterposition, startordner, anzahl};
+        Lines all = {fensterposition, startordner, count};
         all.insert(all.end(), endungen.begin(), endungen.end());
         all.insert(all.end(), rest.begin(), rest.end());
         return datei(all);
@@ -53,7 +53,7 @@ struct Zeilen {
 
 // What the reader leaves in the program-wide variables. "<prog>" stands for the program's
 // folder; the present window edges in the fixture are 555 (left) and 666 (top).
-struct Werte {
+struct ReadValues {
     std::string fensterposition;
     std::string startordner;
     std::string ordnerpfad;
@@ -74,30 +74,30 @@ struct Meldung {
     std::string title;
 };
 
-struct Haken {
-    bool klang, logbuch, autolösch;
+struct Marks {
+    bool sound, logbook, autodelete;
 };
 // The check marks before reading: different from every state the file rows produce.
-constexpr Haken kVorher{true, false, true};
+constexpr Marks kMarksBefore{true, false, true};
 
 struct ReadCase {
     const char* name;
     std::optional<std::string> file;  // nullopt: no settings file
-    Werte werte;
+    ReadValues values;
     std::optional<Meldung> meldung;
-    Haken haken;
+    Marks marks;
 };
 
-const Werte kBasis = {
+const ReadValues kBase = {
     "alte Position", "/home/u/Fotos/", "<dir>", 2, {"*.html", "*.jpg"}, 0, 300, 200, 1, 1, 0, 1};
 
-Werte mit(Werte w, void (*change)(Werte&)) {
+ReadValues with_change(ReadValues w, void (*change)(ReadValues&)) {
     change(w);
     return w;
 }
 
-std::string zeilen(void (*change)(Zeilen&)) {
-    Zeilen z;
+std::string ini_lines(void (*change)(IniLines&)) {
+    IniLines z;
     change(z);
     return z.text();
 }
@@ -111,75 +111,77 @@ const ReadCase kReadCases[] = {
              "Es werden Standardeinstellungen \xFC"
              "bernommen.",
              MsgIcon::information, "Einstellungsdatei lesen"},
-     {kVorher.klang, true, kVorher.autolösch}},
-    {"AsWritten", Zeilen{}.text(), kBasis, std::nullopt, {true, true, false}},
+     {kMarksBefore.sound, true, kMarksBefore.autodelete}},
+    {"AsWritten", IniLines{}.text(), kBase, std::nullopt, {true, true, false}},
     {"EmptyStartFolderIsTheRoot",
-     zeilen([](Zeilen& z) { z.startordner = ""; }),
-     mit(kBasis, [](Werte& w) { w.startordner = "/"; }),
+     ini_lines([](IniLines& z) { z.startordner = ""; }),
+     with_change(kBase, [](ReadValues& w) { w.startordner = "/"; }),
      std::nullopt,
      {true, true, false}},
     {"OddPlacementKeptAsRead",
-     zeilen([](Zeilen& z) { z.fensterposition = " irgendwo"; }),
-     mit(kBasis, [](Werte& w) { w.fensterposition = " irgendwo"; }),
+     ini_lines([](IniLines& z) { z.fensterposition = " irgendwo"; }),
+     with_change(kBase, [](ReadValues& w) { w.fensterposition = " irgendwo"; }),
      std::nullopt,
      {true, true, false}},
     {"ZeroPatterns",
-     zeilen([](Zeilen& z) {
-         z.anzahl = " 0 ";
+     ini_lines([](IniLines& z) {
+         z.count = " 0 ";
          z.endungen = {};
      }),
-     mit(kBasis,
-         [](Werte& w) {
-             w.endungen_anzahl = 0;
-             w.endungen = {};
-         }),
+     with_change(kBase,
+                 [](ReadValues& w) {
+                     w.endungen_anzahl = 0;
+                     w.endungen = {};
+                 }),
      std::nullopt,
      {true, true, false}},
     {"TwentyOnePatterns",
-     zeilen([](Zeilen& z) {
-         z.anzahl = " 21 ";
-         z.endungen = muster(21);
+     ini_lines([](IniLines& z) {
+         z.count = " 21 ";
+         z.endungen = patterns(21);
      }),
-     mit(kBasis,
-         [](Werte& w) {
-             w.endungen_anzahl = 21;
-             w.endungen = muster(21);
-         }),
+     with_change(kBase,
+                 [](ReadValues& w) {
+                     w.endungen_anzahl = 21;
+                     w.endungen = patterns(21);
+                 }),
      std::nullopt,
      {true, true, false}},
     {"TwentyTwoPatternsIsOutOfRange",
-     zeilen([](Zeilen& z) {
-         z.anzahl = " 22 ";
-         z.endungen = muster(22);
+     ini_lines([](IniLines& z) {
+         z.count = " 22 ";
+         z.endungen = patterns(22);
      }),
-     {"alte Position", "/home/u/Fotos/", "<dir>", 22, muster(21)},
-     Meldung{kLeseFehler, MsgIcon::critical, "Einstellungdatei lesen"},
-     kVorher},
+     {"alte Position", "/home/u/Fotos/", "<dir>", 22, patterns(21)},
+     Meldung{kReadError, MsgIcon::critical, "Einstellungdatei lesen"},
+     kMarksBefore},
     {"FlagOfTwoCountsAsOff",
-     zeilen([](Zeilen& z) { z.rest = {" 2 ", " 300 ", " 200 ", " 2 ", " 2 ", " 2 ", " 2 "}; }),
-     mit(kBasis,
-         [](Werte& w) {
-             w.startmeldung_an = w.warn_an = w.logbuch_an = w.log_autoloesch = w.klang_an = 2;
-         }),
+     ini_lines([](IniLines& z) { z.rest = {" 2 ", " 300 ", " 200 ", " 2 ", " 2 ", " 2 ", " 2 "}; }),
+     with_change(kBase,
+                 [](ReadValues& w) {
+                     w.startmeldung_an = w.warn_an = w.logbuch_an = w.log_autoloesch = w.klang_an =
+                         2;
+                 }),
      std::nullopt,
      {false, false, false}},
     {"FlagOf256Overflows",
-     zeilen([](Zeilen& z) { z.rest = {" 1 ", " 300 ", " 200 ", " 0 ", " 256 ", " 1 ", " 1 "}; }),
+     ini_lines(
+         [](IniLines& z) { z.rest = {" 1 ", " 300 ", " 200 ", " 0 ", " 256 ", " 1 ", " 1 "}; }),
      {"alte Position", "/home/u/Fotos/", "<dir>", 2, {"*.html", "*.jpg"}, 1, 300, 200, 0},
-     Meldung{kLeseFehler, MsgIcon::critical, "Einstellungdatei lesen"},
-     kVorher},
+     Meldung{kReadError, MsgIcon::critical, "Einstellungdatei lesen"},
+     kMarksBefore},
     {"CutAfterThePatterns",
-     zeilen([](Zeilen& z) { z.rest = {}; }),
+     ini_lines([](IniLines& z) { z.rest = {}; }),
      {"alte Position", "/home/u/Fotos/", "<dir>", 2, {"*.html", "*.jpg"}},
-     Meldung{kLeseFehler, MsgIcon::critical, "Einstellungdatei lesen"},
-     kVorher},
+     Meldung{kReadError, MsgIcon::critical, "Einstellungdatei lesen"},
+     kMarksBefore},
     {"NegativeLeftEdge",
-     zeilen([](Zeilen& z) { z.rest = {" 0 ", "-5 ", "-120 ", " 1 ", " 1 ", " 0 ", " 1 "}; }),
-     mit(kBasis,
-         [](Werte& w) {
-             w.fenster_oben = -5;
-             w.fenster_links = -120;
-         }),
+     ini_lines([](IniLines& z) { z.rest = {" 0 ", "-5 ", "-120 ", " 1 ", " 1 ", " 0 ", " 1 "}; }),
+     with_change(kBase,
+                 [](ReadValues& w) {
+                     w.fenster_oben = -5;
+                     w.fenster_links = -120;
+                 }),
      std::nullopt,
      {true, true, false}},
 };
@@ -192,9 +194,9 @@ class SettingsRead : public testing::Frm2Fixture, public ::testing::WithParamInt
         g.klang_an = 0;
         g.logbuch_an = 0;
         f.place = {555, 666, 9000, 6000};
-        f.mnuklang.checked = kVorher.klang;
-        f.mnulogbuch.checked = kVorher.logbuch;
-        f.mnulogautolösch.checked = kVorher.autolösch;
+        f.mnuklang.checked = kMarksBefore.sound;
+        f.mnulogbuch.checked = kMarksBefore.logbook;
+        f.mnulogautolösch.checked = kMarksBefore.autodelete;
         f.cmbendung.add_item("*.alt");
     }
     std::string ort(const std::string& w) const {
@@ -211,7 +213,7 @@ TEST_P(SettingsRead, TakesWhatItReadsAndReportsFailures) {
 
     ini_lesen(f);
 
-    const Werte& w = c.werte;
+    const ReadValues& w = c.values;
     EXPECT_EQ(g.fensterposition, w.fensterposition);
     EXPECT_EQ(g.startordner, ort(w.startordner));
     EXPECT_EQ(g.ordnerpfad, ort(w.ordnerpfad));
@@ -232,9 +234,9 @@ TEST_P(SettingsRead, TakesWhatItReadsAndReportsFailures) {
         EXPECT_EQ(view.messages[0].title, c.meldung->title);
         EXPECT_EQ(view.messages[0].buttons, engine::MsgButtons::ok);
     }
-    EXPECT_EQ(f.mnuklang.checked, c.haken.klang);
-    EXPECT_EQ(f.mnulogbuch.checked, c.haken.logbuch);
-    EXPECT_EQ(f.mnulogautolösch.checked, c.haken.autolösch);
+    EXPECT_EQ(f.mnuklang.checked, c.marks.sound);
+    EXPECT_EQ(f.mnulogbuch.checked, c.marks.logbook);
+    EXPECT_EQ(f.mnulogautolösch.checked, c.marks.autodelete);
     // The list is filled afterwards by the start-up, from what was read.
     EXPECT_TRUE(f.cmbendung.items.empty());
 }

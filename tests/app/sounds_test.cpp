@@ -20,12 +20,13 @@ class Sounds : public testing::Frm2Fixture {
   protected:
     // A whole session: start-up, a prepend chosen in the menu and typed into the dialog, a
     // run, a restore, the End command.
-    Names session(uint8_t klang) {
+    Names session(uint8_t play_own_sound) {
         g.programmname = "ravelin";
         // Settings with warnings and the start-up notice off, sounds as given.
-        prog.touch("ravelin.ini",
-                   "zentrieren\r\n" + g.programmpfad + "\r\n 0 \r\n 0 \r\n 100 \r\n" +
-                       " 100 \r\n 0 \r\n 1 \r\n 0 \r\n " + std::to_string(klang) + " \r\n");
+        prog.touch("ravelin.ini", "zentrieren\r\n" + g.programmpfad +
+                                      "\r\n 0 \r\n 0 \r\n 100 \r\n" +
+                                      " 100 \r\n 0 \r\n 1 \r\n 0 \r\n " +
+                                      std::to_string(play_own_sound) + " \r\n");
         Frmstop frmstop;
         EXPECT_TRUE(frm2_Form_Load(f, frmstop));
         ui::Frminput dialog;

@@ -21,10 +21,10 @@ using engine::MsgIcon;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
-const std::string kLäuft = "Programm l\xE4uft\r\n";
-const std::string kAlt = "a marker of a running copy\r\n";
-const std::string kHinweis = "Hoppla -\rProgramm nur einmal starten!";
-const std::string kLangerHinweis =
+const std::string kRunning = "Programm l\xE4uft\r\n";
+const std::string kOldMarker = "a marker of a running copy\r\n";
+const std::string kNotice = "Hoppla -\rProgramm nur einmal starten!";
+const std::string kLongNotice =
     "Achtung!\r\n"
     "Sollte diese Meldung nicht stimmen -also das Programm Ravelin! noch nicht gestartet sein- "
     "dann wurde aus irgendeinem Grund beim letzten Beenden des Programmes die Datei "
@@ -40,13 +40,13 @@ class Startkontrolle : public testing::Frm2Fixture {
             ASSERT_EQ(form, Form::frmstop);
             EXPECT_TRUE(stop.visible);
             EXPECT_TRUE(stop.lblhinweis.visible);
-            EXPECT_EQ(stop.lblhinweis.caption, kHinweis);
+            EXPECT_EQ(stop.lblhinweis.caption, kNotice);
             EXPECT_FALSE(stop.txthinweis.visible);
             EXPECT_FALSE(stop.cmdkillen.visible);
             clicks();
         };
     }
-    void hinweis() {
+    void read_notice() {
         cmdhinweis_Click(stop);
         EXPECT_FALSE(stop.lblhinweis.visible);
         EXPECT_TRUE(stop.txthinweis.visible);
@@ -61,7 +61,7 @@ class Startkontrolle : public testing::Frm2Fixture {
 
     // The marker of a copy that runs: it holds the marker locked.
     void running_copy(const std::string& name = "gestartet.ktr") {
-        prog.touch(name, kAlt);
+        prog.touch(name, kOldMarker);
         ASSERT_TRUE(running.take((prog.path() / name).string()));
     }
 
@@ -73,27 +73,32 @@ TEST_F(Startkontrolle, NoticeCarriesItsCaptionsAndLongText) {
     EXPECT_EQ(stop.cmdhinweis.caption, "&Hinweis");
     EXPECT_EQ(stop.cmdkillen.caption, "&KILL");
     EXPECT_EQ(stop.Command1.caption, "&ist ja gut...");
-    EXPECT_EQ(stop.txthinweis.text, kLangerHinweis);
+    EXPECT_EQ(stop.txthinweis.text, kLongNotice);
 }
 
-TEST_F(Startkontrolle, WithoutMarkerWritesOneAndGoesOn) {
-    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
-    EXPECT_TRUE(view.forms_shown.empty());
-    EXPECT_EQ(prog.names(), Names{"gestartet.ktr"});
-    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
-    EXPECT_EQ(view.quit_calls, 0);
-}
+struct NormalStartCase {
+    const char* label;
+    // Killed, crashed, switched off: the marker stays, but no copy holds it any more.
+    bool marker_left_behind;
+};
 
-// Killed, crashed, switched off: the marker stays, but no copy holds it any more.
-TEST_F(Startkontrolle, AMarkerLeftBehindByACopyThatNoLongerRunsIsANormalStart) {
-    prog.touch("gestartet.ktr", kAlt);
+class NormalStart : public Startkontrolle, public ::testing::WithParamInterface<NormalStartCase> {};
+
+// Without a marker held by a running copy the guard writes its own and goes on.
+TEST_P(NormalStart, WritesTheMarkerAndGoesOn) {
+    if (GetParam().marker_left_behind) prog.touch("gestartet.ktr", kOldMarker);
     EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
     EXPECT_TRUE(view.forms_shown.empty());
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(prog.names(), Names{"gestartet.ktr"});
-    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
+    EXPECT_EQ(prog.read("gestartet.ktr"), kRunning);
     EXPECT_EQ(view.quit_calls, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, NormalStart,
+                         ::testing::Values(NormalStartCase{"without_marker", false},
+                                           NormalStartCase{"marker_left_behind", true}),
+                         testing::row_name);
 
 TEST_F(Startkontrolle, TheStartedCopyHoldsItsMarkerUntilItEnds) {
     const std::string marker = (prog.path() / "gestartet.ktr").string();
@@ -113,7 +118,7 @@ TEST_F(Startkontrolle, GivingUpEndsTheProgramAndLeavesTheMarker) {
     EXPECT_FALSE(stop.visible);
     EXPECT_EQ(g.stop_ergebnis, "beenden");
     EXPECT_EQ(view.quit_calls, 1);
-    EXPECT_EQ(prog.read("gestartet.ktr"), kAlt);
+    EXPECT_EQ(prog.read("gestartet.ktr"), kOldMarker);
 }
 
 struct KillCase {
@@ -136,7 +141,7 @@ TEST_P(StartkontrolleKill, KillDeletesTheMarkerAndTheStartGoesOn) {
     if (c.read_only)
         std::filesystem::permissions(prog.path() / c.marker, std::filesystem::perms::owner_read);
     user([&] {
-        hinweis();
+        read_notice();
         cmdkillen_Click(f, stop);
         EXPECT_FALSE(stop.visible);
         EXPECT_FALSE(prog.exists(c.marker));
@@ -146,7 +151,7 @@ TEST_P(StartkontrolleKill, KillDeletesTheMarkerAndTheStartGoesOn) {
     EXPECT_EQ(g.stop_ergebnis, "");
     EXPECT_EQ(view.quit_calls, 0);
     EXPECT_EQ(prog.names(), Names{"gestartet.ktr"});
-    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
+    EXPECT_EQ(prog.read("gestartet.ktr"), kRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Markers, StartkontrolleKill, ::testing::ValuesIn(kKillCases),
@@ -155,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Markers, StartkontrolleKill, ::testing::ValuesIn(kKillC
 TEST_F(Startkontrolle, MarkerGoneBeforeKillIsReportedAndTheStartGoesOn) {
     running_copy();
     user([&] {
-        hinweis();
+        read_notice();
         std::filesystem::remove(prog.path() / "gestartet.ktr");
         view.expect_message(
             "Die Datei 'gestartet.ktr' ist nicht vorhanden.\r"
@@ -167,7 +172,7 @@ TEST_F(Startkontrolle, MarkerGoneBeforeKillIsReportedAndTheStartGoesOn) {
     EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
     expect_title(0, "Fehler beim L\xF6schen");
     EXPECT_EQ(g.stop_ergebnis, "raus");
-    EXPECT_EQ(prog.read("gestartet.ktr"), kLäuft);
+    EXPECT_EQ(prog.read("gestartet.ktr"), kRunning);
 }
 
 TEST_F(Startkontrolle, KillThatFailsKeepsTheNoticeOpenAndGivingUpThenEnds) {
@@ -175,7 +180,7 @@ TEST_F(Startkontrolle, KillThatFailsKeepsTheNoticeOpenAndGivingUpThenEnds) {
     // The attributes are reset before the deletion: refusing that leaves the marker alone.
     fs.fail(FsOp::set_attributes, 1, host::err::permission_denied);
     user([&] {
-        hinweis();
+        read_notice();
         view.expect_message("Fehler- Nummer  70");
         cmdkillen_Click(f, stop);
         EXPECT_TRUE(stop.visible);
@@ -186,7 +191,7 @@ TEST_F(Startkontrolle, KillThatFailsKeepsTheNoticeOpenAndGivingUpThenEnds) {
     EXPECT_EQ(startkontrolle(f, stop), StartDecision::end_program);
     expect_title(0, "");
     EXPECT_EQ(view.quit_calls, 1);
-    EXPECT_EQ(prog.read("gestartet.ktr"), kAlt);
+    EXPECT_EQ(prog.read("gestartet.ktr"), kOldMarker);
 }
 
 TEST_F(Startkontrolle, MarkerThatCannotBeWrittenIsReportedAndTheStartGoesOn) {

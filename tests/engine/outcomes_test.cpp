@@ -102,7 +102,7 @@ TEST_F(Outcomes, WalkReportsFilesAndFoldersAndEachRefusal) {
 }
 
 TEST_F(Outcomes, ShorteningPassReportsEveryFileOfTheChain) {
-    builder.input.params.side = ShortenSide::hinten;
+    builder.input.params.side = ShortenSide::back;
     dir.touch("T/kurz.txt");
     dir.touch("T/Jahresbericht.txt");
     (void)run(aktion_code::länge8, "T", true);

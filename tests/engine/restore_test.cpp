@@ -1,25 +1,23 @@
-// The restore keeps what it cannot finish: a journal it could not read stays for another try,
-// one ended part way keeps only the records still to restore.
+// The restore keeps what it cannot finish: a journal it could not read stays for another try;
+// a record whose file already has its old name is done. Built without the window: the window's
+// part (its menu item, its list of names that stayed, the browser) is tested in tests/ui.
 
 #include "engine/restore.hpp"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "app/lifecycle.hpp"
-#include "engine/global.hpp"
-#include "testing/frm2_fixture.hpp"
+#include "engine/folder_run.hpp"
+#include "host/posix_file_system.hpp"
+#include "testing/failing_file_system.hpp"
 #include "testing/named_rows.hpp"
-#include "testing/tree_snapshot.hpp"
+#include "testing/run_builder.hpp"
+#include "testing/temp_dir.hpp"
 #include "tests/host/fat_mount.hpp"
-#include "ui/browser.hpp"
-#include "ui/start.hpp"
-#include "ui/undo.hpp"
 
 namespace ravelin::engine {
 namespace {
@@ -30,27 +28,29 @@ using namespace host::literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
-class Restore : public testing::Frm2Fixture {
+class Restore : public ::testing::Test {
   protected:
+    // A capitals run over the test folder, from a context of its own.
     void run_capitals(const Names& names) {
         for (const auto& n : names) dir.touch(n, n);
-        g.aktion = std::string(engine::aktion_code::grossbuchstaben);
-        show_folder();
-        ui::cmdstart_Click(f);
+        testing::RunBuilder run(fs, prog.program_path());
+        run.action(aktion_code::grossbuchstaben).folder(d);
+        RunContext ctx = run.context();
+        (void)folder_run(ctx);
     }
 
-    // A restore killed after its first records: those files are back, the journal still whole.
-    void kill_restore_after(ui::Frm2& window, int records) {
-        const std::string journal = prog.read("undo.log");
-        int calls = 0;
-        view.on_process_events = [&](int) {
-            if (++calls == records + 1) window.program_ending = true;
-        };
-        ui::mnuundo_Click(window);
-        view.on_process_events = nullptr;
-        window.program_ending = false;
-        prog.touch("undo.log", journal);
+    RestoreReport restore_journal() {
+        RunContext ctx = builder.context();
+        return restore(ctx);
     }
+
+    testing::TempDir prog;
+    testing::TempDir dir;
+    host::PosixFileSystem real;
+    testing::FailingFileSystem fs{real};
+    testing::RunBuilder builder{fs, prog.program_path()};
+    testing::ScriptedView& view = builder.view;
+    const std::string d = dir.program_path();
 };
 
 struct KeptCase {
@@ -69,10 +69,10 @@ TEST_P(JournalKept, AfterAnErrorWhileReadingIt) {
     fs.fail(GetParam().op, 1, GetParam().error, false, "undo.log");
     view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: " +
                         std::to_string(GetParam().error));
-    ui::mnuundo_Click(f);
+    EXPECT_TRUE(restore_journal().aborted);
     EXPECT_EQ(prog.read("undo.log"), journal);
     EXPECT_EQ(dir.names(), (Names{"A", "B"}));
-    ui::mnuundo_Click(f);
+    (void)restore_journal();
     EXPECT_EQ(dir.names(), (Names{"a", "b"}));
 }
 
@@ -85,10 +85,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, JournalKept,
 // Only an odd journal is deleted after its complete records are restored.
 TEST_F(Restore, OddJournalIsDeletedAfterItsCompleteRecords) {
     dir.touch("B");
-    prog.touch("undo.log",
-               g.ordnerpfad + "b\r\n" + g.ordnerpfad + "B\r\n" + g.ordnerpfad + "c\r\n");
+    prog.touch("undo.log", d + "b\r\n" + d + "B\r\n" + d + "c\r\n");
     view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 62");
-    ui::mnuundo_Click(f);
+    (void)restore_journal();
     EXPECT_EQ(dir.names(), Names{"b"});
     EXPECT_FALSE(prog.exists("undo.log"));
 }
@@ -98,52 +97,29 @@ TEST_F(Restore, NoDeletionMessageWhenNoDeletionWasTried) {
     run_capitals({"a"});
     fs.fail(FsOp::find, 1, host::err::io_error, false, "undo.log");
     view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 57");
-    ui::mnuundo_Click(f);
+    (void)restore_journal();
     EXPECT_EQ(view.messages.size(), 1u);
     EXPECT_TRUE(prog.exists("undo.log"));
 }
 
-// End during a restore: the journal is cut back to the records not yet restored, so the next
-// restore does the rest and reports none of those already done.
-TEST_F(Restore, EndedPartWayTheNextRestoreDoesTheRest) {
-    run_capitals({"a", "b", "c", "d"});
-    int calls = 0;
-    view.on_process_events = [&](int) {
-        if (++calls == 3) f.program_ending = true;
-    };
-    ui::mnuundo_Click(f);
-    EXPECT_EQ(dir.names(), (Names{"A", "B", "c", "d"}));
-    const std::string d = g.ordnerpfad;
-    EXPECT_EQ(prog.read("undo.log"), d + "a\r\n" + d + "A\r\n" + d + "b\r\n" + d + "B\r\n");
-    f.program_ending = false;
-    view.on_process_events = nullptr;
-    ui::mnuundo_Click(f);  // a message that some names stayed would fail the test
-    EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));
-    EXPECT_TRUE(f.listfehler.items.empty());
-}
-
 // A kill between the last record and its rename: the file still has its old name, and the
-// restore counts that record as done, with no message that some names stayed.
+// restore counts that record as done.
 TEST_F(Restore, LastRecordWhoseRenameNeverHappenedIsDone) {
     dir.touch("x_a", "a");
     dir.touch("b", "b");
-    const std::string d = g.ordnerpfad;
     prog.touch("undo.log", d + "a\r\n" + d + "x_a\r\n" + d + "b\r\n" + d + "x_b\r\n");
-    ui::mnuundo_Click(f);
+    const RestoreReport report = restore_journal();
     EXPECT_EQ(dir.names(), (Names{"a", "b"}));
     EXPECT_EQ(dir.read("a"), "a");
-    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_TRUE(report.not_restored.empty());
 }
 
-// A record whose file has neither name is listed.
-TEST_F(Restore, EarlierRecordWhoseFileIsMissingIsStillListed) {
+// A record whose file has neither name is reported.
+TEST_F(Restore, EarlierRecordWhoseFileIsMissingIsStillReported) {
     dir.touch("x_b");
-    const std::string d = g.ordnerpfad;
     prog.touch("undo.log", d + "a\r\n" + d + "x_a\r\n" + d + "b\r\n" + d + "x_b\r\n");
-    view.expect_message(
-        std::string("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp));
-    ui::mnuundo_Click(f);
-    EXPECT_EQ(f.listfehler.items, Names{d + "a"});
+    const RestoreReport report = restore_journal();
+    EXPECT_EQ(report.not_restored, Names{d + "a"});
     EXPECT_EQ(dir.names(), (Names{"b"}));
 }
 
@@ -152,169 +128,15 @@ TEST_F(Restore, EarlierRecordWhoseFileIsMissingIsStillListed) {
 // stands, its file still has its old name and its new name is absent, so it is done.
 TEST_F(Restore, RecordsWhoseRenamesNeverHappenedAreDoneWhereverTheyStand) {
     for (const char* n : {"x_a", "b", "x_c", "d", "e"}) dir.touch(n, n);
-    const std::string d = g.ordnerpfad;
     std::string journal;
     for (const char* n : {"a", "b", "c", "d", "e"})
         journal += host::cat(d, n, "\r\n", d, "x_", n, "\r\n");
     prog.touch("undo.log", journal);
-    ui::mnuundo_Click(f);
+    const RestoreReport report = restore_journal();
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(dir.read("a"), "x_a");
-    EXPECT_TRUE(f.listfehler.items.empty());
+    EXPECT_TRUE(report.not_restored.empty());
     EXPECT_FALSE(prog.exists("undo.log"));
-}
-
-struct AgainCase {
-    const char* label;
-    std::string_view aktion;
-};
-
-const AgainCase kAgainCases[] = {
-    {"capitals", aktion_code::grossbuchstaben},
-    {"small_letters", aktion_code::kleinbuchstaben},
-    {"prefix", aktion_code::vorsetzen},
-    {"blanks", aktion_code::leerzeichen},
-};
-
-// The window counts how often its file system reads a folder whole.
-class RestoreAgain : public Restore, public ::testing::WithParamInterface<AgainCase> {
-  protected:
-    RestoreAgain() { counted.filebox.path = g.ordnerpfad; }
-    host::FolderListings listings;
-    host::PosixFileSystem counting{listings};
-    ui::Frm2 counted{g, counting, view, clock};
-};
-
-// A restore started again after one killed part way lists nothing (the tree is exact), and
-// the records already done do not read the folder again each.
-TEST_P(RestoreAgain, AfterAKilledRestoreListsNothingAndReadsTheFolderOnce) {
-    Names names;
-    for (int i = 0; i < 30; ++i) names.push_back("Datei " + std::to_string(100 + i) + ".Txt");
-    for (const auto& n : names) dir.touch(n, n);
-    g.aktion = std::string(GetParam().aktion);
-    g.zeichen_davor = "x_";
-    counted.filebox_refresh();
-    counted.filebox.select_all();
-    ui::cmdstart_Click(counted);
-    ASSERT_NE(dir.names(), names);
-    kill_restore_after(counted, 12);
-
-    const uint64_t reads = listings.reads();
-    ui::mnuundo_Click(counted);  // a message that some names stayed would fail the test
-    EXPECT_TRUE(counted.listfehler.items.empty());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(dir.names(), names);
-    EXPECT_FALSE(prog.exists("undo.log"));
-    EXPECT_LE(listings.reads() - reads, 4u) << "not once for each of the 12 records done";
-}
-
-INSTANTIATE_TEST_SUITE_P(Actions, RestoreAgain, ::testing::ValuesIn(kAgainCases),
-                         testing::row_name);
-
-// The same after a tree run, whose case actions renamed the folders too.
-TEST_P(RestoreAgain, AfterAKilledRestoreOfATreeRunListsNothing) {
-    for (const char* p :
-         {"T/Ein Ordner/Unter Ordner/eine Datei.txt", "T/Ein Ordner/Brief 1.doc", "T/oben.TXT",
-          "T/Ein Ordner/Unter Ordner/Tief/x y.jpg", "T/Ein Ordner/Unter Ordner/Tief/z.jpg"})
-        dir.touch(p, p);
-    const testing::TreeSnapshot before = testing::tree_snapshot(dir.path());
-    g.auswahl = std::string(auswahl_code::unterverzeichnis);
-    g.aktion = std::string(GetParam().aktion);
-    g.zeichen_davor = "x_";
-    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("T")), host::err::ok);
-    ui::cmdstart_Click(f);
-    ASSERT_NE(testing::tree_snapshot(dir.path()), before);
-    kill_restore_after(f, 3);
-    ui::mnuundo_Click(f);
-    EXPECT_TRUE(f.listfehler.items.empty());
-    EXPECT_EQ(testing::tree_snapshot(dir.path()), before);
-}
-
-// After an undo the browser shows a folder that exists: the folder with its old name back, or
-// the nearest one above it when it is gone.
-TEST_F(Restore, BrowserShowsTheRestoredNameOfItsFolder) {
-    dir.touch("fotos/a.jpg");
-    dir.touch("fotos/urlaub/b.jpg");
-    g.auswahl = std::string(auswahl_code::unterverzeichnis);
-    g.aktion = std::string(aktion_code::grossbuchstaben);
-    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("fotos")), host::err::ok);
-    ui::cmdstart_Click(f);
-    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("fotos/URLAUB")), host::err::ok);
-    ASSERT_TRUE(f.Dir1.path.ends_with("/URLAUB"));
-    ui::mnuundo_Click(f);
-    ASSERT_TRUE(dir.exists("fotos/urlaub/b.jpg"));
-    EXPECT_EQ(f.Dir1.path, dir.program_path("fotos/urlaub"));
-    EXPECT_EQ(g.ordnerpfad, dir.program_path("fotos/urlaub/"));
-    EXPECT_EQ(f.Statuszeile.caption, ui::longfix(g.ordnerpfad, 50));
-    EXPECT_EQ(listed(), Names{"b.jpg"});
-}
-
-TEST_F(Restore, BrowserGoesUpToTheNearestFolderThatExists) {
-    dir.touch("A", "a");
-    dir.make_folder("weg/tief");
-    const std::string d = g.ordnerpfad;
-    prog.touch("undo.log", d + "a\r\n" + d + "A\r\n");
-    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("weg/tief")), host::err::ok);
-    std::filesystem::remove_all(dir.path() / "weg");
-    ui::mnuundo_Click(f);
-    EXPECT_EQ(dir.names(), Names{"a"});
-    EXPECT_EQ(f.Dir1.path + "/", dir.program_path());
-    EXPECT_EQ(g.ordnerpfad, dir.program_path());
-}
-
-// "Rückgängig!" is enabled only while the journal holds a record.
-class UndoMenu : public Restore {};
-
-TEST_F(UndoMenu, StaysDisabledAtStartUpWithAnEmptyJournal) {
-    prog.touch("undo.log", "");
-    view.fail_on_unexpected = false;  // the first start's notice
-    app::Frmstop frmstop;
-    ASSERT_TRUE(app::frm2_Form_Load(f, frmstop));
-    EXPECT_FALSE(f.mnuundo.enabled);
-}
-
-TEST_F(UndoMenu, IsDisabledAfterAFolderRunThatRenamedNothing) {
-    dir.touch("A");
-    run_capitals({});
-    EXPECT_FALSE(f.mnuundo.enabled);
-    run_capitals({"b"});
-    EXPECT_TRUE(f.mnuundo.enabled);
-}
-
-// Every rename of the tree run failed: each record was taken back again.
-TEST_F(UndoMenu, IsDisabledAfterATreeRunWhoseRecordsWereAllTakenBack) {
-    dir.touch("T/a");
-    dir.touch("T/U/b");
-    g.auswahl = std::string(auswahl_code::unterverzeichnis);
-    g.aktion = std::string(aktion_code::grossbuchstaben);
-    ASSERT_EQ(ui::set_dir1_path(f, dir.program_path("T")), host::err::ok);
-    f.mnuundo.enabled = false;
-    fs.fail(FsOp::rename, 1, host::err::permission_denied, /*forever=*/true);
-    ui::cmdstart_Click(f);
-    EXPECT_EQ(dir.names("T"), (Names{"U", "a"}));
-    EXPECT_FALSE(f.mnuundo.enabled);
-}
-
-// A restore ended by a broken journal deletes it: nothing is left to undo.
-TEST_F(UndoMenu, IsDisabledAfterARestoreThatDeletedABrokenJournal) {
-    dir.touch("A");
-    const std::string d = g.ordnerpfad;
-    prog.touch("undo.log", d + "a\r\n" + d + "A\r\n" + d + "b\r\n");
-    f.mnuundo.enabled = true;
-    view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 62");
-    ui::mnuundo_Click(f);
-    EXPECT_FALSE(prog.exists("undo.log"));
-    EXPECT_FALSE(f.mnuundo.enabled);
-}
-
-// A restore that could not read the journal keeps it, and the item with it.
-TEST_F(UndoMenu, StaysEnabledWhileAJournalThatCouldNotBeReadIsKept) {
-    run_capitals({"a"});
-    fs.fail(FsOp::read_text, 1, host::err::io_error, false, "undo.log");
-    view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 57");
-    ui::mnuundo_Click(f);
-    EXPECT_TRUE(prog.exists("undo.log"));
-    EXPECT_TRUE(f.mnuundo.enabled);
 }
 
 struct FatCase {
@@ -343,20 +165,19 @@ const FatCase kFatCases[] = {
 
 class RestoreOnFat : public Restore, public ::testing::WithParamInterface<FatCase> {};
 
-TEST_P(RestoreOnFat, ListsNothingForAFileThatHasItsOldName) {
+TEST_P(RestoreOnFat, ReportsNothingForAFileThatHasItsOldName) {
     const testing::fat::FatMount fat(dir.path());
     RAVELIN_SKIP_WITHOUT_FAT(fat);
     for (const std::string& n : GetParam().on_disk)
         std::ofstream(fat.path() / n, std::ios::binary) << n;
-    g.ordnerpfad = dir.program_path("fat/");
-    f.filebox.path = g.ordnerpfad;
+    const std::string folder = dir.program_path("fat/");
     std::string journal;
     for (const auto& [alt, neu] : GetParam().journal)
-        journal += host::cat(g.ordnerpfad, alt, "\r\n", g.ordnerpfad, neu, "\r\n");
+        journal += host::cat(folder, alt, "\r\n", folder, neu, "\r\n");
     prog.touch("undo.log", journal);
 
-    ui::mnuundo_Click(f);  // a message that some names stayed would fail the test
-    EXPECT_TRUE(f.listfehler.items.empty());
+    const RestoreReport report = restore_journal();
+    EXPECT_TRUE(report.not_restored.empty());
     Names expected;
     for (const auto& [alt, neu] : GetParam().journal) expected.emplace_back(alt);
     EXPECT_EQ(dir.names("fat"), expected);
@@ -364,24 +185,6 @@ TEST_P(RestoreOnFat, ListsNothingForAFileThatHasItsOldName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RestoreOnFat, ::testing::ValuesIn(kFatCases), testing::row_name);
-
-// A capitals run on FAT, its restore killed part way, then started again.
-TEST_F(Restore, StartedAgainOnFatAfterAKilledRestoreListsNothing) {
-    const testing::fat::FatMount fat(dir.path());
-    RAVELIN_SKIP_WITHOUT_FAT(fat);
-    const Names names = {"brief 1.txt", "brief 2.txt", "brief 3.txt", "brief 4.txt", "foto.jpg"};
-    for (const std::string& n : names) std::ofstream(fat.path() / n, std::ios::binary) << n;
-    g.ordnerpfad = dir.program_path("fat/");
-    f.filebox.path = g.ordnerpfad;
-    g.aktion = std::string(aktion_code::grossbuchstaben);
-    show_folder();
-    ui::cmdstart_Click(f);
-    ASSERT_EQ(dir.names("fat").front(), "BRIEF 1.TXT");
-    kill_restore_after(f, 2);
-    ui::mnuundo_Click(f);
-    EXPECT_TRUE(f.listfehler.items.empty());
-    EXPECT_EQ(dir.names("fat"), names);
-}
 
 }  // namespace
 }  // namespace ravelin::engine

@@ -122,9 +122,9 @@ struct RuleRow {
     std::string_view name;
     std::string_view davor = {};
     std::string_view dahinter = {};
-    std::string_view loesch = {};
-    int16_t vorne = 0;
-    int16_t hinten = 0;
+    std::string_view to_delete = {};
+    int16_t front_count = 0;
+    int16_t back_count = 0;
     double startzahl = 0;
     ShortenSide side = ShortenSide::none;
     std::string_view ordnerpfad = {};
@@ -143,9 +143,9 @@ TEST_P(ApplyRule, GivesTheNewNameOrTheOutcome) {
     ActionParams params;
     params.zeichen_davor = row.davor;
     params.zeichen_dahinter = row.dahinter;
-    params.zeichen_loesch = row.loesch;
-    params.anzahl_vorne = row.vorne;
-    params.anzahl_hinten = row.hinten;
+    params.zeichen_loesch = row.to_delete;
+    params.anzahl_vorne = row.front_count;
+    params.anzahl_hinten = row.back_count;
     params.startzahl = row.startzahl;
     params.side = row.side;
     const RuleInput input{row.name, row.ordnerpfad, row.position, row.count};
@@ -164,8 +164,8 @@ TEST_P(ApplyRule, GivesTheNewNameOrTheOutcome) {
     EXPECT_EQ(result.treffer, row.treffer);
 }
 
-constexpr auto kVorne = ShortenSide::vorne;
-constexpr auto kHinten = ShortenSide::hinten;
+constexpr auto kFront = ShortenSide::front;
+constexpr auto kBack = ShortenSide::back;
 constexpr auto kSkip = Outcome::skip;
 constexpr auto kFailure = Outcome::failure;
 constexpr auto kUnknown = Outcome::unknown;
@@ -182,7 +182,7 @@ const RuleRow kRuleRows[] = {
     {.label = "walk_front_and_back", .aktion = code::vorhinter, .name = "brief.txt", .davor = "v_", .dahinter = "_h", .ordnerpfad = "/a/", .expected = "/a/v_brief_h.txt", .walk = true},
     {.label = "walk_prefix", .aktion = code::vorsetzen, .name = "a", .davor = "x_", .ordnerpfad = "/a/", .expected = "/a/x_a", .walk = true},
     {.label = "walk_blanks", .aktion = code::leerzeichen, .name = "c d.txt", .ordnerpfad = "/a b/", .expected = "/a b/cd.txt", .walk = true},
-    {.label = "walk_renames_nothing_by_delete", .aktion = code::löschalles, .name = "ab.txt", .loesch = "a", .ordnerpfad = "/a/", .expected = "", .walk = true},
+    {.label = "walk_renames_nothing_by_delete", .aktion = code::löschalles, .name = "ab.txt", .to_delete = "a", .ordnerpfad = "/a/", .expected = "", .walk = true},
     {.label = "walk_renames_nothing_by_numbering", .aktion = code::zahlen_vorne, .name = "a", .ordnerpfad = "/a/", .expected = "", .walk = true},
     // Case.
     {.label = "klein", .aktion = code::kleinbuchstaben, .name = "Brief.TXT", .expected = "brief.txt"},
@@ -235,43 +235,43 @@ const RuleRow kRuleRows[] = {
 
     // Shortening to eight characters.
     {.label = "laenge8_vorne", .aktion = code::länge8, .name = "Jahresbericht1999.doc",
-     .side = kVorne, .expected = "icht1999.doc"},
+     .side = kFront, .expected = "icht1999.doc"},
     {.label = "laenge8_hinten", .aktion = code::länge8, .name = "Jahresbericht1999.doc",
-     .side = kHinten, .expected = "Jahresbe.doc"},
-    {.label = "laenge8_short", .aktion = code::länge8, .name = "kurz.txt", .side = kVorne,
+     .side = kBack, .expected = "Jahresbe.doc"},
+    {.label = "laenge8_short", .aktion = code::länge8, .name = "kurz.txt", .side = kFront,
      .outcome = kSkip},
     {.label = "laenge8_exactly_8_vorne", .aktion = code::länge8, .name = "Dokument.html",
-     .side = kVorne, .outcome = kSkip},
+     .side = kFront, .outcome = kSkip},
     {.label = "laenge8_exactly_8_hinten", .aktion = code::länge8, .name = "Dokument.html",
-     .side = kHinten, .outcome = kSkip},
-    {.label = "laenge8_9_vorne", .aktion = code::länge8, .name = "Dokument1.txt", .side = kVorne,
+     .side = kBack, .outcome = kSkip},
+    {.label = "laenge8_9_vorne", .aktion = code::länge8, .name = "Dokument1.txt", .side = kFront,
      .expected = "okument1.txt"},
     {.label = "laenge8_9_hinten", .aktion = code::länge8, .name = "Dokument1.txt",
-     .side = kHinten, .expected = "Dokument.txt"},
+     .side = kBack, .expected = "Dokument.txt"},
     {.label = "laenge8_no_side", .aktion = code::länge8, .name = "Jahresbericht1999.doc",
      .outcome = kSkip},
 
     // Delete everywhere.
     {.label = "loeschalles_banana", .aktion = code::löschalles, .name = "banana.txt",
-     .loesch = "a", .expected = "bnn.txt", .treffer = true},
+     .to_delete = "a", .expected = "bnn.txt", .treffer = true},
     {.label = "loeschalles_stops_at_one", .aktion = code::löschalles, .name = "aa.txt",
-     .loesch = "a", .expected = "a.txt", .treffer = true},
+     .to_delete = "a", .expected = "a.txt", .treffer = true},
     {.label = "loeschalles_ignores_case", .aktion = code::löschalles, .name = "abXab.doc",
-     .loesch = "AB", .expected = "X.doc", .treffer = true},
+     .to_delete = "AB", .expected = "X.doc", .treffer = true},
     {.label = "loeschalles_whole_name_part", .aktion = code::löschalles, .name = "abab.doc",
-     .loesch = "ab", .expected = ".doc", .treffer = true},
+     .to_delete = "ab", .expected = ".doc", .treffer = true},
     {.label = "loeschalles_umlaut_ignores_case", .aktion = code::löschalles,
-     .name = "BÄR.txt"_cp, .loesch = "ä"_cp, .expected = "BR.txt", .treffer = true},
+     .name = "BÄR.txt"_cp, .to_delete = "ä"_cp, .expected = "BR.txt", .treffer = true},
     {.label = "loeschalles_extension_untouched", .aktion = code::löschalles, .name = "xt.txt",
-     .loesch = "t", .expected = "x.txt", .treffer = true},
+     .to_delete = "t", .expected = "x.txt", .treffer = true},
     {.label = "loeschalles_one_character_name", .aktion = code::löschalles, .name = "a.txt",
-     .loesch = "a", .outcome = kSkip},
+     .to_delete = "a", .outcome = kSkip},
     {.label = "loeschalles_not_found", .aktion = code::löschalles, .name = "brief.txt",
-     .loesch = "z", .outcome = kSkip},
+     .to_delete = "z", .outcome = kSkip},
     {.label = "loeschalles_longer_than_name_part", .aktion = code::löschalles, .name = "ab.txt",
-     .loesch = "abc", .outcome = kSkip},
+     .to_delete = "abc", .outcome = kSkip},
     {.label = "loeschalles_empty_text", .aktion = code::löschalles, .name = "brief.txt",
-     .loesch = "", .outcome = kSkip},
+     .to_delete = "", .outcome = kSkip},
 
     // Delete at the front.
     {.label = "vorne_text", .aktion = code::löscheinsvorne, .name = "Kopie von brief.txt",
@@ -288,24 +288,24 @@ const RuleRow kRuleRows[] = {
      .davor = "a", .outcome = kSkip},
     {.label = "vorne_text_empty_name_part_fails", .aktion = code::löscheinsvorne,
      .name = ".html", .davor = "x", .outcome = kFailure},
-    {.label = "vorne_count", .aktion = code::löscheinsvorne, .name = "abcdef.txt", .vorne = 2,
+    {.label = "vorne_count", .aktion = code::löscheinsvorne, .name = "abcdef.txt", .front_count = 2,
      .expected = "cdef.txt"},
     {.label = "vorne_count_not_less_than_n", .aktion = code::löscheinsvorne, .name = "ab.txt",
-     .vorne = 3, .expected = "b.txt"},
+     .front_count = 3, .expected = "b.txt"},
     {.label = "vorne_count_largest", .aktion = code::löscheinsvorne, .name = "abc.txt",
-     .vorne = 32767, .expected = "c.txt"},
+     .front_count = 32767, .expected = "c.txt"},
     {.label = "vorne_count_one_character_name", .aktion = code::löscheinsvorne, .name = "a.txt",
-     .vorne = 1, .outcome = kSkip},
+     .front_count = 1, .outcome = kSkip},
     {.label = "vorne_count_empty_name_part", .aktion = code::löscheinsvorne, .name = ".html",
-     .vorne = 1, .outcome = kSkip},
+     .front_count = 1, .outcome = kSkip},
 
     // Delete at the back.
     {.label = "hinten_count", .aktion = code::löscheinshinten, .name = "brief_1.txt",
-     .hinten = 2, .expected = "brief.txt"},
+     .back_count = 2, .expected = "brief.txt"},
     {.label = "hinten_count_not_less_than_n", .aktion = code::löscheinshinten, .name = "ab.txt",
-     .hinten = 5, .expected = "a.txt"},
+     .back_count = 5, .expected = "a.txt"},
     {.label = "hinten_count_empty_name_part", .aktion = code::löscheinshinten, .name = ".html",
-     .hinten = 1, .outcome = kSkip},
+     .back_count = 1, .outcome = kSkip},
     {.label = "hinten_text", .aktion = code::löscheinshinten, .name = "brief_alt.txt",
      .dahinter = "_alt", .expected = "brief.txt"},
     {.label = "hinten_text_case_differs", .aktion = code::löscheinshinten,
@@ -317,19 +317,19 @@ const RuleRow kRuleRows[] = {
 
     // Delete at both ends.
     {.label = "vornhinten_count_meets_in_the_middle", .aktion = code::löschvornhinten,
-     .name = "abcde.txt", .vorne = 3, .hinten = 3, .expected = "c.txt"},
+     .name = "abcde.txt", .front_count = 3, .back_count = 3, .expected = "c.txt"},
     {.label = "vornhinten_count", .aktion = code::löschvornhinten, .name = "abcdefg.txt",
-     .vorne = 2, .hinten = 1, .expected = "cdef.txt"},
+     .front_count = 2, .back_count = 1, .expected = "cdef.txt"},
     {.label = "vornhinten_count_front_only_too_many", .aktion = code::löschvornhinten,
-     .name = "abc.txt", .vorne = 5, .expected = "c.txt"},
+     .name = "abc.txt", .front_count = 5, .expected = "c.txt"},
     {.label = "vornhinten_count_back_only_too_many", .aktion = code::löschvornhinten,
-     .name = "abc.txt", .hinten = 5, .expected = "a.txt"},
+     .name = "abc.txt", .back_count = 5, .expected = "a.txt"},
     {.label = "vornhinten_count_largest", .aktion = code::löschvornhinten, .name = "abc.txt",
-     .vorne = 32767, .hinten = 32767, .expected = "b.txt"},
+     .front_count = 32767, .back_count = 32767, .expected = "b.txt"},
     {.label = "vornhinten_count_one_character_name", .aktion = code::löschvornhinten,
-     .name = "a.txt", .vorne = 1, .hinten = 1, .outcome = kSkip},
+     .name = "a.txt", .front_count = 1, .back_count = 1, .outcome = kSkip},
     {.label = "vornhinten_count_ignores_back_text", .aktion = code::löschvornhinten,
-     .name = "ab_alt.txt", .dahinter = "_alt", .vorne = 2, .expected = "_alt.txt"},
+     .name = "ab_alt.txt", .dahinter = "_alt", .front_count = 2, .expected = "_alt.txt"},
     {.label = "vornhinten_text", .aktion = code::löschvornhinten, .name = "xmiddley.txt",
      .davor = "x", .dahinter = "y", .expected = "middle.txt"},
     {.label = "vornhinten_text_patterns_cut_in_turn", .aktion = code::löschvornhinten,
@@ -367,14 +367,14 @@ TEST(ActionParams, TakesTheDialogsParametersAndTheGivenSide) {
     g.anzahl_vorne = 2;
     g.anzahl_hinten = 3;
     g.startzahl = 7;
-    const ActionParams p = action_params(g, ShortenSide::hinten);
+    const ActionParams p = action_params(g, ShortenSide::back);
     EXPECT_EQ(p.zeichen_davor, "Kopie");
     EXPECT_EQ(p.zeichen_dahinter, "_alt");
     EXPECT_EQ(p.zeichen_loesch, "x");
     EXPECT_EQ(p.anzahl_vorne, 2);
     EXPECT_EQ(p.anzahl_hinten, 3);
     EXPECT_EQ(p.startzahl, 7);
-    EXPECT_EQ(p.side, ShortenSide::hinten);
+    EXPECT_EQ(p.side, ShortenSide::back);
 }
 
 }  // namespace

@@ -51,16 +51,7 @@ class SyncCountingFileSystem final : public testing::ForwardingFileSystem {
     };
 };
 
-class Durability : public testing::Frm2Fixture {
-  protected:
-    void start(std::string_view aktion, ui::Frm2& window) {
-        g.aktion = std::string(aktion);
-        window.filebox.path = g.ordnerpfad;
-        window.filebox_refresh();
-        window.filebox.select_all();
-        ui::cmdstart_Click(window);
-    }
-};
+class Durability : public testing::Frm2Fixture {};
 
 TEST_F(Durability, JournalIsFlushedOnceWhenARunEnds) {
     SyncCountingFileSystem counting{real};

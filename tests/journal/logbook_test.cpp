@@ -28,31 +28,31 @@ using Names = std::vector<std::string>;
 using testing::cp;
 
 // Spelled out byte by byte, so that the test does not take the Windows-1252 form on trust.
-const std::string kKopf =
+const std::string kHeader =
     "[Auflistung der ver\xe4nderten Dateien mit den Originaldateinamen]\r\n"
     "[Datum]\t[Zeit]\t[Pfad und Originalname]\t[ge\xe4ndert in ........]\r\n";
 
-const std::string kKeinZugriff = "Kein Zugriff auf Datentr\xe4ger m\xf6glich!";
+const std::string kNoAccess = "Kein Zugriff auf Datentr\xe4ger m\xf6glich!";
 
 // The eight logbooks that every entry makes sure of, as the host spells them.
-const Names kAchtAufDerPlatte = {
+const Names kEightOnDisk = {
     "angehängt.log", "davor.log",      "leerzeichen.log",      "löschen.log",
     "normal.log",    "vornhinten.log", "unterverzeichnis.log", "zahldavor.log",
 };
 
-std::string eintrag(std::string_view datum, std::string_view zeit, std::string_view alt,
-                    std::string_view neu) {
-    return host::cat(datum, "\t", zeit, "\t", alt, "\t", neu, "\r\n");
+std::string entry(std::string_view date, std::string_view time_of_day, std::string_view old_path,
+                  std::string_view neu) {
+    return host::cat(date, "\t", time_of_day, "\t", old_path, "\t", neu, "\r\n");
 }
 
 class Logbook : public testing::Frm2Fixture {
   protected:
     // Every logbook present with earlier entries of its own.
-    void alle_vorhanden() {
-        for (const auto name : logbuch::all) prog.touch(cp(name), inhalt(name));
+    void touch_all() {
+        for (const auto name : logbuch::all) prog.touch(cp(name), content_of(name));
     }
-    static std::string inhalt(std::string_view name) {
-        return host::cat(kKopf, eintrag("01.01.2000", "12:00", "/a/x", "/a/y"), name, "\r\n");
+    static std::string content_of(std::string_view name) {
+        return host::cat(kHeader, entry("01.01.2000", "12:00", "/a/x", "/a/y"), name, "\r\n");
     }
     // Names in the program's folder as the host spells them (UTF-8), sorted.
     Names auf_der_platte() const {
@@ -63,8 +63,9 @@ class Logbook : public testing::Frm2Fixture {
         return out;
     }
     // One rename as the runs report it.
-    void schreiben(std::string_view logbuch, const std::string& alt, const std::string& neu) {
-        st.altname = alt;
+    void write_entry(std::string_view logbuch, const std::string& old_path,
+                     const std::string& neu) {
+        st.altname = old_path;
         st.logbuchname = std::string(logbuch);
         engine::log_schreiben(st, f.logbooks, st.logbuchname, neu);
     }
@@ -74,37 +75,37 @@ class Logbook : public testing::Frm2Fixture {
 TEST_F(Logbook, NewLogbookHoldsOnlyItsTwoHeaderLines) {
     f.logbooks.log_neu(cp(logbuch::länge8));
     EXPECT_EQ(auf_der_platte(), Names{"länge8.log"});
-    EXPECT_EQ(prog.read(cp(logbuch::länge8)), kKopf);
+    EXPECT_EQ(prog.read(cp(logbuch::länge8)), kHeader);
 }
 
 TEST_F(Logbook, EntriesFollowTheHeaderOldestFirstEachWithItsOwnMoment) {
-    const std::string alt = g.ordnerpfad + cp("Über alles.txt"_cp);
+    const std::string old_path = g.ordnerpfad + cp("Über alles.txt"_cp);
     const std::string neu = g.ordnerpfad + cp("xÜber alles.txt"_cp);
-    schreiben(logbuch::davor, alt, neu);
+    write_entry(logbuch::davor, old_path, neu);
     clock.moment = {2001, 3, 4, 17, 30, 12};
-    schreiben(logbuch::davor, g.ordnerpfad + "b", g.ordnerpfad + "xb");
+    write_entry(logbuch::davor, g.ordnerpfad + "b", g.ordnerpfad + "xb");
 
     EXPECT_EQ(prog.read(cp(logbuch::davor)),
-              kKopf + eintrag("03.03.2001", "09:05", alt, neu) +
-                  eintrag("04.03.2001", "17:30", g.ordnerpfad + "b", g.ordnerpfad + "xb"));
+              kHeader + entry("03.03.2001", "09:05", old_path, neu) +
+                  entry("04.03.2001", "17:30", g.ordnerpfad + "b", g.ordnerpfad + "xb"));
 }
 
 struct Moment {
     const char* name;
     host::LocalDateTime now;
-    const char* datum;
-    const char* zeit;
+    const char* date;
+    const char* time_of_day;
 };
 
 class EntryMoment : public Logbook, public ::testing::WithParamInterface<Moment> {};
 
 TEST_P(EntryMoment, DateAndTimeHaveFixedWidths) {
     clock.moment = GetParam().now;
-    schreiben(logbuch::normal, "/a/alt", "/a/Alt");
-    EXPECT_EQ(st.log_datum, GetParam().datum);
-    EXPECT_EQ(st.log_zeit, GetParam().zeit);
+    write_entry(logbuch::normal, "/a/alt", "/a/Alt");
+    EXPECT_EQ(st.log_datum, GetParam().date);
+    EXPECT_EQ(st.log_zeit, GetParam().time_of_day);
     EXPECT_EQ(prog.read(cp(logbuch::normal)),
-              kKopf + eintrag(GetParam().datum, GetParam().zeit, "/a/alt", "/a/Alt"));
+              kHeader + entry(GetParam().date, GetParam().time_of_day, "/a/alt", "/a/Alt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,42 +117,42 @@ INSTANTIATE_TEST_SUITE_P(
     testing::row_name);
 
 TEST_F(Logbook, FirstEntryAfterDeletingAllRecreatesTheEightAndLandsInTheNamedOne) {
-    alle_vorhanden();
+    touch_all();
     mnuallelog_Click(f);
     ASSERT_TRUE(auf_der_platte().empty());
 
-    schreiben(logbuch::davor, "/a/b.txt", "/a/xb.txt");
+    write_entry(logbuch::davor, "/a/b.txt", "/a/xb.txt");
 
     // Umlaut names reach the disk in the host's spelling; "länge8.log" is left to the start-up.
-    Names erwartet = kAchtAufDerPlatte;
+    Names erwartet = kEightOnDisk;
     std::sort(erwartet.begin(), erwartet.end());
     EXPECT_EQ(auf_der_platte(), erwartet);
     for (const auto name : logbuch::all) {
         if (name == logbuch::länge8) continue;
         const std::string soll =
-            name == logbuch::davor ? kKopf + eintrag("03.03.2001", "09:05", "/a/b.txt", "/a/xb.txt")
-                                   : kKopf;
+            name == logbuch::davor ? kHeader + entry("03.03.2001", "09:05", "/a/b.txt", "/a/xb.txt")
+                                   : kHeader;
         EXPECT_EQ(prog.read(cp(name)), soll) << host::to_utf8(name);
     }
 }
 
 TEST_F(Logbook, PresentLogbooksAreNeitherRecreatedNorTouched) {
-    alle_vorhanden();
+    touch_all();
     // Under another mix of capitals the logbook is still there for the check.
     std::filesystem::rename(prog.path() / "leerzeichen.log", prog.path() / "LEERZEICHEN.LOG");
-    const Names vorher = auf_der_platte();
+    const Names before = auf_der_platte();
 
-    schreiben(logbuch::löschen, "/a/abc", "/a/bc");
+    write_entry(logbuch::löschen, "/a/abc", "/a/bc");
 
-    EXPECT_EQ(auf_der_platte(), vorher);
+    EXPECT_EQ(auf_der_platte(), before);
     for (const auto name : logbuch::all) {
         const std::string soll =
             name == logbuch::löschen
-                ? inhalt(name) + eintrag("03.03.2001", "09:05", "/a/abc", "/a/bc")
-                : inhalt(name);
-        const std::string gelesen =
+                ? content_of(name) + entry("03.03.2001", "09:05", "/a/abc", "/a/bc")
+                : content_of(name);
+        const std::string read_back =
             prog.read(name == logbuch::leerzeichen ? "LEERZEICHEN.LOG" : cp(name));
-        EXPECT_EQ(gelesen, soll) << host::to_utf8(name);
+        EXPECT_EQ(read_back, soll) << host::to_utf8(name);
     }
 }
 
@@ -170,22 +171,22 @@ class LogbookEntryFailure : public Logbook, public ::testing::WithParamInterface
 
 TEST_P(LogbookEntryFailure, IsReportedAndLosesOnlyThisEntry) {
     const EntryFailure& p = GetParam();
-    alle_vorhanden();
+    touch_all();
     fs.fail(p.op, p.k, p.error);
     view.expect_message(p.message);
 
-    schreiben(p.logbuch, "/a/verloren", "/a/verloren2");
+    write_entry(p.logbuch, "/a/verloren", "/a/verloren2");
 
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].buttons, engine::MsgButtons::ok);
     EXPECT_EQ(view.messages[0].icon, engine::MsgIcon::none);
     EXPECT_EQ(view.messages[0].title, "");
     for (const auto name : logbuch::all)
-        EXPECT_EQ(prog.read(cp(name)), inhalt(name)) << host::to_utf8(name);
+        EXPECT_EQ(prog.read(cp(name)), content_of(name)) << host::to_utf8(name);
 
-    schreiben(p.logbuch, "/a/alt", "/a/neu");
+    write_entry(p.logbuch, "/a/alt", "/a/neu");
     EXPECT_EQ(prog.read(cp(p.logbuch)),
-              inhalt(p.logbuch) + eintrag("03.03.2001", "09:05", "/a/alt", "/a/neu"));
+              content_of(p.logbuch) + entry("03.03.2001", "09:05", "/a/alt", "/a/neu"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,10 +198,10 @@ INSTANTIATE_TEST_SUITE_P(
                      logbuch::angehängt,
                      "Fehler bei der Erstellung des Logbuches angeh\xe4ngt.log"},
         EntryFailure{"DeviceUnavailable", FsOp::append_text, 1, host::err::device_unavailable,
-                     logbuch::unterverzeichnis, kKeinZugriff},
+                     logbuch::unterverzeichnis, kNoAccess},
         // A folder that cannot even be looked at gives no logbook a chance.
         EntryFailure{"FolderUnreachable", FsOp::find, 3, host::err::device_unavailable,
-                     logbuch::normal, kKeinZugriff},
+                     logbuch::normal, kNoAccess},
         EntryFailure{"FolderUnreadable", FsOp::find, 1, host::err::io_error, logbuch::zahldavor,
                      "Fehler bei der Erstellung des Logbuches zahldavor.log"}),
     testing::row_name);
@@ -218,15 +219,15 @@ TEST_P(LogbookCreationFailure, IsReportedAndTheOtherLogbooksAreStillCreated) {
     fs.fail(FsOp::append_text, 2, GetParam().error);  // the second logbook checked: davor.log
     view.expect_message(GetParam().message);
 
-    schreiben(logbuch::leerzeichen, "/a/b c", "/a/bc");
+    write_entry(logbuch::leerzeichen, "/a/b c", "/a/bc");
 
-    Names erwartet = kAchtAufDerPlatte;
+    Names erwartet = kEightOnDisk;
     erwartet.erase(std::find(erwartet.begin(), erwartet.end(), "davor.log"));
     std::sort(erwartet.begin(), erwartet.end());
     EXPECT_EQ(auf_der_platte(), erwartet);
     EXPECT_EQ(prog.read(cp(logbuch::leerzeichen)),
-              kKopf + eintrag("03.03.2001", "09:05", "/a/b c", "/a/bc"));
-    EXPECT_EQ(prog.read(cp(logbuch::zahldavor)), kKopf);
+              kHeader + entry("03.03.2001", "09:05", "/a/b c", "/a/bc"));
+    EXPECT_EQ(prog.read(cp(logbuch::zahldavor)), kHeader);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, LogbookCreationFailure,
@@ -234,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, LogbookCreationFailure,
                                                            "Fehler beim Erstellen des Logbuches"},
                                            CreationFailure{"DeviceUnavailable",
                                                            host::err::device_unavailable,
-                                                           kKeinZugriff}),
+                                                           kNoAccess}),
                          testing::row_name);
 
 TEST_F(Logbook, EveryCreationFailingReportsEachAndThenTheLostEntry) {
@@ -242,7 +243,7 @@ TEST_F(Logbook, EveryCreationFailingReportsEachAndThenTheLostEntry) {
     for (int i = 0; i < 8; ++i) view.expect_message("Fehler beim Erstellen des Logbuches");
     view.expect_message("Fehler bei der Erstellung des Logbuches normal.log");
 
-    schreiben(logbuch::normal, "/a/x", "/a/X");
+    write_entry(logbuch::normal, "/a/x", "/a/X");
 
     EXPECT_TRUE(auf_der_platte().empty());
 }
@@ -260,7 +261,7 @@ class LogbookDeleteItem : public Logbook, public ::testing::WithParamInterface<D
 
 TEST_P(LogbookDeleteItem, DeletesItsLogbookInAnyCaseAndNothingElse) {
     const DeleteItem& p = GetParam();
-    alle_vorhanden();
+    touch_all();
     std::filesystem::rename(prog.path() / host::to_utf8(p.logbuch), prog.path() / p.on_disk);
     prog.touch("undo.log");
     Names erwartet = auf_der_platte();
@@ -287,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::row_name);
 
 TEST_F(Logbook, AlleDeletesTheNineLogbooksAndLeavesTheOtherFiles) {
-    alle_vorhanden();
+    touch_all();
     prog.touch("undo.log");
     prog.touch("ravelin.ini");
     prog.touch("normal.log.bak");
@@ -309,7 +310,7 @@ TEST_F(Logbook, DeletingMissingLogbooksShowsNothingAndChangesNothing) {
 }
 
 TEST_F(Logbook, ALogbookThatCannotBeDeletedIsSilentlyKept) {
-    alle_vorhanden();
+    touch_all();
     fs.fail(FsOp::remove, 1, host::err::permission_denied);  // "alle" starts with angehängt.log
 
     mnuallelog_Click(f);
@@ -344,14 +345,14 @@ class LogbookChangedDuringRun : public Logbook,
                                 public ::testing::WithParamInterface<OutsideChange> {};
 
 TEST_P(LogbookChangedDuringRun, NextEntryLandsInTheFileNowThere) {
-    alle_vorhanden();
+    touch_all();
     f.logbooks.begin_run();
-    schreiben(logbuch::davor, "/a/b1", "/a/xb1");
+    write_entry(logbuch::davor, "/a/b1", "/a/xb1");
     const std::string before = GetParam().change(prog, dir);
-    schreiben(logbuch::davor, "/a/b2", "/a/xb2");
+    write_entry(logbuch::davor, "/a/b2", "/a/xb2");
     f.logbooks.end_run();
     EXPECT_EQ(prog.read(cp(logbuch::davor)),
-              before + eintrag("03.03.2001", "09:05", "/a/b2", "/a/xb2"));
+              before + entry("03.03.2001", "09:05", "/a/b2", "/a/xb2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -359,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutsideChange{"Removed",
                                     [](const testing::TempDir& prog, const testing::TempDir&) {
                                         std::filesystem::remove(prog.path() / "davor.log");
-                                        return kKopf;
+                                        return kHeader;
                                     }},
                       OutsideChange{
                           "ReplacedByAFileFromElsewhere",

@@ -33,11 +33,6 @@ const std::string kNotAll =
 
 class UndoJournal : public testing::Frm2Fixture {
   protected:
-    void start(std::string_view aktion) {
-        g.aktion = std::string(aktion);
-        show_folder();
-        ui::cmdstart_Click(f);
-    }
     void record(const std::string& alt, const std::string& neu) {
         ASSERT_TRUE(f.journal.undo_schreiben(g.ordnerpfad + alt, g.ordnerpfad + neu));
     }
@@ -203,9 +198,10 @@ TEST_F(UndoJournal, JournalInCapitalsIsRestoredButNotDeletedByTheRun) {
     dir.touch("A");
     const std::string d = g.ordnerpfad;
     prog.touch("UNDO.LOG", d + "a\r\n" + d + "A\r\n");
-    f.journal.undo_lösch(g.undo_gefunden);
+    std::string undo_gefunden;
+    f.journal.undo_lösch(undo_gefunden);
     EXPECT_TRUE(prog.exists("UNDO.LOG")) << "only the exact name undo.log is deleted";
-    EXPECT_EQ(g.undo_gefunden, "UNDO.LOG");
+    EXPECT_EQ(undo_gefunden, "UNDO.LOG");
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), Names{"a"});
     EXPECT_FALSE(prog.exists("UNDO.LOG"));

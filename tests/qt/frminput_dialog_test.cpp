@@ -34,8 +34,8 @@ class FrminputDialogTest : public ::testing::Test {
         window.show();
         window.move(120, 90);
         dialog = window.findChild<QDialog*>("frminput");
-        oben = dialog->findChild<QLineEdit*>("txtoben");
-        unten = dialog->findChild<QLineEdit*>("txtunten");
+        upper = dialog->findChild<QLineEdit*>("txtoben");
+        lower = dialog->findChild<QLineEdit*>("txtunten");
     }
 
     // Chooses a menu item and plays the user while the dialog shows; a dialog that does not
@@ -60,17 +60,17 @@ class FrminputDialogTest : public ::testing::Test {
     WindowProgram program;
     MainWindow& window = program.window;
     QDialog* dialog = nullptr;
-    QLineEdit* oben = nullptr;
-    QLineEdit* unten = nullptr;
+    QLineEdit* upper = nullptr;
+    QLineEdit* lower = nullptr;
 };
 
 TEST_F(FrminputDialogTest, RefusesTheDoubleQuoteAndEnterAccepts) {
     choose("mnuvorhinter", [&] {
-        QTest::keyClicks(oben, "a\"b");
-        QTest::keyClicks(unten, "\"c");
-        EXPECT_EQ(oben->text(), "ab");
-        EXPECT_EQ(unten->text(), "c");
-        QTest::keyClick(unten, Qt::Key_Return);
+        QTest::keyClicks(upper, "a\"b");
+        QTest::keyClicks(lower, "\"c");
+        EXPECT_EQ(upper->text(), "ab");
+        EXPECT_EQ(lower->text(), "c");
+        QTest::keyClick(lower, Qt::Key_Return);
     });
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(example(), "abDATEINAMEc");
@@ -79,13 +79,13 @@ TEST_F(FrminputDialogTest, RefusesTheDoubleQuoteAndEnterAccepts) {
 
 TEST_F(FrminputDialogTest, TheStartNumberTakesAtMostThreeDigitsAndNoEscape) {
     choose("mnunummervorn", [&] {
-        QTest::keyClicks(oben, "1a\" 2.34");
-        EXPECT_EQ(oben->text(), "123");
-        QTest::keyClick(oben, Qt::Key_Backspace);
-        EXPECT_EQ(oben->text(), "123");
-        QTest::keyClick(oben, Qt::Key_Escape);
+        QTest::keyClicks(upper, "1a\" 2.34");
+        EXPECT_EQ(upper->text(), "123");
+        QTest::keyClick(upper, Qt::Key_Backspace);
+        EXPECT_EQ(upper->text(), "123");
+        QTest::keyClick(upper, Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());
-        QTest::keyClick(oben, Qt::Key_Enter);
+        QTest::keyClick(upper, Qt::Key_Enter);
     });
     EXPECT_EQ(example(), "123DATEINAME");
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "testing/frm2_fixture.hpp"
-#include "ui/start.hpp"
 #include "testing/named_rows.hpp"
+#include "ui/start.hpp"
 
 namespace ravelin::ui {
 namespace {
@@ -21,30 +21,30 @@ using Handler = std::function<void(Frm2&, Frminput&)>;
 using Names = std::vector<std::string>;
 namespace code = engine::aktion_code;
 
-std::string warnung(std::string_view logbuch) {
+std::string warning_text(std::string_view logbuch) {
     return host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!\r"_cp,
                      "Wenden Sie sie nicht auf Programm- und Systemdateien an!\r"_cp,
                      "Alle gemachten Veränderungen werden gespeichert in:\r"_cp,
                      "                     ", logbuch);
 }
 
-Handler ohne_dialog(void (*h)(Frm2&)) {
+Handler without_dialog(void (*h)(Frm2&)) {
     return [h](Frm2& f, Frminput&) { h(f); };
 }
 
 // Every item of the menu by its control name.
 const std::map<std::string, Handler>& items() {
     static const std::map<std::string, Handler> m = {
-        {"gross", ohne_dialog(mnugross_Click)},
-        {"klein", ohne_dialog(mnuklein_Click)},
+        {"gross", without_dialog(mnugross_Click)},
+        {"klein", without_dialog(mnuklein_Click)},
         {"anhaengen", mnuanhängen_Click},
         {"davor", mnudavor_Click},
         {"vorhinter", mnuvorhinter_Click},
-        {"leerzeich", ohne_dialog(mnuleerzeich_Click)},
+        {"leerzeich", without_dialog(mnuleerzeich_Click)},
         {"loesch", mnulösch_Click},
-        {"kappvorn", ohne_dialog(mnukappvorn_Click)},
-        {"kapphinten", ohne_dialog(mnukapphinten_Click)},
-        {"properfunktion", ohne_dialog(mnuproperfunktion_Click)},
+        {"kappvorn", without_dialog(mnukappvorn_Click)},
+        {"kapphinten", without_dialog(mnukapphinten_Click)},
+        {"properfunktion", without_dialog(mnuproperfunktion_Click)},
         {"nummervorn", mnunummervorn_Click},
     };
     return m;
@@ -92,8 +92,8 @@ class Items : public ActionMenu, public ::testing::WithParamInterface<ItemCase> 
 TEST_P(Items, SetTheActionWarnAndShowTheirTexts) {
     const ItemCase& c = GetParam();
     g.warn_an = 1;
-    g.logbuchname = "vorher.log";
-    if (!c.logbuch.empty()) view.expect_message(warnung(c.logbuch));
+    f.logbuchname = "vorher.log";
+    if (!c.logbuch.empty()) view.expect_message(warning_text(c.logbuch));
     bool start_while_shown = false;
     std::size_t warnings_before_dialog = 0;
     view.on_show_modal = [&](engine::Form) {
@@ -114,9 +114,9 @@ TEST_P(Items, SetTheActionWarnAndShowTheirTexts) {
         EXPECT_EQ(view.messages[0].icon, engine::MsgIcon::critical);
         EXPECT_EQ(view.messages[0].buttons, engine::MsgButtons::ok);
         EXPECT_EQ(view.messages[0].title, "Warnung !");
-        EXPECT_EQ(g.logbuchname, c.logbuch);
+        EXPECT_EQ(f.logbuchname, c.logbuch);
     } else {
-        EXPECT_EQ(g.logbuchname, "vorher.log");
+        EXPECT_EQ(f.logbuchname, "vorher.log");
     }
     if (!c.dialog) {
         EXPECT_TRUE(view.forms_shown.empty());
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActionMenu, ReChoosingACheckedItemSilencesEveryWarningUntilTheNextRun) {
     g.warn_an = 1;
-    view.expect_message(warnung("angehängt.log"_cp));
+    view.expect_message(warning_text("angehängt.log"_cp));
     choose("anhaengen");
     choose("anhaengen");  // checked already: no warning, and the silencer is set
     EXPECT_EQ(g.keine_warnung, 1);
@@ -170,14 +170,14 @@ TEST_F(ActionMenu, ReChoosingACheckedItemSilencesEveryWarningUntilTheNextRun) {
     show_folder();
     ui::cmdstart_Click(f);
     EXPECT_EQ(g.keine_warnung, 0);
-    view.expect_message(warnung("davor.log"));
+    view.expect_message(warning_text("davor.log"));
     choose("davor");
     EXPECT_EQ(view.messages.size(), 2u);
 }
 
 TEST_F(ActionMenu, AShorteningItemChosenTwiceWarnsTheFirstTimeOnly) {
     g.warn_an = 1;
-    view.expect_message(warnung("länge8.log"_cp));
+    view.expect_message(warning_text("länge8.log"_cp));
     choose("kappvorn");
     choose("kappvorn");
     EXPECT_EQ(view.messages.size(), 1u);
@@ -226,11 +226,11 @@ class Meldung : public ActionMenu, public ::testing::WithParamInterface<MeldungC
 TEST_P(Meldung, NamesTheLogbookAndClearsTheSilencer) {
     const MeldungCase& c = GetParam();
     g.auswahl = std::string(c.auswahl);
-    g.logbuchname = "normal.log";
+    f.logbuchname = "normal.log";
     g.keine_warnung = 1;
-    view.expect_message(warnung(c.logbuch));
+    view.expect_message(warning_text(c.logbuch));
     meldung(f, std::string(c.modus));
-    EXPECT_EQ(g.logbuchname, c.logbuch);
+    EXPECT_EQ(f.logbuchname, c.logbuch);
     EXPECT_EQ(g.keine_warnung, 0);
 }
 

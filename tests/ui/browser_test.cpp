@@ -55,7 +55,7 @@ TEST_F(Browser, SettingTheFolderListFollowsWithListStatusAndCount) {
     ASSERT_EQ(f.filebox.entries.size(), 2u);
     EXPECT_TRUE(f.filebox.entries[0].selected && f.filebox.entries[1].selected);
     EXPECT_EQ(f.lblgesamt.caption, "2");
-    EXPECT_EQ(g.anzahl_ausgewaehlt, 2);
+    EXPECT_EQ(f.anzahl_ausgewaehlt, 2);
 
     g.auswahl = std::string(engine::auswahl_code::manuell);
     f.lblgesamt.caption = "0";

@@ -22,11 +22,11 @@ class Input : public testing::Frm2Fixture {
   protected:
     // Opens the dialog through a menu item and plays the user: an option, the two boxes, then
     // the accept button.
-    void enter(Item item, Option option, std::string oben, std::string unten) {
-        view.on_show_modal = [&, option, oben, unten](engine::Form) {
+    void enter(Item item, Option option, std::string upper, std::string lower) {
+        view.on_show_modal = [&, option, upper, lower](engine::Form) {
             if (option != nullptr) option(f, d);
-            d.txtoben.text = oben;
-            d.txtunten.text = unten;
+            d.txtoben.text = upper;
+            d.txtunten.text = lower;
             cmdraus_Click(f, d);
         };
         item(f, d);
@@ -39,12 +39,12 @@ struct AcceptCase {
     const char* label;
     Item item;
     Option option;
-    std::string oben = "", unten = "";
+    std::string upper = "", lower = "";
     std::string_view aktion;
     std::string example;
     bool start;
-    std::string davor = "", dahinter = "", loesch = "";
-    int16_t vorne = 0, hinten = 0;
+    std::string davor = "", dahinter = "", to_delete = "";
+    int16_t front_count = 0, back_count = 0;
     double startzahl = 0;
 };
 
@@ -53,15 +53,15 @@ class Accept : public Input, public ::testing::WithParamInterface<AcceptCase> {}
 TEST_P(Accept, StoresTheParametersAndShowsTheExample) {
     const AcceptCase& c = GetParam();
     g.startzahl = 42;  // what an earlier acceptance left
-    enter(c.item, c.option, c.oben, c.unten);
+    enter(c.item, c.option, c.upper, c.lower);
     EXPECT_EQ(g.aktion, c.aktion);
     EXPECT_EQ(f.lblinfo.caption, c.example);
     EXPECT_EQ(f.cmdstart.enabled, c.start);
     EXPECT_EQ(g.zeichen_davor, c.davor);
     EXPECT_EQ(g.zeichen_dahinter, c.dahinter);
-    EXPECT_EQ(g.zeichen_loesch, c.loesch);
-    EXPECT_EQ(g.anzahl_vorne, c.vorne);
-    EXPECT_EQ(g.anzahl_hinten, c.hinten);
+    EXPECT_EQ(g.zeichen_loesch, c.to_delete);
+    EXPECT_EQ(g.anzahl_vorne, c.front_count);
+    EXPECT_EQ(g.anzahl_hinten, c.back_count);
     if (c.aktion == code::zahlen_vorne) {
         EXPECT_EQ(g.startzahl, c.startzahl);
     }
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AcceptCase{.label = "prepend",
                                  .item = mnudavor_Click,
                                  .option = nullptr,
-                                 .oben = "ab",
+                                 .upper = "ab",
                                  .aktion = code::vorsetzen,
                                  .example = "abDATEINAME",
                                  .start = true,
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "prepend_blanks_only",
                                  .item = mnudavor_Click,
                                  .option = nullptr,
-                                 .oben = "   ",
+                                 .upper = "   ",
                                  .aktion = code::vorsetzen,
                                  .example = "",
                                  .start = false,
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "append_leading_blank",
                                  .item = mnuanhängen_Click,
                                  .option = nullptr,
-                                 .unten = " x",
+                                 .lower = " x",
                                  .aktion = code::anhängen,
                                  .example = "DATEINAMEx",
                                  .start = true,
@@ -106,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "both_sides",
                                  .item = mnuvorhinter_Click,
                                  .option = nullptr,
-                                 .oben = " a",
-                                 .unten = "b ",
+                                 .upper = " a",
+                                 .lower = "b ",
                                  .aktion = code::vorhinter,
                                  .example = "aDATEINAMEb",
                                  .start = true,
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "both_sides_one_empty",
                                  .item = mnuvorhinter_Click,
                                  .option = nullptr,
-                                 .oben = "a",
+                                 .upper = "a",
                                  .aktion = code::vorhinter,
                                  .example = "",
                                  .start = false,
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "number_007",
                                  .item = mnunummervorn_Click,
                                  .option = nullptr,
-                                 .oben = "007",
+                                 .upper = "007",
                                  .aktion = code::zahlen_vorne,
                                  .example = "7DATEINAME",
                                  .start = true,
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "number_0",
                                  .item = mnunummervorn_Click,
                                  .option = nullptr,
-                                 .oben = "0",
+                                 .upper = "0",
                                  .aktion = code::zahlen_vorne,
                                  .example = "0DATEINAME",
                                  .start = true,
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "number_empty",
                                  .item = mnunummervorn_Click,
                                  .option = nullptr,
-                                 .oben = "",
+                                 .upper = "",
                                  .aktion = code::zahlen_vorne,
                                  .example = "",
                                  .start = false,
@@ -148,16 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "front_stars",
                                  .item = mnulösch_Click,
                                  .option = nullptr,
-                                 .oben = "***",
+                                 .upper = "***",
                                  .aktion = code::löscheinsvorne,
                                  .example = "3  Zeichen vorne weg",
                                  .start = true,
                                  .davor = "***",
-                                 .vorne = 3},
+                                 .front_count = 3},
                       AcceptCase{.label = "front_text_trimmed",
                                  .item = mnulösch_Click,
                                  .option = optdavor_Click,
-                                 .oben = " ab ",
+                                 .upper = " ab ",
                                  .aktion = code::löscheinsvorne,
                                  .example = "jede(s) erste 'ab' weg",
                                  .start = true,
@@ -165,14 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "front_empty",
                                  .item = mnulösch_Click,
                                  .option = nullptr,
-                                 .oben = " ",
+                                 .upper = " ",
                                  .aktion = code::löscheinsvorne,
                                  .example = "",
                                  .start = false},
                       AcceptCase{.label = "back_text",
                                  .item = mnulösch_Click,
                                  .option = optdahinter_Click,
-                                 .unten = "ab",
+                                 .lower = "ab",
                                  .aktion = code::löscheinshinten,
                                  .example = "jede(s) letzte 'ab' weg",
                                  .start = true,
@@ -180,51 +180,51 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "back_stars_among_text",
                                  .item = mnulösch_Click,
                                  .option = optdahinter_Click,
-                                 .unten = "x*y*",
+                                 .lower = "x*y*",
                                  .aktion = code::löscheinshinten,
                                  .example = "2 Zeichen hinten weg",
                                  .start = true,
                                  .dahinter = "x*y*",
-                                 .hinten = 2},
+                                 .back_count = 2},
                       AcceptCase{.label = "ends_stars_both",
                                  .item = mnulösch_Click,
                                  .option = optvornhinten_Click,
-                                 .oben = "*",
-                                 .unten = "**",
+                                 .upper = "*",
+                                 .lower = "**",
                                  .aktion = code::löschvornhinten,
                                  .example = "1 Zeichen vorne weg\r2 Zeichen hinten weg",
                                  .start = true,
                                  .davor = "*",
                                  .dahinter = "**",
-                                 .vorne = 1,
-                                 .hinten = 2},
+                                 .front_count = 1,
+                                 .back_count = 2},
                       AcceptCase{.label = "ends_stars_front",
                                  .item = mnulösch_Click,
                                  .option = optvornhinten_Click,
-                                 .oben = "**",
-                                 .unten = "y",
+                                 .upper = "**",
+                                 .lower = "y",
                                  .aktion = code::löschvornhinten,
                                  .example = "2 Zeichen vorne weg\rjede(s) letzte 'y' weg",
                                  .start = true,
                                  .davor = "**",
                                  .dahinter = "y",
-                                 .vorne = 2},
+                                 .front_count = 2},
                       AcceptCase{.label = "ends_stars_back",
                                  .item = mnulösch_Click,
                                  .option = optvornhinten_Click,
-                                 .oben = "a",
-                                 .unten = "*",
+                                 .upper = "a",
+                                 .lower = "*",
                                  .aktion = code::löschvornhinten,
                                  .example = "jede(s) 'a' vorne weg;\r1 Zeichen hinten weg",
                                  .start = true,
                                  .davor = "a",
                                  .dahinter = "*",
-                                 .hinten = 1},
+                                 .back_count = 1},
                       AcceptCase{.label = "ends_texts",
                                  .item = mnulösch_Click,
                                  .option = optvornhinten_Click,
-                                 .oben = "a",
-                                 .unten = "b",
+                                 .upper = "a",
+                                 .lower = "b",
                                  .aktion = code::löschvornhinten,
                                  .example = "jede(s) erste 'a' weg\rjede(s) letzte 'b' weg",
                                  .start = true,
@@ -233,18 +233,18 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "ends_lower_empty",
                                  .item = mnulösch_Click,
                                  .option = optvornhinten_Click,
-                                 .oben = "**",
-                                 .unten = "",
+                                 .upper = "**",
+                                 .lower = "",
                                  .aktion = code::löschvornhinten,
                                  .example = "",
                                  .start = false,
                                  .davor = "**",
-                                 .vorne = 2},
+                                 .front_count = 2},
                       AcceptCase{.label = "ends_upper_empty",
                                  .item = mnulösch_Click,
                                  .option = optvornhinten_Click,
-                                 .oben = "  ",
-                                 .unten = "y",
+                                 .upper = "  ",
+                                 .lower = "y",
                                  .aktion = code::löschvornhinten,
                                  .example = "",
                                  .start = false,
@@ -252,15 +252,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{.label = "everywhere",
                                  .item = mnulösch_Click,
                                  .option = optalles_Click,
-                                 .oben = " a",
+                                 .upper = " a",
                                  .aktion = code::löschalles,
                                  .example = std::string("lösche alle: a"_cp),
                                  .start = true,
-                                 .loesch = "a"},
+                                 .to_delete = "a"},
                       AcceptCase{.label = "everywhere_empty",
                                  .item = mnulösch_Click,
                                  .option = optalles_Click,
-                                 .oben = "",
+                                 .upper = "",
                                  .aktion = code::löschalles,
                                  .example = "",
                                  .start = false}));
@@ -277,9 +277,9 @@ TEST_F(Input, AnyOtherCodeEmptiesTheCharacters) {
 struct ModeCase {
     const char* label;
     std::string_view aktion;
-    bool oben, unten, frame1, bild, gross;
-    bool fokus_oben, fokus_unten;
-    int max_oben;
+    bool upper, lower, frame1, bild, caution;
+    bool focus_upper, focus_lower;
+    int max_upper;
     std::string_view lbloben;  // at the first showing
 };
 
@@ -289,19 +289,19 @@ TEST_P(Activate, LaysTheDialogOutByTheAction) {
     const ModeCase& c = GetParam();
     g.aktion = std::string(c.aktion);
     f.lblinfo.caption = "001DATEINAME";
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     EXPECT_TRUE(d.visible);
     EXPECT_EQ(f.lblinfo.caption, "");
-    EXPECT_EQ(d.lbloben.visible, c.oben);
-    EXPECT_EQ(d.txtoben.visible, c.oben);
-    EXPECT_EQ(d.lblunten.visible, c.unten);
-    EXPECT_EQ(d.txtunten.visible, c.unten);
+    EXPECT_EQ(d.lbloben.visible, c.upper);
+    EXPECT_EQ(d.txtoben.visible, c.upper);
+    EXPECT_EQ(d.lblunten.visible, c.lower);
+    EXPECT_EQ(d.txtunten.visible, c.lower);
     EXPECT_EQ(d.frame1.visible, c.frame1);
     EXPECT_EQ(d.bild.visible, c.bild);
-    EXPECT_EQ(d.lblgroß.visible, c.gross);
-    EXPECT_EQ(d.txtoben.focus, c.fokus_oben);
-    EXPECT_EQ(d.txtunten.focus, c.fokus_unten);
-    EXPECT_EQ(d.txtoben.max_length, c.max_oben);
+    EXPECT_EQ(d.lblgroß.visible, c.caution);
+    EXPECT_EQ(d.txtoben.focus, c.focus_upper);
+    EXPECT_EQ(d.txtunten.focus, c.focus_lower);
+    EXPECT_EQ(d.txtoben.max_length, c.max_upper);
     EXPECT_EQ(d.txtunten.max_length, 5);
     EXPECT_EQ(d.lbloben.caption, c.lbloben);
 }
@@ -339,12 +339,12 @@ TEST_F(Input, TheUpperLabelLosesItsColonAfterTheFirstAcceptance) {
 TEST_F(Input, IsCentredOverTheMainWindowAtEveryShowing) {
     f.place = {1500, 900, 7020, 4305};
     g.aktion = std::string(code::vorsetzen);
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     EXPECT_EQ(d.place.left, 1500 + 7020 / 2 - d.place.width / 2);
     EXPECT_EQ(d.place.top, 900 + 4305 / 2 - d.place.height / 2);
     cmdraus_Click(f, d);
     f.place.left = 3000;
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     EXPECT_EQ(d.place.left, 3000 + 7020 / 2 - d.place.width / 2);
 }
 
@@ -374,9 +374,9 @@ TEST_F(Input, TheDeleteModeOpensWithTheFrontOptionWhateverWasChosenBefore) {
 struct OptionCase {
     const char* label;
     Option option;
-    bool oben, unten, gross;
+    bool upper, lower, caution;
     std::string_view lbloben;
-    bool leer_oben, leer_unten, fokus_oben;
+    bool upper_cleared, lower_cleared, focus_upper;
 };
 
 class Options : public Input, public ::testing::WithParamInterface<OptionCase> {};
@@ -384,25 +384,25 @@ class Options : public Input, public ::testing::WithParamInterface<OptionCase> {
 TEST_P(Options, SwitchTheDeleteSubMode) {
     const OptionCase& c = GetParam();
     g.aktion = std::string(code::löschen);
-    frminput_zeigen(f, d);
+    show_frminput(f, d);
     d.lbloben.caption = "vorher";
     d.txtoben.text = "o";
     d.txtunten.text = "u";
     d.txtoben.max_length = d.txtunten.max_length = 10;
     c.option(f, d);
-    EXPECT_EQ(d.lbloben.visible, c.oben);
-    EXPECT_EQ(d.txtoben.visible, c.oben);
-    EXPECT_EQ(d.lblunten.visible, c.unten);
-    EXPECT_EQ(d.txtunten.visible, c.unten);
-    EXPECT_EQ(d.lblgroß.visible, c.gross);
+    EXPECT_EQ(d.lbloben.visible, c.upper);
+    EXPECT_EQ(d.txtoben.visible, c.upper);
+    EXPECT_EQ(d.lblunten.visible, c.lower);
+    EXPECT_EQ(d.txtunten.visible, c.lower);
+    EXPECT_EQ(d.lblgroß.visible, c.caution);
     EXPECT_TRUE(d.frame1.visible);
     EXPECT_EQ(d.lbloben.caption, c.lbloben);
-    EXPECT_EQ(d.txtoben.text, c.leer_oben ? "" : "o");
-    EXPECT_EQ(d.txtunten.text, c.leer_unten ? "" : "u");
-    EXPECT_EQ(d.txtoben.focus, c.fokus_oben);
-    EXPECT_EQ(d.txtunten.focus, !c.fokus_oben);
-    EXPECT_EQ(d.txtoben.max_length, c.oben ? 5 : 10);
-    EXPECT_EQ(d.txtunten.max_length, c.unten ? 5 : 10);
+    EXPECT_EQ(d.txtoben.text, c.upper_cleared ? "" : "o");
+    EXPECT_EQ(d.txtunten.text, c.lower_cleared ? "" : "u");
+    EXPECT_EQ(d.txtoben.focus, c.focus_upper);
+    EXPECT_EQ(d.txtunten.focus, !c.focus_upper);
+    EXPECT_EQ(d.txtoben.max_length, c.upper ? 5 : 10);
+    EXPECT_EQ(d.txtunten.max_length, c.lower ? 5 : 10);
     const int selected =
         d.optdavor.value + d.optdahinter.value + d.optvornhinten.value + d.optalles.value;
     EXPECT_EQ(selected, 1);
@@ -419,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct KeyCase {
     const char* label;
     std::string_view aktion;
-    bool oben;
+    bool upper;
     int key;
     int result;
 };
@@ -429,7 +429,7 @@ class Keys : public Input, public ::testing::WithParamInterface<KeyCase> {};
 TEST_P(Keys, AreFilteredByBoxAndMode) {
     const KeyCase& c = GetParam();
     g.aktion = std::string(c.aktion);
-    const int got = c.oben ? txtoben_KeyPress(f, d, c.key) : txtunten_KeyPress(f, d, c.key);
+    const int got = c.upper ? txtoben_KeyPress(f, d, c.key) : txtunten_KeyPress(f, d, c.key);
     EXPECT_EQ(got, c.result);
 }
 

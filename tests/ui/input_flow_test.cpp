@@ -24,7 +24,7 @@ struct FlowCase {
     const char* label;
     Handler item;
     Handler option;
-    std::string oben, unten;
+    std::string upper, lower;
     std::string example;
     Names before;
     Names after;
@@ -44,8 +44,8 @@ TEST_P(Flow, RenamesTheFilesAsTheExampleSays) {
     view.on_show_modal = [&](engine::Form form) {
         ASSERT_EQ(form, engine::Form::frminput);
         if (c.option != nullptr) c.option(f, d);
-        d.txtoben.text = c.oben;
-        d.txtunten.text = c.unten;
+        d.txtoben.text = c.upper;
+        d.txtunten.text = c.lower;
         cmdraus_Click(f, d);
     };
     c.item(f, d);

@@ -20,14 +20,7 @@ using namespace host::literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
-class FolderRunGuards : public testing::Frm2Fixture {
-  protected:
-    void start(std::string_view aktion) {
-        g.aktion = std::string(aktion);
-        show_folder();
-        ui::cmdstart_Click(f);
-    }
-};
+class FolderRunGuards : public testing::Frm2Fixture {};
 
 // The first start shows the program's own folder with every file selected: a run there
 // renames only the user's files.

@@ -31,11 +31,6 @@ Names sorted(Names v) {
 
 class FolderRun : public testing::Frm2Fixture {
   protected:
-    void start(std::string_view aktion) {
-        g.aktion = std::string(aktion);
-        show_folder();
-        ui::cmdstart_Click(f);
-    }
     std::string journal() const { return prog.read("undo.log"); }
 };
 
@@ -46,7 +41,7 @@ struct RunCase {
     Names after;
     const char* xvony;
     Names listfehler;
-    std::string davor = "", dahinter = "", loesch = "";
+    std::string davor = "", dahinter = "", to_delete = "";
 };
 
 class FolderRunTable : public FolderRun, public ::testing::WithParamInterface<RunCase> {};
@@ -56,7 +51,7 @@ TEST_P(FolderRunTable, RenamesCountsAndLists) {
     for (const auto& n : c.before) dir.touch(n, n);
     g.zeichen_davor = c.davor;
     g.zeichen_dahinter = c.dahinter;
-    g.zeichen_loesch = c.loesch;
+    g.zeichen_loesch = c.to_delete;
     f.mnukapphinten.checked = true;
     start(c.aktion);
     EXPECT_EQ(dir.names(), sorted(c.after));

@@ -37,10 +37,8 @@ class TreeRoundTrip : public testing::Frm2Fixture {
         for (const auto& p : paths) p.back() == '/' ? dir.make_folder(p) : dir.touch(p, p);
     }
 
-    void start(std::string_view aktion, const std::string& ordner) {
-        g.aktion = std::string(aktion);
-        ASSERT_EQ(ui::set_dir1_path(f, dir.program_path(ordner)), host::err::ok);
-        ui::cmdstart_Click(f);
+    void start(std::string_view aktion, const std::string& folder) {
+        start_tree(aktion, folder, f);
     }
 };
 

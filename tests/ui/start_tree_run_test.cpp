@@ -42,17 +42,15 @@ class SubfolderRun : public testing::Frm2Fixture {
     SubfolderRun() { g.auswahl = std::string(auswahl_code::unterverzeichnis); }
 
     // Points the browser at a folder below the test folder and presses Start.
-    void start(std::string_view aktion, const std::string& ordner) {
-        g.aktion = std::string(aktion);
-        ASSERT_EQ(ui::set_dir1_path(w, dir.program_path(ordner)), host::err::ok);
+    void start(std::string_view aktion, const std::string& folder) {
         rec.renames.clear();
-        ui::cmdstart_Click(w);
+        start_tree(aktion, folder, w);
     }
 
     // Every file and folder below a folder of the test folder, folders ending in '/', sorted.
-    Names tree(const std::string& ordner = {}) const {
+    Names tree(const std::string& folder = {}) const {
         Names out;
-        const std::filesystem::path root = dir.path() / ordner;
+        const std::filesystem::path root = dir.path() / folder;
         for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
             std::string rel = e.path().lexically_relative(root).string();
             if (e.is_directory() && !e.is_symlink()) rel += '/';
@@ -81,9 +79,9 @@ class SubfolderRun : public testing::Frm2Fixture {
     }
 
     // The names of a folder in the order the host lists them.
-    Names listing(const std::string& ordner) {
+    Names listing(const std::string& folder) {
         std::vector<host::DirEntry> entries;
-        EXPECT_EQ(real.list(dir.program_path(ordner), entries), host::err::ok);
+        EXPECT_EQ(real.list(dir.program_path(folder), entries), host::err::ok);
         Names out;
         for (const auto& e : entries) out.push_back(e.name);
         return out;
@@ -326,10 +324,10 @@ class LongChainTable : public SubfolderRun, public ::testing::WithParamInterface
 
 TEST_P(LongChainTable, OnlyTenFoldersTakePart) {
     // Twelve chain folders: T and eleven below it, one long-named file in each.
-    std::string pfad = "T/";
+    std::string path = "T/";
     for (int k = 0; k < 12; ++k) {
-        make({pfad + "langername.txt"});
-        pfad += std::to_string(k + 1) + "/";
+        make({path + "langername.txt"});
+        path += std::to_string(k + 1) + "/";
     }
     g.startzahl = 1;
     w.mnukapphinten.checked = true;
@@ -381,7 +379,7 @@ TEST_F(SubfolderRun, TreeWithoutFilesNumbersNothingWhateverAnEarlierRunFound) {
     g.startzahl = 1;
     start(aktion_code::zahlen_vorne, "T");  // finds T
     make({"U/leer/"});
-    w.tree.tiefe = 99;
+    w.tree.depth = 99;
     start(aktion_code::zahlen_vorne, "U");
     EXPECT_EQ(w.tree.tiefster_ordner, "");
     EXPECT_EQ(tree("U"), Names{"leer/"});

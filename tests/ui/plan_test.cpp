@@ -99,7 +99,8 @@ TEST_P(PlanEqualsRun, ReportsAndOutcomesAreTheRunsAndNothingChanges) {
     RunContext ctx = ui::start_context(f, ports);
     ctx.outcomes = &real;
     g.keine_warnung = 0;
-    f.journal.undo_lösch(g.undo_gefunden);
+    std::string undo_gefunden;
+    f.journal.undo_lösch(undo_gefunden);
     const RunReport report = c.tree ? tree_run(ctx) : folder_run(ctx);
 
     EXPECT_EQ(plan.report.not_processed, report.not_processed);
