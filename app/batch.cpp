@@ -166,7 +166,7 @@ void choose_action(ui::Frm2& f, ui::Frminput& d, const BatchRequest& r) {
     if (c == code::vorhinter) return ui::mnuvorhinter_Click(f, d);
     if (c == code::zahlen_vorne) return ui::mnunummervorn_Click(f, d);
     if (c == code::länge8)
-        return r.kuerzen == engine::ShortenSide::vorne ? ui::mnukappvorn_Click(f)
+        return r.kuerzen == engine::ShortenSide::front ? ui::mnukappvorn_Click(f)
                                                        : ui::mnukapphinten_Click(f);
     ui::mnulösch_Click(f, d);  // the four delete codes: the dialog's option picks one
 }

@@ -230,9 +230,9 @@ bool check_parameters(const Given& g, BatchRequest& r, std::string& message) {
     if (c == code::länge8) {
         if (!g.kuerzen) return fail(message, "--aktion " + cs + " braucht --kuerzen vorne|hinten.");
         if (*g.kuerzen == "vorne")
-            r.kuerzen = engine::ShortenSide::vorne;
+            r.kuerzen = engine::ShortenSide::front;
         else if (*g.kuerzen == "hinten")
-            r.kuerzen = engine::ShortenSide::hinten;
+            r.kuerzen = engine::ShortenSide::back;
         else
             return fail(message, "--kuerzen: „vorne“ oder „hinten“, nicht „" + *g.kuerzen + "“.");
     }

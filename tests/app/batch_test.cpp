@@ -117,7 +117,7 @@ TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
     ASSERT_TRUE(parse_batch({"--aktion", "löschalles", "--loeschen", "a*", "d"}, r, m)) << m;
     EXPECT_EQ(r.loeschen, "a*");  // taken as it stands, as the dialog does
     ASSERT_TRUE(parse_batch({"--aktion", "laenge8", "--kuerzen", "vorne", "d"}, r, m)) << m;
-    EXPECT_EQ(r.kuerzen, engine::ShortenSide::vorne);
+    EXPECT_EQ(r.kuerzen, engine::ShortenSide::front);
     ASSERT_TRUE(parse_batch({"--rueckgaengig"}, r, m)) << m;
     EXPECT_EQ(r.kind, BatchRequest::Kind::undo);
 

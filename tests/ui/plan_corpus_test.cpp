@@ -194,7 +194,8 @@ TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
     RunContext ctx = ui::start_context(f, ports);
     ctx.outcomes = &real_run;
     g.keine_warnung = 0;
-    f.journal.undo_lösch(g.undo_gefunden);
+    std::string undo_gefunden;
+    f.journal.undo_lösch(undo_gefunden);
     const RunReport report = c.tree ? tree_run(ctx) : folder_run(ctx);
 
     EXPECT_EQ(plan.report.not_processed, report.not_processed);
