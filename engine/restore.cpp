@@ -1,5 +1,6 @@
 #include "engine/restore.hpp"
 
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -146,10 +147,18 @@ RestoreReport restore(RunContext& ctx) {
 
     ListedNames listed(ctx.fs);
     bool look_first = false;
+    // The folders the restore renamed in reach the disk before the journal is cut back or goes:
+    // a power cut never keeps a journal's end without the renames it names given back.
+    std::set<std::string> renamed_in;
+    const auto sync_folders = [&] {
+        for (const std::string& folder : renamed_in) (void)ctx.fs.sync_folder(folder);
+        renamed_in.clear();
+    };
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
+            sync_folders();
             if (it != records.rbegin())
                 (void)ctx.journal.cut_back(g.undo_gefunden, (it - 1)->start);
             report.program_ending = true;
@@ -175,6 +184,7 @@ RestoreReport restore(RunContext& ctx) {
         const host::Error e =
             ctx.fs.rename(g.undopfad_neu, g.undopfad_alt, host::FileSystem::Clash::exact);
         if (e == host::err::ok) {
+            renamed_in.emplace(g.undopfad_alt, 0, g.undopfad_alt.rfind(host::kSeparator) + 1);
             listed.renamed(g.undopfad_alt, neu, alt);
             continue;
         }
@@ -183,6 +193,7 @@ RestoreReport restore(RunContext& ctx) {
         // This file stays as it is; every other record is still restored.
         report.not_restored.push_back(g.undopfad_alt);
     }
+    sync_folders();
     if (lesefehler != host::err::ok) return abort_restore(ctx, std::move(report), lesefehler);
 
     ctx.ports.reread_list();
