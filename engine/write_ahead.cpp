@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
 namespace ravelin::engine {
@@ -67,6 +68,8 @@ WriteAhead::End WriteAhead::flush() {
         if (end == End::stopped) ctx_.journal.keep_of_batch(made);
         if (failed) chunk = std::min<std::size_t>(chunk, 16);
     }
+    // The batch's logbook lines go in one write.
+    ctx_.logbooks.flush_entries();
     // The next batch is as long as this one's writes and renames allow within the time.
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - began)
