@@ -229,6 +229,9 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
     host::Error e = fs_.set_attributes(pfad, {});
     if (e == host::err::ok) e = fs_.read_text(pfad, bytes);
     if (e != host::err::ok) return e;
+    // A record's lines always end in CR LF: a journal whose last line lacks its end was cut
+    // off in that line (a power cut before its sync), and its last record is not whole.
+    const bool cut_off = !bytes.empty() && bytes.back() != '\n';
     host::TextReader reader(std::move(bytes));
     read_error = host::err::ok;
     while (!reader.at_end()) {
@@ -238,6 +241,10 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
         read_error = reader.read_line(r.neu);
         if (read_error != host::err::ok) break;
         records.push_back(std::move(r));
+    }
+    if (cut_off && read_error == host::err::ok && !records.empty()) {
+        records.pop_back();
+        read_error = host::err::past_end_of_file;
     }
     return host::err::ok;
 }
