@@ -225,19 +225,15 @@ TEST_F(PowerCutRig, EverythingBeforeASettleIsDurable) {
 
 // --- the runs ---------------------------------------------------------------------------------
 
-// The runs below fail while the journal reaches the disk only when a run ends (and its name in
-// the program's folder never): a cut can keep a rename whose record it drops. They run when
+// The runs below: those of about 300 files in every build, the larger ones (minutes each) when
 // RAVELIN_POWER_CUT=1 is set.
 bool power_cuts_on() {
     const char* v = std::getenv("RAVELIN_POWER_CUT");
     return v != nullptr && std::string_view(v) == "1";
 }
 
-#define SKIP_UNLESS_POWER_CUTS_ON()                                                             \
-    if (!power_cuts_on())                                                                       \
-    GTEST_SKIP() << "fails until the undo journal is a write-ahead log (records synced before " \
-                    "their renames, the program's folder synced after making it); set "         \
-                    "RAVELIN_POWER_CUT=1 to run it"
+#define SKIP_UNLESS_POWER_CUTS_ON() \
+    if (!power_cuts_on()) GTEST_SKIP() << "takes minutes; set RAVELIN_POWER_CUT=1 to run it"
 
 // What the cuts of one run came to.
 struct Tally {
