@@ -2,6 +2,7 @@
 // walk that renames the same files with renameat2, in the same process, in the folder TMPDIR
 // names (default /tmp); the median of the rounds counts. Prints:
 //   case=walk_vorsetzen files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y> peak_rss_mb=<m>
+// and the same for "grossbuchstaben" (files and folders in capitals) as case=walk_grossbuchstaben.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -55,8 +57,14 @@ std::size_t make_tree(const fs::path& root, std::size_t per, int tops) {
     return n;
 }
 
+std::string with_case(std::string name, bool upper) {
+    for (char& c : name) c = static_cast<char>(upper ? std::toupper(c) : std::tolower(c));
+    return name;
+}
+
 // Walks a folder depth-first and renames every file: with add, name -> prefix + name; without,
-// prefix + name -> name.
+// prefix + name -> name. With an empty prefix it gives every file and folder (but the root) its
+// name in capitals (add) or back in small letters.
 void bare_walk(int dfd, const std::string& prefix, bool add) {
     DIR* d = fdopendir(dup(dfd));
     std::vector<std::pair<std::string, bool>> entries;
@@ -70,9 +78,16 @@ void bare_walk(int dfd, const std::string& prefix, bool add) {
             const int sub = openat(dfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             bare_walk(sub, prefix, add);
             close(sub);
+            if (prefix.empty() &&
+                renameat2(dfd, name.c_str(), dfd, with_case(name, add).c_str(), 0) != 0) {
+                std::perror("renameat2");
+                std::exit(1);
+            }
             continue;
         }
-        const std::string to = add ? prefix + name : name.substr(prefix.size());
+        const std::string to = prefix.empty() ? with_case(name, add)
+                               : add          ? prefix + name
+                                              : name.substr(prefix.size());
         if (renameat2(dfd, name.c_str(), dfd, to.c_str(), RENAME_NOREPLACE) != 0) {
             std::perror("renameat2");
             std::exit(1);
@@ -95,7 +110,7 @@ double peak_rss_mb() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-void run_case(std::size_t per, int tops) {
+void run_case(std::size_t per, int tops, bool capitals) {
     const fs::path prog = ravelin::bench::make_temp("prog");
     const fs::path dir = ravelin::bench::make_temp("tree");
     const std::size_t n = make_tree(dir, per, tops);
@@ -109,8 +124,10 @@ void run_case(std::size_t per, int tops) {
     engine::Global g;
     g.programmpfad = prog.string() + "/";
     g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
-    g.aktion = std::string(engine::aktion_code::vorsetzen);
+    g.aktion = std::string(capitals ? engine::aktion_code::grossbuchstaben
+                                    : engine::aktion_code::vorsetzen);
     g.zeichen_davor = "neu_";
+    const std::string prefix = capitals ? std::string() : g.zeichen_davor;
     g.logbuch_an = 1;
     ui::Frm2 f(g, real, view, clock);
 
@@ -121,8 +138,8 @@ void run_case(std::size_t per, int tops) {
     double walk_peak_mb = 0;  // measured before any restore, which reads the whole journal
     for (int round = 0; round < kRounds; ++round) {
         listings.forget(dir.string());
-        bares.push_back(bare_renames(dir, g.zeichen_davor, true));
-        bare_renames(dir, g.zeichen_davor, false);
+        bares.push_back(bare_renames(dir, prefix, true));
+        bare_renames(dir, prefix, false);
         if (ui::set_dir1_path(f, dir.string()) != host::err::ok) {
             std::fprintf(stderr, "cannot open %s\n", dir.c_str());
             std::exit(1);
@@ -136,9 +153,9 @@ void run_case(std::size_t per, int tops) {
     const double x = ravelin::bench::median(walks) / static_cast<double>(n);
     const double y = ravelin::bench::median(bares) / static_cast<double>(n);
     std::printf(
-        "case=walk_vorsetzen files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f "
+        "case=%s files=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f "
         "peak_rss_mb=%.1f\n",
-        n, x, y, x / y, walk_peak_mb);
+        capitals ? "walk_grossbuchstaben" : "walk_vorsetzen", n, x, y, x / y, walk_peak_mb);
     std::fflush(stdout);
     fs::remove_all(prog);
     fs::remove_all(dir);
@@ -152,6 +169,7 @@ void run_case(std::size_t per, int tops) {
 int main(int argc, char** argv) {
     const std::size_t per = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
     const int tops = argc > 2 ? std::atoi(argv[2]) : 100;
-    run_case(per, tops);
+    run_case(per, tops, false);
+    run_case(per, tops, true);
     return 0;
 }

@@ -93,7 +93,9 @@ Renamed pass_rename(RunContext& ctx, RunState& st, const ListedFile& e, const st
         note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::would_hide);
         return Renamed::no;
     }
-    if (!ctx.journal.undo_schreiben(st.altname, neu)) {
+    // The record reaches the disk before the rename.
+    ctx.journal.stage(st.altname, neu);
+    if (ctx.journal.commit() == 0) {
         note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
         return Renamed::journal_full;
     }

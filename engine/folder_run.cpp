@@ -6,6 +6,7 @@
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
+#include "engine/write_ahead.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -51,29 +52,53 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     const auto count = static_cast<int32_t>(entries.size());
     const OwnFiles own(ctx.fs, g);
     const OwnFiles::Kind folder_kind = own.kind(folder);
+    const bool logging = !logbook.empty() && on(g.logbuch_an);
     std::string neu;  // kept from one file to the next, as st.altname is
+    // The batch's renames are decided ahead, in order, by the checks that need no look at the
+    // disk; what the run reports waits in the batch in its turn.
+    WriteAhead batch(ctx);
+    bool journal_full = false;
+    std::size_t full_from = 0;  // the entry whose record the journal could not take
+    const auto carry_out = [&] {
+        if (batch.flush() != WriteAhead::End::journal_full) return true;
+        journal_full = true;
+        return false;
+    };
+    const auto left = [&](std::size_t index, std::string alt, std::string new_path,
+                          NotDoneReason reason, host::Error e = host::err::ok) {
+        batch.then([&ctx, &report, &entries, index, alt = std::move(alt),
+                    new_path = std::move(new_path), reason, e] {
+            report.not_processed.push_back(entries[index].name);
+            note(ctx, alt, new_path, FileFate::not_done, reason, e);
+            return true;
+        });
+    };
 
     for (int32_t pos = 0; pos < count; ++pos) {
         st.listenpos = pos;
-        if (!ctx.ports.keep_responsive())  // the program is ending
+        if (batch.full() && !carry_out()) break;
+        if (!ctx.ports.keep_responsive()) {  // the program is ending
+            if (!carry_out()) break;
             return leave_rest(ctx, entries, static_cast<std::size_t>(pos), nullptr,
                               NotDoneReason::program_ending);
+        }
         ctx.ports.next_busy_colour();
         ctx.ports.files_done(pos, count);
         // The list stays as it was while the run works; should it shrink, the run ends there.
         if (pos >= static_cast<int32_t>(entries.size())) break;
         const ListedFile& entry = entries[pos];
         if (!entry.selected) continue;
+        const auto index = static_cast<std::size_t>(pos);
         st.altname = entry.name;
         const RuleResult r = apply_rule(action, {st.altname, folder, st.listenpos, count}, params);
         st.altname.insert(0, folder);
-        const auto leave = [&](NotDoneReason reason, host::Error e = host::err::ok) {
-            report.not_processed.push_back(entry.name);
-            note(ctx, st.altname, neu, FileFate::not_done, reason, e);
-        };
         neu.clear();
         if (r.outcome == Outcome::skip) {
-            note(ctx, st.altname, entry.name, FileFate::unchanged);
+            if (ctx.outcomes != nullptr)
+                batch.then([&ctx, alt = st.altname, name = entry.name] {
+                    note(ctx, alt, name, FileFate::unchanged);
+                    return true;
+                });
             continue;
         }
         if (r.outcome == Outcome::rename && is_proper)
@@ -85,44 +110,64 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         // would change it.
         if (!entry.renamable) {
             if (r.outcome != Outcome::rename || changed)
-                leave(NotDoneReason::not_renamable);
-            else
-                note(ctx, st.altname, neu, FileFate::unchanged);
+                left(index, st.altname, neu, NotDoneReason::not_renamable);
+            else if (ctx.outcomes != nullptr)
+                batch.then([&ctx, alt = st.altname, neu] {
+                    note(ctx, alt, neu, FileFate::unchanged);
+                    return true;
+                });
             continue;
         }
         if (r.outcome != Outcome::rename) {
-            leave(NotDoneReason::rule_refused);
+            left(index, st.altname, neu, NotDoneReason::rule_refused);
             continue;
         }
         if (changed && own.is_own(folder_kind, entry.name)) {
-            leave(NotDoneReason::own_file);
+            left(index, st.altname, neu, NotDoneReason::own_file);
             continue;
         }
         if (changed && would_hide(st.altname, neu)) {
-            leave(NotDoneReason::would_hide);
+            left(index, st.altname, neu, NotDoneReason::would_hide);
             continue;
         }
-        // The record is written before the rename, so that no renamed file can be missing
-        // from the journal, whenever the run may be stopped.
-        if (changed && !ctx.journal.undo_schreiben(st.altname, neu))
-            return leave_rest(ctx, entries, static_cast<std::size_t>(pos), &report,
-                              NotDoneReason::journal_not_written);
-        if (const host::Error e = ctx.fs.rename(st.altname, neu); e != host::err::ok) {
-            if (changed) ctx.journal.take_back();
-            leave(reason_of(e), e);
-            continue;
-        }
-        // Renamed when its own name changes: a word-capital path may change only the folder
-        // part's capitals, which the journal and the count take, but the name stays.
-        note(ctx, st.altname, neu,
-             changed && last_name(neu) != entry.name ? FileFate::renamed : FileFate::unchanged);
-        if (!changed) continue;
-        ++st.anzahl_geaendert;
-        if (!logbook.empty() && on(g.logbuch_an) && (!is_blanks || r.treffer)) {
-            st.logbuchname = std::string(logbook);
-            log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
-        }
+        // The record reaches the disk before the rename, so that no renamed file can be
+        // missing from the journal, whenever the run may be stopped or the power cut.
+        const bool logged = logging && (!is_blanks || r.treffer);
+        batch.rename(
+            st.altname, neu,
+            [&, index, alt = st.altname, neu, changed, logged](bool recorded, host::Error e) {
+                const ListedFile& file = entries[index];
+                if (!recorded) {
+                    full_from = index;
+                    return false;
+                }
+                if (e != host::err::ok) {
+                    report.not_processed.push_back(file.name);
+                    note(ctx, alt, neu, FileFate::not_done, reason_of(e), e);
+                    return true;
+                }
+                // Renamed when its own name changes: a word-capital path may change only the
+                // folder part's capitals, which the journal and the count take, but the name
+                // stays.
+                note(ctx, alt, neu,
+                     changed && last_name(neu) != file.name ? FileFate::renamed
+                                                            : FileFate::unchanged);
+                if (!changed) return true;
+                ++st.anzahl_geaendert;
+                if (logged) {
+                    st.logbuchname = std::string(logbook);
+                    st.altname = alt;
+                    log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
+                }
+                return true;
+            },
+            changed);
     }
+    if (!journal_full) (void)carry_out();
+    // A journal that cannot be written ends the run: the file whose record failed and every
+    // selected one after it stay as they are and are listed.
+    if (journal_full)
+        leave_rest(ctx, entries, full_from, &report, NotDoneReason::journal_not_written);
 }
 
 }  // namespace

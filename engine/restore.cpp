@@ -1,5 +1,6 @@
 #include "engine/restore.hpp"
 
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -152,10 +153,18 @@ RestoreReport restore(RunContext& ctx) {
 
     ListedNames listed(ctx.fs);
     bool look_first = false;
+    // The folders the restore renamed in reach the disk before the journal is cut back or goes:
+    // a power cut never keeps a journal's end without the renames it names given back.
+    std::set<std::string> renamed_in;
+    const auto sync_folders = [&] {
+        for (const std::string& folder : renamed_in) (void)ctx.fs.sync_folder(folder);
+        renamed_in.clear();
+    };
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
+            sync_folders();
             if (it != records.rbegin())
                 (void)ctx.journal.cut_back(st.undo_gefunden, (it - 1)->start);
             report.program_ending = true;
@@ -182,6 +191,7 @@ RestoreReport restore(RunContext& ctx) {
         const host::Error e =
             ctx.fs.rename(st.undopfad_neu, st.undopfad_alt, host::FileSystem::Clash::exact);
         if (e == host::err::ok) {
+            renamed_in.emplace(st.undopfad_alt, 0, st.undopfad_alt.rfind(host::kSeparator) + 1);
             listed.renamed(st.undopfad_alt, neu, alt);
             continue;
         }
@@ -190,6 +200,7 @@ RestoreReport restore(RunContext& ctx) {
         // This file stays as it is; every other record is still restored.
         report.not_restored.push_back(st.undopfad_alt);
     }
+    sync_folders();
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
     ctx.ports.reread_list();

@@ -9,6 +9,7 @@
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
+#include "engine/write_ahead.hpp"
 #include "host/patterns.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
@@ -47,15 +48,34 @@ struct Walk {
     bool folder_is_start = false;
     int32_t done = 0;  // entries handled so far
     RunState st;
+    // The renames decided ahead, with what the walk reports in between, in their turn.
+    WriteAhead batch{ctx};
 };
 
 // Tells the sink (when there is one) how an entry came out, and lists an entry left alone.
-void note(Walk& w, const std::string& path, const std::string& new_path, bool is_folder,
-          FileFate fate, NotDoneReason reason = NotDoneReason::none,
-          host::Error error = host::err::ok) {
+void note_now(Walk& w, const std::string& path, const std::string& new_path, bool is_folder,
+              FileFate fate, NotDoneReason reason = NotDoneReason::none,
+              host::Error error = host::err::ok) {
     if (fate == FileFate::not_done) w.report.not_processed.push_back(path);
     if (w.ctx.outcomes == nullptr) return;
     w.ctx.outcomes->entry({path, std::string(last_name(new_path)), is_folder, fate, reason, error});
+}
+
+// The same in its turn, after the renames decided before it.
+void note(Walk& w, const std::string& path, const std::string& new_path, bool is_folder,
+          FileFate fate, NotDoneReason reason = NotDoneReason::none) {
+    if (fate != FileFate::not_done && w.ctx.outcomes == nullptr) return;
+    w.batch.then([&w, path, new_path, is_folder, fate, reason] {
+        note_now(w, path, new_path, is_folder, fate, reason);
+        return true;
+    });
+}
+
+// Carries out the batch when it is full (always with now). False when the journal could not
+// take a record: the walk ends there.
+bool carry_out(Walk& w, bool now = false) {
+    if (!now && !w.batch.full()) return true;
+    return w.batch.flush() != WriteAhead::End::journal_full;
 }
 
 // Renames the folder being walked to another spelling, once per folder: a case action renames
@@ -77,17 +97,16 @@ bool rename_folder(Walk& w, const std::string& new_path) {
             note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::own_file);
         return true;
     }
-    if (!ctx.journal.undo_schreiben(folder, new_path)) {
-        note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::journal_not_written);
-        return false;
-    }
-    const host::Error e = ctx.fs.rename(folder, new_path);
-    if (e != host::err::ok) {
-        ctx.journal.take_back();
-        note(w, folder, new_path, true, FileFate::not_done, reason_of(e), e);
-    } else {
-        note(w, folder, new_path, true, FileFate::renamed);
-    }
+    w.batch.rename(folder, new_path, [&w, folder, new_path](bool recorded, host::Error e) {
+        if (!recorded)
+            note_now(w, folder, new_path, true, FileFate::not_done,
+                     NotDoneReason::journal_not_written);
+        else if (e != host::err::ok)
+            note_now(w, folder, new_path, true, FileFate::not_done, reason_of(e), e);
+        else
+            note_now(w, folder, new_path, true, FileFate::renamed);
+        return recorded;
+    });
     return true;
 }
 
@@ -124,25 +143,32 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
         st.altname.assign(directory).append(name);
         st.undopfad_alt = st.altname;
         st.undopfad_neu = target;
-        // Every renamed file is recorded, also one whose name stays; the record comes first,
-        // so that a run stopped at any point leaves every renamed file in the journal.
-        if (!ctx.journal.undo_schreiben(st.undopfad_alt, st.undopfad_neu)) {
-            note(w, st.altname, target, false, FileFate::not_done,
-                 NotDoneReason::journal_not_written);
-            return false;
-        }
-        const host::Error e = ctx.fs.rename(st.altname, target);
-        if (e != host::err::ok) {
-            ctx.journal.take_back();
-            note(w, st.altname, target, false, FileFate::not_done, reason_of(e), e);
-        } else {
-            const bool changed = target != st.altname;
-            if (on(g.logbuch_an) && changed)
-                log_schreiben(st, ctx.logbooks, st.logbuchname, target);
-            // The entry is renamed when its own name changes, whatever its folder part says.
-            const bool renamed = last_name(target) != name;
-            note(w, st.altname, target, false, renamed ? FileFate::renamed : FileFate::unchanged);
-        }
+        // Every renamed file is recorded, also one whose name stays; the record reaches the
+        // disk first, so that a run stopped at any point leaves every renamed file in the
+        // journal.
+        w.batch.rename(st.altname, target,
+                       [&w, &g, alt = st.altname, target, name](bool recorded, host::Error e) {
+                           RunState& st = w.st;
+                           if (!recorded) {
+                               note_now(w, alt, target, false, FileFate::not_done,
+                                        NotDoneReason::journal_not_written);
+                               return false;
+                           }
+                           if (e != host::err::ok) {
+                               note_now(w, alt, target, false, FileFate::not_done, reason_of(e), e);
+                               return true;
+                           }
+                           if (on(g.logbuch_an) && target != alt) {
+                               st.altname = alt;
+                               log_schreiben(st, w.ctx.logbooks, st.logbuchname, target);
+                           }
+                           // The entry is renamed when its own name changes, whatever its
+                           // folder part says.
+                           const bool renamed = last_name(target) != name;
+                           note_now(w, alt, target, false,
+                                    renamed ? FileFate::renamed : FileFate::unchanged);
+                           return true;
+                       });
     }
     if (w.action == Action::upper_case)
         return rename_folder(w, host::to_upper(ctx.tree.aktueller_ordner));
@@ -168,7 +194,10 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     const auto cannot_enter = [&](host::Error e) {
         std::string folder = directory;
         folder.pop_back();
-        note(w, folder, {}, true, FileFate::not_done, NotDoneReason::folder_replaced, e);
+        w.batch.then([&w, folder, e] {
+            note_now(w, folder, {}, true, FileFate::not_done, NotDoneReason::folder_replaced, e);
+            return true;
+        });
         return WalkEnd::finished;
     };
     host::FolderStamp stamp;
@@ -183,7 +212,9 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     const bool renamable = !is_start && !w.own.holds_own_folder(stamp);
     const bool chain = info(w.action).walk == WalkRule::chain;
     for (const host::DirEntry& e : entries) {
-        if (!ctx.ports.keep_responsive()) return WalkEnd::program_ending;
+        if (!carry_out(w)) return WalkEnd::journal_not_written;
+        if (!ctx.ports.keep_responsive())
+            return carry_out(w, true) ? WalkEnd::program_ending : WalkEnd::journal_not_written;
         ctx.ports.next_busy_colour();
         if (!host::matches_pattern(e.name, w.mask)) continue;
         // A link is a name of its own: the walk never follows one into a folder, so nothing
@@ -224,7 +255,8 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     // Without a rule the walk renames nothing, as with a delete action.
     const Action action = ctx.input.action.value_or(Action::delete_all);
     Walk w{ctx, report, action, ctx.input.params, own, mask, {}, {}, false, false, 0, {}};
-    const WalkEnd end = walk(w, directory, true);
+    WalkEnd end = walk(w, directory, true);
+    if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
     report.altname = std::move(w.st.altname);
     return end;
 }

@@ -152,6 +152,8 @@ class FileSystem {
     [[nodiscard]] virtual Error read_text(const std::string& path, std::string& bytes) = 0;
     // Cuts a file back to a size: the journal takes back a record whose rename failed.
     [[nodiscard]] virtual Error truncate(const std::string& path, uint64_t size) = 0;
+    // Brings a folder's entries (creations, removals, renames in it) to the disk.
+    [[nodiscard]] virtual Error sync_folder(const std::string& /*folder*/) { return err::ok; }
 
     // The stamp of a folder: while it stays the same, no entry was added, removed or renamed.
     [[nodiscard]] virtual Error folder_stamp(const std::string& folder, FolderStamp& out) = 0;

@@ -47,6 +47,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] Error read_text(const std::string& path, std::string& bytes) override;
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
     [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
+    [[nodiscard]] Error sync_folder(const std::string& folder) override;  // posix_sync.cpp
     [[nodiscard]] std::vector<std::string> volumes() override;
     [[nodiscard]] Error make_folder(const std::string& path) override;
     [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;

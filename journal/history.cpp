@@ -214,7 +214,13 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
             host::cat(number_text(owner.number), "_", std::to_string(owner.records), "_",
                       std::to_string(owner.bytes), ".log");
         e = fs_.move(undo_log_path(), folder() + name);
-        if (e == host::err::ok) owner.journal_name = name;
+        if (e == host::err::ok) {
+            owner.journal_name = name;
+            // The journal's new place reaches the disk before the run's first record: a power
+            // cut never leaves the old journal lost between both folders.
+            (void)fs_.sync_folder(folder());
+            (void)fs_.sync_folder(program_folder_);
+        }
     }
     if (e != host::err::ok) {
         messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "host/text.hpp"
 
@@ -47,12 +48,29 @@ Logbooks::Logbooks(host::FileSystem& fs, const std::string& program_folder, host
 
 void Logbooks::begin_run() {
     in_run_ = true;
+    synced_ = true;
+    lines_in_run_ = 0;
     open_.reset();
 }
 
 void Logbooks::end_run() {
+    flush_entries();
+    // One sync per run brings the run's lines to the disk.
+    if (open_ && synced_ == false) (void)open_->sync();
     in_run_ = false;
     open_.reset();
+}
+
+void Logbooks::flush_entries() {
+    if (pending_.empty()) return;
+    std::string bytes = std::exchange(pending_, {});
+    std::vector<std::size_t> ends = std::exchange(pending_ends_, {});
+    if (!make_sure_of(pending_name_)) return;
+    if (ends.size() == 1 || write_lines(pending_name_, bytes, false)) return;
+    // The disk did not take the lines at once: each goes on its own, each failure reported.
+    for (std::size_t i = 0, from = 0; i < ends.size(); from = ends[i++])
+        (void)write_lines(pending_name_, std::string_view(bytes).substr(from, ends[i] - from),
+                          true);
 }
 
 void Logbooks::report_write_error(host::Error e, const std::string& logbuch) {
@@ -91,10 +109,9 @@ void Logbooks::log_neu(const std::string& logbuch) {
     (void)create(logbuch);
 }
 
-void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
-                            const std::string& neu) {
-    // The eight logbooks are made sure of before every entry; a run writes one entry per
-    // file, so the folder's stamp spares the lookups while nothing in it has changed.
+bool Logbooks::make_sure_of(const std::string& logbuch) {
+    // The eight logbooks are made sure of before every write; a run writes one per batch of
+    // files, so the folder's stamp spares the lookups while nothing in it has changed.
     if (!unchanged_since_check()) {
         // Something in the folder changed: the logbook kept open may be gone or replaced.
         open_.reset();
@@ -109,16 +126,21 @@ void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
                 all_there = create(std::string(name)) && all_there;
                 continue;
             }
-            // The folder cannot even be looked at: this entry is lost, the run goes on.
+            // The folder cannot even be looked at: these entries are lost, the run goes on.
             all_found_.reset();
-            return report_write_error(e, logbuch);
+            report_write_error(e, logbuch);
+            return false;
         }
         if (all_there)
             remember_check();
         else
             all_found_.reset();
     }
+    return true;
+}
 
+void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
+                            const std::string& neu) {
     // Date and time are written as text once per minute.
     const host::LocalDateTime now = clock_.now();
     const bool same_minute = stamp_valid_ && now.minute == stamp_.minute &&
@@ -134,11 +156,25 @@ void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
         stamp_valid_ = true;
     }
 
-    // One buffer for every entry of a run.
-    entry_.clear();
-    entry_.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
-    entry_.append(alt).append(kSeparator).append(neu).append(kLineEnd);
-    // Within a run the logbook stays open from one entry to the next.
+    // Within a run the lines wait for the end of their batch (flush_entries), one write; the
+    // first lines of a run go one by one, so that a run of a few files finds its logbook at
+    // every line.
+    const bool waits = in_run_ && ++lines_in_run_ > kOneByOne;
+    std::string& entry = waits ? pending_ : entry_;
+    if (waits && !pending_.empty() && pending_name_ != logbuch) flush_entries();
+    if (!waits) entry_.clear();
+    entry.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
+    entry.append(alt).append(kSeparator).append(neu).append(kLineEnd);
+    if (waits) {
+        if (pending_name_ != logbuch) pending_name_ = logbuch;
+        pending_ends_.push_back(pending_.size());
+        return;
+    }
+    if (make_sure_of(logbuch)) (void)write_lines(logbuch, entry_, true);
+}
+
+bool Logbooks::write_lines(const std::string& logbuch, std::string_view lines, bool report) {
+    // Within a run the logbook stays open from one write to the next.
     if (open_ && open_name_ != logbuch) open_.reset();
     host::Error e = host::err::ok;
     bool created = false;
@@ -146,11 +182,15 @@ void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
     if (open_name_ != logbuch) open_name_ = logbuch;
     // A failed append has cut its bytes back itself: the logbook holds whole lines only, and
     // one made just for this entry goes again.
-    if (e == host::err::ok) e = open_->append(entry_);
+    if (e == host::err::ok) e = open_->append(lines);
     if (e != host::err::ok || !in_run_) open_.reset();
-    if (e == host::err::ok) return;
+    if (e == host::err::ok) {
+        synced_ = false;
+        return true;
+    }
     if (created) (void)fs_.remove(program_folder_ + logbuch);
-    report_write_error(e, logbuch);
+    if (report) report_write_error(e, logbuch);
+    return false;
 }
 
 void Logbooks::remove(std::string_view logbuch) {

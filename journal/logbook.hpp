@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/clock.hpp"
 #include "host/file_system.hpp"
@@ -22,10 +23,12 @@ class Logbooks {
     Logbooks(host::FileSystem& fs, const std::string& program_folder, host::Clock& clock,
              Messages& messages);
 
-    // A run begins and ends. In between, the logbook a run writes to stays open (one write per
-    // entry) while the program's folder is seen unchanged; the end closes it.
+    // A run begins and ends. In between, the logbook a run writes to stays open while the
+    // program's folder is seen unchanged, and its entries wait for flush_entries (one write per
+    // batch of the run); the end writes what waits, syncs the logbook once and closes it.
     void begin_run();
     void end_run();
+    void flush_entries();
 
     // Creates a logbook with its two header lines.
     void log_neu(const std::string& logbuch);
@@ -44,6 +47,11 @@ class Logbooks {
 
   private:
     bool create(const std::string& logbuch);
+    // Makes sure of the eight logbooks; false when the folder cannot be looked at (reported).
+    bool make_sure_of(const std::string& logbuch);
+    // Appends whole lines to a logbook; false when they could not be written (reported when
+    // asked to), the logbook then as it was.
+    bool write_lines(const std::string& logbuch, std::string_view lines, bool report);
     bool unchanged_since_check();
     void remember_check();
     void report_write_error(host::Error e, const std::string& logbuch);
@@ -62,7 +70,13 @@ class Logbooks {
     // The logbook kept open for the run, by name; open only within a run.
     bool in_run_ = false;
     std::string open_name_;
-    std::string entry_;  // the entry being written
+    std::string entry_;    // the entry being written
+    std::string pending_;  // a run's entries not yet written, all for pending_name_
+    std::string pending_name_;
+    std::vector<std::size_t> pending_ends_;  // where each of them ends
+    bool synced_ = true;
+    static constexpr std::size_t kOneByOne = 16;
+    std::size_t lines_in_run_ = 0;  // whether the run's lines written so far have been synced
     std::unique_ptr<host::OpenFile> open_;
 };
 

@@ -32,12 +32,14 @@ void UndoJournal::begin_run() {
     file_.reset();
     last_start_ = kUnknown;
     written_ = false;
+    unsynced_ = false;
+    appended_ = 0;
     kept_ = 0;
 }
 
 void UndoJournal::end_run() {
     // One flush per run, so that a power cut after the run loses no record.
-    if (file_ && written_) (void)file_->sync();
+    if (file_ && written_ && unsynced_) (void)file_->sync();
     file_.reset();
     last_start_ = kUnknown;
 }
@@ -78,6 +80,7 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
         return false;
     }
     written_ = true;
+    unsynced_ = true;
     ++kept_;
     last_counted_ = true;
     return true;
@@ -95,6 +98,99 @@ void UndoJournal::take_back() {
     // The journal was made for this record: it goes again, and the next record makes it anew.
     file_.reset();
     if (fs_.remove(path()) == host::err::ok && kept) --kept_;
+}
+
+void UndoJournal::stage(const std::string& undoalt, const std::string& undoneu) {
+    staged_.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
+    staged_ends_.push_back(staged_.size());
+}
+
+std::size_t UndoJournal::commit() {
+    batch_ends_.swap(staged_ends_);
+    staged_ends_.clear();
+    batch_held_ = 0;
+    last_start_ = kUnknown;
+    last_counted_ = false;
+    const std::size_t count = batch_ends_.size();
+    if (count == 0) return 0;
+    bool created = false;
+    host::Error e = host::err::ok;
+    if (!file_) e = fs_.open_append(path(), file_, &created);
+    int64_t size_before = 0;
+    std::size_t held = 0;
+    // The first records of a run go one write each, so that a journal that fills up early
+    // ends the run at the very record it could not take; the rest of a batch goes in one.
+    // A failed append has cut its bytes back itself.
+    while (e == host::err::ok && held < count) {
+        const std::size_t from = held == 0 ? 0 : batch_ends_[held - 1];
+        const std::size_t to = appended_ < kOneByOne ? batch_ends_[held] : staged_.size();
+        int64_t before = 0;
+        e = file_->append(std::string_view(staged_).substr(from, to - from), &before);
+        if (e != host::err::ok) break;
+        if (held == 0) size_before = before;
+        const std::size_t records = appended_ < kOneByOne ? 1 : count - held;
+        held += records;
+        appended_ += records;
+    }
+    staged_.clear();
+    const host::Error append_error = e;
+    batch_base_ = created ? -1 : size_before;
+    if (held > 0 && created) {
+        // A journal the batch has just created is marked hidden, and its name reaches the
+        // disk with the program's folder.
+        host::Attributes hidden;
+        hidden.hidden = true;
+        e = fs_.set_attributes(path(), hidden);
+        if (e == host::err::ok) e = fs_.sync_folder(program_folder_);
+    }
+    if (held > 0 && e == host::err::ok) e = file_->sync();
+    if (held > 0 && e != host::err::ok) {
+        // None of the batch's renames is made: its records go again.
+        kept_ += static_cast<int64_t>(held);
+        batch_held_ = held;
+        keep_of_batch(0);
+        held = 0;
+    } else if (held == 0 && created) {
+        // The journal was made for this batch: it goes again.
+        file_.reset();
+        (void)fs_.remove(path());
+    }
+    if (e == host::err::ok) e = append_error;
+    if (e != host::err::ok)
+        messages_.meldung(
+            host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp, std::to_string(e)));
+    if (held == 0) return 0;
+    written_ = true;
+    unsynced_ = false;
+    kept_ += static_cast<int64_t>(held);
+    batch_held_ = held;
+    batch_ends_.resize(held);
+    // A record committed alone can be taken back, like one of undo_schreiben.
+    if (count == 1) {
+        last_start_ = batch_base_;
+        last_counted_ = true;
+    }
+    return held;
+}
+
+void UndoJournal::keep_of_batch(std::size_t keep) {
+    if (keep >= batch_held_) return;
+    last_start_ = kUnknown;
+    last_counted_ = false;
+    host::Error e = host::err::ok;
+    if (keep == 0 && batch_base_ < 0) {
+        // The journal was made for this batch: it goes again, and the next record makes it anew.
+        file_.reset();
+        e = fs_.remove(path());
+    } else {
+        const uint64_t base = batch_base_ < 0 ? 0 : static_cast<uint64_t>(batch_base_);
+        e = file_ ? file_->truncate(base + (keep == 0 ? 0 : batch_ends_[keep - 1]))
+                  : host::err::path_access_error;
+    }
+    // Records whose cutting back failed stay counted: the journal may still hold them.
+    if (e == host::err::ok) kept_ -= static_cast<int64_t>(batch_held_ - keep);
+    batch_held_ = keep;
+    batch_ends_.resize(keep);
 }
 
 bool UndoJournal::holds_record() {
@@ -133,6 +229,9 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
     host::Error e = fs_.set_attributes(pfad, {});
     if (e == host::err::ok) e = fs_.read_text(pfad, bytes);
     if (e != host::err::ok) return e;
+    // A record's lines always end in CR LF: a journal whose last line lacks its end was cut
+    // off in that line (a power cut before its sync), and its last record is not whole.
+    const bool cut_off = !bytes.empty() && bytes.back() != '\n';
     host::TextReader reader(std::move(bytes));
     read_error = host::err::ok;
     while (!reader.at_end()) {
@@ -142,6 +241,10 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
         read_error = reader.read_line(r.neu);
         if (read_error != host::err::ok) break;
         records.push_back(std::move(r));
+    }
+    if (cut_off && read_error == host::err::ok && !records.empty()) {
+        records.pop_back();
+        read_error = host::err::past_end_of_file;
     }
     return host::err::ok;
 }

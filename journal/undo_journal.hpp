@@ -46,6 +46,19 @@ class UndoJournal {
     // Takes back the record that undo_schreiben appended last, for a rename that then failed.
     void take_back();
 
+    // A batch: its records are staged one by one, then written in one write and brought to the
+    // disk (with the journal's name in the program's folder, when the batch makes the journal)
+    // before any of the batch's renames is made. commit returns how many of the staged records
+    // the journal holds: all of them, or those before the first that could not be written (its
+    // message has been shown then). A record whose rename then fails stays: the restore finds
+    // its file under the old name and the new one absent, and passes over it.
+    void stage(const std::string& undoalt, const std::string& undoneu);
+    [[nodiscard]] std::size_t commit();
+    // Keeps the first keep records of the last batch and cuts the others back: their renames
+    // have not been made (a rename that failed, and those after it, which come again in the
+    // next batch). A cut that a power cut undoes leaves records the restore passes over.
+    void keep_of_batch(std::size_t keep);
+
     // Deletes the journal of the previous run; found receives the name it was found under.
     void undo_lösch(std::string& found);
 
@@ -70,7 +83,17 @@ class UndoJournal {
 
   private:
     static constexpr int64_t kUnknown = -2;
-    std::string record_;  // the record being written
+    std::string record_;                    // the record being written
+    std::string staged_;                    // the records of the batch, one after the other
+    std::vector<std::size_t> staged_ends_;  // where each of them ends in staged_
+    // The last batch committed: where the journal ended before it (-1: the batch created it),
+    // where each of its records ends after that, and how many of them the journal holds.
+    int64_t batch_base_ = 0;
+    std::vector<std::size_t> batch_ends_;
+    std::size_t batch_held_ = 0;
+    static constexpr std::size_t kOneByOne = 16;
+    std::size_t appended_ = 0;  // records this run has written
+    bool unsynced_ = false;     // whether a record was written since the last sync
 
     host::FileSystem& fs_;
     const std::string& program_folder_;

@@ -52,6 +52,9 @@ class ForwardingFileSystem : public host::FileSystem {
     host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override {
         return inner_.folder_stamp(folder, out);
     }
+    host::Error sync_folder(const std::string& folder) override {
+        return inner_.sync_folder(folder);
+    }
     std::vector<std::string> volumes() override { return inner_.volumes(); }
     host::Error make_folder(const std::string& path) override { return inner_.make_folder(path); }
     host::Error move(const std::string& old_path, const std::string& new_path) override {

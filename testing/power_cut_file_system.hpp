@@ -85,10 +85,8 @@ class PowerCutFileSystem final : public ForwardingFileSystem {
     // their folder now (their paths then, relative to the root).
     [[nodiscard]] std::vector<std::string> names_lost(const std::filesystem::path& root);
 
-    // Brings a folder's entries to the disk (fsync of the folder). host::FileSystem has no such
-    // call yet; once it has one of this signature, this overrides it and the runs' folder
-    // syncs are recorded.
-    [[nodiscard]] host::Error sync_folder(const std::string& folder);
+    // Brings a folder's entries to the disk (fsync of the folder), recorded.
+    [[nodiscard]] host::Error sync_folder(const std::string& folder) override;
 
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash = Clash::ignoring_case) override;

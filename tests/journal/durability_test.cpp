@@ -1,4 +1,4 @@
-// What reaches the disk: whole logbook lines only, and the journal flushed once per run.
+// What reaches the disk: whole logbook lines only, the journal synced per batch of a run.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +86,22 @@ TEST_F(Durability, LogbookLineWrittenInPartIsCutBack) {
     EXPECT_EQ(dir.names(), (Names{"neu_a", "neu_b"})) << "the run goes on";
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+}
+
+// A rename refused for a twin that another program made meanwhile may leave its record when
+// the program is stopped or the power is cut before it is taken back: the file still has its
+// old name, the new name is the twin's. The restore never renames the twin.
+TEST_F(Durability, RecordOfARenameRefusedForATwinNeverMovesTheTwin) {
+    dir.touch("datei", "mine");
+    dir.touch("zwilling", "twin");
+    const std::string d = g.ordnerpfad;
+    prog.touch("undo.log", d + "datei\r\n" + d + "zwilling\r\n");
+    // The restore cannot tell this record from a rename whose old name someone took since.
+    view.expect_message("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!");
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.read("datei"), "mine");
+    EXPECT_EQ(dir.read("zwilling"), "twin");
+    EXPECT_EQ(dir.names(), (Names{"datei", "zwilling"}));
 }
 
 }  // namespace

@@ -225,19 +225,15 @@ TEST_F(PowerCutRig, EverythingBeforeASettleIsDurable) {
 
 // --- the runs ---------------------------------------------------------------------------------
 
-// The runs below fail while the journal reaches the disk only when a run ends (and its name in
-// the program's folder never): a cut can keep a rename whose record it drops. They run when
+// The runs below: those of about 300 files in every build, the larger ones (minutes each) when
 // RAVELIN_POWER_CUT=1 is set.
 bool power_cuts_on() {
     const char* v = std::getenv("RAVELIN_POWER_CUT");
     return v != nullptr && std::string_view(v) == "1";
 }
 
-#define SKIP_UNLESS_POWER_CUTS_ON()                                                             \
-    if (!power_cuts_on())                                                                       \
-    GTEST_SKIP() << "fails until the undo journal is a write-ahead log (records synced before " \
-                    "their renames, the program's folder synced after making it); set "         \
-                    "RAVELIN_POWER_CUT=1 to run it"
+#define SKIP_UNLESS_POWER_CUTS_ON() \
+    if (!power_cuts_on()) GTEST_SKIP() << "takes minutes; set RAVELIN_POWER_CUT=1 to run it"
 
 // What the cuts of one run came to.
 struct Tally {
@@ -448,6 +444,7 @@ struct Scenario {
     int files;
     int sampled = 0;       // cuts drawn at random; 0: a cut after every operation
     bool restore = false;  // the cuts fall in the restore of the run, not in the run
+    bool always = false;   // runs also without RAVELIN_POWER_CUT=1 (small enough for every build)
 };
 
 class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<Scenario> {
@@ -493,11 +490,14 @@ class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<
     }
 };
 
-// At every operation of a 2,000-file run and at 50 cuts drawn from runs of 10,000 files. A cut in
+// At every operation of runs of about 300 files (in every build), of a 2,000-file run and at 50
+// cuts drawn from runs of 10,000 files (these when RAVELIN_POWER_CUT=1 is set). A cut in
 // the restore starts from the state before the run and makes the whole run again first, so the
 // restore's cuts are drawn (300 of its 2,001 operations).
 TEST_P(PowerCutScenario, RestoreAfterTheCutGivesEveryNameBack) {
-    SKIP_UNLESS_POWER_CUTS_ON();
+    if (!GetParam().always) {
+        SKIP_UNLESS_POWER_CUTS_ON();
+    }
     cut_and_restore(GetParam());
 }
 
@@ -506,6 +506,11 @@ namespace a = engine::aktion_code;
 INSTANTIATE_TEST_SUITE_P(
     Runs, PowerCutScenario,
     ::testing::Values(
+        Scenario{"folder_capitals_300", a::grossbuchstaben, Layout::folder, 300, 0, false, true},
+        Scenario{"walk_capitals_320", a::grossbuchstaben, Layout::tree, 320, 0, false, true},
+        Scenario{"chain_numbering_300", a::zahlen_vorne, Layout::chain, 300, 0, false, true},
+        Scenario{"chain_shortening_300", a::länge8, Layout::chain, 300, 0, false, true},
+        Scenario{"restore_capitals_300", a::grossbuchstaben, Layout::folder, 300, 0, true, true},
         Scenario{"folder_capitals", a::grossbuchstaben, Layout::folder, 2000},
         Scenario{"walk_capitals", a::grossbuchstaben, Layout::tree, 2000},
         Scenario{"chain_numbering", a::zahlen_vorne, Layout::chain, 2000},

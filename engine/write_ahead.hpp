@@ -1,0 +1,61 @@
+#pragma once
+// The renames of a run in batches, the journal as a write-ahead log: the records of a batch are
+// written in one write and brought to the disk before the batch's first rename, then the
+// renames are made in order. What a run decides between two renames (an entry left alone, a
+// note) waits in the batch in its turn, so that the run reports in the order it decided.
+//
+// The batch grows from a few hundred renames to a few thousand, doubling, and shrinks when the
+// last one took long, so that no batch holds the window for more than about 50 ms; a small run
+// is one batch and one sync.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/run_context.hpp"
+
+namespace ravelin::engine {
+
+class WriteAhead {
+  public:
+    // After a rename of the batch: recorded false when the journal could not take its record
+    // (the rename was not made, and the batch's work ends there). Returns false to end the
+    // batch's work there: the records of the renames after it stay in the journal, which is
+    // sound, since none of those renames is made.
+    using After = std::function<bool(bool recorded, host::Error e)>;
+    using Step = std::function<bool()>;
+    enum class End : uint8_t { done, stopped, journal_full };
+
+    explicit WriteAhead(RunContext& ctx) : ctx_(ctx) {}
+    WriteAhead(const WriteAhead&) = delete;
+    WriteAhead& operator=(const WriteAhead&) = delete;
+
+    // A rename with its record (without one for a rename that changes no name), in its turn.
+    void rename(std::string alt, std::string neu, After after, bool record = true);
+    // Something to do in its turn between the renames. Returns false to end the work there.
+    void then(Step step);
+    // Whether the batch should be carried out now.
+    [[nodiscard]] bool full() const {
+        return renames_ >= limit_ || items_.size() >= 4 * limit_ + 64;
+    }
+    [[nodiscard]] bool empty() const { return items_.empty(); }
+    // Carries the batch out; what the batch held afterwards is gone, whatever the end.
+    End flush();
+
+  private:
+    struct Item {
+        std::string alt, neu;
+        bool is_rename = false;
+        bool record = false;
+        After after;
+        Step step;
+    };
+    static constexpr std::size_t kMost = 4096;
+    RunContext& ctx_;
+    std::vector<Item> items_;
+    std::size_t renames_ = 0;
+    std::size_t limit_ = 512;  // a small run is one batch and one sync
+};
+
+}  // namespace ravelin::engine
