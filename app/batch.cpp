@@ -300,7 +300,7 @@ bool BatchGuard::take(std::string& message) {
         // Nobody holds it: what the failed write left is no marker of a running copy.
         (void)fs_.remove(path_);
         message = "ravelin: die Datei „gestartet.ktr“ lässt sich nicht schreiben (Fehler-Nr " +
-                  std::to_string(e) + ").\n";
+                  std::to_string(host::number(e)) + ").\n";
         return true;
     }
     // Another copy may have taken it between the look and the write.

@@ -32,9 +32,9 @@ void close_notice(Frmstop& frmstop) {
 
 // The guard's one error handler: the start goes on without a marker.
 StartDecision start_error(ui::Frm2& f, Error e) {
-    f.view.message_box(host::cat("Fehler im Modul 'startkontrolle' Nr. "_cp, std::to_string(e)),
-                       MsgButtons::ok, MsgIcon::none,
-                       std::string("bitte dem Programmierer kontakten.."_cp));
+    f.view.message_box(
+        host::cat("Fehler im Modul 'startkontrolle' Nr. "_cp, std::to_string(host::number(e))),
+        MsgButtons::ok, MsgIcon::none, std::string("bitte dem Programmierer kontakten.."_cp));
     return StartDecision::go_on;
 }
 
@@ -120,8 +120,8 @@ void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
     }
     // Anything else (the marker in use, the folder write-protected): the notice stays open, and
     // giving up ends the program unless a later KILL succeeds.
-    f.view.message_box(host::cat("Fehler- Nummer  "_cp, std::to_string(e)), MsgButtons::ok,
-                       MsgIcon::none, std::string());
+    f.view.message_box(host::cat("Fehler- Nummer  "_cp, std::to_string(host::number(e))),
+                       MsgButtons::ok, MsgIcon::none, std::string());
     g.stop_ergebnis = std::string(kStopEnd);
 }
 

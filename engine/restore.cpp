@@ -25,8 +25,8 @@ using Names = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 // second line, 62) is deleted then, after its complete records have been restored; after any
 // other error the journal stays as it is, so that the restore can be tried again.
 RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error error) {
-    ctx.messages.meldung(
-        host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp, std::to_string(error)));
+    ctx.messages.meldung(host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp,
+                                   std::to_string(host::number(error))));
     report.aborted = true;
     if (error != host::err::past_end_of_file) return report;
     host::Error e = host::err::ok;
@@ -38,7 +38,7 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
     e = ctx.journal.remove(found);
     if (e != host::err::ok)
         ctx.messages.meldung(host::cat("Fehler beim "_cp, found, " - Löschen.\rFehlernummer: "_cp,
-                                       std::to_string(e)));
+                                       std::to_string(host::number(e))));
     return report;
 }
 

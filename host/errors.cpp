@@ -1,5 +1,7 @@
 #include "host/errors.hpp"
 
+#include <ostream>
+
 #include <cerrno>
 
 namespace ravelin::host {
@@ -40,6 +42,10 @@ Error error_from_errno(int errno_value) {
             // EIO and everything the program has no number of its own for.
             return err::io_error;
     }
+}
+
+std::ostream& operator<<(std::ostream& out, Error e) {
+    return out << number(e);
 }
 
 }  // namespace ravelin::host

@@ -1,27 +1,57 @@
 #pragma once
-// Error numbers as the program reports them. Routines return them; 0 is success.
+// Error numbers as the program reports them, as a type of their own. Routines return them;
+// err::ok is success.
+
+#include <iosfwd>
 
 namespace ravelin::host {
 
-using Error = int;
+// The program's error numbers; the numbers are those the messages show.
+enum class Error : int {
+    ok = 0,
+    invalid_argument = 5,
+    overflow = 6,
+    subscript_out_of_range = 9,
+    type_mismatch = 13,
+    file_not_found = 53,
+    io_error = 57,
+    file_exists = 58,
+    disk_full = 61,
+    past_end_of_file = 62,
+    device_unavailable = 68,
+    permission_denied = 70,
+    disk_not_ready = 71,
+    rename_across_disks = 74,
+    path_access_error = 75,
+    path_not_found = 76,
+};
 
+// The number a message shows.
+[[nodiscard]] constexpr int number(Error e) {
+    return static_cast<int>(e);
+}
+
+// Writes the number (test output, diagnostics).
+std::ostream& operator<<(std::ostream& out, Error e);
+
+// The names the program uses for them.
 namespace err {
-inline constexpr Error ok = 0;
-inline constexpr Error invalid_argument = 5;
-inline constexpr Error overflow = 6;
-inline constexpr Error subscript_out_of_range = 9;
-inline constexpr Error type_mismatch = 13;
-inline constexpr Error file_not_found = 53;
-inline constexpr Error io_error = 57;
-inline constexpr Error file_exists = 58;
-inline constexpr Error disk_full = 61;
-inline constexpr Error past_end_of_file = 62;
-inline constexpr Error device_unavailable = 68;
-inline constexpr Error permission_denied = 70;
-inline constexpr Error disk_not_ready = 71;
-inline constexpr Error rename_across_disks = 74;
-inline constexpr Error path_access_error = 75;
-inline constexpr Error path_not_found = 76;
+inline constexpr Error ok = Error::ok;
+inline constexpr Error invalid_argument = Error::invalid_argument;
+inline constexpr Error overflow = Error::overflow;
+inline constexpr Error subscript_out_of_range = Error::subscript_out_of_range;
+inline constexpr Error type_mismatch = Error::type_mismatch;
+inline constexpr Error file_not_found = Error::file_not_found;
+inline constexpr Error io_error = Error::io_error;
+inline constexpr Error file_exists = Error::file_exists;
+inline constexpr Error disk_full = Error::disk_full;
+inline constexpr Error past_end_of_file = Error::past_end_of_file;
+inline constexpr Error device_unavailable = Error::device_unavailable;
+inline constexpr Error permission_denied = Error::permission_denied;
+inline constexpr Error disk_not_ready = Error::disk_not_ready;
+inline constexpr Error rename_across_disks = Error::rename_across_disks;
+inline constexpr Error path_access_error = Error::path_access_error;
+inline constexpr Error path_not_found = Error::path_not_found;
 }  // namespace err
 
 // The program's number for an errno value. ENOENT gives 53; callers that know the folder part

@@ -224,7 +224,7 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     }
     if (e != host::err::ok) {
         messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
-                                    std::to_string(e)));
+                                    std::to_string(host::number(e))));
         return false;
     }
 

@@ -75,8 +75,8 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
     if (e != host::err::ok) {
         // A record written in part must not stay: it names no rename.
         take_back();
-        messages_.meldung(
-            host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp, std::to_string(e)));
+        messages_.meldung(host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp,
+                                    std::to_string(host::number(e))));
         return false;
     }
     written_ = true;
@@ -157,8 +157,8 @@ std::size_t UndoJournal::commit() {
     }
     if (e == host::err::ok) e = append_error;
     if (e != host::err::ok)
-        messages_.meldung(
-            host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp, std::to_string(e)));
+        messages_.meldung(host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp,
+                                    std::to_string(host::number(e))));
     if (held == 0) return 0;
     written_ = true;
     unsynced_ = false;
@@ -219,7 +219,7 @@ void UndoJournal::undo_lösch(std::string& found) {
     }
     if (e != host::err::ok)
         messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
-                                    std::to_string(e)));
+                                    std::to_string(host::number(e))));
 }
 
 host::Error UndoJournal::read(const std::string& name, std::vector<Record>& records,

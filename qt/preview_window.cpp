@@ -120,8 +120,12 @@ PreviewWindow::PreviewWindow(const engine::Plan& plan, std::string start_folder,
     // The third column holds the longest of the few texts of what happens, with its mark.
     int what = 0;
     for (int r = 0; r <= static_cast<int>(engine::NotDoneReason::folder_replaced); ++r) {
-        const engine::FileOutcome o{
-            {}, {}, false, engine::FileFate::not_done, static_cast<engine::NotDoneReason>(r), 999};
+        const engine::FileOutcome o{{},
+                                    {},
+                                    false,
+                                    engine::FileFate::not_done,
+                                    static_cast<engine::NotDoneReason>(r),
+                                    static_cast<host::Error>(999)};
         what =
             std::max(what, table_->fontMetrics().horizontalAdvance(to_qstring(ui::fate_text(o))));
     }

@@ -133,7 +133,7 @@ std::string fate_text(const engine::FileOutcome& o) {
     if (o.reason == NotDoneReason::host_error && o.error == host::err::file_exists)
         return std::string(reason_text(NotDoneReason::name_taken));
     std::string text(reason_text(o.reason));
-    if (o.reason == NotDoneReason::host_error) text += std::to_string(o.error);
+    if (o.reason == NotDoneReason::host_error) text += std::to_string(host::number(o.error));
     return text;
 }
 

@@ -320,12 +320,14 @@ struct WriteFailure {
 };
 
 const WriteFailure kWriteFailures[] = {
-    {"DiskFull", host::err::disk_full, 0, "Fehler!Datentr\xE4ger voll!"},
-    {"DeviceUnavailable", host::err::device_unavailable, 0,
+    {"DiskFull", host::err::disk_full, host::err::ok, "Fehler!Datentr\xE4ger voll!"},
+    {"DeviceUnavailable", host::err::device_unavailable, host::err::ok,
      "Fehler!Datentr\xE4ger nicht vorhanden!"},
-    {"DiskNotReady", host::err::disk_not_ready, 0, "Fehler!Kein Diskettenzugriff m\xF6glich!"},
-    {"PathNotFound", host::err::path_not_found, 0, "Fehler!Pfad nicht gefunden"},
-    {"Other", host::err::io_error, 0, "Fehler!Fehler beim Schreiben der Einstellungsdatei"},
+    {"DiskNotReady", host::err::disk_not_ready, host::err::ok,
+     "Fehler!Kein Diskettenzugriff m\xF6glich!"},
+    {"PathNotFound", host::err::path_not_found, host::err::ok, "Fehler!Pfad nicht gefunden"},
+    {"Other", host::err::io_error, host::err::ok,
+     "Fehler!Fehler beim Schreiben der Einstellungsdatei"},
     {"DeletionFails", host::err::disk_full, host::err::permission_denied,
      "Fehler!Fehler beim Schreiben der Einstellungsdatei"},
 };
@@ -337,7 +339,7 @@ TEST_P(SettingsWriteFails, SecondFailureIsReported) {
     const WriteFailure& c = GetParam();
     prog.touch(kIni, "old\r\n");
     fs.fail(FsOp::write_text, 1, c.write_error, true);
-    if (c.remove_error != 0) fs.fail(FsOp::remove, 1, c.remove_error);
+    if (c.remove_error != host::err::ok) fs.fail(FsOp::remove, 1, c.remove_error);
     view.expect_message(c.text);
 
     ini_schreiben(f);
@@ -345,7 +347,7 @@ TEST_P(SettingsWriteFails, SecondFailureIsReported) {
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].icon, MsgIcon::critical);
     EXPECT_EQ(view.messages[0].title, "Einstellungdatei speichern");
-    EXPECT_EQ(fs.calls(FsOp::write_text), c.remove_error != 0 ? 1 : 2);
+    EXPECT_EQ(fs.calls(FsOp::write_text), c.remove_error != host::err::ok ? 1 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, SettingsWriteFails, ::testing::ValuesIn(kWriteFailures),

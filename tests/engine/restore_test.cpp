@@ -68,7 +68,7 @@ TEST_P(JournalKept, AfterAnErrorWhileReadingIt) {
     const std::string journal = prog.read("undo.log");
     fs.fail(GetParam().op, 1, GetParam().error, false, "undo.log");
     view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: " +
-                        std::to_string(GetParam().error));
+                        std::to_string(host::number(GetParam().error)));
     EXPECT_TRUE(restore_journal().aborted);
     EXPECT_EQ(prog.read("undo.log"), journal);
     EXPECT_EQ(dir.names(), (Names{"A", "B"}));

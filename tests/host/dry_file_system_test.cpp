@@ -127,7 +127,7 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
             break;
         }
     }
-    return std::to_string(e) + ":" + out;
+    return std::to_string(number(e)) + ":" + out;
 }
 
 // Every folder and file below root, each with its content, sorted.

@@ -31,7 +31,8 @@ const std::vector<FileOutcome> kEntries = {
     {"/fotos/c.txt", "B.TXT", false, FileFate::not_done, NotDoneReason::name_taken},
     {"/fotos/Urlaub 2001/d.txt", "/fotos/URLAUB 2001/D.TXT", false, FileFate::renamed},
     {"/fotos/Urlaub 2001", "URLAUB 2001", true, FileFate::renamed},
-    {"/fotos/e.txt", "", false, FileFate::not_done, NotDoneReason::host_error, 70},
+    {"/fotos/e.txt", "", false, FileFate::not_done, NotDoneReason::host_error,
+     host::err::permission_denied},
 };
 
 TEST(Preview, CountsAndRowsInTheRunsOrder) {
