@@ -111,7 +111,6 @@ Renamed pass_rename(RunContext& ctx, RunState& st, const ListedFile& e, const st
 }  // namespace
 
 void alter_ordner(RunContext& ctx) {
-    Global& g = ctx.g;
     const auto hint = [&] {
         (void)ctx.view.message_box(
             std::string("Klicken Sie zur Aktualisierung der Verzeichnisnamen\r"

@@ -22,26 +22,6 @@ namespace ravelin::host {
 using dry::kNone;
 using dry::valid_new_name;
 
-namespace {
-
-constexpr std::size_t kMaxNameBytes = 255;
-
-// Absolute, not the root, with no empty, "." or ".." names: the folder part of such a path is
-// the same folder however often it is written.
-bool plainly_written(std::string_view path) {
-    if (path.size() < 2 || path.front() != kSeparator) return false;
-    std::string_view body = path;
-    if (body.back() == kSeparator) body.remove_suffix(1);
-    if (body.size() < 2) return false;
-    if (body.find("//") != std::string_view::npos || body.find("/./") != std::string_view::npos ||
-        body.find("/../") != std::string_view::npos)
-        return false;
-    return !body.ends_with("/.") && !body.ends_with("/..") && !body.starts_with("/./") &&
-           !body.starts_with("/../") && body != "/." && body != "/..";
-}
-
-}  // namespace
-
 DryFileSystem::DryFileSystem(FileSystem& real) : real_(real), root_(std::make_unique<Folder>()) {
     root_->real_path = "/";
     root_->host_path = "/";
@@ -262,16 +242,10 @@ Error DryFileSystem::resolve(const std::string& path, std::string& real_path) {
 
 Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path, Clash clash) {
     if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
-    std::string_view new_view = new_path;
-    if (old_path.size() > 1 && old_path.back() == kSeparator && new_view.size() > 1 &&
-        new_view.back() == kSeparator)
-        new_view.remove_suffix(1);
-    const std::size_t slash = new_view.rfind(kSeparator);
-    if (slash == std::string_view::npos) return err::invalid_argument;
-    const std::string_view new_name = new_view.substr(slash + 1);
-    if (!valid_new_name(new_name)) return err::invalid_argument;
-    const std::string new_host = to_utf8(new_name);
-    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
+    NewName parsed;
+    if (const Error e = new_name_of(old_path, new_path, parsed); e != err::ok) return e;
+    const std::string_view new_name = parsed.name;
+    const std::string& new_host = parsed.host;
 
     Found old;
     const Error e = walk(old_path, old);
@@ -282,7 +256,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     Folder& f = *old.parent;
 
     // Only the last name changes: the new folder part has to be the old folder.
-    const std::string_view new_folder_part = new_view.substr(0, slash + 1);
+    const std::string_view new_folder_part = parsed.folder_part;
     const std::string_view old_folder_part =
         std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1);
     if (new_folder_part != old_folder_part) {

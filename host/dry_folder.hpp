@@ -12,6 +12,7 @@
 #include "host/dry_file_system.hpp"
 #include "host/dry_file_system_texts.hpp"
 #include "host/key_index.hpp"
+#include "host/name_rules.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::host {
@@ -21,11 +22,7 @@ namespace dry {
 inline constexpr uint32_t kNone = KeyIndex::kNone;
 
 // The same line the real host draws for every new name.
-inline bool valid_new_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    if (name.find(kSeparator) != std::string_view::npos) return false;
-    return !has_control_character(name);
-}
+using host::valid_new_name;
 
 // A slot's name compared with a key (a name in small letters) without regard to case.
 struct Folded {

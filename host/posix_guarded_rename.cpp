@@ -297,17 +297,10 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
 
 Error PosixFileSystem::rename_from(const std::string& old_path, const std::string& new_path,
                                    Clash clash, Spelling old_spelling) {
-    // A folder may be named with a trailing '/'; then the new name may carry one too.
-    std::string_view new_view = new_path;
-    if (old_path.size() > 1 && old_path.back() == kSeparator && new_view.size() > 1 &&
-        new_view.back() == kSeparator)
-        new_view.remove_suffix(1);
-    const std::size_t slash = new_view.rfind(kSeparator);
-    if (slash == std::string_view::npos) return err::invalid_argument;
-    const std::string_view new_name = new_view.substr(slash + 1);
-    if (!valid_new_name(new_name)) return err::invalid_argument;
-    const std::string new_host = to_utf8(new_name);
-    if (new_host.size() > kMaxNameBytes) return err::invalid_argument;
+    NewName parsed;
+    if (const Error e = new_name_of(old_path, new_path, parsed); e != err::ok) return e;
+    const std::string_view new_name = parsed.name;
+    const std::string& new_host = parsed.host;
 
     // The old path is first taken as written (a run renames files it has just listed); only
     // when the disk does not know it that way is it looked up name by name.
@@ -323,7 +316,7 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
 
     // Only the last name changes: the new folder part has to be the old folder. Anything else
     // (a name holding a '/', another folder, a missing one) is refused as a bad name.
-    const std::string_view new_folder_part = new_view.substr(0, slash + 1);
+    const std::string_view new_folder_part = parsed.folder_part;
     const std::string_view old_folder_part =
         std::string_view(old_path).substr(0, std::string_view(old_path).rfind(kSeparator) + 1);
     Resolved new_folder;
