@@ -186,22 +186,6 @@ int carry_out(ui::Frm2& f, BatchView& view, BatchStreams s, const std::string& s
     ui::cmdstart_Click(f);
     f.outcomes = nullptr;
     view.end_progress();
-    if (outcome.entries.empty()) {
-        // A run that reports no entries: the journal names what it renamed, the list of files
-        // not processed what it left.
-        std::vector<journal::Record> records;
-        host::Error read_error = host::err::ok;
-        if (f.journal.written() && f.journal.read(std::string(program_files::undo_journal), records,
-                                                  read_error) == host::err::ok)
-            for (const journal::Record& rec : records)
-                outcome.entries.push_back({rec.alt, rec.neu, false, engine::FileFate::renamed});
-        for (const std::string& name : f.listfehler.items)
-            outcome.entries.push_back({host::cat(start_folder, name),
-                                       {},
-                                       false,
-                                       engine::FileFate::not_done,
-                                       engine::NotDoneReason::none});
-    }
     return print_outcomes(outcome, start_folder, s, view.journal_failed,
                           !f.listfehler.items.empty());
 }

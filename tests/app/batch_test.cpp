@@ -580,8 +580,8 @@ TEST_F(Batch, PreviewChangesNothing) {
     run.erase(std::find(run.begin(), run.end(), "--vorschau"));
     const int done = batch(run);
     EXPECT_NE(testing::tree_snapshot(dir.path()), folder);
-    // The plan shows what the run then does, line for line, once the runs report each entry.
-    if (plan_out.empty()) GTEST_SKIP() << "the runs report no entries to the plan yet";
+    // The plan shows what the run then does, line for line.
+    ASSERT_FALSE(plan_out.empty());
     EXPECT_NE(plan_err.find("Name schon vergeben"), std::string::npos) << plan_err;  // a twin
     EXPECT_EQ(plan_out, out);
     EXPECT_EQ(plan_err, err);
