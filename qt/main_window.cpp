@@ -209,6 +209,9 @@ void MainWindow::take_place() {
 int MainWindow::help_topic() const {
     if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
         if (QAction* a = menu->activeAction()) return a->property(kHelpTopic).toInt();
+    // An entry of the menu bar without a menu below it ("Verlauf…"), highlighted.
+    if (QAction* a = menuBar()->activeAction(); a != nullptr && a->menu() == nullptr)
+        if (const QVariant topic = a->property(kHelpTopic); topic.isValid()) return topic.toInt();
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr) focused = focusWidget();  // the window's own, while it is not active
     for (QWidget* w = focused; w != nullptr; w = w->parentWidget())

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -88,13 +89,23 @@ TEST_F(HelpAndBoxes, F1OnAHighlightedMenuItemOpensItsTopic) {
     EXPECT_FALSE(menu->isVisible());
 }
 
+TEST_F(HelpAndBoxes, F1OnAHighlightedMenuBarEntryOpensItsTopic) {
+    // "Verlauf…" is an entry of the menu bar itself, without a menu below it.
+    QMenuBar* bar = window->menuBar();
+    bar->setFocus();
+    bar->setActiveAction(window->findChild<QAction*>("mnuverlauf"));
+    QTest::keyClick(bar, Qt::Key_F1);
+    ASSERT_NE(viewer(), nullptr);
+    EXPECT_EQ(viewer()->anchor(), "t3050");
+}
+
 TEST_F(HelpAndBoxes, HelpItemOpensTheContents) {
     window->findChild<QAction*>("mnuinfo")->trigger();
     EXPECT_EQ(viewer()->anchor(), "inhalt");
 }
 
 TEST_F(HelpAndBoxes, EscapeAndCtrlWCloseTheHelp) {
-    for (const QKeySequence keys :
+    for (const QKeySequence& keys :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         window->findChild<QAction*>("mnuinfo")->trigger();
         ASSERT_TRUE(viewer()->isVisible());
