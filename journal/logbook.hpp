@@ -27,9 +27,10 @@ class Logbooks {
     // The folder the logbooks live in.
     [[nodiscard]] const std::string& folder() const { return program_folder_; }
 
-    // A run begins, with the logbooks in program_folder from now on, and ends. In between, the logbook a run writes to stays open while the
-    // program's folder is seen unchanged, and its entries wait for flush_entries (one write per
-    // batch of the run); the end writes what waits, syncs the logbook once and closes it.
+    // A run begins, with the logbooks in program_folder from now on, and ends. In between, the
+    // logbook a run writes to stays open while the program's folder is seen unchanged, and its
+    // entries wait for flush_entries (one write per batch of the run); the end writes what waits,
+    // syncs the logbook once and closes it.
     void begin_run(const std::string& program_folder);
     void end_run();
     void flush_entries();

@@ -217,8 +217,9 @@ bool UndoJournal::holds_record() {
 std::string UndoJournal::undo_lösch() {
     file_.reset();
     kept_ = 0;
-    auto [e, found] = find();
-    if (e == host::err::ok && found == program_files::undo_journal) {
+    host::Result<std::string> found = find();
+    host::Error e = found.error;
+    if (e == host::err::ok && found.value == program_files::undo_journal) {
         const std::string pfad = path();
         e = fs_.set_attributes(pfad, {});
         if (e == host::err::ok) e = fs_.remove(pfad);
@@ -226,7 +227,7 @@ std::string UndoJournal::undo_lösch() {
     if (e != host::err::ok)
         messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
                                     std::to_string(host::number(e))));
-    return found;
+    return std::move(found.value);
 }
 
 JournalRecords UndoJournal::read(const std::string& name) {

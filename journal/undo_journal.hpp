@@ -44,9 +44,9 @@ class UndoJournal {
     // included, or "" when there is none (the error is ok then).
     [[nodiscard]] host::Result<std::string> find() const;
 
-    // A run begins, with the journal in program_folder from now on, and ends. In between, the journal's file stays open once the first record
-    // is written (one write per record); the end brings it to the disk and closes it, however
-    // the run ended.
+    // A run begins, with the journal in program_folder from now on, and ends. In between, the
+    // journal's file stays open once the first record is written (one write per record); the end
+    // brings it to the disk and closes it, however the run ended.
     void begin_run(const std::string& program_folder);
     void end_run();
 
