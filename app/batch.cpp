@@ -196,9 +196,8 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
         return kExitNotAllDone;
     }
     ui::history_before_restore(f);
-    std::vector<journal::Record> records;
-    host::Error read_error = host::err::ok;
-    (void)f.journal.read(std::string(program_files::undo_journal), records, read_error);
+    const std::vector<journal::Record> records =
+        f.journal.read(std::string(program_files::undo_journal)).records;
     view.phase = Phase::run;
     ui::mnuundo_Click(f);
     view.end_progress();
@@ -225,11 +224,10 @@ std::string folder_of(ui::Frm2& f, const std::string& given, std::string& why) {
               "nicht in seine Rückgängig-Liste schreiben kann.";
         return {};
     }
-    std::string real;
-    if (f.fs.resolve(*cp, real) != host::err::ok) return {};
+    auto [e, real] = f.fs.resolve(*cp);
+    if (e != host::err::ok) return {};
     if (!real.ends_with(host::kSeparator)) real += host::kSeparator;
-    std::vector<host::DirEntry> entries;
-    if (f.fs.list(real, entries) != host::err::ok) return {};
+    if (!f.fs.list(real).ok()) return {};
     return real;
 }
 
@@ -298,13 +296,14 @@ std::string already_running_text() {
 int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::FileSystem& fs,
               host::Clock& clock, BatchStreams s) {
     engine::Global g;
-    BatchView view(s);
-    ui::Frm2 f(g, fs, view, clock);
-    view.window = &f;
     g.programmpfad = program_path(folders.own);
     g.datenpfad = program_path(folders.data);
     g.programmname = "ravelin";
     g.auswahl = std::string(engine::auswahl_code::verzeichnis);
+    // The window's journals are made with the program's folder.
+    BatchView view(s);
+    ui::Frm2 f(g, fs, view, clock);
+    view.window = &f;
 
     std::string folder;
     if (r.kind == BatchRequest::Kind::run) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/settings.hpp"
 #include "host/text.hpp"
@@ -67,9 +70,12 @@ void show_start_folder(ui::Frm2& f) {
     f.Drive1.drive = ui::volume_of(f, g.ordnerpfad);
 }
 
-bool found_in_program_folder(ui::Frm2& f, std::string_view name, bool include_hidden,
-                             std::string& found) {
-    return f.fs.find(host::cat(f.g.programmpfad, name), include_hidden, found) == host::err::ok;
+// The name the program's folder lists the file under, when it is there.
+std::optional<std::string> found_in_program_folder(ui::Frm2& f, std::string_view name,
+                                                   bool include_hidden) {
+    host::Result<std::string> found = f.fs.find(host::cat(f.g.programmpfad, name), include_hidden);
+    if (!found.ok()) return std::nullopt;
+    return std::move(found.value);
 }
 
 }  // namespace
@@ -89,13 +95,12 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     f.lblfarbe.visible = false;
     show_start_folder(f);
 
-    std::string found;
     f.mnuundo.enabled = f.journal.holds_record();
     // Earlier runs in the history can be taken back too.
     if (!f.mnuundo.enabled) f.mnuundo.enabled = ui::history_holds_run(f);
     if (engine::on(g.logbuch_an)) {
         for (const std::string_view name : program_files::logbuch::all) {
-            if (found_in_program_folder(f, name, false, found)) continue;
+            if (found_in_program_folder(f, name, false)) continue;
             const std::string logbuchname(name);
             f.logbooks.log_neu(logbuchname);
         }
@@ -141,8 +146,7 @@ void cmdzurück_Click(ui::Frm2& f) {
     g.warn_an = f.mnuwarn.checked ? 0 : 1;
     ini_schreiben(f);
     // A marker or logbook that cannot be deleted does not keep the program from ending.
-    std::string found;
-    if (found_in_program_folder(f, kMarkerName, false, found) && found == kMarkerName) {
+    if (found_in_program_folder(f, kMarkerName, false) == kMarkerName) {
         const std::string path = marker_path(g);
         (void)f.fs.set_attributes(path, {});
         (void)f.fs.remove(path);

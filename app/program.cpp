@@ -16,6 +16,20 @@ std::string program_path(const std::string& folder) {
     return host::from_utf8_lossy(clean);
 }
 
+// The settings the program starts with: its folders first, which the window's journals are
+// made with.
+engine::Global program_global(const host::ProgramFolders& folders) {
+    engine::Global global;
+    global.programmpfad = program_path(folders.own);
+    global.datenpfad = program_path(folders.data);
+    global.programmname = "ravelin";
+    global.auswahl = std::string(engine::auswahl_code::verzeichnis);
+    // Before the start-up sequence runs (and in tests that leave it out) the browser shows the
+    // program folder.
+    global.startordner = global.programmpfad;
+    return global;
+}
+
 }  // namespace
 
 host::ProgramFolders choose_program_folders(const std::string& exe_folder,
@@ -26,14 +40,7 @@ host::ProgramFolders choose_program_folders(const std::string& exe_folder,
 }
 
 Program::Program(std::unique_ptr<engine::View> v, const host::ProgramFolders& folders)
-    : view(std::move(v)), frm2(global, fs, *view, clock) {
-    global.programmpfad = program_path(folders.own);
-    global.datenpfad = program_path(folders.data);
-    global.programmname = "ravelin";
-    global.auswahl = std::string(engine::auswahl_code::verzeichnis);
-    // Before the start-up sequence runs (and in tests that leave it out) the browser shows the
-    // program folder.
-    global.startordner = global.programmpfad;
+    : global(program_global(folders)), view(std::move(v)), frm2(global, fs, *view, clock) {
     (void)ui::set_dir1_path(frm2, global.programmpfad);
 }
 

@@ -114,9 +114,9 @@ void ini_lesen(ui::Frm2& f) {
     f.cmbendung.items.clear();
     f.cmbendung.list_index = -1;
 
-    std::string bytes;
-    if (!keep_reading(f, f.fs.read_text(settings_path(g), bytes))) return;
-    host::TextReader in(std::move(bytes));
+    host::Result<std::string> bytes = f.fs.read_text(settings_path(g));
+    if (!keep_reading(f, bytes.error)) return;
+    host::TextReader in(std::move(bytes.value));
 
     if (!keep_reading(f, in.read_line(g.fensterposition))) return;
     if (!keep_reading(f, in.read_line(g.startordner))) return;

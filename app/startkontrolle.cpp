@@ -58,8 +58,7 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     const std::string path = marker_path(g);
 
     // Hidden and system files do not count as a marker.
-    std::string found;
-    const Error e = f.fs.find(path, false, found);
+    const auto [e, found] = f.fs.find(path, false);
     if (e != err::ok && e != err::file_not_found) return start_error(f, e);
 
     // Only a marker that a running copy holds locked means a running copy.

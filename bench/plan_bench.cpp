@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round) {
         {
             host::PosixFileSystem fresh;
-            std::vector<host::DirEntry> listed;
-            list_ms.push_back(timed_ms([&] { (void)fresh.list(folder_path, listed); }));
+            list_ms.push_back(timed_ms([&] { (void)fresh.list(folder_path); }));
         }
         host::PosixFileSystem real;
         engine::QuietView view;

@@ -117,15 +117,13 @@ void alter_ordner(RunContext& ctx) {
                         "bitte auf die/den übergeordneten Ordner"_cp),
             MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
     };
-    host::Error e = host::err::ok;
-    const std::string undo_gefunden = ctx.journal.find(e);
+    const auto [e, undo_gefunden] = ctx.journal.find();
     if (e != host::err::ok) return hint();
 
     std::string longest;
     if (host::to_upper(undo_gefunden) == program_files::undo_journal_upper) {
-        std::vector<journal::Record> records;
-        host::Error read_error = host::err::ok;
-        if (ctx.journal.read(undo_gefunden, records, read_error) != host::err::ok) return hint();
+        const auto [read_fault, records, read_error] = ctx.journal.read(undo_gefunden);
+        if (read_fault != host::err::ok) return hint();
         ctx.view.process_events();
         for (const journal::Record& r : records) {
             // Among equally long new paths the first one wins.

@@ -23,18 +23,18 @@ bool in_order(const KeyedEntry& x, const KeyedEntry& y) {
 host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
                         std::string_view pattern, std::string_view hidden_path,
                         FolderListing& out) {
-    std::vector<host::DirEntry> found;
-    const host::Error e = fs.list(folder_path, found);
+    host::Result<std::vector<host::DirEntry>> listed = fs.list(folder_path);
+    std::vector<host::DirEntry>& found = listed.value;
+    const host::Error e = listed.error;
     out.files.clear();
     out.subfolders.clear();
     if (e != host::err::ok) return e;
     std::string hidden_name;
     if (hidden_path.size() > folder_path.size()) {
-        std::string real_folder;
         const std::string folder(hidden_path.substr(0, hidden_path.rfind(host::kSeparator) + 1));
-        if (fs.resolve(folder, real_folder) == host::err::ok) {
-            std::string real_list;
-            if (fs.resolve(folder_path, real_list) == host::err::ok && real_list == real_folder)
+        if (const host::Result<std::string> real_folder = fs.resolve(folder); real_folder.ok()) {
+            const host::Result<std::string> real_list = fs.resolve(folder_path);
+            if (real_list.ok() && real_list.value == real_folder.value)
                 hidden_name = hidden_path.substr(folder.size());
         }
     }

@@ -189,8 +189,8 @@ RunReport folder_run(RunContext& ctx) {
         return report;
     }
     const auto session = ctx.fs.open_session(ctx.input.folder);  // the folder as listed, held
-    ctx.journal.begin_run();
-    ctx.logbooks.begin_run();
+    ctx.journal.begin_run(ctx.input.journal_folder);
+    ctx.logbooks.begin_run(ctx.input.journal_folder);
     walk_list(ctx, st, report, *action);
     report.show_count = true;
     report.changed = st.anzahl_geaendert;

@@ -5,12 +5,17 @@
 namespace ravelin::engine {
 
 OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
-    program_found_ = fs.folder_stamp(g.programmpfad, program_) == host::err::ok;
-    data_found_ = !g.datenpfad.empty() && fs.folder_stamp(g.datenpfad, data_) == host::err::ok;
+    // Whether the folder is there, and its stamp in out.
+    const auto stamp = [&fs](const std::string& folder, host::FolderStamp& out) {
+        host::Result<host::FolderStamp> s = fs.folder_stamp(folder);
+        out = s.value;
+        return s.ok();
+    };
+    program_found_ = stamp(g.programmpfad, program_);
+    data_found_ = !g.datenpfad.empty() && stamp(g.datenpfad, data_);
     // Everything in the history folder is the program's own.
     history_found_ = program_found_ &&
-                     fs.folder_stamp(g.programmpfad + std::string(program_files::history_folder),
-                                     history_) == host::err::ok;
+                     stamp(g.programmpfad + std::string(program_files::history_folder), history_);
     // The history folder, the program's and the data folder and every folder above them keep
     // their names.
     if (history_found_) kept_folders_.push_back(history_);
@@ -18,8 +23,8 @@ OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
         std::string path = *folder;
         while (!path.empty() && path.back() == host::kSeparator) path.pop_back();
         while (!path.empty()) {
-            host::FolderStamp s;
-            if (fs.folder_stamp(path, s) == host::err::ok) kept_folders_.push_back(s);
+            if (const host::Result<host::FolderStamp> s = fs.folder_stamp(path); s.ok())
+                kept_folders_.push_back(s.value);
             const std::size_t p = path.rfind(host::kSeparator);
             if (p == std::string::npos) break;
             path.resize(p);
@@ -45,9 +50,9 @@ OwnFiles::Kind OwnFiles::kind(const host::FolderStamp& s) const {
 
 OwnFiles::Kind OwnFiles::kind(const std::string& folder) const {
     if (!program_found_ && !data_found_) return Kind::other;
-    host::FolderStamp s;
-    if (fs_.folder_stamp(folder, s) != host::err::ok) return Kind::other;
-    return kind(s);
+    const host::Result<host::FolderStamp> s = fs_.folder_stamp(folder);
+    if (!s.ok()) return Kind::other;
+    return kind(s.value);
 }
 
 bool OwnFiles::is_own(Kind kind, std::string_view name) const {

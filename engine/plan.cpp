@@ -36,10 +36,10 @@ class FixedClock final : public host::Clock {
 class CountedFile final : public host::OpenFile {
   public:
     explicit CountedFile(int64_t size) : size_(size) {}
-    host::Error append(std::string_view bytes, int64_t* size_before) override {
-        if (size_before != nullptr) *size_before = size_;
+    host::Appended append(std::string_view bytes) override {
+        const int64_t size_before = size_;
         size_ += static_cast<int64_t>(bytes.size());
-        return host::err::ok;
+        return {host::err::ok, size_before};
     }
     host::Error truncate(uint64_t size) override {
         size_ = static_cast<int64_t>(size);
@@ -54,14 +54,14 @@ class CountedFile final : public host::OpenFile {
 class LogbookHost final : public host::FileSystem {
   public:
     explicit LogbookHost(host::FileSystem& dry) : dry_(dry) {}
-    host::Error list(const std::string& folder, std::vector<host::DirEntry>& out) override {
-        return dry_.list(folder, out);
+    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override {
+        return dry_.list(folder);
     }
-    host::Error find(const std::string& path, bool include_hidden, std::string& found) override {
-        return dry_.find(path, include_hidden, found);
+    host::Result<std::string> find(const std::string& path, bool include_hidden) override {
+        return dry_.find(path, include_hidden);
     }
-    host::Error resolve(const std::string& path, std::string& real_path) override {
-        return dry_.resolve(path, real_path);
+    host::Result<std::string> resolve(const std::string& path) override {
+        return dry_.resolve(path);
     }
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash) override {
@@ -71,36 +71,30 @@ class LogbookHost final : public host::FileSystem {
     host::Error set_attributes(const std::string& path, const host::Attributes& a) override {
         return dry_.set_attributes(path, a);
     }
-    host::Error append_text(const std::string& path, std::string_view bytes,
-                            int64_t* size_before) override {
+    host::Appended append_text(const std::string& path, std::string_view bytes) override {
         bool made = false;
-        if (const host::Error e = make(path, made); e != host::err::ok) return e;
-        if (size_before != nullptr) *size_before = made ? -1 : 0;
+        if (const host::Error e = make(path, made); e != host::err::ok) return {e};
         (void)bytes;
-        return host::err::ok;
+        return {host::err::ok, made ? -1 : 0};
     }
     host::Error write_text(const std::string& path, std::string_view bytes) override {
         (void)bytes;
         return dry_.write_text(path, {});
     }
-    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
-                            bool* created) override {
+    host::Opened open_append(const std::string& path) override {
         bool made = false;
-        if (const host::Error e = make(path, made); e != host::err::ok) return e;
-        if (created != nullptr) *created = made;
-        out = std::make_unique<CountedFile>(0);
-        return host::err::ok;
+        if (const host::Error e = make(path, made); e != host::err::ok) return {e};
+        return {host::err::ok, std::make_unique<CountedFile>(0), made};
     }
-    host::Error read_text(const std::string& path, std::string& bytes) override {
-        return dry_.read_text(path, bytes);
+    host::Result<std::string> read_text(const std::string& path) override {
+        return dry_.read_text(path);
     }
     host::Error truncate(const std::string& path, uint64_t size) override {
         (void)size;
-        std::string found;
-        return dry_.find(path, true, found);
+        return dry_.find(path, true).error;
     }
-    host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override {
-        return dry_.folder_stamp(folder, out);
+    host::Result<host::FolderStamp> folder_stamp(const std::string& folder) override {
+        return dry_.folder_stamp(folder);
     }
     std::vector<std::string> volumes() override { return dry_.volumes(); }
     host::Error make_folder(const std::string& path) override { return dry_.make_folder(path); }
@@ -111,8 +105,7 @@ class LogbookHost final : public host::FileSystem {
   private:
     // The file, made empty in the dry host when it is not there.
     host::Error make(const std::string& path, bool& made) {
-        std::string found;
-        const host::Error e = dry_.find(path, true, found);
+        const host::Error e = dry_.find(path, true).error;
         made = e == host::err::file_not_found;
         return made ? dry_.write_text(path, {}) : e;
     }
@@ -139,8 +132,8 @@ class PlanPorts final : public RunPorts {
     host::Error show_folder(const std::string& folder) override {
         // As the browser does: the folder as the disk spells it becomes the current one, and its
         // list is read; the folder modes select every entry.
-        std::string real;
-        if (const host::Error e = dry_.resolve(folder, real); e != host::err::ok) return e;
+        auto [e, real] = dry_.resolve(folder);
+        if (e != host::err::ok) return e;
         if (real.empty() || real.back() != host::kSeparator) real += host::kSeparator;
         g_.ordnerpfad = real;
         folder_ = std::move(real);
@@ -281,9 +274,9 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     QuietMessages messages;
     FixedClock clock;
     QuietView view;
-    journal::UndoJournal journal(dry, g.programmpfad, messages);
+    journal::UndoJournal journal(dry, ctx.input.journal_folder, messages);
     LogbookHost logbook_host(dry);
-    journal::Logbooks logbooks(logbook_host, g.programmpfad, clock, messages);
+    journal::Logbooks logbooks(logbook_host, ctx.input.journal_folder, clock, messages);
     PlanPorts ports(ctx.ports, g, dry, list_folder);
     PlanSink sink(plan);
     RunContext dry_ctx{
@@ -300,8 +293,7 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     };
     // As Start does: the journal of the last run goes first, so that the run begins a new one.
     g.keine_warnung = 0;
-    std::string undo_gefunden;
-    journal.undo_lösch(undo_gefunden);
+    (void)journal.undo_lösch();
     if (g.auswahl == auswahl_code::unterverzeichnis)
         plan.report = tree_run(dry_ctx);
     else

@@ -29,13 +29,12 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
                                    std::to_string(host::number(error))));
     report.aborted = true;
     if (error != host::err::past_end_of_file) return report;
-    host::Error e = host::err::ok;
-    const std::string found = ctx.journal.find(e);
-    if (e != host::err::ok) return report;
+    const auto [looked_up, found] = ctx.journal.find();
+    if (looked_up != host::err::ok) return report;
     if (found != program_files::undo_journal && found != program_files::undo_journal_upper)
         return report;
     (void)ctx.fs.set_attributes(ctx.g.programmpfad + found, {});
-    e = ctx.journal.remove(found);
+    const host::Error e = ctx.journal.remove(found);
     if (e != host::err::ok)
         ctx.messages.meldung(host::cat("Fehler beim "_cp, found, " - Löschen.\rFehlernummer: "_cp,
                                        std::to_string(host::number(e))));
@@ -69,8 +68,9 @@ class ListedNames {
     [[nodiscard]] Names* read(std::string_view path) {
         if (Names* names = known(path)) return names;
         const std::string folder(folder_of(path));
-        std::vector<host::DirEntry> entries;
-        if (fs_.list(folder, entries) != host::err::ok) return nullptr;
+        host::Result<std::vector<host::DirEntry>> listed = fs_.list(folder);
+        if (!listed.ok()) return nullptr;
+        std::vector<host::DirEntry>& entries = listed.value;
         last_ = folders_.end();  // an insertion may move the others
         Names& names = folders_[folder];
         // A name without an exact form is never one a record names.
@@ -125,8 +125,7 @@ bool is_done(RunContext& ctx, const RestoreState& st, ListedNames& listed, Names
     const std::string_view neu = last_name(st.undopfad_neu);
     if (names == nullptr || !names->contains(alt) || (alt != neu && names->contains(neu)))
         return false;
-    std::string found;
-    const host::Error e = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true, found);
+    const auto [e, found] = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true);
     if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
     if (e == host::err::ok && found == alt) return true;
     listed.forget(st.undopfad_alt);
@@ -139,17 +138,17 @@ RestoreReport restore(RunContext& ctx) {
     RestoreState st;
     RestoreReport report;
     const auto session = ctx.fs.open_session({});  // keeps its folders for the whole restore
-    host::Error e = host::err::ok;
-    st.undo_gefunden = ctx.journal.find(e);
-    if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
+    host::Result<std::string> looked_up = ctx.journal.find();
+    if (!looked_up.ok()) return abort_restore(ctx, std::move(report), looked_up.error);
+    st.undo_gefunden = std::move(looked_up.value);
     if (host::to_upper(st.undo_gefunden) != program_files::undo_journal_upper) return report;
 
     // The records are read first and restored from the last to the first: a later rename
     // may have taken a name that an earlier one gave up.
-    std::vector<journal::Record> records;
-    host::Error read_error = host::err::ok;
-    e = ctx.journal.read(st.undo_gefunden, records, read_error);
-    if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
+    journal::JournalRecords read = ctx.journal.read(st.undo_gefunden);
+    if (read.error != host::err::ok) return abort_restore(ctx, std::move(report), read.error);
+    const std::vector<journal::Record>& records = read.records;
+    const host::Error read_error = read.read_error;
 
     ListedNames listed(ctx.fs);
     bool look_first = false;
@@ -204,7 +203,7 @@ RestoreReport restore(RunContext& ctx) {
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
     ctx.ports.reread_list();
-    e = ctx.journal.remove(st.undo_gefunden);
+    const host::Error e = ctx.journal.remove(st.undo_gefunden);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
     report.restored = true;
     return report;

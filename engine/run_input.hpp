@@ -23,6 +23,8 @@ struct RunInput {
     std::string folder;
     // The folder the tree walk starts at: the browser's.
     std::string start_folder;
+    // The folder of the undo journal and the logbooks (the program's), ending in the separator.
+    std::string journal_folder;
 };
 
 }  // namespace ravelin::engine

@@ -14,8 +14,8 @@ RunReport tree_run(RunContext& ctx) {
     const std::optional<Action> action = ctx.input.action;
     const WalkRule rule = action ? info(*action).walk : WalkRule::none;
     const auto session = ctx.fs.open_session(ctx.input.start_folder);  // the tree as listed, held
-    ctx.journal.begin_run();
-    ctx.logbooks.begin_run();
+    ctx.journal.begin_run(ctx.input.journal_folder);
+    ctx.logbooks.begin_run(ctx.input.journal_folder);
     ctx.view.set_busy_pointer(true);
     if (rule == WalkRule::chain) {
         ctx.tree.depth = 0;

@@ -34,7 +34,9 @@ Error DryFileSystem::load(Folder& f) {
     if (f.loaded) return f.load_error;
     f.loaded = true;
     ++folders_read_;
-    f.load_error = real_.list(f.real_path, f.entries);
+    Result<std::vector<DirEntry>> listed = real_.list(f.real_path);
+    f.load_error = listed.error;
+    f.entries = std::move(listed.value);
     if (f.load_error != err::ok) {
         f.entries.clear();
         return f.load_error;
@@ -195,8 +197,9 @@ Error DryFileSystem::walk(std::string_view path, Found& out) {
 bool DryFileSystem::same_folder(Folder& a, Folder& b) {
     for (Folder* f : {&a, &b}) {
         if (f->stamp_read) continue;
-        FolderStamp s;
-        f->stamp_read = real_.folder_stamp(f->real_path, s) == err::ok;
+        const Result<FolderStamp> stamp = real_.folder_stamp(f->real_path);
+        const FolderStamp& s = stamp.value;
+        f->stamp_read = stamp.ok();
         f->device = s.device;
         f->inode = s.inode;
     }
@@ -205,39 +208,35 @@ bool DryFileSystem::same_folder(Folder& a, Folder& b) {
 
 // --- FileSystem -------------------------------------------------------------------------------
 
-Error DryFileSystem::list(const std::string& folder, std::vector<DirEntry>& out) {
-    out.clear();
+Result<std::vector<DirEntry>> DryFileSystem::list(const std::string& folder) {
     std::string path = folder;
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (const Error e = walk(path, r); e != err::ok) return {e};
     Folder& f = *r.folder;
     if (const Error e = load(f); e != err::ok)
-        return e == err::file_not_found ? err::path_not_found : e;
+        return {e == err::file_not_found ? err::path_not_found : e};
+    Result<std::vector<DirEntry>> listed;
+    std::vector<DirEntry>& out = listed.value;
     out.reserve(f.entries.size());
     for (std::size_t s = 0; s < f.entries.size(); ++s)
         if (f.live[s]) out.push_back(f.entries[s]);
-    return err::ok;
+    return listed;
 }
 
-Error DryFileSystem::find(const std::string& path, bool include_hidden, std::string& found_name) {
+Result<std::string> DryFileSystem::find(const std::string& path, bool include_hidden) {
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
-    if (r.parent == nullptr) {
-        found_name.clear();
-        return err::ok;
-    }
+    if (const Error e = walk(path, r); e != err::ok) return {e};
+    if (r.parent == nullptr) return {err::ok};
     const DirEntry& e = r.parent->entries[r.slot];
-    if (!include_hidden && e.host_name.front() == '.') return err::file_not_found;
-    found_name = e.name;
-    return err::ok;
+    if (!include_hidden && e.host_name.front() == '.') return {err::file_not_found};
+    return {err::ok, e.name};
 }
 
-Error DryFileSystem::resolve(const std::string& path, std::string& real_path) {
+Result<std::string> DryFileSystem::resolve(const std::string& path) {
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
-    real_path = std::move(r.spelled);
-    return err::ok;
+    if (const Error e = walk(path, r); e != err::ok) return {e};
+    return {err::ok, std::move(r.spelled)};
 }
 
 Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path, Clash clash) {
@@ -353,21 +352,22 @@ Error DryFileSystem::set_attributes(const std::string& path, const Attributes& a
     return walk(path, r);
 }
 
-Error DryFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
+Result<FolderStamp> DryFileSystem::folder_stamp(const std::string& folder) {
     std::string path = folder;
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (const Error e = walk(path, r); e != err::ok) return {e};
     Folder& f = *r.folder;
     (void)same_folder(f, f);  // reads the real stamp once
-    out = FolderStamp{};
+    Result<FolderStamp> stamp;
+    FolderStamp& out = stamp.value;
     out.device = f.device;
     out.inode = f.stamp_read ? f.inode : f.id;
     // The folder's own counter of changes stands in for a watch.
     out.watch_reading = f.id;
     out.watch_changes = f.changes;
     out.settled = true;
-    return err::ok;
+    return stamp;
 }
 
 std::vector<std::string> DryFileSystem::volumes() {

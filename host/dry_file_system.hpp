@@ -35,23 +35,20 @@ class DryFileSystem final : public FileSystem {
     DryFileSystem(const DryFileSystem&) = delete;
     DryFileSystem& operator=(const DryFileSystem&) = delete;
 
-    [[nodiscard]] Error list(const std::string& folder, std::vector<DirEntry>& out) override;
-    [[nodiscard]] Error find(const std::string& path, bool include_hidden,
-                             std::string& found_name) override;
-    [[nodiscard]] Error resolve(const std::string& path, std::string& real_path) override;
+    Result<std::vector<DirEntry>> list(const std::string& folder) override;
+    Result<std::string> find(const std::string& path, bool include_hidden) override;
+    Result<std::string> resolve(const std::string& path) override;
     [[nodiscard]] Error rename(const std::string& old_path, const std::string& new_path,
                                Clash clash = Clash::ignoring_case) override;
     [[nodiscard]] Error remove(const std::string& path) override;
     [[nodiscard]] Error set_attributes(const std::string& path,
                                        const Attributes& attributes) override;
-    [[nodiscard]] Error append_text(const std::string& path, std::string_view bytes,
-                                    int64_t* size_before = nullptr) override;
+    Appended append_text(const std::string& path, std::string_view bytes) override;
     [[nodiscard]] Error write_text(const std::string& path, std::string_view bytes) override;
-    [[nodiscard]] Error open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
-                                    bool* created = nullptr) override;
-    [[nodiscard]] Error read_text(const std::string& path, std::string& bytes) override;
+    Opened open_append(const std::string& path) override;
+    Result<std::string> read_text(const std::string& path) override;
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
-    [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
+    Result<FolderStamp> folder_stamp(const std::string& folder) override;
     [[nodiscard]] std::vector<std::string> volumes() override;
     // The program's own files: a folder that is there is fine (a run's plan makes none); a move
     // is the text read, written under the new name and removed, all in memory.

@@ -17,10 +17,10 @@ namespace {
 class DryOpenFile final : public OpenFile {
   public:
     explicit DryOpenFile(std::shared_ptr<dry::Text> text) : text_(std::move(text)) {}
-    Error append(std::string_view bytes, int64_t* size_before) override {
-        if (size_before != nullptr) *size_before = static_cast<int64_t>(text_->size());
+    Appended append(std::string_view bytes) override {
+        const auto size_before = static_cast<int64_t>(text_->size());
         text_->append(bytes);
-        return err::ok;
+        return {err::ok, size_before};
     }
     Error truncate(uint64_t size) override {
         text_->resize(static_cast<std::size_t>(size));
@@ -87,30 +87,30 @@ Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<dry::Text
         // Read from the real file system, under the name it knows the file by.
         std::string name = f.entries[slot].name;
         if (f.moved[slot]) {
-            std::vector<DirEntry> real_entries;
-            if (const Error e = real_.list(f.real_path, real_entries); e != err::ok) return e;
-            if (real_entries.size() != f.real_count) return err::io_error;  // changed meanwhile
-            name = real_entries[slot].name;
+            const Result<std::vector<DirEntry>> real_entries = real_.list(f.real_path);
+            if (!real_entries.ok()) return real_entries.error;
+            if (real_entries.value.size() != f.real_count)
+                return err::io_error;  // changed meanwhile
+            name = real_entries.value[slot].name;
         }
-        std::string bytes;
-        if (const Error e = real_.read_text(f.real_path + name, bytes); e != err::ok) return e;
-        text->append(bytes);
+        const Result<std::string> bytes = real_.read_text(f.real_path + name);
+        if (!bytes.ok()) return bytes.error;
+        text->append(bytes.value);
     }
     f.texts[slot] = text;
     out = std::move(text);
     return err::ok;
 }
 
-Error DryFileSystem::append_text(const std::string& path, std::string_view bytes,
-                                 int64_t* size_before) {
+Appended DryFileSystem::append_text(const std::string& path, std::string_view bytes) {
     Found r;
     bool made = false;
-    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return {e};
     std::shared_ptr<dry::Text> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    if (size_before != nullptr) *size_before = made ? -1 : static_cast<int64_t>(text->size());
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return {e};
+    const int64_t size_before = made ? -1 : static_cast<int64_t>(text->size());
     text->append(bytes);
-    return err::ok;
+    return {err::ok, size_before};
 }
 
 Error DryFileSystem::write_text(const std::string& path, std::string_view bytes) {
@@ -121,28 +121,22 @@ Error DryFileSystem::write_text(const std::string& path, std::string_view bytes)
     return err::ok;
 }
 
-Error DryFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
-                                 bool* created) {
-    out.reset();
-    if (created != nullptr) *created = false;
+Opened DryFileSystem::open_append(const std::string& path) {
     Found r;
     bool made = false;
-    if (const Error e = open_text(path, true, r, made); e != err::ok) return e;
+    if (const Error e = open_text(path, true, r, made); e != err::ok) return {e};
     std::shared_ptr<dry::Text> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    out = std::make_unique<DryOpenFile>(std::move(text));
-    if (created != nullptr) *created = made;
-    return err::ok;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return {e};
+    return {err::ok, std::make_unique<DryOpenFile>(std::move(text)), made};
 }
 
-Error DryFileSystem::read_text(const std::string& path, std::string& bytes) {
+Result<std::string> DryFileSystem::read_text(const std::string& path) {
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
-    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
+    if (const Error e = walk(path, r); e != err::ok) return {e};
+    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return {err::path_access_error};
     std::shared_ptr<dry::Text> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
-    bytes = text->str();
-    return err::ok;
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return {e};
+    return {err::ok, text->str()};
 }
 
 Error DryFileSystem::truncate(const std::string& path, uint64_t size) {
@@ -164,11 +158,10 @@ Error DryFileSystem::make_folder(const std::string& path) {
 }
 
 Error DryFileSystem::move(const std::string& old_path, const std::string& new_path) {
-    std::string probe;
-    if (find(new_path, true, probe) == err::ok) return err::file_exists;
-    std::string bytes;
-    if (const Error e = read_text(old_path, bytes); e != err::ok) return e;
-    if (const Error e = write_text(new_path, bytes); e != err::ok) return e;
+    if (find(new_path, true).ok()) return err::file_exists;
+    const Result<std::string> bytes = read_text(old_path);
+    if (!bytes.ok()) return bytes.error;
+    if (const Error e = write_text(new_path, bytes.value); e != err::ok) return e;
     return remove(old_path);
 }
 

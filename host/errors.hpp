@@ -34,6 +34,15 @@ enum class Error : int {
 // Writes the number (test output, diagnostics).
 std::ostream& operator<<(std::ostream& out, Error e);
 
+// What a routine gives back with its error: value is the result when error is ok (and
+// value-initialized otherwise).
+template <typename T>
+struct [[nodiscard]] Result {
+    Error error = Error::ok;
+    T value{};
+    [[nodiscard]] bool ok() const { return error == Error::ok; }
+};
+
 // The names the program uses for them.
 namespace err {
 inline constexpr Error ok = Error::ok;

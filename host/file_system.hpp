@@ -57,6 +57,13 @@ struct Attributes {
     bool read_only = false;
 };
 
+// What an append came to, and the file's size before it (-1 when the append created the file).
+struct [[nodiscard]] Appended {
+    Error error = err::ok;
+    int64_t size_before = 0;
+    [[nodiscard]] bool ok() const { return error == err::ok; }
+};
+
 // A file kept open for appending, for the length of one run (or one restore). Every append is
 // one write at the file's end, so the bytes on disk after each append are the same as with
 // FileSystem::append_text; a kill loses nothing more.
@@ -67,10 +74,10 @@ struct Attributes {
 class OpenFile {
   public:
     virtual ~OpenFile() = default;  // closes the file
-    // Appends the bytes with one write. size_before, if given, receives the file's size before
-    // this append. A write cut short (the disk full) is cut back to that size and reported (61;
-    // other failures as FileSystem's errors).
-    [[nodiscard]] virtual Error append(std::string_view bytes, int64_t* size_before = nullptr) = 0;
+    // Appends the bytes with one write, and tells the file's size before this append. A write
+    // cut short (the disk full) is cut back to that size and reported (61; other failures as
+    // FileSystem's errors).
+    virtual Appended append(std::string_view bytes) = 0;
     // Cuts the file back to a size: the journal takes back a record whose rename failed.
     [[nodiscard]] virtual Error truncate(uint64_t size) = 0;
     // Brings what was written to the disk (once, when a run ends).
@@ -93,6 +100,14 @@ class Session {
     Session& operator=(const Session&) = delete;
 };
 
+// A file opened for appending (see FileSystem::open_append): file is null unless error is ok.
+struct [[nodiscard]] Opened {
+    Error error = err::ok;
+    std::unique_ptr<OpenFile> file{};
+    bool created = false;  // whether the open made the file
+    [[nodiscard]] bool ok() const { return error == err::ok; }
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -107,16 +122,15 @@ class FileSystem {
     }
 
     // Every entry of a folder (hidden ones included, "." and ".." left out), read whole.
-    [[nodiscard]] virtual Error list(const std::string& folder, std::vector<DirEntry>& out) = 0;
+    virtual Result<std::vector<DirEntry>> list(const std::string& folder) = 0;
 
-    // Looks one entry up. found_name receives its name as the folder lists it. With
-    // include_hidden false, hidden entries are not seen.
-    [[nodiscard]] virtual Error find(const std::string& path, bool include_hidden,
-                                     std::string& found_name) = 0;
+    // Looks one entry up: its name as the folder lists it. With include_hidden false, hidden
+    // entries are not seen.
+    virtual Result<std::string> find(const std::string& path, bool include_hidden) = 0;
 
     // The path as the disk spells it (each name resolved as above); a folder keeps its
     // trailing '/'. 53 when the last name is missing, 76 when a folder on the way is.
-    [[nodiscard]] virtual Error resolve(const std::string& path, std::string& real_path) = 0;
+    virtual Result<std::string> resolve(const std::string& path) = 0;
 
     // Renames the last name of old_path to the last name of new_path. The folder part of
     // new_path must resolve to the folder of old_path; the new name must be non-empty, not "."
@@ -140,23 +154,19 @@ class FileSystem {
 
     // Text files: bytes are written as given (callers supply CR LF). Append creates a missing
     // file; write creates or empties it. read gives the whole file.
-    // size_before, if given, receives the file's size before the append, or -1 when the
-    // append created it.
-    [[nodiscard]] virtual Error append_text(const std::string& path, std::string_view bytes,
-                                            int64_t* size_before = nullptr) = 0;
+    virtual Appended append_text(const std::string& path, std::string_view bytes) = 0;
     [[nodiscard]] virtual Error write_text(const std::string& path, std::string_view bytes) = 0;
     // Opens a text file for appending for a whole run (see OpenFile), found as append_text finds
-    // it; a missing file is created, and created (if given) tells whether it was.
-    [[nodiscard]] virtual Error open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
-                                            bool* created = nullptr) = 0;
-    [[nodiscard]] virtual Error read_text(const std::string& path, std::string& bytes) = 0;
+    // it; a missing file is created (Opened::created tells whether it was).
+    virtual Opened open_append(const std::string& path) = 0;
+    virtual Result<std::string> read_text(const std::string& path) = 0;
     // Cuts a file back to a size: the journal takes back a record whose rename failed.
     [[nodiscard]] virtual Error truncate(const std::string& path, uint64_t size) = 0;
     // Brings a folder's entries (creations, removals, renames in it) to the disk.
     [[nodiscard]] virtual Error sync_folder(const std::string& /*folder*/) { return err::ok; }
 
     // The stamp of a folder: while it stays the same, no entry was added, removed or renamed.
-    [[nodiscard]] virtual Error folder_stamp(const std::string& folder, FolderStamp& out) = 0;
+    virtual Result<FolderStamp> folder_stamp(const std::string& folder) = 0;
 
     // Mount points of real file systems, each ending in '/', root first.
     [[nodiscard]] virtual std::vector<std::string> volumes() = 0;

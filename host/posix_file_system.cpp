@@ -37,36 +37,34 @@ PosixFileSystem::PosixFileSystem(FolderListings& listings) : listings_(listings)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-Error PosixFileSystem::list(const std::string& folder, std::vector<DirEntry>& out) {
-    out.clear();
+Result<std::vector<DirEntry>> PosixFileSystem::list(const std::string& folder) {
     std::string path = folder;
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
     // A watched listing nobody else changed is what the folder holds (the program's own changes
     // are in it); otherwise the folder is read, and what is read is kept for lookups as well.
     listings_.catch_up();
     FolderListings::Listing* l = listings_.find(r.full);
     // In a session, only a listing of the folder the session holds will do.
     if (l == nullptr || !l->watched() || l->others_changed() || !of_session(r.full, l))
-        if (const Error e = listings_.read(r.full, &l); e != err::ok) return e;
-    l->copy_entries(out);
-    return err::ok;
+        if (const Error e = listings_.read(r.full, &l); e != err::ok) return {e};
+    Result<std::vector<DirEntry>> listed;
+    l->copy_entries(listed.value);
+    return listed;
 }
 
-Error PosixFileSystem::find(const std::string& path, bool include_hidden, std::string& found_name) {
+Result<std::string> PosixFileSystem::find(const std::string& path, bool include_hidden) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok) return e;
-    if (!include_hidden && !r.name.empty() && r.name.front() == '.') return err::file_not_found;
-    found_name = r.listed_name;
-    return err::ok;
+    if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok) return {e};
+    if (!include_hidden && !r.name.empty() && r.name.front() == '.') return {err::file_not_found};
+    return {err::ok, std::move(r.listed_name)};
 }
 
-Error PosixFileSystem::resolve(const std::string& path, std::string& real_path) {
+Result<std::string> PosixFileSystem::resolve(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::disk_all, r); e != err::ok) return e;
-    real_path = std::move(r.spelled);
-    return err::ok;
+    if (const Error e = resolve_path(path, Spelling::disk_all, r); e != err::ok) return {e};
+    return {err::ok, std::move(r.spelled)};
 }
 
 Error PosixFileSystem::remove(const std::string& path) {
@@ -110,7 +108,7 @@ Error PosixFileSystem::set_attributes(const std::string& path, const Attributes&
     return err::ok;
 }
 
-Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out) {
+Result<FolderStamp> PosixFileSystem::folder_stamp(const std::string& folder) {
     const CallState call(*this);  // outside a session, kept for this call only
     // A logbook entry asks for every file: a folder that exists as plainly written is answered
     // by one look at it, without taking the path apart.
@@ -132,44 +130,47 @@ Error PosixFileSystem::folder_stamp(const std::string& folder, FolderStamp& out)
     const bool just_read = std::exchange(state_->watch_just_read, false);
     // A folder of the session's tree is answered through its handle.
     const int held = state_->stamp_plain ? folder_fd(state_->stamp_path) : kByPath;
-    if (held == kRefused) return err::path_not_found;
+    if (held == kRefused) return {err::path_not_found};
     if (state_->stamp_plain && listings_.size() != 0) {
         if (!just_read) listings_.catch_up();
         const FolderListings::Listing* l = listings_.watched(state_->stamp_path);
         if (l != nullptr && held >= 0 && !of_session(state_->stamp_path, l)) l = nullptr;
         if (l != nullptr) {
-            out = FolderStamp{};
+            Result<FolderStamp> watched;
+            FolderStamp& out = watched.value;
             out.device = static_cast<uint64_t>(l->device());
             out.inode = static_cast<uint64_t>(l->inode());
             out.watch_reading = l->reading_number();
             out.watch_changes = l->change_count();
             out.settled = true;
-            return err::ok;
+            return watched;
         }
     }
     if (held >= 0) {
-        if (::fstat(held, &st) != 0) return error_from_errno(errno);
+        if (::fstat(held, &st) != 0) return {error_from_errno(errno)};
     } else if (!(state_->stamp_plain && ::lstat(state_->stamp_path.c_str(), &st) == 0 &&
                  S_ISDIR(st.st_mode))) {
         std::string path = folder;
         if (path.empty() || path.back() != kSeparator) path += kSeparator;
         Resolved r;
-        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
         const int found = folder_fd(r.full.empty() ? std::string("/") : r.full);
-        if (found == kRefused) return err::path_not_found;
+        if (found == kRefused) return {err::path_not_found};
         st = r.st;
         if (found >= 0) {
-            if (::fstat(found, &st) != 0) return error_from_errno(errno);
+            if (::fstat(found, &st) != 0) return {error_from_errno(errno)};
         } else if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0) {
-            return error_from_errno(errno);
+            return {error_from_errno(errno)};
         }
     }
+    Result<FolderStamp> stamped;
+    FolderStamp& out = stamped.value;
     out.device = static_cast<uint64_t>(st.st_dev);
     out.inode = static_cast<uint64_t>(st.st_ino);
     out.seconds = st.st_mtim.tv_sec;
     out.nanoseconds = st.st_mtim.tv_nsec;
     out.settled = !changed_recently(st.st_mtim);
-    return err::ok;
+    return stamped;
 }
 
 std::vector<std::string> PosixFileSystem::volumes() {

@@ -30,23 +30,20 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
     [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) override;
-    [[nodiscard]] Error list(const std::string& folder, std::vector<DirEntry>& out) override;
-    [[nodiscard]] Error find(const std::string& path, bool include_hidden,
-                             std::string& found_name) override;
-    [[nodiscard]] Error resolve(const std::string& path, std::string& real_path) override;
+    Result<std::vector<DirEntry>> list(const std::string& folder) override;
+    Result<std::string> find(const std::string& path, bool include_hidden) override;
+    Result<std::string> resolve(const std::string& path) override;
     [[nodiscard]] Error rename(const std::string& old_path, const std::string& new_path,
                                Clash clash = Clash::ignoring_case) override;
     [[nodiscard]] Error remove(const std::string& path) override;
     [[nodiscard]] Error set_attributes(const std::string& path,
                                        const Attributes& attributes) override;
-    [[nodiscard]] Error append_text(const std::string& path, std::string_view bytes,
-                                    int64_t* size_before = nullptr) override;
+    Appended append_text(const std::string& path, std::string_view bytes) override;
     [[nodiscard]] Error write_text(const std::string& path, std::string_view bytes) override;
-    [[nodiscard]] Error open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
-                                    bool* created = nullptr) override;
-    [[nodiscard]] Error read_text(const std::string& path, std::string& bytes) override;
+    Opened open_append(const std::string& path) override;
+    Result<std::string> read_text(const std::string& path) override;
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
-    [[nodiscard]] Error folder_stamp(const std::string& folder, FolderStamp& out) override;
+    Result<FolderStamp> folder_stamp(const std::string& folder) override;
     [[nodiscard]] Error sync_folder(const std::string& folder) override;  // posix_sync.cpp
     [[nodiscard]] std::vector<std::string> volumes() override;
     [[nodiscard]] Error make_folder(const std::string& path) override;
@@ -163,8 +160,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
                                     bool disk_spelling, std::string& host_name,
                                     std::string& listed_name, mode_t& mode);
     [[nodiscard]] Error open_file(const std::string& path, int flags, posix::Fd& out, bool& made);
-    [[nodiscard]] Error write_file(const std::string& path, std::string_view bytes, int flags,
-                                   int64_t* size_before);
+    Appended write_file(const std::string& path, std::string_view bytes, int flags);
 
     FolderListings own_listings_;
     FolderListings& listings_;

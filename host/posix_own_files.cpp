@@ -30,17 +30,17 @@ struct HostPath {
     const std::string name = body.substr(slash + 1);
     if (name == "." || name == ".." || name.find('\0') != std::string::npos)
         return err::invalid_argument;
-    std::string folder;
-    if (const Error e = fs.resolve(body.substr(0, slash + 1), folder); e != err::ok) return e;
+    auto [resolve_error, folder] = fs.resolve(body.substr(0, slash + 1));
+    if (resolve_error != err::ok) return resolve_error;
     while (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
     out.folder = to_utf8(folder);
     if (!must_exist) {
         out.name = to_utf8(name);
         return err::ok;
     }
-    std::string found;
-    if (const Error e = fs.find(body, /*include_hidden=*/true, found); e != err::ok) return e;
-    out.name = to_utf8(found);
+    const Result<std::string> found = fs.find(body, /*include_hidden=*/true);
+    if (!found.ok()) return found.error;
+    out.name = to_utf8(found.value);
     return err::ok;
 }
 

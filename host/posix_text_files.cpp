@@ -95,15 +95,14 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
     return err::ok;
 }
 
-Error PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags,
-                                  int64_t* size_before) {
+Appended PosixFileSystem::write_file(const std::string& path, std::string_view bytes, int flags) {
     Fd fd;
     bool made = false;
-    if (const Error e = open_file(path, flags, fd, made); e != err::ok) return e;
-    if (size_before != nullptr) *size_before = made ? -1 : size_of(fd.get());
-    if (const Error w = write_all(fd.get(), bytes); w != err::ok) return w;
-    if (fd.close() != 0) return error_from_errno(errno);
-    return err::ok;
+    if (const Error e = open_file(path, flags, fd, made); e != err::ok) return {e};
+    const int64_t size_before = made ? -1 : size_of(fd.get());
+    if (const Error w = write_all(fd.get(), bytes); w != err::ok) return {w, size_before};
+    if (fd.close() != 0) return {error_from_errno(errno), size_before};
+    return {err::ok, size_before};
 }
 
 namespace {
@@ -114,8 +113,8 @@ class PosixOpenFile final : public OpenFile {
   public:
     PosixOpenFile(Fd fd, int64_t size) : fd_(std::move(fd)), size_(size) {}
 
-    Error append(std::string_view bytes, int64_t* size_before) override {
-        if (size_before != nullptr) *size_before = size_;
+    Appended append(std::string_view bytes) override {
+        const int64_t size_before = size_;
         std::size_t done = 0;
         // One write; only a write cut short is followed by one for the rest, which then either
         // completes the record or tells why it could not be written.
@@ -127,16 +126,16 @@ class PosixOpenFile final : public OpenFile {
             if (n <= 0) {
                 const Error e = n < 0 ? error_from_errno(errno) : err::disk_full;
                 if (done > 0) cut_back();
-                return e;
+                return {e, size_before};
             }
             done += static_cast<std::size_t>(n);
         }
         if (done < bytes.size()) {
             cut_back();
-            return err::disk_full;
+            return {err::disk_full, size_before};
         }
         size_ += static_cast<int64_t>(bytes.size());
-        return err::ok;
+        return {err::ok, size_before};
     }
 
     Error truncate(uint64_t size) override {
@@ -170,35 +169,30 @@ class PosixOpenFile final : public OpenFile {
 
 }  // namespace
 
-Error PosixFileSystem::open_append(const std::string& path, std::unique_ptr<OpenFile>& out,
-                                   bool* created) {
-    out.reset();
-    if (created != nullptr) *created = false;
+Opened PosixFileSystem::open_append(const std::string& path) {
     Fd fd;
     bool made = false;
     if (const Error e = open_file(path, O_WRONLY | O_APPEND | O_CREAT, fd, made); e != err::ok)
-        return e;
+        return {e};
     const int64_t size = made ? 0 : size_of(fd.get());
-    out = std::make_unique<PosixOpenFile>(std::move(fd), size);
-    if (created != nullptr) *created = made;
-    return err::ok;
+    return {err::ok, std::make_unique<PosixOpenFile>(std::move(fd), size), made};
 }
 
-Error PosixFileSystem::append_text(const std::string& path, std::string_view bytes,
-                                   int64_t* size_before) {
-    return write_file(path, bytes, O_WRONLY | O_APPEND | O_CREAT, size_before);
+Appended PosixFileSystem::append_text(const std::string& path, std::string_view bytes) {
+    return write_file(path, bytes, O_WRONLY | O_APPEND | O_CREAT);
 }
 
 Error PosixFileSystem::write_text(const std::string& path, std::string_view bytes) {
-    return write_file(path, bytes, O_WRONLY | O_CREAT | O_TRUNC, nullptr);
+    return write_file(path, bytes, O_WRONLY | O_CREAT | O_TRUNC).error;
 }
 
-Error PosixFileSystem::read_text(const std::string& path, std::string& bytes) {
+Result<std::string> PosixFileSystem::read_text(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
     Fd fd(::open(r.full.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return error_from_errno(errno);
-    bytes.clear();
+    if (!fd.ok()) return {error_from_errno(errno)};
+    Result<std::string> read;
+    std::string& bytes = read.value;
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode))
         bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -207,13 +201,12 @@ Error PosixFileSystem::read_text(const std::string& path, std::string& bytes) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            bytes.clear();
-            return error_from_errno(errno);
+            return {error_from_errno(errno)};
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return err::ok;
+    return read;
 }
 
 Error PosixFileSystem::truncate(const std::string& path, uint64_t size) {

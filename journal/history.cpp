@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "host/text.hpp"
 #include "host/text_reader.hpp"
@@ -54,18 +55,20 @@ std::string facts_text(const RunFacts& facts) {
                      "\r\n", facts.folder, "\r\n", facts.mode, "\r\n");
 }
 
-bool parse_facts(const std::string& text, RunFacts& facts) {
+std::optional<RunFacts> parse_facts(const std::string& text) {
     host::TextReader reader(text);
     std::string header;
-    if (reader.read_line(header) != host::err::ok || header != kFactsHeader) return false;
+    if (reader.read_line(header) != host::err::ok || header != kFactsHeader) return std::nullopt;
+    RunFacts facts;
     for (std::string* field : {&facts.when, &facts.action, &facts.texts, &facts.folder})
-        if (reader.read_line(*field) != host::err::ok) return false;
-    return reader.read_line(facts.mode) == host::err::ok;
+        if (reader.read_line(*field) != host::err::ok) return std::nullopt;
+    if (reader.read_line(facts.mode) != host::err::ok) return std::nullopt;
+    return facts;
 }
 
-History::History(host::FileSystem& fs, const std::string& program_folder, Messages& messages,
+History::History(host::FileSystem& fs, std::string program_folder, Messages& messages,
                  HistoryLimits limits)
-    : fs_(fs), program_folder_(program_folder), messages_(messages), limits_(limits) {}
+    : fs_(fs), program_folder_(std::move(program_folder)), messages_(messages), limits_(limits) {}
 
 std::string History::folder() const {
     return host::cat(program_folder_, program_files::history_folder,
@@ -104,8 +107,9 @@ std::size_t History::owner_of_undo_log(const std::vector<HistoryEntry>& all) {
 
 std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
     std::vector<HistoryEntry> all;
-    std::vector<host::DirEntry> listing;
-    const host::Error e = fs_.list(folder(), listing);
+    const host::Result<std::vector<host::DirEntry>> listed = fs_.list(folder());
+    const std::vector<host::DirEntry>& listing = listed.value;
+    const host::Error e = listed.error;
     if (error != nullptr) *error = e;
     if (e != host::err::ok && error != nullptr) return all;
     if (e == host::err::ok) {
@@ -150,9 +154,8 @@ std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
 }
 
 bool History::undo_log_present() const {
-    std::string found;
-    return fs_.find(undo_log_path(), /*include_hidden=*/true, found) == host::err::ok &&
-           host::to_upper(found) == program_files::undo_journal_upper;
+    const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
+    return found.ok() && host::to_upper(found.value) == program_files::undo_journal_upper;
 }
 
 std::string History::journal_path(const HistoryEntry& entry,
@@ -165,12 +168,13 @@ std::string History::journal_path(const HistoryEntry& entry,
     return {};
 }
 
-host::Error History::read_facts(const HistoryEntry& entry, RunFacts& facts) const {
-    if (!entry.has_facts) return host::err::file_not_found;
-    std::string text;
-    if (const host::Error e = fs_.read_text(facts_path(entry.number), text); e != host::err::ok)
-        return e;
-    return parse_facts(text, facts) ? host::err::ok : host::err::past_end_of_file;
+host::Result<RunFacts> History::read_facts(const HistoryEntry& entry) const {
+    if (!entry.has_facts) return {host::err::file_not_found};
+    const host::Result<std::string> text = fs_.read_text(facts_path(entry.number));
+    if (!text.ok()) return {text.error};
+    std::optional<RunFacts> facts = parse_facts(text.value);
+    if (!facts) return {host::err::past_end_of_file};
+    return {host::err::ok, std::move(*facts)};
 }
 
 bool History::move_in(const RunFacts& new_run, std::string& found) {
@@ -178,7 +182,9 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     std::string folder_path = folder();
     folder_path.pop_back();
     (void)fs_.make_folder(folder_path);
-    host::Error e = fs_.find(undo_log_path(), /*include_hidden=*/true, found);
+    host::Result<std::string> looked_up = fs_.find(undo_log_path(), /*include_hidden=*/true);
+    host::Error e = looked_up.error;
+    found = std::move(looked_up.value);
     if (e == host::err::file_not_found || e == host::err::path_not_found) {
         e = host::err::ok;
         found.clear();
@@ -198,8 +204,8 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
             all.push_back(current);
         }
         HistoryEntry& owner = all[at];
-        std::string bytes;
-        if (fs_.read_text(undo_log_path(), bytes) == host::err::ok) {
+        if (const host::Result<std::string> read = fs_.read_text(undo_log_path()); read.ok()) {
+            const std::string& bytes = read.value;
             host::TextReader reader(bytes);
             std::string line;
             uint32_t lines = 0;
@@ -272,9 +278,9 @@ void History::prune(std::vector<HistoryEntry>& all) {
     all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(i));
 
     // Facts a kill left half written.
-    std::vector<host::DirEntry> listing;
-    if (fs_.list(folder(), listing) != host::err::ok) return;
-    for (const host::DirEntry& d : listing)
+    const host::Result<std::vector<host::DirEntry>> listing = fs_.list(folder());
+    if (!listing.ok()) return;
+    for (const host::DirEntry& d : listing.value)
         if (!d.is_folder && ends_with(d.name, ".tmp")) (void)fs_.remove(folder() + d.name);
 }
 
@@ -319,9 +325,9 @@ void History::set_aside_newest() {
 bool History::holds_run() const {
     // An undo.log without a whole record has nothing to take back.
     if (undo_log_present()) {
-        std::string bytes;
-        if (fs_.read_text(undo_log_path(), bytes) != host::err::ok) return true;
-        host::TextReader reader(std::move(bytes));
+        host::Result<std::string> bytes = fs_.read_text(undo_log_path());
+        if (!bytes.ok()) return true;
+        host::TextReader reader(std::move(bytes.value));
         std::string line;
         if (reader.read_line(line) == host::err::ok && reader.read_line(line) == host::err::ok)
             return true;

@@ -13,6 +13,7 @@
 // to take back.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,8 @@ struct HistoryEntry {
 
 class History {
   public:
-    // program_folder ends in the separator and is read at every call.
-    History(host::FileSystem& fs, const std::string& program_folder, Messages& messages,
+    // program_folder is the folder of the undo journal, ending in the separator.
+    History(host::FileSystem& fs, std::string program_folder, Messages& messages,
             HistoryLimits limits = {});
 
     [[nodiscard]] std::string folder() const;         // with its separator
@@ -67,7 +68,7 @@ class History {
                                            const std::vector<HistoryEntry>& all) const;
 
     // Reads what the window shows of a run; an error when its file is missing or unreadable.
-    [[nodiscard]] host::Error read_facts(const HistoryEntry& entry, RunFacts& facts) const;
+    [[nodiscard]] host::Result<RunFacts> read_facts(const HistoryEntry& entry) const;
 
     // A run starts: the journal of the run before (undo.log) moves into the history and the
     // new run's facts are written; then the oldest runs beyond the limits go. found receives
@@ -103,7 +104,7 @@ class History {
     [[nodiscard]] std::string facts_path(uint32_t number) const;
 
     host::FileSystem& fs_;
-    const std::string& program_folder_;
+    std::string program_folder_;
     Messages& messages_;
     HistoryLimits limits_;
 };
@@ -113,6 +114,6 @@ class History {
 
 // The facts as the file holds them, and back.
 [[nodiscard]] std::string facts_text(const RunFacts& facts);
-[[nodiscard]] bool parse_facts(const std::string& text, RunFacts& facts);
+[[nodiscard]] std::optional<RunFacts> parse_facts(const std::string& text);
 
 }  // namespace ravelin::journal

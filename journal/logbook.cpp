@@ -42,11 +42,16 @@ std::string line(std::string_view a, std::string_view b, std::string_view c, std
 
 }  // namespace
 
-Logbooks::Logbooks(host::FileSystem& fs, const std::string& program_folder, host::Clock& clock,
+Logbooks::Logbooks(host::FileSystem& fs, std::string program_folder, host::Clock& clock,
                    Messages& messages)
-    : fs_(fs), program_folder_(program_folder), clock_(clock), messages_(messages) {}
+    : fs_(fs), program_folder_(std::move(program_folder)), clock_(clock), messages_(messages) {}
 
-void Logbooks::begin_run() {
+void Logbooks::begin_run(const std::string& program_folder) {
+    if (program_folder != program_folder_) {
+        // What was found in the folder before tells nothing of this one.
+        program_folder_ = program_folder;
+        all_found_.reset();
+    }
     in_run_ = true;
     synced_ = true;
     lines_in_run_ = 0;
@@ -82,7 +87,7 @@ bool Logbooks::create(const std::string& logbuch) {
     const std::string kopf = host::cat(
         kHeading, kLineEnd,
         line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"_cp));
-    const host::Error e = fs_.append_text(program_folder_ + logbuch, kopf);
+    const host::Error e = fs_.append_text(program_folder_ + logbuch, kopf).error;
     if (e == host::err::ok) return true;
     if (e == host::err::device_unavailable)
         messages_.meldung(std::string(kNoAccess));
@@ -94,15 +99,15 @@ bool Logbooks::create(const std::string& logbuch) {
 // Whether the stamp of the program's folder shows that the logbooks found there last time
 // are all still there: nothing was added, removed or renamed in it since.
 bool Logbooks::unchanged_since_check() {
-    host::FolderStamp now;
-    return all_found_ && fs_.folder_stamp(program_folder_, now) == host::err::ok &&
-           now.same_as(*all_found_);
+    if (!all_found_) return false;
+    const host::Result<host::FolderStamp> now = fs_.folder_stamp(program_folder_);
+    return now.ok() && now.value.same_as(*all_found_);
 }
 
 void Logbooks::remember_check() {
-    host::FolderStamp now;
     all_found_.reset();
-    if (fs_.folder_stamp(program_folder_, now) == host::err::ok && now.settled) all_found_ = now;
+    const host::Result<host::FolderStamp> now = fs_.folder_stamp(program_folder_);
+    if (now.ok() && now.value.settled) all_found_ = now.value;
 }
 
 void Logbooks::log_neu(const std::string& logbuch) {
@@ -117,9 +122,8 @@ bool Logbooks::make_sure_of(const std::string& logbuch) {
         open_.reset();
         bool all_there = true;
         for (const std::string_view name : kChecked) {
-            std::string found;
             const host::Error e =
-                fs_.find(program_folder_ + std::string(name), /*include_hidden=*/false, found);
+                fs_.find(program_folder_ + std::string(name), /*include_hidden=*/false).error;
             if (e == host::err::ok) continue;
             if (e == host::err::file_not_found || e == host::err::path_not_found) {
                 // A failure is reported; the other logbooks are still made sure of.
@@ -178,11 +182,16 @@ bool Logbooks::write_lines(const std::string& logbuch, std::string_view lines, b
     if (open_ && open_name_ != logbuch) open_.reset();
     host::Error e = host::err::ok;
     bool created = false;
-    if (!open_) e = fs_.open_append(program_folder_ + logbuch, open_, &created);
+    if (!open_) {
+        host::Opened opened = fs_.open_append(program_folder_ + logbuch);
+        e = opened.error;
+        open_ = std::move(opened.file);
+        created = opened.created;
+    }
     if (open_name_ != logbuch) open_name_ = logbuch;
     // A failed append has cut its bytes back itself: the logbook holds whole lines only, and
     // one made just for this entry goes again.
-    if (e == host::err::ok) e = open_->append(lines);
+    if (e == host::err::ok) e = open_->append(lines).error;
     if (e != host::err::ok || !in_run_) open_.reset();
     if (e == host::err::ok) {
         synced_ = false;
@@ -194,10 +203,10 @@ bool Logbooks::write_lines(const std::string& logbuch, std::string_view lines, b
 }
 
 void Logbooks::remove(std::string_view logbuch) {
-    std::string found;
-    if (fs_.find(program_folder_ + std::string(logbuch), /*include_hidden=*/false, found) !=
-        host::err::ok)
-        return;
+    const host::Result<std::string> looked_up =
+        fs_.find(program_folder_ + std::string(logbuch), /*include_hidden=*/false);
+    if (!looked_up.ok()) return;
+    const std::string& found = looked_up.value;
     if (host::to_upper(found) != host::to_upper(logbuch)) return;
     // Names are case-sensitive here: the entry that was found is the one to delete.
     // A logbook that cannot be deleted (write-protected, in use) is left as it is and nothing

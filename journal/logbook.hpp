@@ -19,14 +19,19 @@ namespace logbuch = program_files::logbuch;
 
 class Logbooks {
   public:
-    // program_folder is read at every call: the start-up sets it after the logbooks are made.
-    Logbooks(host::FileSystem& fs, const std::string& program_folder, host::Clock& clock,
+    // The logbooks live in program_folder (ending in the separator), until a run begins with
+    // another one.
+    Logbooks(host::FileSystem& fs, std::string program_folder, host::Clock& clock,
              Messages& messages);
 
-    // A run begins and ends. In between, the logbook a run writes to stays open while the
-    // program's folder is seen unchanged, and its entries wait for flush_entries (one write per
-    // batch of the run); the end writes what waits, syncs the logbook once and closes it.
-    void begin_run();
+    // The folder the logbooks live in.
+    [[nodiscard]] const std::string& folder() const { return program_folder_; }
+
+    // A run begins, with the logbooks in program_folder from now on, and ends. In between, the
+    // logbook a run writes to stays open while the program's folder is seen unchanged, and its
+    // entries wait for flush_entries (one write per batch of the run); the end writes what waits,
+    // syncs the logbook once and closes it.
+    void begin_run(const std::string& program_folder);
     void end_run();
     void flush_entries();
 
@@ -57,7 +62,7 @@ class Logbooks {
     void report_write_error(host::Error e, const std::string& logbuch);
 
     host::FileSystem& fs_;
-    const std::string& program_folder_;
+    std::string program_folder_;
     host::Clock& clock_;
     Messages& messages_;
     // The program folder's stamp when the logbooks were last all found there.

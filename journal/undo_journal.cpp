@@ -10,25 +10,22 @@ namespace ravelin::journal {
 
 using namespace host::literals;
 
-UndoJournal::UndoJournal(host::FileSystem& fs, const std::string& program_folder,
-                         Messages& messages)
-    : fs_(fs), program_folder_(program_folder), messages_(messages) {}
+UndoJournal::UndoJournal(host::FileSystem& fs, std::string program_folder, Messages& messages)
+    : fs_(fs), program_folder_(std::move(program_folder)), messages_(messages) {}
 
 std::string UndoJournal::path() const {
     return host::cat(program_folder_, program_files::undo_journal);
 }
 
-std::string UndoJournal::find(host::Error& error) const {
-    std::string found;
-    error = fs_.find(path(), /*include_hidden=*/true, found);
-    if (error == host::err::file_not_found || error == host::err::path_not_found) {
-        error = host::err::ok;
-        return {};
-    }
-    return error == host::err::ok ? found : std::string();
+host::Result<std::string> UndoJournal::find() const {
+    host::Result<std::string> found = fs_.find(path(), /*include_hidden=*/true);
+    if (found.error == host::err::file_not_found || found.error == host::err::path_not_found)
+        return {host::err::ok};
+    return found;
 }
 
-void UndoJournal::begin_run() {
+void UndoJournal::begin_run(const std::string& program_folder) {
+    if (program_folder != program_folder_) program_folder_ = program_folder;
     file_.reset();
     last_start_ = kUnknown;
     written_ = false;
@@ -50,16 +47,21 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
     last_counted_ = false;
     bool created = false;
     host::Error e = host::err::ok;
-    if (!file_) e = fs_.open_append(path(), file_, &created);
+    if (!file_) {
+        host::Opened opened = fs_.open_append(path());
+        e = opened.error;
+        file_ = std::move(opened.file);
+        created = opened.created;
+    }
     if (e == host::err::ok) {
         // One buffer for every record of a run.
         record_.clear();
         record_.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
-        int64_t size_before = 0;
-        e = file_->append(record_, &size_before);
+        const host::Appended appended = file_->append(record_);
+        e = appended.error;
         // A failed append has cut its bytes back itself; a journal made for it goes again.
         if (e == host::err::ok)
-            last_start_ = created ? -1 : size_before;
+            last_start_ = created ? -1 : appended.size_before;
         else if (created)
             last_start_ = -1;
     } else if (created) {
@@ -115,7 +117,12 @@ std::size_t UndoJournal::commit() {
     if (count == 0) return 0;
     bool created = false;
     host::Error e = host::err::ok;
-    if (!file_) e = fs_.open_append(path(), file_, &created);
+    if (!file_) {
+        host::Opened opened = fs_.open_append(path());
+        e = opened.error;
+        file_ = std::move(opened.file);
+        created = opened.created;
+    }
     int64_t size_before = 0;
     std::size_t held = 0;
     // The first records of a run go one write each, so that a journal that fills up early
@@ -124,10 +131,11 @@ std::size_t UndoJournal::commit() {
     while (e == host::err::ok && held < count) {
         const std::size_t from = held == 0 ? 0 : batch_ends_[held - 1];
         const std::size_t to = appended_ < kOneByOne ? batch_ends_[held] : staged_.size();
-        int64_t before = 0;
-        e = file_->append(std::string_view(staged_).substr(from, to - from), &before);
+        const host::Appended appended =
+            file_->append(std::string_view(staged_).substr(from, to - from));
+        e = appended.error;
         if (e != host::err::ok) break;
-        if (held == 0) size_before = before;
+        if (held == 0) size_before = appended.size_before;
         const std::size_t records = appended_ < kOneByOne ? 1 : count - held;
         held += records;
         appended_ += records;
@@ -195,24 +203,23 @@ void UndoJournal::keep_of_batch(std::size_t keep) {
 
 bool UndoJournal::holds_record() {
     if (kept_ > 0) return true;
-    host::Error e = host::err::ok;
-    const std::string name = find(e);
+    const host::Result<std::string> name = find();
     // A journal that cannot be looked at may hold records: the restore tells what it finds.
-    if (e != host::err::ok) return true;
-    if (name.empty()) return false;
-    std::string bytes;
-    if (fs_.read_text(program_folder_ + name, bytes) != host::err::ok) return true;
-    host::TextReader reader(std::move(bytes));
+    if (!name.ok()) return true;
+    if (name.value.empty()) return false;
+    host::Result<std::string> bytes = fs_.read_text(program_folder_ + name.value);
+    if (!bytes.ok()) return true;
+    host::TextReader reader(std::move(bytes.value));
     std::string line;
     return reader.read_line(line) == host::err::ok && reader.read_line(line) == host::err::ok;
 }
 
-void UndoJournal::undo_lösch(std::string& found) {
+std::string UndoJournal::undo_lösch() {
     file_.reset();
     kept_ = 0;
-    host::Error e = host::err::ok;
-    found = find(e);
-    if (e == host::err::ok && found == program_files::undo_journal) {
+    host::Result<std::string> found = find();
+    host::Error e = found.error;
+    if (e == host::err::ok && found.value == program_files::undo_journal) {
         const std::string pfad = path();
         e = fs_.set_attributes(pfad, {});
         if (e == host::err::ok) e = fs_.remove(pfad);
@@ -220,20 +227,21 @@ void UndoJournal::undo_lösch(std::string& found) {
     if (e != host::err::ok)
         messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
                                     std::to_string(host::number(e))));
+    return std::move(found.value);
 }
 
-host::Error UndoJournal::read(const std::string& name, std::vector<Record>& records,
-                              host::Error& read_error) {
+JournalRecords UndoJournal::read(const std::string& name) {
     const std::string pfad = program_folder_ + name;
-    std::string bytes;
-    host::Error e = fs_.set_attributes(pfad, {});
-    if (e == host::err::ok) e = fs_.read_text(pfad, bytes);
-    if (e != host::err::ok) return e;
+    if (const host::Error e = fs_.set_attributes(pfad, {}); e != host::err::ok) return {e};
+    host::Result<std::string> bytes = fs_.read_text(pfad);
+    if (!bytes.ok()) return {bytes.error};
     // A record's lines always end in CR LF: a journal whose last line lacks its end was cut
     // off in that line (a power cut before its sync), and its last record is not whole.
-    const bool cut_off = !bytes.empty() && bytes.back() != '\n';
-    host::TextReader reader(std::move(bytes));
-    read_error = host::err::ok;
+    const bool cut_off = !bytes.value.empty() && bytes.value.back() != '\n';
+    host::TextReader reader(std::move(bytes.value));
+    JournalRecords read;
+    std::vector<Record>& records = read.records;
+    host::Error& read_error = read.read_error;
     while (!reader.at_end()) {
         Record r;
         r.start = reader.position();
@@ -246,7 +254,7 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
         records.pop_back();
         read_error = host::err::past_end_of_file;
     }
-    return host::err::ok;
+    return read;
 }
 
 host::Error UndoJournal::remove(const std::string& name) {
@@ -260,10 +268,10 @@ host::Error UndoJournal::cut_back(const std::string& name, uint64_t size) {
     const std::string pfad = program_folder_ + name;
     host::Error e = fs_.truncate(pfad, size);
     // The journal has changed: it is brought to the disk like after a run.
-    std::unique_ptr<host::OpenFile> file;
-    if (e == host::err::ok) e = fs_.open_append(pfad, file);
-    if (e == host::err::ok) e = file->sync();
-    return e;
+    if (e != host::err::ok) return e;
+    const host::Opened opened = fs_.open_append(pfad);
+    if (!opened.ok()) return opened.error;
+    return opened.file->sync();
 }
 
 }  // namespace ravelin::journal

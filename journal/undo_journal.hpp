@@ -21,22 +21,33 @@ struct Record {
     uint64_t start = 0;  // where the record begins in the journal
 };
 
+// What UndoJournal::read finds: the journal's complete records, and read_error 62 when its last
+// record lacks its second line (the complete records before it are there then). error tells
+// why the journal could not be read at all.
+struct [[nodiscard]] JournalRecords {
+    host::Error error = host::err::ok;
+    std::vector<Record> records{};
+    host::Error read_error = host::err::ok;
+};
+
 class UndoJournal {
   public:
-    // program_folder is read at every call: the start-up sets it after the journal is made.
-    UndoJournal(host::FileSystem& fs, const std::string& program_folder, Messages& messages);
+    // The journal lives in program_folder (ending in the separator), until a run begins with
+    // another one.
+    UndoJournal(host::FileSystem& fs, std::string program_folder, Messages& messages);
 
-    // The journal's full path under its own name.
+    // The folder the journal lives in, and its full path there under its own name.
+    [[nodiscard]] const std::string& folder() const { return program_folder_; }
     [[nodiscard]] std::string path() const;
 
     // The name under which the journal is found in the program's folder, hidden files
-    // included, or "" when there is none (error stays 0 then).
-    [[nodiscard]] std::string find(host::Error& error) const;
+    // included, or "" when there is none (the error is ok then).
+    [[nodiscard]] host::Result<std::string> find() const;
 
-    // A run begins and ends. In between, the journal's file stays open once the first record
-    // is written (one write per record); the end brings it to the disk and closes it, however
-    // the run ended.
-    void begin_run();
+    // A run begins, with the journal in program_folder from now on, and ends. In between, the
+    // journal's file stays open once the first record is written (one write per record); the end
+    // brings it to the disk and closes it, however the run ended.
+    void begin_run(const std::string& program_folder);
     void end_run();
 
     // Appends one record. False when it could not be written; its message has been shown then
@@ -59,14 +70,13 @@ class UndoJournal {
     // next batch). A cut that a power cut undoes leaves records the restore passes over.
     void keep_of_batch(std::size_t keep);
 
-    // Deletes the journal of the previous run; found receives the name it was found under.
-    void undo_lösch(std::string& found);
+    // Deletes the journal of the previous run; gives back the name it was found under ("" when
+    // there was none).
+    std::string undo_lösch();
 
     // Reads the records of the journal found under name (in the program's folder), clearing its
-    // attributes first. read_error is 62 when the last record lacks its second line; the
-    // complete records before it are returned then.
-    [[nodiscard]] host::Error read(const std::string& name, std::vector<Record>& records,
-                                   host::Error& read_error);
+    // attributes first.
+    JournalRecords read(const std::string& name);
 
     // Deletes the journal found under name.
     [[nodiscard]] host::Error remove(const std::string& name);
@@ -96,7 +106,7 @@ class UndoJournal {
     bool unsynced_ = false;     // whether a record was written since the last sync
 
     host::FileSystem& fs_;
-    const std::string& program_folder_;
+    std::string program_folder_;
     Messages& messages_;
     // Where the journal ended before its last record was appended (-1: the append created it),
     // so that the record of a rename that then failed can be taken back.

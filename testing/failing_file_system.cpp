@@ -38,20 +38,19 @@ std::optional<host::Error> FailingFileSystem::count(FsOp op, const std::string& 
     return result;
 }
 
-host::Error FailingFileSystem::list(const std::string& folder, std::vector<host::DirEntry>& out) {
-    if (const auto e = count(FsOp::list, folder)) return *e;
-    return inner().list(folder, out);
+host::Result<std::vector<host::DirEntry>> FailingFileSystem::list(const std::string& folder) {
+    if (const auto e = count(FsOp::list, folder)) return {*e};
+    return inner().list(folder);
 }
 
-host::Error FailingFileSystem::find(const std::string& path, bool include_hidden,
-                                    std::string& found_name) {
-    if (const auto e = count(FsOp::find, path)) return *e;
-    return inner().find(path, include_hidden, found_name);
+host::Result<std::string> FailingFileSystem::find(const std::string& path, bool include_hidden) {
+    if (const auto e = count(FsOp::find, path)) return {*e};
+    return inner().find(path, include_hidden);
 }
 
-host::Error FailingFileSystem::resolve(const std::string& path, std::string& real_path) {
-    if (const auto e = count(FsOp::resolve, path)) return *e;
-    return inner().resolve(path, real_path);
+host::Result<std::string> FailingFileSystem::resolve(const std::string& path) {
+    if (const auto e = count(FsOp::resolve, path)) return {*e};
+    return inner().resolve(path);
 }
 
 host::Error FailingFileSystem::rename(const std::string& old_path, const std::string& new_path,
@@ -71,10 +70,9 @@ host::Error FailingFileSystem::set_attributes(const std::string& path,
     return inner().set_attributes(path, attributes);
 }
 
-host::Error FailingFileSystem::append_text(const std::string& path, std::string_view bytes,
-                                           int64_t* size_before) {
-    if (const auto e = count(FsOp::append_text, path)) return *e;
-    return inner().append_text(path, bytes, size_before);
+host::Appended FailingFileSystem::append_text(const std::string& path, std::string_view bytes) {
+    if (const auto e = count(FsOp::append_text, path)) return {*e};
+    return inner().append_text(path, bytes);
 }
 
 host::Error FailingFileSystem::write_text(const std::string& path, std::string_view bytes) {
@@ -88,9 +86,9 @@ class FailingFileSystem::FailingOpenFile final : public host::OpenFile {
                     std::unique_ptr<host::OpenFile> inner)
         : owner_(owner), path_(std::move(path)), inner_(std::move(inner)) {}
 
-    host::Error append(std::string_view bytes, int64_t* size_before) override {
-        if (const auto e = owner_.count(FsOp::append_text, path_)) return *e;
-        return inner_->append(bytes, size_before);
+    host::Appended append(std::string_view bytes) override {
+        if (const auto e = owner_.count(FsOp::append_text, path_)) return {*e};
+        return inner_->append(bytes);
     }
     host::Error truncate(uint64_t size) override {
         if (const auto e = owner_.count(FsOp::truncate, path_)) return *e;
@@ -104,26 +102,22 @@ class FailingFileSystem::FailingOpenFile final : public host::OpenFile {
     std::unique_ptr<host::OpenFile> inner_;
 };
 
-host::Error FailingFileSystem::open_append(const std::string& path,
-                                           std::unique_ptr<host::OpenFile>& out, bool* created) {
-    out.reset();
-    if (created != nullptr) *created = false;
-    if (const auto e = count(FsOp::open_append, path)) return *e;
-    std::unique_ptr<host::OpenFile> opened;
-    const host::Error e = inner().open_append(path, opened, created);
-    if (e == host::err::ok) out = std::make_unique<FailingOpenFile>(*this, path, std::move(opened));
-    return e;
+host::Opened FailingFileSystem::open_append(const std::string& path) {
+    if (const auto e = count(FsOp::open_append, path)) return {*e};
+    host::Opened opened = inner().open_append(path);
+    if (opened.ok())
+        opened.file = std::make_unique<FailingOpenFile>(*this, path, std::move(opened.file));
+    return opened;
 }
 
-host::Error FailingFileSystem::read_text(const std::string& path, std::string& bytes) {
-    if (const auto e = count(FsOp::read_text, path)) return *e;
-    const host::Error e = inner().read_text(path, bytes);
+host::Result<std::string> FailingFileSystem::read_text(const std::string& path) {
+    if (const auto e = count(FsOp::read_text, path)) return {*e};
+    host::Result<std::string> read = inner().read_text(path);
     for (const auto& [text, error] : unreadable_) {
-        if (e != host::err::ok || bytes.find(text) == std::string::npos) continue;
-        bytes.clear();
-        return error;
+        if (!read.ok() || read.value.find(text) == std::string::npos) continue;
+        return {error};
     }
-    return e;
+    return read;
 }
 
 void FailingFileSystem::fail_reads_holding(std::string text, host::Error error) {
@@ -145,9 +139,9 @@ host::Error FailingFileSystem::move(const std::string& old_path, const std::stri
     return inner().move(old_path, new_path);
 }
 
-host::Error FailingFileSystem::folder_stamp(const std::string& folder, host::FolderStamp& out) {
-    if (const auto e = count(FsOp::folder_stamp, folder)) return *e;
-    return inner().folder_stamp(folder, out);
+host::Result<host::FolderStamp> FailingFileSystem::folder_stamp(const std::string& folder) {
+    if (const auto e = count(FsOp::folder_stamp, folder)) return {*e};
+    return inner().folder_stamp(folder);
 }
 
 }  // namespace ravelin::testing

@@ -45,23 +45,20 @@ class FailingFileSystem final : public ForwardingFileSystem {
     void clear();
     [[nodiscard]] int calls(FsOp op) const;
 
-    host::Error list(const std::string& folder, std::vector<host::DirEntry>& out) override;
-    host::Error find(const std::string& path, bool include_hidden,
-                     std::string& found_name) override;
-    host::Error resolve(const std::string& path, std::string& real_path) override;
+    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override;
+    host::Result<std::string> find(const std::string& path, bool include_hidden) override;
+    host::Result<std::string> resolve(const std::string& path) override;
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash = Clash::ignoring_case) override;
     host::Error remove(const std::string& path) override;
     host::Error set_attributes(const std::string& path,
                                const host::Attributes& attributes) override;
-    host::Error append_text(const std::string& path, std::string_view bytes,
-                            int64_t* size_before = nullptr) override;
+    host::Appended append_text(const std::string& path, std::string_view bytes) override;
     host::Error write_text(const std::string& path, std::string_view bytes) override;
-    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
-                            bool* created = nullptr) override;
-    host::Error read_text(const std::string& path, std::string& bytes) override;
+    host::Opened open_append(const std::string& path) override;
+    host::Result<std::string> read_text(const std::string& path) override;
     host::Error truncate(const std::string& path, uint64_t size) override;
-    host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override;
+    host::Result<host::FolderStamp> folder_stamp(const std::string& folder) override;
     host::Error make_folder(const std::string& path) override;
     host::Error move(const std::string& old_path, const std::string& new_path) override;
 

@@ -13,15 +13,14 @@ class ForwardingFileSystem : public host::FileSystem {
     std::unique_ptr<host::Session> open_session(const std::string& start_folder) override {
         return inner_.open_session(start_folder);
     }
-    host::Error list(const std::string& folder, std::vector<host::DirEntry>& out) override {
-        return inner_.list(folder, out);
+    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override {
+        return inner_.list(folder);
     }
-    host::Error find(const std::string& path, bool include_hidden,
-                     std::string& found_name) override {
-        return inner_.find(path, include_hidden, found_name);
+    host::Result<std::string> find(const std::string& path, bool include_hidden) override {
+        return inner_.find(path, include_hidden);
     }
-    host::Error resolve(const std::string& path, std::string& real_path) override {
-        return inner_.resolve(path, real_path);
+    host::Result<std::string> resolve(const std::string& path) override {
+        return inner_.resolve(path);
     }
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash = Clash::ignoring_case) override {
@@ -32,25 +31,21 @@ class ForwardingFileSystem : public host::FileSystem {
                                const host::Attributes& attributes) override {
         return inner_.set_attributes(path, attributes);
     }
-    host::Error append_text(const std::string& path, std::string_view bytes,
-                            int64_t* size_before = nullptr) override {
-        return inner_.append_text(path, bytes, size_before);
+    host::Appended append_text(const std::string& path, std::string_view bytes) override {
+        return inner_.append_text(path, bytes);
     }
     host::Error write_text(const std::string& path, std::string_view bytes) override {
         return inner_.write_text(path, bytes);
     }
-    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
-                            bool* created = nullptr) override {
-        return inner_.open_append(path, out, created);
-    }
-    host::Error read_text(const std::string& path, std::string& bytes) override {
-        return inner_.read_text(path, bytes);
+    host::Opened open_append(const std::string& path) override { return inner_.open_append(path); }
+    host::Result<std::string> read_text(const std::string& path) override {
+        return inner_.read_text(path);
     }
     host::Error truncate(const std::string& path, uint64_t size) override {
         return inner_.truncate(path, size);
     }
-    host::Error folder_stamp(const std::string& folder, host::FolderStamp& out) override {
-        return inner_.folder_stamp(folder, out);
+    host::Result<host::FolderStamp> folder_stamp(const std::string& folder) override {
+        return inner_.folder_stamp(folder);
     }
     host::Error sync_folder(const std::string& folder) override {
         return inner_.sync_folder(folder);

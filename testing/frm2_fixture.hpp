@@ -22,14 +22,19 @@ namespace ravelin::testing {
 
 class Frm2Fixture : public ::testing::Test {
   protected:
-    Frm2Fixture() {
-        g.programmpfad = prog.program_path();
-        g.datenpfad = data.program_path();
-        g.ordnerpfad = dir.program_path();
-        g.auswahl = std::string(engine::auswahl_code::verzeichnis);
-        g.klang_an = 1;
-        g.logbuch_an = 1;
-        f.filebox.path = g.ordnerpfad;
+    Frm2Fixture() { f.filebox.path = g.ordnerpfad; }
+
+    // The settings over the fixture's folders, made before the window (its journals are made
+    // with the program's folder).
+    [[nodiscard]] engine::Global fixture_global() const {
+        engine::Global global;
+        global.programmpfad = prog.program_path();
+        global.datenpfad = data.program_path();
+        global.ordnerpfad = dir.program_path();
+        global.auswahl = std::string(engine::auswahl_code::verzeichnis);
+        global.klang_an = 1;
+        global.logbuch_an = 1;
+        return global;
     }
 
     // Re-reads the file list as the browser does; every file is selected outside "manuell".
@@ -75,7 +80,7 @@ class Frm2Fixture : public ::testing::Test {
     FailingFileSystem fs{real};
     ScriptedView view;
     FixedClock clock;
-    engine::Global g;
+    engine::Global g = fixture_global();
     ui::Frm2 f{g, fs, view, clock};
 };
 

@@ -414,13 +414,11 @@ class PowerCutFileSystem::RecordingFile final : public host::OpenFile {
     RecordingFile(Model& m, int node, std::unique_ptr<host::OpenFile> inner)
         : m_(m), node_(node), inner_(std::move(inner)) {}
 
-    host::Error append(std::string_view bytes, int64_t* size_before) override {
-        int64_t before = 0;
-        const host::Error e = inner_->append(bytes, &before);
-        if (size_before != nullptr) *size_before = before;
-        if (e == host::err::ok && m_.recording)
-            m_.record_write(node_, static_cast<uint64_t>(before), bytes);
-        return e;
+    host::Appended append(std::string_view bytes) override {
+        const host::Appended appended = inner_->append(bytes);
+        if (appended.ok() && m_.recording)
+            m_.record_write(node_, static_cast<uint64_t>(appended.size_before), bytes);
+        return appended;
     }
     host::Error truncate(uint64_t size) override {
         const host::Error e = inner_->truncate(size);
@@ -771,21 +769,19 @@ host::Error PowerCutFileSystem::remove(const std::string& path) {
     return e;
 }
 
-host::Error PowerCutFileSystem::append_text(const std::string& path, std::string_view bytes,
-                                            int64_t* size_before) {
+host::Appended PowerCutFileSystem::append_text(const std::string& path, std::string_view bytes) {
     Model& m = *m_;
     m_->at_start = false;
-    int64_t before = 0;
-    const host::Error e = inner().append_text(path, bytes, &before);
-    if (size_before != nullptr) *size_before = before;
-    if (e != host::err::ok) return e;
+    const host::Appended appended = inner().append_text(path, bytes);
+    if (!appended.ok()) return appended;
+    const int64_t before = appended.size_before;
     const int node = before < 0 && m.recording ? m.created(path) : m.node_of(path);
-    if (node < 0) return e;
+    if (node < 0) return appended;
     if (m.recording)
         m.record_write(node, before < 0 ? 0 : static_cast<uint64_t>(before), bytes);
     else
         m.nodes[static_cast<std::size_t>(node)].dirty = true;
-    return e;
+    return appended;
 }
 
 host::Error PowerCutFileSystem::write_text(const std::string& path, std::string_view bytes) {
@@ -805,23 +801,16 @@ host::Error PowerCutFileSystem::write_text(const std::string& path, std::string_
     return e;
 }
 
-host::Error PowerCutFileSystem::open_append(const std::string& path,
-                                            std::unique_ptr<host::OpenFile>& out, bool* created) {
+host::Opened PowerCutFileSystem::open_append(const std::string& path) {
     Model& m = *m_;
     m_->at_start = false;
-    bool made = false;
-    std::unique_ptr<host::OpenFile> file;
-    const host::Error e = inner().open_append(path, file, &made);
-    if (created != nullptr) *created = made;
-    if (e != host::err::ok) return e;
-    const int node = made && m.recording ? m.created(path) : m.node_of(path);
-    if (node < 0) {
-        out = std::move(file);
-        return e;
-    }
+    host::Opened opened = inner().open_append(path);
+    if (!opened.ok()) return opened;
+    const int node = opened.created && m.recording ? m.created(path) : m.node_of(path);
+    if (node < 0) return opened;
     m.nodes[static_cast<std::size_t>(node)].dirty = true;
-    out = std::make_unique<RecordingFile>(m, node, std::move(file));
-    return e;
+    opened.file = std::make_unique<RecordingFile>(m, node, std::move(opened.file));
+    return opened;
 }
 
 host::Error PowerCutFileSystem::truncate(const std::string& path, uint64_t size) {

@@ -91,11 +91,9 @@ class PowerCutFileSystem final : public ForwardingFileSystem {
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash = Clash::ignoring_case) override;
     host::Error remove(const std::string& path) override;
-    host::Error append_text(const std::string& path, std::string_view bytes,
-                            int64_t* size_before = nullptr) override;
+    host::Appended append_text(const std::string& path, std::string_view bytes) override;
     host::Error write_text(const std::string& path, std::string_view bytes) override;
-    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
-                            bool* created = nullptr) override;
+    host::Opened open_append(const std::string& path) override;
     host::Error truncate(const std::string& path, uint64_t size) override;
 
   private:

@@ -64,10 +64,9 @@ class ListingPorts final : public engine::RunPorts {
 
 class RunBuilder {
   public:
-    RunBuilder(host::FileSystem& fs, const std::string& program_folder) : fs(fs) {
-        g.programmpfad = program_folder;
-        g.programmname = "ravelin";
-        g.logbuch_an = 1;
+    RunBuilder(host::FileSystem& fs, const std::string& program_folder)
+        : fs(fs), g(builder_global(program_folder)) {
+        input.journal_folder = program_folder;
     }
 
     // The action by its code, also left in `aktion` as the window leaves it.
@@ -88,6 +87,15 @@ class RunBuilder {
         input.files = std::move(listing.files);
         for (engine::ListedFile& f : input.files) f.selected = true;
         return *this;
+    }
+
+    // The settings a run starts with, made before the journals (made with the program's folder).
+    [[nodiscard]] static engine::Global builder_global(const std::string& program_folder) {
+        engine::Global global;
+        global.programmpfad = program_folder;
+        global.programmname = "ravelin";
+        global.logbuch_an = 1;
+        return global;
     }
 
     [[nodiscard]] engine::RunContext context() {

@@ -55,8 +55,8 @@ void Dir1_Change(Frm2& f) {
 }
 
 host::Error set_dir1_path(Frm2& f, const std::string& path) {
-    std::string real;
-    if (const host::Error e = f.fs.resolve(path, real); e != host::err::ok) return e;
+    auto [e, real] = f.fs.resolve(path);
+    if (e != host::err::ok) return e;
     // The folder list names a folder without its trailing separator, the root excepted.
     if (real.size() > 1 && real.back() == host::kSeparator) real.pop_back();
     f.Dir1.path = std::move(real);

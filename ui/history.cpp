@@ -85,11 +85,10 @@ std::string traced(const std::unordered_map<std::string, std::string>& later,
 }
 
 bool stands_there(host::FileSystem& fs, const std::string& path) {
-    std::string found;
     const std::size_t slash = path.rfind(host::kSeparator);
-    return slash != std::string::npos &&
-           fs.find(path, /*include_hidden=*/true, found) == host::err::ok &&
-           found == std::string_view(path).substr(slash + 1);
+    if (slash == std::string::npos) return false;
+    const host::Result<std::string> found = fs.find(path, /*include_hidden=*/true);
+    return found.ok() && found.value == std::string_view(path).substr(slash + 1);
 }
 
 }  // namespace
@@ -135,8 +134,8 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         HistoryRow row;
         row.number = it->number;
-        journal::RunFacts facts;
-        if (h.read_facts(*it, facts) == host::err::ok) {
+        if (const host::Result<journal::RunFacts> read = h.read_facts(*it); read.ok()) {
+            const journal::RunFacts& facts = read.value;
             row.when = facts.when;
             row.action = facts.texts.empty()
                              ? facts.action
@@ -148,7 +147,7 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
             row.action = "(Angaben nicht lesbar)"_cp;
         }
         const std::string path = h.journal_path(*it, all);
-        std::string bytes;
+        host::Result<std::string> bytes;
         if (it->set_aside()) {
             row.journal_readable = false;
             row.files = "?";
@@ -156,13 +155,13 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
         } else if (path.empty()) {
             row.files = "0";
             row.names = "-";
-        } else if (f.fs.read_text(path, bytes) != host::err::ok) {
+        } else if (bytes = f.fs.read_text(path); !bytes.ok()) {
             row.journal_readable = false;
             row.files = "?";
             row.names = "(Journal nicht lesbar)"_cp;
         } else {
             std::vector<std::pair<std::string, std::string>> records;
-            host::TextReader reader(std::move(bytes));
+            host::TextReader reader(std::move(bytes.value));
             while (!reader.at_end()) {
                 std::pair<std::string, std::string> r;
                 (void)reader.read_line(r.first);
@@ -217,8 +216,7 @@ void cmdbishierhin_Click(Frm2& f, HistoryWindow& w) {
         if (newest() < before) continue;
         // A journal that cannot be read is set aside, and the runs before it go on; any other
         // restore that could not finish keeps its run the newest, and the rest waits for it.
-        std::string bytes;
-        if (h.undo_log_present() && f.fs.read_text(h.undo_log_path(), bytes) != host::err::ok) {
+        if (h.undo_log_present() && !f.fs.read_text(h.undo_log_path()).ok()) {
             h.set_aside_newest();
             if (newest() < before) continue;
         }

@@ -20,7 +20,10 @@ void show_existing_folder(Frm2& f) {
     std::string real;
     while (true) {
         if (folder.empty() || folder.back() != host::kSeparator) folder += host::kSeparator;
-        if (f.fs.resolve(folder, real) == host::err::ok) break;
+        if (host::Result<std::string> r = f.fs.resolve(folder); r.ok()) {
+            real = std::move(r.value);
+            break;
+        }
         folder.pop_back();
         const std::size_t above = folder.rfind(host::kSeparator);
         if (above == std::string::npos) return;

@@ -32,6 +32,7 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
                 .params = engine::action_params(f.g, f.shorten_side()),
                 .folder = f.g.ordnerpfad,
                 .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+                .journal_folder = f.g.programmpfad,
             },
         .outcomes = f.outcomes,
     };

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/folder_run.hpp"
+#include "engine/tree_run.hpp"
 #include "host/posix_file_system.hpp"
 #include "testing/failing_file_system.hpp"
 #include "testing/named_rows.hpp"
@@ -83,6 +85,29 @@ INSTANTIATE_TEST_SUITE_P(Rows, JournalKept,
                          testing::row_name);
 
 // Only an odd journal is deleted after its complete records are restored.
+// A run keeps its journal and its logbooks in the folder its input names, whatever the folder
+// the journal was made with; the restore takes the run back from there.
+TEST_F(Restore, JournalAndLogbooksLiveInTheFolderTheRunIsGiven) {
+    testing::TempDir elsewhere;
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree walk" : "folder run");
+        dir.touch("a", "a");
+        builder.action(aktion_code::vorsetzen).folder(d);
+        builder.input.params.zeichen_davor = "x";
+        builder.input.journal_folder = elsewhere.program_path();
+        RunContext ctx = builder.context();
+        (void)(tree ? tree_run(ctx) : folder_run(ctx));
+        EXPECT_EQ(dir.names(), (Names{"xa"}));
+        EXPECT_TRUE(elsewhere.exists("undo.log"));
+        EXPECT_TRUE(elsewhere.exists("davor.log"));
+        EXPECT_EQ(prog.names(), Names{});
+        EXPECT_FALSE(restore_journal().aborted);
+        EXPECT_EQ(dir.names(), (Names{"a"}));
+        EXPECT_FALSE(elsewhere.exists("undo.log"));
+        std::filesystem::remove(dir.path() / "a");
+    }
+}
+
 TEST_F(Restore, OddJournalIsDeletedAfterItsCompleteRecords) {
     dir.touch("B");
     prog.touch("undo.log", d + "b\r\n" + d + "B\r\n" + d + "c\r\n");

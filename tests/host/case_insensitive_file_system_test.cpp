@@ -18,6 +18,9 @@
 #include "host/text.hpp"
 #include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
+#include "testing/unpack.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::host {
 namespace {
@@ -46,12 +49,12 @@ TEST(CaseInsensitiveFileSystem, ChangeOfCaseOnlyHappensOnFat) {
     ASSERT_EQ(fs.rename(folder + "abc.txt", folder + "ABC.txt"), err::ok);
     EXPECT_EQ(names_in(fat.path()), (std::vector<std::string>{"ABC.txt", "other.txt"}));
     std::string bytes;
-    ASSERT_EQ(fs.read_text(folder + "ABC.txt", bytes), err::ok);
+    ASSERT_EQ(unpack(fs.read_text(folder + "ABC.txt"), bytes), err::ok);
     EXPECT_EQ(bytes, "Inhalt");
 
     // The file system finds any spelling; the program still reports the one on the disk.
     std::string found;
-    ASSERT_EQ(fs.find(folder + "abc.TXT", true, found), err::ok);
+    ASSERT_EQ(unpack(fs.find(folder + "abc.TXT", true), found), err::ok);
     EXPECT_EQ(found, "ABC.txt");
 
     EXPECT_EQ(fs.rename(folder + "ABC.txt", folder + "OTHER.TXT"), err::file_exists);
@@ -121,7 +124,7 @@ TEST(CaseInsensitiveFileSystem, NamesFatCannotHoldAreRefusedAndTheFileStays) {
         PosixFileSystem fs;
         std::vector<DirEntry> entries;
         if (listed) {
-            ASSERT_EQ(fs.list(folder, entries), err::ok);
+            ASSERT_EQ(unpack(fs.list(folder), entries), err::ok);
         }
         for (const std::string& name : refused) {
             SCOPED_TRACE((listed ? "listed: " : "not listed: ") + name);
@@ -132,7 +135,7 @@ TEST(CaseInsensitiveFileSystem, NamesFatCannotHoldAreRefusedAndTheFileStays) {
         }
     }
     std::string bytes;
-    ASSERT_EQ(PosixFileSystem().read_text(folder + "brief.txt", bytes), err::ok);
+    ASSERT_EQ(unpack(PosixFileSystem().read_text(folder + "brief.txt"), bytes), err::ok);
     EXPECT_EQ(bytes, "Inhalt");
     // What FAT holds is still renamed.
     PosixFileSystem fs;

@@ -23,6 +23,9 @@
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
 #include "testing/temp_dir.hpp"
+#include "testing/unpack.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::host {
 namespace {
@@ -121,7 +124,7 @@ TEST(CaseTwinGuard, EveryTwinMadeBeforeItsRenameIsRefusedAndNothingIsOverwritten
         for (int i = 0; i < kFiles; ++i) write_file(dir.path() / old_name(i), old_name(i));
         PosixFileSystem real;
         std::vector<DirEntry> entries;
-        ASSERT_EQ(real.list(dir.program_path(), entries), err::ok);  // as a run begins
+        ASSERT_EQ(unpack(real.list(dir.program_path()), entries), err::ok);  // as a run begins
         Witness witness(dir.path());
 
         auto twinned = std::make_unique<std::atomic<bool>[]>(kFiles);

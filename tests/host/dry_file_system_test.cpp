@@ -23,6 +23,9 @@
 #include "host/text.hpp"
 #include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
+#include "testing/unpack.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::host {
 namespace {
@@ -80,7 +83,7 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
     switch (s.op) {
         case Op::list: {
             std::vector<DirEntry> entries;
-            e = fs.list(a, entries);
+            e = unpack(fs.list(a), entries);
             std::vector<std::string> lines;
             for (const DirEntry& d : entries)
                 lines.push_back(d.name + "|" + d.host_name + (d.is_folder ? "|F" : "") +
@@ -91,10 +94,10 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
         }
         case Op::find:
         case Op::find_hidden:
-            e = fs.find(a, s.op == Op::find_hidden, out);
+            e = unpack(fs.find(a, s.op == Op::find_hidden), out);
             break;
         case Op::resolve:
-            e = fs.resolve(a, out);
+            e = unpack(fs.resolve(a), out);
             out = cut(out);
             break;
         case Op::rename:
@@ -108,7 +111,7 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
             break;
         case Op::append: {
             int64_t before = 0;
-            e = fs.append_text(a, s.b, &before);
+            e = unpack(fs.append_text(a, s.b), before);
             out = std::to_string(before);
             break;
         }
@@ -116,14 +119,14 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
             e = fs.write_text(a, s.b);
             break;
         case Op::read:
-            e = fs.read_text(a, out);
+            e = unpack(fs.read_text(a), out);
             break;
         case Op::truncate:
             e = fs.truncate(a, 3);
             break;
         case Op::stamp: {
             FolderStamp st;
-            e = fs.folder_stamp(a, st);
+            e = unpack(fs.folder_stamp(a), st);
             break;
         }
     }
@@ -134,7 +137,7 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
 void tree_of(FileSystem& fs, const std::string& root, const std::string& folder,
              std::vector<std::string>& out) {
     std::vector<DirEntry> entries;
-    if (fs.list(root + folder, entries) != err::ok) return;
+    if (unpack(fs.list(root + folder), entries) != err::ok) return;
     for (const DirEntry& d : entries) {
         if (d.is_folder) {
             out.push_back(folder + d.host_name + "/");
@@ -142,7 +145,7 @@ void tree_of(FileSystem& fs, const std::string& root, const std::string& folder,
             continue;
         }
         std::string text;
-        if (d.renamable) (void)fs.read_text(root + folder + d.name, text);
+        if (d.renamable) text = fs.read_text(root + folder + d.name).value;
         out.push_back(folder + d.host_name + "=" + text);
     }
     if (folder.empty()) std::sort(out.begin(), out.end());
@@ -281,8 +284,8 @@ TEST(DryFileSystem, ListsInTheRealOrderAndReadsEachFolderOnce) {
     DryFileSystem dry(real);
     std::vector<DirEntry> a;
     std::vector<DirEntry> b;
-    ASSERT_EQ(real.list(dir.program_path(), a), err::ok);
-    ASSERT_EQ(dry.list(dir.program_path(), b), err::ok);
+    ASSERT_EQ(unpack(real.list(dir.program_path()), a), err::ok);
+    ASSERT_EQ(unpack(dry.list(dir.program_path()), b), err::ok);
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].host_name, b[i].host_name);
     const std::size_t reads = dry.folders_read();
@@ -290,7 +293,7 @@ TEST(DryFileSystem, ListsInTheRealOrderAndReadsEachFolderOnce) {
         ASSERT_EQ(dry.rename(dir.program_path("datei " + std::to_string(i) + ".txt"),
                              dir.program_path("DATEI " + std::to_string(i) + ".TXT")),
                   err::ok);
-    ASSERT_EQ(dry.list(dir.program_path(), b), err::ok);
+    ASSERT_EQ(unpack(dry.list(dir.program_path()), b), err::ok);
     EXPECT_EQ(dry.folders_read(), reads);
     // A renamed entry keeps its place.
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -307,14 +310,14 @@ TEST(DryFileSystem, FolderStampMovesOnWithEachChange) {
     FolderStamp again;
     FolderStamp after;
     FolderStamp real_stamp;
-    ASSERT_EQ(dry.folder_stamp(dir.program_path(), before), err::ok);
-    ASSERT_EQ(real.folder_stamp(dir.program_path(), real_stamp), err::ok);
+    ASSERT_EQ(unpack(dry.folder_stamp(dir.program_path()), before), err::ok);
+    ASSERT_EQ(unpack(real.folder_stamp(dir.program_path()), real_stamp), err::ok);
     EXPECT_EQ(before.device, real_stamp.device);
     EXPECT_EQ(before.inode, real_stamp.inode);
-    ASSERT_EQ(dry.folder_stamp(dir.program_path(), again), err::ok);
+    ASSERT_EQ(unpack(dry.folder_stamp(dir.program_path()), again), err::ok);
     EXPECT_TRUE(before.same_as(again));
     ASSERT_EQ(dry.rename(dir.program_path("a.txt"), dir.program_path("b.txt")), err::ok);
-    ASSERT_EQ(dry.folder_stamp(dir.program_path(), after), err::ok);
+    ASSERT_EQ(unpack(dry.folder_stamp(dir.program_path()), after), err::ok);
     EXPECT_FALSE(before.same_as(after));
 }
 
@@ -326,19 +329,19 @@ TEST(DryFileSystem, OpenAppendWritesToMemoryOnly) {
     DryFileSystem dry(real);
     std::unique_ptr<OpenFile> file;
     bool created = true;
-    ASSERT_EQ(dry.open_append(dir.program_path("UNDO.LOG"), file, &created), err::ok);
+    ASSERT_EQ(unpack(dry.open_append(dir.program_path("UNDO.LOG")), file, created), err::ok);
     EXPECT_FALSE(created);
     int64_t before = 0;
-    ASSERT_EQ(file->append("neu\r\n", &before), err::ok);
+    ASSERT_EQ(unpack(file->append("neu\r\n"), before), err::ok);
     EXPECT_EQ(before, 5);
     ASSERT_EQ(file->truncate(5), err::ok);
-    ASSERT_EQ(file->append("x\r\n", &before), err::ok);
+    ASSERT_EQ(unpack(file->append("x\r\n"), before), err::ok);
     ASSERT_EQ(file->sync(), err::ok);
     std::string text;
-    ASSERT_EQ(dry.read_text(dir.program_path("undo.log"), text), err::ok);
+    ASSERT_EQ(unpack(dry.read_text(dir.program_path("undo.log")), text), err::ok);
     EXPECT_EQ(text, "alt\r\nx\r\n");
     EXPECT_EQ(dir.read("undo.log"), "alt\r\n");
-    ASSERT_EQ(dry.open_append(dir.program_path("neu.log"), file, &created), err::ok);
+    ASSERT_EQ(unpack(dry.open_append(dir.program_path("neu.log")), file, created), err::ok);
     EXPECT_TRUE(created);
     EXPECT_FALSE(dir.exists("neu.log"));
 }
@@ -372,8 +375,8 @@ TEST(DryFileSystem, ReadOnlyFolderRefusesAsTheRealOne) {
         // A clash is told before the file system is asked, on both.
         EXPECT_EQ(dry.rename(a, dir.program_path("zu/B.TXT")),
                   real.rename(a, dir.program_path("zu/B.TXT")));
-        EXPECT_EQ(dry.append_text(dir.program_path("zu/neu.log"), "x"),
-                  real.append_text(dir.program_path("zu/neu.log"), "x"));
+        EXPECT_EQ(dry.append_text(dir.program_path("zu/neu.log"), "x").error,
+                  real.append_text(dir.program_path("zu/neu.log"), "x").error);
     }
     if (root)
         EXPECT_EQ(std::system(("umount '" + zu.string() + "'").c_str()), 0);

@@ -12,6 +12,9 @@
 
 #include "host/posix_file_system.hpp"
 #include "testing/temp_dir.hpp"
+#include "testing/unpack.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::host {
 namespace {
@@ -25,18 +28,18 @@ namespace {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
     PosixFileSystem fs;
     std::unique_ptr<OpenFile> journal;
-    if (fs.open_append(path + "undo.log", journal) != err::ok) std::_Exit(3);
+    if (unpack(fs.open_append(path + "undo.log"), journal) != err::ok) std::_Exit(3);
     const std::string record = "/a/eins\r\n/a/EINS\r\n";  // 18 bytes
-    if (journal->append(record) != err::ok) std::_Exit(4);
+    if (journal->append(record).error != err::ok) std::_Exit(4);
     // The second record crosses the limit: cut short, then refused.
-    if (journal->append(record) != err::disk_full) std::_Exit(5);
-    if (journal->append(record) != err::disk_full) std::_Exit(6);
+    if (journal->append(record).error != err::disk_full) std::_Exit(5);
+    if (journal->append(record).error != err::disk_full) std::_Exit(6);
     journal.reset();
     std::string bytes;
-    if (fs.read_text(path + "undo.log", bytes) != err::ok || bytes != record) std::_Exit(7);
+    if (unpack(fs.read_text(path + "undo.log"), bytes) != err::ok || bytes != record) std::_Exit(7);
     // A whole file written at once past the limit.
     if (fs.write_text(path + "normal.log", std::string(64, 'x')) != err::disk_full) std::_Exit(8);
-    if (fs.append_text(path + "undo.log", record) != err::disk_full) std::_Exit(9);
+    if (fs.append_text(path + "undo.log", record).error != err::disk_full) std::_Exit(9);
     std::_Exit(0);
 }
 

@@ -11,6 +11,9 @@
 #include "host/posix_file_system.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/tree_snapshot.hpp"
+#include "testing/unpack.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::host {
 namespace {
@@ -36,7 +39,7 @@ class SessionTest : public ::testing::Test {
     }
     [[nodiscard]] std::unique_ptr<Session> open_listed(const std::string& relative) {
         std::vector<DirEntry> entries;
-        EXPECT_EQ(fs_.list(at(relative), entries), err::ok);  // as the window lists it
+        EXPECT_EQ(unpack(fs_.list(at(relative)), entries), err::ok);  // as the window lists it
         return fs_.open_session(at(relative));
     }
 
@@ -51,8 +54,8 @@ TEST_F(SessionTest, SubfolderSwappedForALinkIsNeitherListedNorRenamedIn) {
     swap_for_link("start/sub");
     std::vector<DirEntry> entries;
     FolderStamp stamp;
-    EXPECT_EQ(fs_.folder_stamp(at("start/sub/"), stamp), err::path_not_found);
-    EXPECT_EQ(fs_.list(at("start/sub/"), entries), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.folder_stamp(at("start/sub/")), stamp), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.list(at("start/sub/")), entries), err::path_not_found);
     EXPECT_NE(fs_.rename(at("start/sub/b.txt"), at("start/sub/B.TXT")), err::ok);
     EXPECT_NE(fs_.remove(at("start/sub/a.txt")), err::ok);
     EXPECT_NE(fs_.set_attributes(at("start/sub/a.txt"), {.hidden = false, .read_only = true}),
@@ -66,10 +69,10 @@ TEST_F(SessionTest, SubfolderSwappedForALinkIsNeitherListedNorRenamedIn) {
 TEST_F(SessionTest, StartFolderSwappedBeforeTheSessionRefusesEverythingBelowIt) {
     const testing::TreeSnapshot victim = tree_snapshot(victim_.path());
     std::vector<DirEntry> entries;
-    ASSERT_EQ(fs_.list(at("start/"), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(at("start/")), entries), err::ok);
     swap_for_link("start");
     const auto session = fs_.open_session(at("start/"));
-    EXPECT_EQ(fs_.list(at("start/"), entries), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.list(at("start/")), entries), err::path_not_found);
     EXPECT_NE(fs_.rename(at("start/a.txt"), at("start/A.TXT")), err::ok);
     EXPECT_EQ(tree_snapshot(victim_.path()), victim);
 }
@@ -85,7 +88,7 @@ TEST_F(SessionTest, StartFolderChosenThroughALinkIsTheRunsFolder) {
 TEST_F(SessionTest, FolderReplacedAfterTheSessionReachedItKeepsItsHandle) {
     const auto session = open_listed("start/");
     std::vector<DirEntry> entries;
-    ASSERT_EQ(fs_.list(at("start/sub/"), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(at("start/sub/")), entries), err::ok);
     fs::rename(dir_.path() / "start/sub", dir_.path() / "aside");
     dir_.touch("start/sub/b.txt", "other");
     EXPECT_EQ(fs_.rename(at("start/sub/b.txt"), at("start/sub/B.TXT")), err::ok);
@@ -100,11 +103,11 @@ TEST_F(SessionTest, AFolderWhoseCaseChangedIsStillReachedByItsOldSpelling) {
     const auto session = open_listed("start/");
     std::vector<DirEntry> entries;
     FolderStamp stamp;
-    ASSERT_EQ(fs_.list(at("start/sub/"), entries), err::ok);
-    ASSERT_EQ(fs_.list(at("start/sub/unter/"), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(at("start/sub/")), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(at("start/sub/unter/")), entries), err::ok);
     ASSERT_EQ(fs_.rename(at("start/sub/unter"), at("start/sub/UNTER")), err::ok);
-    EXPECT_EQ(fs_.folder_stamp(at("start/sub/unter/tief/"), stamp), err::ok);
-    EXPECT_EQ(fs_.list(at("start/sub/unter/tief/"), entries), err::ok);
+    EXPECT_EQ(unpack(fs_.folder_stamp(at("start/sub/unter/tief/")), stamp), err::ok);
+    EXPECT_EQ(unpack(fs_.list(at("start/sub/unter/tief/")), entries), err::ok);
     EXPECT_EQ(fs_.rename(at("start/sub/unter/tief/c.txt"), at("start/sub/unter/tief/C.TXT")),
               err::ok);
     EXPECT_EQ(fs_.rename(at("start/sub/unter/tief"), at("start/sub/unter/TIEF")), err::ok);

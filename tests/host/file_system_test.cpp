@@ -15,6 +15,9 @@
 #include "testing/file_size_limit.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
+#include "testing/unpack.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::host {
 namespace {
@@ -123,16 +126,16 @@ TEST_F(PosixFileSystemTest, FolderPathInOtherCapitalsResolves) {
     dir_.make_folder("Fotos");
     dir_.touch("Fotos/Bild.jpg");
     std::string real;
-    ASSERT_EQ(fs_.resolve(to_upper(at("Fotos/")), real), err::ok);
+    ASSERT_EQ(unpack(fs_.resolve(to_upper(at("Fotos/"))), real), err::ok);
     EXPECT_EQ(real, at("Fotos/"));
-    ASSERT_EQ(fs_.resolve(to_upper(at("Fotos/Bild.jpg")), real), err::ok);
+    ASSERT_EQ(unpack(fs_.resolve(to_upper(at("Fotos/Bild.jpg"))), real), err::ok);
     EXPECT_EQ(real, at("Fotos/Bild.jpg"));
 
     std::string found;
-    ASSERT_EQ(fs_.find(to_upper(at("Fotos/Bild.jpg")), false, found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(to_upper(at("Fotos/Bild.jpg")), false), found), err::ok);
     EXPECT_EQ(found, "Bild.jpg");
     std::vector<DirEntry> entries;
-    ASSERT_EQ(fs_.list(to_upper(at("Fotos/")), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(to_upper(at("Fotos/"))), entries), err::ok);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Bild.jpg");
 }
@@ -143,30 +146,31 @@ TEST_F(PosixFileSystemTest, TwoEntriesDifferingInCaseAndNoExactOneAreNotFound) {
     dir_.make_folder("ab");
     dir_.make_folder("AB");
     std::string found;
-    EXPECT_EQ(fs_.find(at("Datei.TXT"), true, found), err::file_not_found);
-    ASSERT_EQ(fs_.find(at("DATEI.txt"), true, found), err::ok);
+    EXPECT_EQ(unpack(fs_.find(at("Datei.TXT"), true), found), err::file_not_found);
+    ASSERT_EQ(unpack(fs_.find(at("DATEI.txt"), true), found), err::ok);
     EXPECT_EQ(found, "DATEI.txt");
     std::vector<DirEntry> entries;
-    EXPECT_EQ(fs_.list(at("Ab/"), entries), err::path_not_found);
-    EXPECT_EQ(fs_.append_text(at("Ab/neu.txt"), "x"), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.list(at("Ab/")), entries), err::path_not_found);
+    EXPECT_EQ(fs_.append_text(at("Ab/neu.txt"), "x").error, err::path_not_found);
 }
 
 TEST_F(PosixFileSystemTest, MissingNamesAndFolders) {
     dir_.touch("datei.txt");
     std::string found;
-    EXPECT_EQ(fs_.find(at("fehlt.txt"), true, found), err::file_not_found);
-    EXPECT_EQ(fs_.find(at("fehlt/datei.txt"), true, found), err::path_not_found);
-    EXPECT_EQ(fs_.find(at("datei.txt/x"), true, found), err::path_not_found);  // not a folder
+    EXPECT_EQ(unpack(fs_.find(at("fehlt.txt"), true), found), err::file_not_found);
+    EXPECT_EQ(unpack(fs_.find(at("fehlt/datei.txt"), true), found), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.find(at("datei.txt/x"), true), found),
+              err::path_not_found);  // not a folder
     std::vector<DirEntry> entries;
-    EXPECT_EQ(fs_.list(at("fehlt/"), entries), err::path_not_found);
-    EXPECT_EQ(fs_.list(at("datei.txt/"), entries), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.list(at("fehlt/")), entries), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.list(at("datei.txt/")), entries), err::path_not_found);
 }
 
 TEST_F(PosixFileSystemTest, HiddenEntriesAreFoundOnlyWhenAskedFor) {
     dir_.touch(".versteckt");
     std::string found;
-    EXPECT_EQ(fs_.find(at(".VERSTECKT"), false, found), err::file_not_found);
-    ASSERT_EQ(fs_.find(at(".VERSTECKT"), true, found), err::ok);
+    EXPECT_EQ(unpack(fs_.find(at(".VERSTECKT"), false), found), err::file_not_found);
+    ASSERT_EQ(unpack(fs_.find(at(".VERSTECKT"), true), found), err::ok);
     EXPECT_EQ(found, ".versteckt");
 }
 
@@ -181,7 +185,7 @@ TEST_F(PosixFileSystemTest, ListingMarksWhatCannotBeRenamed) {
     fs::create_directory_symlink(dir_.path() / "Ordner", dir_.path() / "verweis");
 
     std::vector<DirEntry> entries;
-    ASSERT_EQ(fs_.list(at(""), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(at("")), entries), err::ok);
     std::sort(entries.begin(), entries.end(),
               [](const DirEntry& a, const DirEntry& b) { return a.host_name < b.host_name; });
     ASSERT_EQ(entries.size(), 6u);
@@ -224,7 +228,7 @@ TEST_F(PosixFileSystemTest, ReadOnlyIsTheOwnersWritePermission) {
     // A name beginning with '.' is hidden; the listing tells it and that it is a folder.
     dir_.make_folder(".cache");
     std::vector<DirEntry> entries;
-    ASSERT_EQ(fs_.list(at(""), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(at("")), entries), err::ok);
     const auto cache = std::find_if(entries.begin(), entries.end(),
                                     [](const DirEntry& e) { return e.name == ".cache"; });
     ASSERT_NE(cache, entries.end());
@@ -244,31 +248,31 @@ TEST_F(PosixFileSystemTest, RemoveDeletesFilesOnly) {
 }
 
 TEST_F(PosixFileSystemTest, AppendCreatesAndWriteEmpties) {
-    ASSERT_EQ(fs_.append_text(at("Journal.log"), "eins\r\n"), err::ok);
-    ASSERT_EQ(fs_.append_text(at("JOURNAL.LOG"), "zwei\r\n"), err::ok);  // the same file
+    ASSERT_EQ(fs_.append_text(at("Journal.log"), "eins\r\n").error, err::ok);
+    ASSERT_EQ(fs_.append_text(at("JOURNAL.LOG"), "zwei\r\n").error, err::ok);  // the same file
     EXPECT_THAT(dir_.names(), ElementsAre("Journal.log"));
     EXPECT_EQ(dir_.read("Journal.log"), "eins\r\nzwei\r\n");
 
     ASSERT_EQ(fs_.write_text(at("journal.log"), "neu"), err::ok);
     std::string bytes;
-    ASSERT_EQ(fs_.read_text(at("Journal.log"), bytes), err::ok);
+    ASSERT_EQ(unpack(fs_.read_text(at("Journal.log")), bytes), err::ok);
     EXPECT_EQ(bytes, "neu");
     ASSERT_EQ(fs_.write_text(at("leer.txt"), ""), err::ok);
     EXPECT_EQ(dir_.read("leer.txt"), "");
 
-    EXPECT_EQ(fs_.read_text(at("fehlt.txt"), bytes), err::file_not_found);
-    EXPECT_EQ(fs_.append_text(at("fehlt/a.log"), "x"), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.read_text(at("fehlt.txt")), bytes), err::file_not_found);
+    EXPECT_EQ(fs_.append_text(at("fehlt/a.log"), "x").error, err::path_not_found);
     EXPECT_EQ(fs_.write_text(at("zwei\nzeilen.log"), "x"), err::invalid_argument);
 }
 
 TEST_F(PosixFileSystemTest, FileSizeAndTruncate) {
     dir_.touch("a.log", "abcdef");
     std::string bytes;
-    ASSERT_EQ(fs_.read_text(at("A.LOG"), bytes), err::ok);
+    ASSERT_EQ(unpack(fs_.read_text(at("A.LOG")), bytes), err::ok);
     EXPECT_EQ(bytes.size(), 6u);
     ASSERT_EQ(fs_.truncate(at("A.LOG"), 3), err::ok);
     EXPECT_EQ(dir_.read("a.log"), "abc");
-    EXPECT_EQ(fs_.read_text(at("fehlt.log"), bytes), err::file_not_found);
+    EXPECT_EQ(unpack(fs_.read_text(at("fehlt.log")), bytes), err::file_not_found);
     EXPECT_EQ(fs_.truncate(at("fehlt.log"), 0), err::file_not_found);
 }
 
@@ -277,60 +281,60 @@ TEST_F(PosixFileSystemTest, AFileOpenForARunHoldsWhatAppendTextWouldWrite) {
                                    "x\r\ny\r\n"};
     std::unique_ptr<OpenFile> file;
     bool created = false;
-    ASSERT_EQ(fs_.open_append(at("Undo.log"), file, &created), err::ok);
+    ASSERT_EQ(unpack(fs_.open_append(at("Undo.log")), file, created), err::ok);
     EXPECT_TRUE(created);
     int64_t expected_size = 0;
     for (const std::string& r : records) {
         int64_t before = -2;
-        ASSERT_EQ(file->append(r, &before), err::ok);
+        ASSERT_EQ(unpack(file->append(r), before), err::ok);
         EXPECT_EQ(before, expected_size);
         expected_size += static_cast<int64_t>(r.size());
-        ASSERT_EQ(fs_.append_text(at("vergleich.log"), r), err::ok);
+        ASSERT_EQ(fs_.append_text(at("vergleich.log"), r).error, err::ok);
         EXPECT_EQ(dir_.read("Undo.log"), dir_.read("vergleich.log"));  // after every record
     }
     ASSERT_EQ(file->truncate(records[0].size()), err::ok);
     EXPECT_EQ(dir_.read("Undo.log"), records[0]);
-    ASSERT_EQ(file->append(records[2]), err::ok);
+    ASSERT_EQ(file->append(records[2]).error, err::ok);
     EXPECT_EQ(dir_.read("Undo.log"), records[0] + records[2]);
     EXPECT_EQ(file->sync(), err::ok);
     file.reset();
 
     // An existing file in other capitals is the one opened; a missing folder is 76.
-    ASSERT_EQ(fs_.open_append(at("UNDO.LOG"), file, &created), err::ok);
+    ASSERT_EQ(unpack(fs_.open_append(at("UNDO.LOG")), file, created), err::ok);
     EXPECT_FALSE(created);
     int64_t before = -2;
-    ASSERT_EQ(file->append("z", &before), err::ok);
+    ASSERT_EQ(unpack(file->append("z"), before), err::ok);
     EXPECT_EQ(before, static_cast<int64_t>((records[0] + records[2]).size()));
     EXPECT_THAT(dir_.names(), ElementsAre("Undo.log", "vergleich.log"));
-    EXPECT_EQ(fs_.open_append(at("fehlt/a.log"), file, &created), err::path_not_found);
-    EXPECT_EQ(fs_.open_append(at("zwei\nzeilen.log"), file), err::invalid_argument);
+    EXPECT_EQ(unpack(fs_.open_append(at("fehlt/a.log")), file, created), err::path_not_found);
+    EXPECT_EQ(unpack(fs_.open_append(at("zwei\nzeilen.log")), file), err::invalid_argument);
 }
 
 TEST_F(PosixFileSystemTest, AnAppendCutShortIsTakenBack) {
     // A file that may not grow past 10 bytes: the second record fits only in part.
     dir_.touch("undo.log");
     std::unique_ptr<OpenFile> file;
-    ASSERT_EQ(fs_.open_append(at("undo.log"), file), err::ok);
-    ASSERT_EQ(file->append("eins\r\n"), err::ok);
+    ASSERT_EQ(unpack(fs_.open_append(at("undo.log")), file), err::ok);
+    ASSERT_EQ(file->append("eins\r\n").error, err::ok);
     int64_t before = -2;
     Error e = err::ok;
     {
         const testing::FileSizeLimit limit(10);
         ASSERT_TRUE(limit.in_force());
-        e = file->append("zwei\r\n", &before);
+        e = unpack(file->append("zwei\r\n"), before);
     }
     EXPECT_EQ(e, err::disk_full);
     EXPECT_EQ(before, 6);
     EXPECT_EQ(dir_.read("undo.log"), "eins\r\n");
     if (fs::exists("/dev/full")) {
-        ASSERT_EQ(fs_.open_append("/dev/full", file), err::ok);
-        EXPECT_EQ(file->append("x"), err::disk_full);
+        ASSERT_EQ(unpack(fs_.open_append("/dev/full"), file), err::ok);
+        EXPECT_EQ(file->append("x").error, err::disk_full);
     }
 }
 
 TEST_F(PosixFileSystemTest, FullDiskIsReported) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
-    EXPECT_EQ(fs_.append_text("/dev/full", "x"), err::disk_full);
+    EXPECT_EQ(fs_.append_text("/dev/full", "x").error, err::disk_full);
 }
 
 TEST_F(PosixFileSystemTest, VolumesStartAtTheRoot) {
@@ -352,21 +356,21 @@ TEST_F(PosixFileSystemTest, OutsideChangesAreSeen) {
     dir_.touch("foto.JPG");
     set_folder_time("", 3);
     std::string found;
-    ASSERT_EQ(fs_.find(at("ALT.TXT"), true, found), err::ok);
-    ASSERT_EQ(fs_.find(at("Foto.jpg"), true, found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(at("ALT.TXT"), true), found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(at("Foto.jpg"), true), found), err::ok);
     EXPECT_EQ(found, "foto.JPG");
 
     fs::rename(dir_.path() / "alt.txt", dir_.path() / "neu.txt");
-    ASSERT_EQ(fs_.find(at("NEU.TXT"), true, found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(at("NEU.TXT"), true), found), err::ok);
     EXPECT_EQ(found, "neu.txt");
-    EXPECT_EQ(fs_.find(at("ALT.TXT"), true, found), err::file_not_found);
+    EXPECT_EQ(unpack(fs_.find(at("ALT.TXT"), true), found), err::file_not_found);
 
     // A second spelling makes the name ambiguous; only the folder's new time stamp tells.
     set_folder_time("", 2);
-    ASSERT_EQ(fs_.find(at("Foto.jpg"), true, found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(at("Foto.jpg"), true), found), err::ok);
     dir_.touch("FOTO.jpg");
     set_folder_time("", 1);
-    EXPECT_EQ(fs_.find(at("Foto.jpg"), true, found), err::file_not_found);
+    EXPECT_EQ(unpack(fs_.find(at("Foto.jpg"), true), found), err::file_not_found);
 }
 
 TEST_F(PosixFileSystemTest, AnEntryGoneUnnoticedDoesNotBlockARename) {
@@ -375,7 +379,7 @@ TEST_F(PosixFileSystemTest, AnEntryGoneUnnoticedDoesNotBlockARename) {
     set_folder_time("", 1);
     const fs::file_time_type stamp = fs::last_write_time(dir_.path());
     std::string found;
-    ASSERT_EQ(fs_.find(at("b.txt"), true, found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(at("b.txt"), true), found), err::ok);
     // Removed by another program in the same instant: the folder's time stamp stays.
     fs::remove(dir_.path() / "B.txt");
     fs::last_write_time(dir_.path(), stamp);
@@ -388,20 +392,20 @@ TEST_F(PosixFileSystemTest, OwnChangesKeepTheListing) {
     for (int i = 0; i < kFiles; ++i) dir_.touch("datei_" + std::to_string(i) + ".txt");
     set_folder_time("", 1);
     std::string found;
-    ASSERT_EQ(fs_.find(at("DATEI_0.TXT"), true, found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(at("DATEI_0.TXT"), true), found), err::ok);
     const uint64_t reads = listings_.reads();
 
     for (int i = 0; i < kFiles; ++i) {
         const std::string n = std::to_string(i);
         ASSERT_EQ(fs_.rename(at("DATEI_" + n + ".TXT"), at("Bild_" + n + ".txt")), err::ok);
-        ASSERT_EQ(fs_.find(at("BILD_" + n + ".TXT"), true, found), err::ok);
+        ASSERT_EQ(unpack(fs_.find(at("BILD_" + n + ".TXT"), true), found), err::ok);
         EXPECT_EQ(found, "Bild_" + n + ".txt");
-        EXPECT_EQ(fs_.find(at("DATEI_" + n + ".TXT"), true, found), err::file_not_found);
+        EXPECT_EQ(unpack(fs_.find(at("DATEI_" + n + ".TXT"), true), found), err::file_not_found);
     }
-    ASSERT_EQ(fs_.append_text(at("Journal.log"), "x"), err::ok);
-    ASSERT_EQ(fs_.find(at("JOURNAL.LOG"), true, found), err::ok);
+    ASSERT_EQ(fs_.append_text(at("Journal.log"), "x").error, err::ok);
+    ASSERT_EQ(unpack(fs_.find(at("JOURNAL.LOG"), true), found), err::ok);
     ASSERT_EQ(fs_.remove(at("BILD_0.TXT")), err::ok);
-    EXPECT_EQ(fs_.find(at("bild_0.txt"), true, found), err::file_not_found);
+    EXPECT_EQ(unpack(fs_.find(at("bild_0.txt"), true), found), err::file_not_found);
     EXPECT_EQ(listings_.reads(), reads);
 }
 

@@ -25,20 +25,18 @@ class SyncCountingFileSystem final : public testing::ForwardingFileSystem {
     using ForwardingFileSystem::ForwardingFileSystem;
     std::map<std::string, int> syncs;
 
-    host::Error open_append(const std::string& path, std::unique_ptr<host::OpenFile>& out,
-                            bool* created) override {
-        std::unique_ptr<host::OpenFile> inner_file;
-        const host::Error e = inner().open_append(path, inner_file, created);
-        if (e == host::err::ok)
-            out = std::make_unique<Counting>(std::move(inner_file), syncs[path]);
-        return e;
+    host::Opened open_append(const std::string& path) override {
+        host::Opened opened = inner().open_append(path);
+        if (opened.ok())
+            opened.file = std::make_unique<Counting>(std::move(opened.file), syncs[path]);
+        return opened;
     }
 
   private:
     class Counting final : public host::OpenFile {
       public:
         Counting(std::unique_ptr<host::OpenFile> f, int& count) : f_(std::move(f)), count_(count) {}
-        host::Error append(std::string_view b, int64_t* s) override { return f_->append(b, s); }
+        host::Appended append(std::string_view b) override { return f_->append(b); }
         host::Error truncate(uint64_t size) override { return f_->truncate(size); }
         host::Error sync() override {
             ++count_;

@@ -13,6 +13,9 @@
 #include "testing/failing_file_system.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
+#include "testing/unpack.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::journal {
 namespace {
@@ -50,7 +53,8 @@ class HistoryStore : public ::testing::Test {
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             const std::string path = h.journal_path(*it, all);
             std::string bytes;
-            if (!path.empty() && real.read_text(path, bytes) == host::err::ok) out.push_back(bytes);
+            if (!path.empty() && unpack(real.read_text(path), bytes) == host::err::ok)
+                out.push_back(bytes);
         }
         return out;
     }
@@ -79,7 +83,7 @@ TEST_F(HistoryStore, EveryRunKeepsItsJournalAndFactsWhileUndoLogStaysTheNewest) 
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].records, 2u);
     RunFacts read;
-    ASSERT_EQ(h.read_facts(all[1], read), host::err::ok);
+    ASSERT_EQ(unpack(h.read_facts(all[1]), read), host::err::ok);
     EXPECT_EQ(read.texts, "x2");
     EXPECT_EQ(read.folder, "/daten/fotos/");
     EXPECT_TRUE(messages.shown.empty());
@@ -107,8 +111,8 @@ TEST_F(HistoryStore, AFileThatCannotBeReadIsShownAsSuchAndTheOthersStay) {
     auto all = h.entries();
     prog.touch("verlauf/" + std::string(8 - 1, '0') + "2.txt", "kaputt");
     RunFacts read;
-    EXPECT_NE(h.read_facts(all[1], read), host::err::ok);
-    EXPECT_EQ(h.read_facts(all[0], read), host::err::ok);
+    EXPECT_NE(unpack(h.read_facts(all[1]), read), host::err::ok);
+    EXPECT_EQ(unpack(h.read_facts(all[0]), read), host::err::ok);
     EXPECT_EQ(journals().size(), 3u);
 }
 

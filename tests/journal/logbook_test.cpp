@@ -346,7 +346,7 @@ class LogbookChangedDuringRun : public Logbook,
 
 TEST_P(LogbookChangedDuringRun, NextEntryLandsInTheFileNowThere) {
     touch_all();
-    f.logbooks.begin_run();
+    f.logbooks.begin_run(g.programmpfad);
     write_entry(logbuch::davor, "/a/b1", "/a/xb1");
     const std::string before = GetParam().change(prog, dir);
     write_entry(logbuch::davor, "/a/b2", "/a/xb2");

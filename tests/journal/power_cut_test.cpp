@@ -27,9 +27,12 @@
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/tree_snapshot.hpp"
+#include "testing/unpack.hpp"
 #include "ui/browser.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::journal {
 namespace {
@@ -47,7 +50,7 @@ class PowerCutRig : public ::testing::Test {
   protected:
     std::string at(const std::string& name) const { return dir.program_path(name); }
     void append(host::OpenFile& f, std::string_view bytes) {
-        ASSERT_EQ(f.append(bytes), host::err::ok);
+        ASSERT_EQ(f.append(bytes).error, host::err::ok);
     }
     void rename(const std::string& from, const std::string& to) {
         ASSERT_EQ(rig.rename(at(from), at(to)), host::err::ok);
@@ -72,7 +75,7 @@ class PowerCutRig : public ::testing::Test {
 TEST_F(PowerCutRig, BytesAfterASyncAreCutAnywhereAndANewNameNeedsItsFolderSynced) {
     rig.start();
     std::unique_ptr<host::OpenFile> f;
-    ASSERT_EQ(rig.open_append(at("log"), f), host::err::ok);
+    ASSERT_EQ(unpack(rig.open_append(at("log")), f), host::err::ok);
     append(*f, "aaaa");
     ASSERT_EQ(f->sync(), host::err::ok);
     append(*f, "bbbb");
@@ -106,7 +109,7 @@ TEST_F(PowerCutRig, BytesAfterASyncAreCutAnywhereAndANewNameNeedsItsFolderSynced
 TEST_F(PowerCutRig, EntryIsDurableOnceItsFolderIsSynced) {
     rig.start();
     std::unique_ptr<host::OpenFile> f;
-    ASSERT_EQ(rig.open_append(at("log"), f), host::err::ok);
+    ASSERT_EQ(unpack(rig.open_append(at("log")), f), host::err::ok);
     ASSERT_EQ(rig.sync_folder(dir.program_path()), host::err::ok);
     f.reset();
     rig.stop();
@@ -178,11 +181,11 @@ TEST_F(PowerCutRig, ResetGivesTheStartBackAndACutIsTheSameEveryTime) {
     const testing::TreeSnapshot start = tree_snapshot(dir.path());
     rig.start();
     std::unique_ptr<host::OpenFile> f;
-    ASSERT_EQ(rig.open_append(at("neu"), f), host::err::ok);
+    ASSERT_EQ(unpack(rig.open_append(at("neu")), f), host::err::ok);
     append(*f, "record\r\n");
     f.reset();
     ASSERT_EQ(rig.remove(at("weg")), host::err::ok);
-    ASSERT_EQ(rig.append_text(at("buch"), "zeile\r\n"), host::err::ok);
+    ASSERT_EQ(rig.append_text(at("buch"), "zeile\r\n").error, host::err::ok);
     rename("ordner/datei", "ordner/DATEI");
     rename("ordner", "ORDNER");
     rig.stop();
@@ -211,7 +214,7 @@ TEST_F(PowerCutRig, EverythingBeforeASettleIsDurable) {
     dir.touch("a");
     rig.start();
     std::unique_ptr<host::OpenFile> f;
-    ASSERT_EQ(rig.open_append(at("log"), f), host::err::ok);
+    ASSERT_EQ(unpack(rig.open_append(at("log")), f), host::err::ok);
     append(*f, "x");
     rename("a", "A");
     rig.settle();
@@ -259,10 +262,14 @@ struct Tally {
 // The program started again after the cut, without a window: what its restore works with.
 class Restart final : public engine::RunPorts {
   public:
-    explicit Restart(const engine::Global& before) {
+    explicit Restart(const engine::Global& before) : g(restarted(before)) {}
+    // What the program starts with again: its folders (its journals are made with them).
+    static engine::Global restarted(const engine::Global& before) {
+        engine::Global g;
         g.programmpfad = before.programmpfad;
         g.datenpfad = before.datenpfad;
         g.auswahl = before.auswahl;
+        return g;
     }
     engine::RestoreReport restore() {
         engine::RunContext ctx{.g = g,

@@ -198,8 +198,7 @@ TEST_F(UndoJournal, JournalInCapitalsIsRestoredButNotDeletedByTheRun) {
     dir.touch("A");
     const std::string d = g.ordnerpfad;
     prog.touch("UNDO.LOG", d + "a\r\n" + d + "A\r\n");
-    std::string undo_gefunden;
-    f.journal.undo_lösch(undo_gefunden);
+    const std::string undo_gefunden = f.journal.undo_lösch();
     EXPECT_TRUE(prog.exists("UNDO.LOG")) << "only the exact name undo.log is deleted";
     EXPECT_EQ(undo_gefunden, "UNDO.LOG");
     ui::mnuundo_Click(f);

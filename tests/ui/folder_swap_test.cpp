@@ -31,17 +31,17 @@ class SwappingFileSystem final : public testing::ForwardingFileSystem {
     std::string trigger;
     std::function<void()> hook;
 
-    host::Error list(const std::string& f, std::vector<host::DirEntry>& out) override {
+    host::Result<std::vector<host::DirEntry>> list(const std::string& f) override {
         reached(f);
-        return ForwardingFileSystem::list(f, out);
+        return ForwardingFileSystem::list(f);
     }
-    host::Error find(const std::string& p, bool h, std::string& out) override {
+    host::Result<std::string> find(const std::string& p, bool h) override {
         reached(p);
-        return ForwardingFileSystem::find(p, h, out);
+        return ForwardingFileSystem::find(p, h);
     }
-    host::Error resolve(const std::string& p, std::string& out) override {
+    host::Result<std::string> resolve(const std::string& p) override {
         reached(p);
-        return ForwardingFileSystem::resolve(p, out);
+        return ForwardingFileSystem::resolve(p);
     }
     host::Error rename(const std::string& a, const std::string& b, Clash c) override {
         reached(a);
@@ -51,14 +51,13 @@ class SwappingFileSystem final : public testing::ForwardingFileSystem {
         reached(p);
         return ForwardingFileSystem::remove(p);
     }
-    host::Error open_append(const std::string& p, std::unique_ptr<host::OpenFile>& out,
-                            bool* created) override {
+    host::Opened open_append(const std::string& p) override {
         reached(p);
-        return ForwardingFileSystem::open_append(p, out, created);
+        return ForwardingFileSystem::open_append(p);
     }
-    host::Error folder_stamp(const std::string& f, host::FolderStamp& out) override {
+    host::Result<host::FolderStamp> folder_stamp(const std::string& f) override {
         reached(f);
-        return ForwardingFileSystem::folder_stamp(f, out);
+        return ForwardingFileSystem::folder_stamp(f);
     }
 
   private:

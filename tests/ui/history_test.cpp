@@ -278,13 +278,13 @@ class KillingFileSystem final : public testing::ForwardingFileSystem {
         : ForwardingFileSystem(inner), part_(std::move(part)) {}
     int kill_at = 0;  // 0: never
     int calls = 0;
-    host::Error list(const std::string& p, std::vector<host::DirEntry>& out) override {
+    host::Result<std::vector<host::DirEntry>> list(const std::string& p) override {
         count(p);
-        return ForwardingFileSystem::list(p, out);
+        return ForwardingFileSystem::list(p);
     }
-    host::Error find(const std::string& p, bool hidden, std::string& found) override {
+    host::Result<std::string> find(const std::string& p, bool hidden) override {
         count(p);
-        return ForwardingFileSystem::find(p, hidden, found);
+        return ForwardingFileSystem::find(p, hidden);
     }
     host::Error remove(const std::string& p) override {
         count(p);
@@ -298,18 +298,17 @@ class KillingFileSystem final : public testing::ForwardingFileSystem {
         count(p);
         return ForwardingFileSystem::write_text(p, bytes);
     }
-    host::Error read_text(const std::string& p, std::string& bytes) override {
+    host::Result<std::string> read_text(const std::string& p) override {
         count(p);
-        return ForwardingFileSystem::read_text(p, bytes);
+        return ForwardingFileSystem::read_text(p);
     }
     host::Error truncate(const std::string& p, uint64_t size) override {
         count(p);
         return ForwardingFileSystem::truncate(p, size);
     }
-    host::Error open_append(const std::string& p, std::unique_ptr<host::OpenFile>& out,
-                            bool* created) override {
+    host::Opened open_append(const std::string& p) override {
         count(p);
-        return ForwardingFileSystem::open_append(p, out, created);
+        return ForwardingFileSystem::open_append(p);
     }
 
   private:

@@ -20,9 +20,12 @@
 #include "engine/tree_run.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
+#include "testing/unpack.hpp"
 #include "ui/browser.hpp"
 #include "ui/preview.hpp"
 #include "ui/window_ports.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::engine {
 namespace {
@@ -146,7 +149,7 @@ class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
             const std::string rel = todo.back();
             todo.pop_back();
             std::vector<host::DirEntry> entries;
-            EXPECT_EQ(fs.list(root + rel, entries), host::err::ok) << rel;
+            EXPECT_EQ(unpack(fs.list(root + rel), entries), host::err::ok) << rel;
             for (const host::DirEntry& e : entries) {
                 out.push_back(host::to_utf8(rel) + e.host_name + (e.is_folder ? "/" : ""));
                 // A folder without a Windows-1252 form is never entered: its files stay out.
@@ -181,7 +184,8 @@ TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
     host::Error planned_journal_read = host::err::ok;
     Names planned_tree;
     const Plan plan = ui::plan_of_start(f, [&](host::FileSystem& dry) {
-        planned_journal_read = dry.read_text(prog.program_path("undo.log"), planned_journal);
+        planned_journal_read =
+            unpack(dry.read_text(prog.program_path("undo.log")), planned_journal);
         planned_tree = tree_of(dry, dir.program_path());
     });
     ASSERT_TRUE(plan.complete);
@@ -194,8 +198,7 @@ TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
     RunContext ctx = ui::start_context(f, ports);
     ctx.outcomes = &real_run;
     g.keine_warnung = 0;
-    std::string undo_gefunden;
-    f.journal.undo_lösch(undo_gefunden);
+    (void)f.journal.undo_lösch();
     const RunReport report = c.tree ? tree_run(ctx) : folder_run(ctx);
 
     EXPECT_EQ(plan.report.not_processed, report.not_processed);
@@ -222,7 +225,7 @@ TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
     // The journal the plan wrote in memory is the one the run wrote, byte for byte; the tree
     // the plan left in memory is the one the run left on the disk.
     std::string journal;
-    EXPECT_EQ(real.read_text(prog.program_path("undo.log"), journal), planned_journal_read);
+    EXPECT_EQ(unpack(real.read_text(prog.program_path("undo.log")), journal), planned_journal_read);
     EXPECT_EQ(planned_journal.size(), journal.size());
     EXPECT_TRUE(planned_journal == journal);
     const Names after = tree_of(real, dir.program_path());

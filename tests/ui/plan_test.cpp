@@ -99,8 +99,7 @@ TEST_P(PlanEqualsRun, ReportsAndOutcomesAreTheRunsAndNothingChanges) {
     RunContext ctx = ui::start_context(f, ports);
     ctx.outcomes = &real;
     g.keine_warnung = 0;
-    std::string undo_gefunden;
-    f.journal.undo_lösch(undo_gefunden);
+    (void)f.journal.undo_lösch();
     const RunReport report = c.tree ? tree_run(ctx) : folder_run(ctx);
 
     EXPECT_EQ(plan.report.not_processed, report.not_processed);

@@ -10,10 +10,13 @@
 #include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
+#include "testing/unpack.hpp"
 #include "ui/browser.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 #include "ui/window_ports.hpp"
+
+using ravelin::testing::unpack;
 
 namespace ravelin::engine {
 namespace {
@@ -81,7 +84,7 @@ class SubfolderRun : public testing::Frm2Fixture {
     // The names of a folder in the order the host lists them.
     Names listing(const std::string& folder) {
         std::vector<host::DirEntry> entries;
-        EXPECT_EQ(real.list(dir.program_path(folder), entries), host::err::ok);
+        EXPECT_EQ(unpack(real.list(dir.program_path(folder)), entries), host::err::ok);
         Names out;
         for (const auto& e : entries) out.push_back(e.name);
         return out;
