@@ -203,6 +203,7 @@ RestoreReport restore(RunContext& ctx) {
     sync_folders();
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
+    std::vector<journal::Record>().swap(records);  // gone before the list is read again
     ctx.ports.reread_list();
     e = ctx.journal.remove(st.undo_gefunden);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
