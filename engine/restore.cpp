@@ -73,9 +73,11 @@ class ListedNames {
         if (fs_.list(folder, entries) != host::err::ok) return nullptr;
         last_ = folders_.end();  // an insertion may move the others
         Names& names = folders_[folder];
-        // A name without an exact form is never one a record names.
-        for (host::DirEntry& e : entries)
-            if (e.renamable) names.insert(std::move(e.name));
+        // A name without an exact form is never one a record names. Each entry goes as its
+        // name is taken: a large folder is not held twice.
+        names.reserve(entries.size());
+        for (; !entries.empty(); entries.pop_back())
+            if (entries.back().renamable) names.insert(std::move(entries.back().name));
         return &names;
     }
 

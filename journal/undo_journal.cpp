@@ -1,5 +1,6 @@
 #include "journal/undo_journal.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/text.hpp"
@@ -232,6 +233,9 @@ host::Error UndoJournal::read(const std::string& name, std::vector<Record>& reco
     // A record's lines always end in CR LF: a journal whose last line lacks its end was cut
     // off in that line (a power cut before its sync), and its last record is not whole.
     const bool cut_off = !bytes.empty() && bytes.back() != '\n';
+    // Two lines a record: the records are made at their full number at once.
+    records.reserve(records.size() +
+                    static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) / 2 + 1);
     host::TextReader reader(std::move(bytes));
     read_error = host::err::ok;
     while (!reader.at_end()) {
