@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -101,6 +102,13 @@ struct Figures {
 Figures run_case(std::size_t n, int rounds) {
     const fs::path prog = ravelin::bench::make_temp("prog");
     const fs::path dir = ravelin::bench::make_temp("files");
+    // A failure leaves nothing behind: a million files would fill the folder's file system.
+    const auto fail = [&](const char* what) {
+        std::fprintf(stderr, "files=%zu: %s\n", n, what);
+        fs::remove_all(prog);
+        fs::remove_all(dir);
+        std::exit(1);
+    };
     std::vector<std::string> names, upper;
     names.reserve(n);
     upper.reserve(n);
@@ -110,10 +118,7 @@ Figures run_case(std::size_t n, int rounds) {
         names.emplace_back(buf);
         upper.push_back(host::to_upper(buf));
         const int fd = open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            std::perror("open");
-            std::exit(1);
-        }
+        if (fd < 0) fail(std::strerror(errno));
         close(fd);
     }
 
@@ -146,16 +151,12 @@ Figures run_case(std::size_t n, int rounds) {
             run.push_back(timed([&] { ui::cmdstart_Click(f); }));
             out.peak_after_run = std::max(out.peak_after_run, status_bytes("VmHWM") - start);
             out.renamed = std::strtoull(f.xvony.caption.c_str(), nullptr, 10);
-            if (out.renamed != n || !f.listfehler.items.empty() || !holds_exactly(dir, upper)) {
-                std::fprintf(stderr, "files=%zu: the run left names as they were\n", n);
-                std::exit(1);
-            }
+            if (out.renamed != n || !f.listfehler.items.empty() || !holds_exactly(dir, upper))
+                fail("the run left names as they were");
             undo.push_back(timed([&] { ui::mnuundo_Click(f); }));
             out.peak_after_undo = std::max(out.peak_after_undo, status_bytes("VmHWM") - start);
-            if (!f.listfehler.items.empty() || !holds_exactly(dir, names)) {
-                std::fprintf(stderr, "files=%zu: the restore did not give every name back\n", n);
-                std::exit(1);
-            }
+            if (!f.listfehler.items.empty() || !holds_exactly(dir, names))
+                fail("the restore did not give every name back");
         }
     }
     out.list_us = median(list);

@@ -52,7 +52,8 @@ struct Picked {
 }  // namespace
 
 bool in_order(const KeyedEntry& x, const KeyedEntry& y) {
-    return in_order(x.key, x.entry.name, x.entry.host_name, y.key, y.entry.name, y.entry.host_name);
+    return in_order(x.key, x.entry.name, x.entry.shown_name(), y.key, y.entry.name,
+                    y.entry.shown_name());
 }
 
 host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
@@ -94,7 +95,8 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
     out.files.reserve(file_order.size());
     for (const uint32_t i : file_order) {
         host::DirEntry& d = found[i];
-        out.files.push_back({std::move(d.name), std::move(d.host_name), d.renamable, false});
+        std::string host = d.host_name == d.name ? std::string() : std::move(d.host_name);
+        out.files.push_back({std::move(d.name), std::move(host), d.renamable, false});
     }
     for (const uint32_t i : folders.in_list_order(found))
         out.subfolders.push_back(std::move(found[i].name));
