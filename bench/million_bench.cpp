@@ -7,9 +7,11 @@
 //   case=grossbuchstaben files=<n> renamed=<r> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
 //       per_file_vs_10000=<x / x of the 10,000 files> peak_bytes_per_file=<p> list_us_per_file=<l>
 //   case=restore files=<n> ... (the same figures for the restore)
-// peak_bytes_per_file: the peak resident size of the whole program while the folder was listed,
-// run and restored, less the resident size before it was listed, per file. list_us_per_file:
-// the time the file list took to read the folder, per file.
+// peak_bytes_per_file: the peak resident size of the whole program while the folder was
+// listed and run (the restore's line: and restored), less the resident size before it was
+// listed, per file; the allocator's leftovers count, so it moves by a few dozen bytes with the
+// order of allocations. list_us_per_file: the time the file list took to read the folder, per
+// file. The folder's file system needs a million free inodes (tmpfs gives half its pages' worth).
 
 #include <dirent.h>
 #include <fcntl.h>
