@@ -24,6 +24,11 @@ bool in_order(std::string_view x_key, std::string_view x_name, std::string_view 
     return x_host < y_host;
 }
 
+// An entry's host spelling (empty: its name).
+const std::string& shown(const host::DirEntry& d) {
+    return d.host_name.empty() ? d.name : d.host_name;
+}
+
 // Entries of a folder's listing picked by their places in it, each with its sort key.
 struct Picked {
     std::vector<uint32_t> at;
@@ -41,7 +46,7 @@ struct Picked {
         std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
             const host::DirEntry& a = all[at[x]];
             const host::DirEntry& b = all[at[y]];
-            return in_order(keys[x], a.name, a.host_name, keys[y], b.name, b.host_name);
+            return in_order(keys[x], a.name, shown(a), keys[y], b.name, shown(b));
         });
         std::vector<std::string>().swap(keys);  // done with: gone before the list is made
         for (uint32_t& o : order) o = at[o];
@@ -80,7 +85,7 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
     files.at.reserve(found.size());
     files.keys.reserve(found.size());
     for (uint32_t i = 0; i < found.size(); ++i) {
-        const host::DirEntry& d = found[i];
+        host::DirEntry& d = found[i];
         if (d.is_folder && !d.hidden && d.renamable) {
             folders.add(i, d.name);
             continue;
@@ -89,14 +94,15 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
         if (!hidden_name.empty() && host::equal_ignoring_case(d.name, hidden_name)) continue;
         if (!host::matches_pattern(d.name, pattern)) continue;
         files.add(i, d.name);
+        // The list keeps a host spelling only where it differs from the name.
+        if (d.host_name == d.name) std::string().swap(d.host_name);
     }
     const std::vector<uint32_t> file_order = files.in_list_order(found);
     std::vector<uint32_t>().swap(files.at);
     out.files.reserve(file_order.size());
     for (const uint32_t i : file_order) {
         host::DirEntry& d = found[i];
-        std::string host = d.host_name == d.name ? std::string() : std::move(d.host_name);
-        out.files.push_back({std::move(d.name), std::move(host), d.renamable, false});
+        out.files.push_back({std::move(d.name), std::move(d.host_name), d.renamable, false});
     }
     for (const uint32_t i : folders.in_list_order(found))
         out.subfolders.push_back(std::move(found[i].name));
