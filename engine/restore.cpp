@@ -73,9 +73,11 @@ class ListedNames {
         std::vector<host::DirEntry>& entries = listed.value;
         last_ = folders_.end();  // an insertion may move the others
         Names& names = folders_[folder];
-        // A name without an exact form is never one a record names.
-        for (host::DirEntry& e : entries)
-            if (e.renamable) names.insert(std::move(e.name));
+        // A name without an exact form is never one a record names. Each entry goes as its
+        // name is taken: a large folder is not held twice.
+        names.reserve(entries.size());
+        for (; !entries.empty(); entries.pop_back())
+            if (entries.back().renamable) names.insert(std::move(entries.back().name));
         return &names;
     }
 
@@ -147,7 +149,7 @@ RestoreReport restore(RunContext& ctx) {
     // may have taken a name that an earlier one gave up.
     journal::JournalRecords read = ctx.journal.read(st.undo_gefunden);
     if (read.error != host::err::ok) return abort_restore(ctx, std::move(report), read.error);
-    const std::vector<journal::Record>& records = read.records;
+    std::vector<journal::Record>& records = read.records;
     const host::Error read_error = read.read_error;
 
     ListedNames listed(ctx.fs);
@@ -202,6 +204,7 @@ RestoreReport restore(RunContext& ctx) {
     sync_folders();
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
+    std::vector<journal::Record>().swap(records);  // gone before the list is read again
     ctx.ports.reread_list();
     const host::Error e = ctx.journal.remove(st.undo_gefunden);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);

@@ -84,9 +84,7 @@ class FolderListings {
         [[nodiscard]] uint64_t change_count() const { return changes; }
         // Whether someone else changed the folder since it was read (watched folders).
         [[nodiscard]] bool others_changed() const { return changed_by_others; }
-        [[nodiscard]] const std::string& host_name(uint32_t slot) const {
-            return entries[slot].host_name;
-        }
+        [[nodiscard]] const std::string& host_name(uint32_t slot) const { return hosts[slot]; }
 
         // Find: the slot holding this host name, or kNoSlot; key: the name's key, when known.
         [[nodiscard]] uint32_t slot_of(std::string_view host_name) const;
@@ -113,17 +111,14 @@ class FolderListings {
         void remove_by_others(std::string_view host_name);
         // Any event of the watch counts as a change, also one that leaves the listing as it is.
         void count_change() { ++changes; }
-        [[nodiscard]] bool is_folder(uint32_t slot) const { return entries[slot].is_folder; }
+        [[nodiscard]] bool is_folder(uint32_t slot) const { return (marks[slot] & kFolder) != 0; }
         // The host names of the entries with this key (small letters), in the key's order.
         void host_names_of_key(std::string_view key, std::vector<std::string>& out) const;
 
         // Reading: the folder's status and watch (-1: none) first, then each entry with its
         // key, then the folder itself, which builds the index.
         void begin_reading(const struct stat& st, int watch_id);
-        void read_entry(DirEntry e, std::string key) {
-            entries.push_back(std::move(e));
-            keys.push_back(std::move(key));
-        }
+        void read_entry(DirEntry e, const std::string& key) { store(std::move(e), !key.empty()); }
         void end_reading(posix::Fd folder);
         // The watch (-1: none), and giving it up to a later reading of the same folder.
         [[nodiscard]] int watch_id() const { return watch; }
@@ -146,13 +141,23 @@ class FolderListings {
         void take_own_stamp();
 
       private:
+        // What is kept of an entry beside its host name.
+        enum Mark : uint8_t {
+            kLive = 1,    // not a gone entry's slot
+            kKeyed = 2,   // the name has a Windows-1252 form, and so a key
+            kFolder = 4,  // the DirEntry's flags
+            kLink = 8,
+            kHidden = 16,
+            kRenamable = 32,
+        };
+        // Appends an entry (keyed: whether it has a key) to the slots, not yet in the index.
+        uint32_t store(DirEntry e, bool keyed);
+        // Whether slot's key (made from its host name, as for an entry read) is key.
+        [[nodiscard]] bool has_key(uint32_t slot, std::string_view key) const;
         // The first slot of key's chain, or kNoSlot.
-        [[nodiscard]] uint32_t first_with_key(std::string_view key) const {
-            return folded.find(key, KeyIndex::hash(key),
-                               [this](uint32_t s) -> std::string_view { return keys[s]; });
-        }
-        // Puts slot (whose key is set and not empty) at the head of its key's chain.
-        void fold(uint32_t slot);
+        [[nodiscard]] uint32_t first_with_key(std::string_view key) const;
+        // Puts slot (which has a key: key) at the head of its key's chain.
+        void fold(uint32_t slot, std::string_view key);
         // Takes slot out of its key's chain (before its key changes).
         void unfold(uint32_t slot);
 
@@ -170,9 +175,13 @@ class FolderListings {
         uint64_t reading = 0;
         uint64_t changes = 0;
 
-        std::vector<DirEntry> entries;
-        std::vector<bool> live;
-        std::vector<std::string> keys;  // empty: no Windows-1252 form
+        // Per slot, the host name (empty in a gone entry's slot) and its marks. An entry's key
+        // is made from its host name when it is needed, and its Windows-1252 name is kept only
+        // where it differs from the host name: a folder of a million names costs a few dozen
+        // bytes per name beside the names themselves.
+        std::vector<std::string> hosts;
+        std::vector<uint8_t> marks;
+        std::unordered_map<uint32_t, std::string> other_names;
         // The next slot with the same key (kNoSlot ends the chain).
         std::vector<uint32_t> next_twin;
         std::size_t dead = 0;

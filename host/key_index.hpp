@@ -45,8 +45,13 @@ class KeyIndex {
     // Stores slot under key, or replaces the slot stored under it.
     template <class KeyOf>
     void put(std::string_view key, std::size_t h, uint32_t slot, const KeyOf& key_of) {
-        if (const std::size_t at = position(h, [&](uint32_t slot) { return key_of(slot) == key; });
-            at != kAbsent) {
+        put_if(h, slot, [&](uint32_t s) { return key_of(s) == key; });
+    }
+
+    // The same with a test of its own (see find_if).
+    template <class IsKey>
+    void put_if(std::size_t h, uint32_t slot, const IsKey& is_key) {
+        if (const std::size_t at = position(h, is_key); at != kAbsent) {
             buckets_[at].slot = slot;
             return;
         }
@@ -61,7 +66,13 @@ class KeyIndex {
     // Takes key out (nothing happens when it is not there).
     template <class KeyOf>
     void erase(std::string_view key, std::size_t h, const KeyOf& key_of) {
-        std::size_t hole = position(h, [&](uint32_t slot) { return key_of(slot) == key; });
+        erase_if(h, [&](uint32_t s) { return key_of(s) == key; });
+    }
+
+    // The same with a test of its own (see find_if).
+    template <class IsKey>
+    void erase_if(std::size_t h, const IsKey& is_key) {
+        std::size_t hole = position(h, is_key);
         if (hole == kAbsent) return;
         const std::size_t mask = buckets_.size() - 1;
         buckets_[hole].slot = kNone;

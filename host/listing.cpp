@@ -64,44 +64,75 @@ using listing_ops::key_of;
 
 namespace {
 
-// A slot's key, for the index to compare with.
-auto slot_keys(const std::vector<std::string>& keys) {
-    return [&keys](uint32_t s) -> std::string_view { return keys[s]; };
+// The key of a slot's host name (which has one), made to be looked up. A comparison of keys
+// makes its keys in a buffer of its own.
+std::string_view own_key(std::string_view host_name) {
+    thread_local std::string key;
+    return key_of(host_name, key) ? std::string_view(key) : std::string_view();
 }
 
 }  // namespace
 
-void FolderListings::Listing::fold(uint32_t slot) {
-    const std::string& key = keys[slot];
+uint32_t FolderListings::Listing::store(DirEntry e, bool keyed) {
+    const auto slot = static_cast<uint32_t>(hosts.size());
+    marks.push_back(static_cast<uint8_t>(
+        kLive | (keyed ? kKeyed : 0) | (e.is_folder ? kFolder : 0) | (e.is_link ? kLink : 0) |
+        (e.hidden ? kHidden : 0) | (e.renamable ? kRenamable : 0)));
+    if (e.name != e.host_name) other_names.emplace(slot, std::move(e.name));
+    hosts.push_back(std::move(e.host_name));
+    return slot;
+}
+
+bool FolderListings::Listing::has_key(uint32_t slot, std::string_view key) const {
+    if ((marks[slot] & kKeyed) == 0) return false;
+    const std::string& host = hosts[slot];
+    // Plain ASCII, the common case, is compared letter by letter; up to the first other
+    // character a host name and its key go along.
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        const auto c = static_cast<unsigned char>(host[i]);
+        if (c >= 0x80) {
+            thread_local std::string compared;
+            return key_of(host, compared) && compared == key;
+        }
+        if (i >= key.size() || static_cast<char>(lower_char(c)) != key[i]) return false;
+    }
+    return host.size() == key.size();
+}
+
+uint32_t FolderListings::Listing::first_with_key(std::string_view key) const {
+    return folded.find_if(KeyIndex::hash(key), [&](uint32_t s) { return has_key(s, key); });
+}
+
+void FolderListings::Listing::fold(uint32_t slot, std::string_view key) {
     const std::size_t h = KeyIndex::hash(key);
-    next_twin[slot] = folded.find(key, h, slot_keys(keys));
-    folded.put(key, h, slot, slot_keys(keys));
+    const auto is_key = [&](uint32_t s) { return has_key(s, key); };
+    next_twin[slot] = folded.find_if(h, is_key);
+    folded.put_if(h, slot, is_key);
 }
 
 void FolderListings::Listing::add(DirEntry e, std::string key) {
     ++changes;
-    const auto slot = static_cast<uint32_t>(entries.size());
-    if (key.empty()) unkeyed.emplace(e.host_name, slot);
-    entries.push_back(std::move(e));
-    keys.push_back(std::move(key));
-    live.push_back(true);
+    const bool keyed = !key.empty();
+    if (!keyed) unkeyed.emplace(e.host_name, static_cast<uint32_t>(hosts.size()));
+    const uint32_t slot = store(std::move(e), keyed);
     next_twin.push_back(kNoSlot);
-    if (!keys.back().empty()) fold(slot);
+    if (keyed) fold(slot, key);
 }
 
 void FolderListings::Listing::unfold(uint32_t slot) {
-    const std::string& key = keys[slot];
-    if (key.empty()) return;
+    if ((marks[slot] & kKeyed) == 0) return;
+    const std::string_view key = own_key(hosts[slot]);
     const std::size_t h = KeyIndex::hash(key);
-    const uint32_t head = folded.find(key, h, slot_keys(keys));
+    const auto is_key = [&](uint32_t s) { return has_key(s, key); };
+    const uint32_t head = folded.find_if(h, is_key);
     if (head == KeyIndex::kNone) return;
     const uint32_t next = next_twin[slot];
     next_twin[slot] = kNoSlot;
     if (head == slot) {
         if (next == kNoSlot)
-            folded.erase(key, h, slot_keys(keys));
+            folded.erase_if(h, is_key);
         else
-            folded.put(key, h, next, slot_keys(keys));
+            folded.put_if(h, next, is_key);
         return;
     }
     for (uint32_t at = head; at != kNoSlot; at = next_twin[at])
@@ -113,11 +144,11 @@ void FolderListings::Listing::unfold(uint32_t slot) {
 
 void FolderListings::Listing::remove(uint32_t slot) {
     ++changes;
-    if (keys[slot].empty()) unkeyed.erase(entries[slot].host_name);
+    if ((marks[slot] & kKeyed) == 0) unkeyed.erase(hosts[slot]);
     unfold(slot);
-    live[slot] = false;
-    entries[slot] = {};
-    keys[slot].clear();
+    marks[slot] = 0;
+    hosts[slot] = {};
+    other_names.erase(slot);
     ++dead;
 }
 
@@ -144,18 +175,22 @@ void FolderListings::Listing::rename(uint32_t slot, std::string_view new_host,
     if (stale != kNoSlot && stale != slot) remove(stale);  // gone unnoticed: nothing is replaced
     // Out of the old key's chain, into the new one's.
     unfold(slot);
-    DirEntry& e = entries[slot];
-    if (keys[slot].empty()) unkeyed.erase(e.host_name);
-    e.host_name.assign(new_host);
-    e.name.assign(new_name);
-    e.hidden = new_host.front() == '.';
-    e.renamable = !has_control_character(new_name);
+    std::string& host = hosts[slot];
+    if ((marks[slot] & kKeyed) == 0) unkeyed.erase(host);
+    host.assign(new_host);
+    if (new_name != new_host)
+        other_names[slot].assign(new_name);
+    else
+        other_names.erase(slot);
+    uint8_t& m = marks[slot];
+    m = static_cast<uint8_t>(m & (kLive | kFolder | kLink));
+    if (new_host.front() == '.') m |= kHidden;
+    if (!has_control_character(new_name)) m |= kRenamable;
     if (new_key != nullptr) {
-        keys[slot].assign(*new_key);
-        fold(slot);
+        m |= kKeyed;
+        fold(slot, *new_key);
     } else {
-        keys[slot].clear();
-        unkeyed.emplace(e.host_name, slot);
+        unkeyed.emplace(host, slot);
     }
     take_own_stamp();
 }
@@ -173,7 +208,7 @@ void FolderListings::Listing::remove_by_others(std::string_view host_name) {
 void FolderListings::Listing::host_names_of_key(std::string_view key,
                                                 std::vector<std::string>& out) const {
     for (uint32_t slot = first_with_key(key); slot != kNoSlot; slot = next_twin[slot])
-        out.push_back(entries[slot].host_name);
+        out.push_back(hosts[slot]);
 }
 
 void FolderListings::Listing::begin_reading(const struct stat& st, int watch_id) {
@@ -185,15 +220,14 @@ void FolderListings::Listing::begin_reading(const struct stat& st, int watch_id)
 
 void FolderListings::Listing::end_reading(posix::Fd folder) {
     // The index is made once, at its full size.
-    const std::size_t count = entries.size();
-    live.assign(count, true);
+    const std::size_t count = hosts.size();
     next_twin.assign(count, kNoSlot);
     folded.reserve(count);
     for (uint32_t slot = 0; slot < count; ++slot) {
-        if (keys[slot].empty())
-            unkeyed.emplace(entries[slot].host_name, slot);
+        if ((marks[slot] & kKeyed) == 0)
+            unkeyed.emplace(hosts[slot], slot);
         else
-            fold(slot);
+            fold(slot, own_key(hosts[slot]));
     }
     dir = std::move(folder);
 }
@@ -220,25 +254,34 @@ uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key) const {
     // The head of the chain is most often the entry itself: its host name tells that its key
     // is the one looked for, without a look at the key.
-    const uint32_t first = folded.find_if(KeyIndex::hash(key), [&](uint32_t s) {
-        return entries[s].host_name == host_name || keys[s] == key;
-    });
+    const uint32_t first = folded.find_if(
+        KeyIndex::hash(key), [&](uint32_t s) { return hosts[s] == host_name || has_key(s, key); });
     for (uint32_t slot = first; slot != kNoSlot; slot = next_twin[slot])
-        if (entries[slot].host_name == host_name) return slot;
+        if (hosts[slot] == host_name) return slot;
     return kNoSlot;
 }
 
 bool FolderListings::Listing::has_twin(std::string_view folded, std::string_view self) const {
     for (uint32_t slot = first_with_key(folded); slot != kNoSlot; slot = next_twin[slot])
-        if (entries[slot].host_name != self) return true;
+        if (hosts[slot] != self) return true;
     return false;
 }
 
 void FolderListings::Listing::copy_entries(std::vector<DirEntry>& out) const {
     out.clear();
-    out.reserve(entries.size() - dead);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (live[i]) out.push_back(entries[i]);
+    out.reserve(hosts.size() - dead);
+    for (uint32_t i = 0; i < hosts.size(); ++i) {
+        const uint8_t m = marks[i];
+        if ((m & kLive) == 0) continue;
+        DirEntry& e = out.emplace_back();
+        e.host_name = hosts[i];
+        const auto other = other_names.empty() ? other_names.end() : other_names.find(i);
+        e.name = other != other_names.end() ? other->second : hosts[i];
+        e.is_folder = (m & kFolder) != 0;
+        e.is_link = (m & kLink) != 0;
+        e.hidden = (m & kHidden) != 0;
+        e.renamable = (m & kRenamable) != 0;
+    }
 }
 
 }  // namespace ravelin::host

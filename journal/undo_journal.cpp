@@ -1,5 +1,6 @@
 #include "journal/undo_journal.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/text.hpp"
@@ -238,10 +239,13 @@ JournalRecords UndoJournal::read(const std::string& name) {
     // A record's lines always end in CR LF: a journal whose last line lacks its end was cut
     // off in that line (a power cut before its sync), and its last record is not whole.
     const bool cut_off = !bytes.value.empty() && bytes.value.back() != '\n';
-    host::TextReader reader(std::move(bytes.value));
     JournalRecords read;
     std::vector<Record>& records = read.records;
     host::Error& read_error = read.read_error;
+    // Two lines a record: the records are made at their full number at once.
+    records.reserve(
+        static_cast<std::size_t>(std::count(bytes.value.begin(), bytes.value.end(), '\n')) / 2 + 1);
+    host::TextReader reader(std::move(bytes.value));
     while (!reader.at_end()) {
         Record r;
         r.start = reader.position();

@@ -285,7 +285,7 @@ void MainWindow::show_file_list() {
     const auto& entries = frm2_.filebox.entries;
     std::vector<std::string> names;
     names.reserve(entries.size());
-    for (const auto& e : entries) names.push_back(e.host_name);
+    for (const auto& e : entries) names.push_back(e.shown_name());
     if (names != shown_files_) {
         filebox_->clear();
         QStringList items;

@@ -61,6 +61,7 @@ void cmdstart_Click(Frm2& f) {
     f.lblfarbe.visible = true;
     f.listfehler.items.clear();
     const engine::RunReport report = engine::folder_run(ctx);
+    std::vector<engine::ListedFile>().swap(ctx.input.files);  // gone before the list is read again
     list_not_processed(f, report);
 
     // The end of the folder run.

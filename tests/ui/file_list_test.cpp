@@ -61,6 +61,29 @@ TEST(FileListRefresh, ShowsMatchingVisibleFilesSortedAndNothingSelected) {
     EXPECT_EQ(list.entries.size(), 3u) << "a journal of another folder does not hide this one";
 }
 
+// Each entry shows its name as the host spells it; only a name with an exact Windows-1252 form
+// can be renamed.
+TEST(FileListRefresh, ShowsEachNameAsTheHostSpellsIt) {
+    testing::TempDir dir;
+    dir.touch_host("Datei_Mit_Langem_Namen.TXT");
+    dir.touch_host("\xc3\x84rger.txt");
+    dir.touch_host("\xe4\xb8\xad.txt");
+    host::PosixFileSystem fs;
+    FileList list;
+    list.path = dir.program_path();
+    ASSERT_EQ(refresh(list, fs, ""), host::err::ok);
+    std::vector<std::string> names, shown;
+    std::vector<bool> renamable;
+    for (const auto& e : list.entries) {
+        names.push_back(e.name);
+        shown.push_back(e.shown_name());
+        renamable.push_back(e.renamable);
+    }
+    EXPECT_EQ(names, (Names{"?.txt", "\xc4rger.txt", "Datei_Mit_Langem_Namen.TXT"}));
+    EXPECT_EQ(shown, (Names{"\xe4\xb8\xad.txt", "\xc3\x84rger.txt", "Datei_Mit_Langem_Namen.TXT"}));
+    EXPECT_EQ(renamable, (std::vector<bool>{false, true, true}));
+}
+
 }  // namespace
 }  // namespace ravelin::ui
 
