@@ -165,11 +165,13 @@ void run_case(std::size_t per, int tops, bool capitals) {
 
 // Without arguments: 50 files in each of 1,000 folders. The first argument gives the files per
 // folder, the second the folders below the root (ten folders each); a larger tree shows that
-// the walk's memory does not grow with the number of folders.
+// the walk's memory does not grow with the number of folders. A third argument runs only the
+// case of that name (for profiling one of them).
 int main(int argc, char** argv) {
     const std::size_t per = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
     const int tops = argc > 2 ? std::atoi(argv[2]) : 100;
-    run_case(per, tops, false);
-    run_case(per, tops, true);
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (only.empty() || only == "walk_vorsetzen") run_case(per, tops, false);
+    if (only.empty() || only == "walk_grossbuchstaben") run_case(per, tops, true);
     return 0;
 }
