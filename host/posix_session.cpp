@@ -149,7 +149,17 @@ FolderListings::Listing* PosixFileSystem::session_listing(const std::string& fol
 
 void PosixFileSystem::session_renamed(const std::string& folder, std::string_view name,
                                       std::string_view new_name) {
-    if (!confined() || state_->handles.size() < 2) return;
+    if (!confined()) return;
+    // A lookup through this folder may find another entry now; one of the folder itself (its
+    // files renamed) stands.
+    for (SessionState::KnownFolder& k : state_->known) {
+        const std::string& full = k.found.full;
+        if (!k.path.empty() && full.size() > folder.size() &&
+            full.compare(0, folder.size(), folder) == 0 &&
+            (folder.back() == kSeparator || full[folder.size()] == kSeparator))
+            k.path.clear();
+    }
+    if (state_->handles.size() < 2) return;
     // A change of case only leaves the same folder under a name its old spelling still finds:
     // the walk, which renames a folder after its files and then goes on below it by the path it
     // knew, keeps reaching it through the handles held.
@@ -173,6 +183,54 @@ void PosixFileSystem::session_renamed(const std::string& folder, std::string_vie
     }
     session.last.clear();
     session.last_handle = nullptr;
+}
+
+bool PosixFileSystem::session_knows(std::string_view path, int spelling, Resolved& out) {
+    if (!confined() || path.empty() || path.back() != kSeparator) return false;
+    for (const SessionState::KnownFolder& k : state_->known) {
+        if (k.spelling != spelling || k.path != path) continue;
+        listings_.catch_up();  // what the watches saw since
+        if (k.epoch != listings_.epoch() || k.outside != listings_.outside_changes()) return false;
+        out = k.found;
+        return true;
+    }
+    return false;
+}
+
+void PosixFileSystem::session_learnt(std::string_view path, int spelling, const Resolved& found) {
+    if (!confined() || path.size() < 2 || path.back() != kSeparator) return;
+    // Every name found in other capitals was found in a watched listing: whoever changes that
+    // folder later is seen. The path as asked, as listed and as the host spells it go name by
+    // name side by side.
+    const std::string_view listed = found.spelled;
+    const std::string_view host = found.full;
+    std::size_t a = 1;  // in path
+    std::size_t b = 1;  // in listed
+    std::size_t c = 1;  // in host
+    std::string folder = "/";
+    while (a < path.size()) {
+        const std::size_t a_end = path.find(kSeparator, a);
+        const std::size_t b_end = listed.find(kSeparator, b);
+        if (b_end == std::string_view::npos) return;  // not the same shape: kept nowhere
+        std::size_t c_end = host.find(kSeparator, c);
+        if (c_end == std::string_view::npos) c_end = host.size();
+        if (path.substr(a, a_end - a) != listed.substr(b, b_end - b)) {
+            const FolderListings::Listing* l = listings_.find(folder);
+            if (l == nullptr || !l->watched()) return;
+        }
+        folder.assign(host.substr(0, c_end));
+        a = a_end + 1;
+        b = b_end + 1;
+        c = c_end + 1;
+    }
+    if (b != listed.size()) return;
+    SessionState::KnownFolder& k = state_->known[state_->known_next];
+    state_->known_next = (state_->known_next + 1) % state_->known.size();
+    k.path.assign(path);
+    k.spelling = spelling;
+    k.found = found;
+    k.epoch = listings_.epoch();
+    k.outside = listings_.outside_changes();
 }
 
 }  // namespace ravelin::host
