@@ -146,8 +146,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
                          std::string_view new_name);
     // A folder path (ending in '/') the session looked up name by name lately, as long as that
     // lookup still stands: no listing was kept or dropped since, the watches saw no outside
-    // change, and the program renamed nothing in a folder on its way (session_renamed). Only in
-    // a run's session over its tree.
+    // change, and the program renamed nothing in a folder on its way (session_renamed). Kept by
+    // the session (a restore's too); outside one, for the call only.
     [[nodiscard]] bool session_knows(std::string_view path, int spelling, Resolved& out);
     // Keeps such a lookup, when every folder on its way is watched.
     void session_learnt(std::string_view path, int spelling, const Resolved& found);

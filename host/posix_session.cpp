@@ -149,7 +149,7 @@ FolderListings::Listing* PosixFileSystem::session_listing(const std::string& fol
 
 void PosixFileSystem::session_renamed(const std::string& folder, std::string_view name,
                                       std::string_view new_name) {
-    if (!confined()) return;
+    if (state_ == nullptr) return;
     // A lookup through this folder may find another entry now; one of the folder itself (its
     // files renamed) stands.
     for (SessionState::KnownFolder& k : state_->known) {
@@ -159,7 +159,7 @@ void PosixFileSystem::session_renamed(const std::string& folder, std::string_vie
             (folder.back() == kSeparator || full[folder.size()] == kSeparator))
             k.path.clear();
     }
-    if (state_->handles.size() < 2) return;
+    if (!confined() || state_->handles.size() < 2) return;
     // A change of case only leaves the same folder under a name its old spelling still finds:
     // the walk, which renames a folder after its files and then goes on below it by the path it
     // knew, keeps reaching it through the handles held.
@@ -186,7 +186,7 @@ void PosixFileSystem::session_renamed(const std::string& folder, std::string_vie
 }
 
 bool PosixFileSystem::session_knows(std::string_view path, int spelling, Resolved& out) {
-    if (!confined() || path.empty() || path.back() != kSeparator) return false;
+    if (state_ == nullptr || path.empty() || path.back() != kSeparator) return false;
     for (const SessionState::KnownFolder& k : state_->known) {
         if (k.spelling != spelling || k.path != path) continue;
         listings_.catch_up();  // what the watches saw since
@@ -198,7 +198,7 @@ bool PosixFileSystem::session_knows(std::string_view path, int spelling, Resolve
 }
 
 void PosixFileSystem::session_learnt(std::string_view path, int spelling, const Resolved& found) {
-    if (!confined() || path.size() < 2 || path.back() != kSeparator) return;
+    if (state_ == nullptr || path.size() < 2 || path.back() != kSeparator) return;
     // Every name found in other capitals was found in a watched listing: whoever changes that
     // folder later is seen. The path as asked, as listed and as the host spells it go name by
     // name side by side.
