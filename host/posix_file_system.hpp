@@ -110,8 +110,14 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
             std::string path;  // as asked for
             int spelling = 0;
             Resolved found;
-            uint64_t epoch = 0;    // the listings' epoch then
-            uint64_t outside = 0;  // and their count of outside changes
+            // The listings a name was found in in other capitals: which reading, how many
+            // changes since.
+            struct Used {
+                std::string folder;
+                uint64_t reading = 0;
+                uint64_t changes = 0;
+            };
+            std::vector<Used> used;
         };
         std::array<KnownFolder, 4> known;
         std::size_t known_next = 0;
@@ -145,8 +151,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     void session_renamed(const std::string& folder, std::string_view name,
                          std::string_view new_name);
     // A folder path (ending in '/') the session looked up name by name lately, as long as that
-    // lookup still stands: no listing was kept or dropped since, the watches saw no outside
-    // change, and the program renamed nothing in a folder on its way (session_renamed). Kept by
+    // lookup still stands: each listing a name was found in in other capitals is the same
+    // reading with no change since (by whomever: the watches are read first), and the program
+    // renamed nothing in a folder on its way (session_renamed). Kept by
     // the session (a restore's too); outside one, for the call only.
     [[nodiscard]] bool session_knows(std::string_view path, int spelling, Resolved& out);
     // Keeps such a lookup, when every folder on its way is watched.

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
@@ -189,8 +191,13 @@ bool PosixFileSystem::session_knows(std::string_view path, int spelling, Resolve
     if (state_ == nullptr || path.empty() || path.back() != kSeparator) return false;
     for (const SessionState::KnownFolder& k : state_->known) {
         if (k.spelling != spelling || k.path != path) continue;
-        listings_.catch_up();  // what the watches saw since
-        if (k.epoch != listings_.epoch() || k.outside != listings_.outside_changes()) return false;
+        listings_.catch_up();  // what the watches saw since (lost events drop every listing)
+        for (const SessionState::KnownFolder::Used& u : k.used) {
+            const FolderListings::Listing* l = listings_.find(u.folder);
+            if (l == nullptr || !l->watched() || l->reading_number() != u.reading ||
+                l->change_count() != u.changes)
+                return false;
+        }
         out = k.found;
         return true;
     }
@@ -208,6 +215,7 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
     std::size_t b = 1;  // in listed
     std::size_t c = 1;  // in host
     std::string folder = "/";
+    std::vector<SessionState::KnownFolder::Used> used;
     while (a < path.size()) {
         const std::size_t a_end = path.find(kSeparator, a);
         const std::size_t b_end = listed.find(kSeparator, b);
@@ -217,6 +225,7 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
         if (path.substr(a, a_end - a) != listed.substr(b, b_end - b)) {
             const FolderListings::Listing* l = listings_.find(folder);
             if (l == nullptr || !l->watched()) return;
+            used.push_back({folder, l->reading_number(), l->change_count()});
         }
         folder.assign(host.substr(0, c_end));
         a = a_end + 1;
@@ -229,8 +238,7 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
     k.path.assign(path);
     k.spelling = spelling;
     k.found = found;
-    k.epoch = listings_.epoch();
-    k.outside = listings_.outside_changes();
+    k.used = std::move(used);
 }
 
 }  // namespace ravelin::host
