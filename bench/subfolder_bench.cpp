@@ -2,13 +2,15 @@
 // walk that renames the same files with renameat2, in the same process, in the folder TMPDIR
 // names (default /tmp); the median of the rounds counts. Prints:
 //   case=walk_vorsetzen files=<n> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y> peak_rss_mb=<m>
-// and the same for "grossbuchstaben" (files and folders in capitals) as case=walk_grossbuchstaben.
+// and the same for "grossbuchstaben" (files and folders in capitals) as case=walk_grossbuchstaben;
+// peak_rss_mb is the peak of the case's own process after its first walk.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,11 +167,27 @@ void run_case(std::size_t per, int tops, bool capitals) {
 
 // Without arguments: 50 files in each of 1,000 folders. The first argument gives the files per
 // folder, the second the folders below the root (ten folders each); a larger tree shows that
-// the walk's memory does not grow with the number of folders.
+// the walk's memory does not grow with the number of folders. A third argument runs only the
+// case of that name (for profiling one of them).
 int main(int argc, char** argv) {
     const std::size_t per = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
     const int tops = argc > 2 ? std::atoi(argv[2]) : 100;
-    run_case(per, tops, false);
-    run_case(per, tops, true);
+    const std::string only = argc > 3 ? argv[3] : "";
+    // Each case runs in a process of its own, so that its peak memory is its own, not that of
+    // the restores of the case before.
+    const auto in_own_process = [&](bool capitals) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0) {
+            run_case(per, tops, capitals);
+            std::exit(0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            std::exit(1);
+    };
+    if (only.empty() || only == "walk_vorsetzen") in_own_process(false);
+    if (only.empty() || only == "walk_grossbuchstaben") in_own_process(true);
     return 0;
 }

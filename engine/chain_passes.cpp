@@ -1,6 +1,7 @@
 #include "engine/chain_passes.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
+#include "engine/write_ahead.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -73,39 +75,51 @@ void chain_too_long(RunContext& ctx, std::string_view folge) {
         MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
 }
 
-// The outcome of one pass rename: done, or failed (the journal record taken back), or the
-// journal could not be written.
-enum class Renamed : uint8_t { yes, no, journal_full };
-
 // Tells the sink (when there is one) how an entry of a pass came out.
 void note(RunContext& ctx, const std::string& path, const std::string& new_name, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes != nullptr) ctx.outcomes->entry({path, new_name, false, fate, reason, error});
 }
 
-Renamed pass_rename(RunContext& ctx, RunState& st, const ListedFile& e, const std::string& neu,
-                    const std::string& new_name) {
-    if (!e.renamable) {
-        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::not_renamable);
-        return Renamed::no;
+// How a pass rename came out, told after it was made (or not) in its batch.
+enum class Renamed : uint8_t { yes, no, journal_full };
+using AfterPass = std::function<bool(Renamed)>;
+
+// Decides one pass rename into the batch: a name the journal cannot hold or one a dot would hide
+// is refused in its turn; otherwise the rename waits in the batch with its record, which reaches
+// the disk before it. `after` is told how it came out and returns false to end the pass there.
+void pass_rename(RunContext& ctx, WriteAhead& batch, const ListedFile& e, const std::string& alt,
+                 const std::string& neu, const std::string& new_name, AfterPass after) {
+    if (!e.renamable || would_hide(alt, neu)) {
+        const NotDoneReason reason =
+            !e.renamable ? NotDoneReason::not_renamable : NotDoneReason::would_hide;
+        batch.then([&ctx, alt, new_name, reason, after = std::move(after)] {
+            note(ctx, alt, new_name, FileFate::not_done, reason);
+            return after(Renamed::no);
+        });
+        return;
     }
-    if (would_hide(st.altname, neu)) {
-        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::would_hide);
-        return Renamed::no;
-    }
-    // The record reaches the disk before the rename.
-    ctx.journal.stage(st.altname, neu);
-    if (ctx.journal.commit() == 0) {
-        note(ctx, st.altname, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
-        return Renamed::journal_full;
-    }
-    if (const host::Error err = ctx.fs.rename(st.altname, neu); err != host::err::ok) {
-        ctx.journal.take_back();
-        note(ctx, st.altname, new_name, FileFate::not_done, reason_of(err), err);
-        return Renamed::no;
-    }
-    note(ctx, st.altname, new_name, FileFate::renamed);
-    return Renamed::yes;
+    batch.rename(
+        alt, neu, [&ctx, alt, new_name, after = std::move(after)](bool recorded, host::Error err) {
+            if (!recorded) {
+                note(ctx, alt, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
+                (void)after(Renamed::journal_full);
+                return false;
+            }
+            if (err != host::err::ok) {
+                note(ctx, alt, new_name, FileFate::not_done, reason_of(err), err);
+                return after(Renamed::no);
+            }
+            note(ctx, alt, new_name, FileFate::renamed);
+            return after(Renamed::yes);
+        });
+}
+
+// Carries the batch out when it is full, or now (at the end of a chain folder: the next one is
+// shown only after its renames). False when the pass ends there.
+bool carry_out(WriteAhead& batch, bool now = false) {
+    if (!now && !batch.full()) return true;
+    return batch.flush() == WriteAhead::End::done;
 }
 
 }  // namespace
@@ -151,38 +165,48 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
     const int32_t total = count_files(ctx, folders, own);
     const double sum = static_cast<double>(total) + ctx.input.params.startzahl;
 
-    for (std::size_t k = 0; k < folders; ++k) {
+    // The renames wait in batches whose records reach the disk first; the first failure ends
+    // the pass, and what is numbered stays numbered.
+    WriteAhead batch(ctx);
+    bool ended = false;
+    const auto end_pass = [&](const ListedFile& e) {
+        report.not_processed.push_back(e.name);
+        ended = true;
+        return false;
+    };
+    st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
+    for (std::size_t k = 0; k < folders && !ended; ++k) {
         const std::string kettenordner = t.kettenordner[k];
         if (ctx.ports.show_folder(kettenordner) != host::err::ok) continue;
         report.end_folder = kettenordner;
         for (const ListedFile& e : files_of_list(ctx, own, kettenordner)) {
+            if (!carry_out(batch) || ended) return;
             ++t.laufnummer;
-            if (!ctx.ports.keep_responsive()) return;  // the program is ending
+            if (!ctx.ports.keep_responsive()) {  // the program is ending
+                (void)carry_out(batch, true);
+                return;
+            }
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(t.laufnummer, total);
-            st.altname = kettenordner + e.name;
+            const std::string alt = kettenordner + e.name;
             const std::string new_name =
                 host::cat(nummer_text(t.laufnummer + ctx.input.params.startzahl - 1, sum), e.name);
-            const std::string neu = kettenordner + new_name;
-            const Renamed u = pass_rename(ctx, st, e, neu, new_name);
-            if (u == Renamed::journal_full) {
-                report.not_processed.push_back(e.name);
-                return;
-            }
-            if (u == Renamed::no) {
-                // The first failure ends the pass; what is numbered stays numbered.
-                report.not_processed.push_back(e.name);
-                return;
-            }
-            st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
-            if (on(g.logbuch_an)) log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
+            std::string neu = kettenordner + new_name;
+            pass_rename(ctx, batch, e, alt, neu, new_name,
+                        [&ctx, &g, &st, &end_pass, e, alt, neu](Renamed u) {
+                            if (u != Renamed::yes) return end_pass(e);
+                            st.altname = alt;
+                            if (on(g.logbuch_an))
+                                log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
+                            return true;
+                        });
         }
+        if (!carry_out(batch, true)) return;
     }
 }
 
 void unter_kapp(RunContext& ctx, RunReport& report) {
     const Global& g = ctx.g;
-    RunState st;
     int32_t shortened = 0;
     const int chain_length = build_chain(ctx);
     const auto folders = std::min<std::size_t>(static_cast<std::size_t>(chain_length), kMaxChain);
@@ -192,6 +216,9 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
     report.total = total;
     int32_t done = 0;
 
+    // The renames wait in batches whose records reach the disk first; a failed one is listed
+    // under the name the file was to get, and the pass goes on.
+    WriteAhead batch(ctx);
     bool journal_full = false;
     for (std::size_t k = 0; k < folders && !journal_full; ++k) {
         const std::string& folder = ctx.tree.kettenordner[k];
@@ -199,32 +226,40 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
         report.end_folder = folder;
         ctx.ports.reread_list();
         for (const ListedFile& e : files_of_list(ctx, own, folder)) {
-            if (!ctx.ports.keep_responsive()) return;  // the program is ending
+            if (!carry_out(batch) || journal_full) break;
+            if (!ctx.ports.keep_responsive()) {  // the program is ending
+                (void)carry_out(batch, true);
+                return;
+            }
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(++done, total);
-            NameSplit split = endung_abtrennen(e.name);
-            st.namensteil = std::string(cut_to_eight(split.namensteil, ctx.input.params.side));
-            st.dateiendung = std::move(split.dateiendung);
-            st.altname = folder + e.name;
-            const std::string new_name = st.namensteil + st.dateiendung;
+            const NameSplit split = endung_abtrennen(e.name);
+            std::string new_name =
+                host::cat(cut_to_eight(split.namensteil, ctx.input.params.side), split.dateiendung);
+            const std::string alt = folder + e.name;
             const std::string neu = folder + new_name;
-            if (neu == st.altname) {
-                note(ctx, st.altname, new_name, FileFate::unchanged);
+            if (neu == alt) {
+                batch.then([&ctx, alt, new_name] {
+                    note(ctx, alt, new_name, FileFate::unchanged);
+                    return true;
+                });
                 continue;
             }
-            const Renamed u = pass_rename(ctx, st, e, neu, new_name);
-            if (u == Renamed::journal_full) {
-                report.not_processed.push_back(e.name);
-                journal_full = true;
-                break;
-            }
-            if (u == Renamed::no) {
-                // The name the file was to get is listed: that is the one already taken.
-                report.not_processed.push_back(st.namensteil + st.dateiendung);
-                continue;
-            }
-            ++shortened;
+            pass_rename(ctx, batch, e, alt, neu, new_name,
+                        [&report, &shortened, &journal_full, e, new_name](Renamed u) {
+                            if (u == Renamed::journal_full) {
+                                report.not_processed.push_back(e.name);
+                                journal_full = true;
+                                return false;
+                            }
+                            // A failed rename lists the name the file was to get: that is the
+                            // one already taken.
+                            if (u == Renamed::no) report.not_processed.push_back(new_name);
+                            if (u == Renamed::yes) ++shortened;
+                            return true;
+                        });
         }
+        if (!journal_full) (void)carry_out(batch, true);
     }
     report.show_count = true;
     report.changed = shortened;

@@ -40,12 +40,9 @@ struct Walk {
     const std::string& mask;
     // The folders walked so far: no folder is walked twice, whatever leads to it again.
     std::set<std::pair<uint64_t, uint64_t>> seen;
-    // The folders whose own name the case actions have treated.
-    std::set<std::string> folders_treated;
-    // Whether the folder being walked may change its name: not the start folder, not one of
-    // the program's folders nor a folder above them.
-    bool folder_renamable = false;
-    bool folder_is_start = false;
+    // The new path of the folder being walked, once its first file asked for it (empty before):
+    // the folder is renamed when its walk is done.
+    std::string* folder_target = nullptr;
     int32_t done = 0;  // entries handled so far
     RunState st;
     // The renames decided ahead, with what the walk reports in between, in their turn.
@@ -78,24 +75,27 @@ bool carry_out(Walk& w, bool now = false) {
     return w.batch.flush() != WriteAhead::End::journal_full;
 }
 
-// Renames the folder being walked to another spelling, once per folder: a case action renames
-// every folder that holds a file. The rename is recorded in the journal first, like a file's,
-// so that the restore gives the folder its name back. False when the journal could not be
-// written; a failed rename is listed, and a root has no name to change.
-bool rename_folder(Walk& w, const std::string& new_path) {
-    RunContext& ctx = w.ctx;
-    const std::string& folder = ctx.tree.aktueller_ordner;
-    if (folder.empty() || new_path.empty()) return true;
-    if (!w.folders_treated.insert(folder).second) return true;
+// The folder being walked is to take another spelling: a case action renames every folder that
+// holds a file. The first file's request counts; the folder is renamed when its walk is done.
+void rename_folder(Walk& w, const std::string& new_path) {
+    if (w.folder_target != nullptr && w.folder_target->empty()) *w.folder_target = new_path;
+}
+
+// Renames a folder whose walk is done, after every entry below it, so that every path the walk
+// renamed below it was still spelled as it was listed. The rename is recorded in the journal
+// first, like a file's, so that the restore gives the folder its name back. The start folder
+// keeps its name without a word; the program's folders are listed; a failed rename is listed,
+// and a root has no name to change.
+void rename_walked_folder(Walk& w, const std::string& folder, const std::string& new_path,
+                          bool renamable, bool is_start) {
+    if (folder.empty() || new_path.empty()) return;
     if (last_name(folder) == last_name(new_path)) {
         note(w, folder, new_path, true, FileFate::unchanged);
-        return true;
+        return;
     }
-    if (!w.folder_renamable) {
-        // The start folder keeps its name without a word; the program's folders are listed.
-        if (!w.folder_is_start)
-            note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::own_file);
-        return true;
+    if (!renamable) {
+        if (!is_start) note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::own_file);
+        return;
     }
     w.batch.rename(folder, new_path, [&w, folder, new_path](bool recorded, host::Error e) {
         if (!recorded)
@@ -107,33 +107,28 @@ bool rename_folder(Walk& w, const std::string& new_path) {
             note_now(w, folder, new_path, true, FileFate::renamed);
         return recorded;
     });
-    return true;
 }
 
-// The target of one file by a walk action, or "" when the file is left alone. False in
-// journal_ok when the journal could not take the rename of the folder.
-std::string walk_target(Walk& w, const std::string& directory, const std::string& name,
-                        bool& journal_ok) {
+// The target of one file by a walk action, or "" when the file is left alone.
+std::string walk_target(Walk& w, const std::string& directory, const std::string& name) {
     RunContext& ctx = w.ctx;
     if (w.action == Action::word_capitals) {
-        // The folder takes its new name before its first file.
+        // The folder's new spelling is the folder part of its files' new paths.
         ctx.tree.ordner_proper = proper_text(directory);
         std::string folder = ctx.tree.ordner_proper;
         folder.pop_back();
-        journal_ok = rename_folder(w, folder);
+        rename_folder(w, folder);
         return walk_proper(ctx.tree.ordner_proper, name);
     }
     return walk_rule(w.action, directory, name, w.params);
 }
 
-// One file by a walk action. False when the journal could not be written.
-bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
+// One file by a walk action.
+void walk_file(Walk& w, const std::string& directory, const std::string& name) {
     RunContext& ctx = w.ctx;
     const Global& g = ctx.g;
     RunState& st = w.st;
-    bool journal_ok = true;
-    const std::string target = walk_target(w, directory, name, journal_ok);
-    if (!journal_ok) return false;
+    const std::string target = walk_target(w, directory, name);
     if (target.empty()) {
         note(w, directory + name, {}, false, FileFate::unchanged);
     } else if (would_hide(name, target)) {
@@ -170,11 +165,8 @@ bool walk_file(Walk& w, const std::string& directory, const std::string& name) {
                            return true;
                        });
     }
-    if (w.action == Action::upper_case)
-        return rename_folder(w, host::to_upper(ctx.tree.aktueller_ordner));
-    if (w.action == Action::lower_case)
-        return rename_folder(w, host::to_lower(ctx.tree.aktueller_ordner));
-    return true;
+    if (w.action == Action::upper_case) rename_folder(w, host::to_upper(ctx.tree.aktueller_ordner));
+    if (w.action == Action::lower_case) rename_folder(w, host::to_lower(ctx.tree.aktueller_ordner));
 }
 
 // A chain action renames nothing in the walk: it only remembers the deepest folder with a file,
@@ -211,6 +203,7 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     const OwnFiles::Kind folder_kind = w.own.kind(stamp);
     const bool renamable = !is_start && !w.own.holds_own_folder(stamp);
     const bool chain = info(w.action).walk == WalkRule::chain;
+    std::string folder_target;  // this folder's new path, asked for by its first file
     for (const host::DirEntry& e : entries) {
         if (!carry_out(w)) return WalkEnd::journal_not_written;
         if (!ctx.ports.keep_responsive())
@@ -235,14 +228,16 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
         }
         if (w.own.is_own(folder_kind, e.name)) continue;
         ctx.tree.aktueller_ordner.assign(directory, 0, directory.size() - 1);
-        w.folder_renamable = renamable;
-        w.folder_is_start = is_start;
         if (chain) {
             note_chain_file(ctx, directory);
             continue;
         }
-        if (!walk_file(w, directory, e.name)) return WalkEnd::journal_not_written;
+        w.folder_target = &folder_target;
+        walk_file(w, directory, e.name);
+        w.folder_target = nullptr;
     }
+    directory.pop_back();
+    rename_walked_folder(w, directory, folder_target, renamable, is_start);
     return WalkEnd::finished;
 }
 
@@ -254,7 +249,7 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     const OwnFiles own(ctx.fs, ctx.g);
     // Without a rule the walk renames nothing, as with a delete action.
     const Action action = ctx.input.action.value_or(Action::delete_all);
-    Walk w{ctx, report, action, ctx.input.params, own, mask, {}, {}, false, false, 0, {}};
+    Walk w{ctx, report, action, ctx.input.params, own, mask, {}, nullptr, 0, {}};
     WalkEnd end = walk(w, directory, true);
     if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
     report.altname = std::move(w.st.altname);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -100,6 +101,23 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         std::string restore_folder;
         uint64_t restore_epoch = 0;  // the listings' epoch when the folder's listing was given up
         std::string forget_path;     // reused by session_renamed
+        // Folder paths looked up name by name lately (a walk's new paths spell the folder in
+        // other capitals, file after file), with what they came to: see session_knows.
+        struct KnownFolder {
+            std::string path;  // as asked for
+            int spelling = 0;
+            Resolved found;
+            // The listings a name was found in in other capitals: which reading, how many
+            // changes since.
+            struct Used {
+                std::string folder;
+                uint64_t reading = 0;
+                uint64_t changes = 0;
+            };
+            std::vector<Used> used;
+        };
+        std::array<KnownFolder, 4> known;
+        std::size_t known_next = 0;
     };
     // Outside a session, gives the call a state of its own for its length.
     class CallState {
@@ -129,6 +147,14 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     // The program renamed name in folder: a handle of it (or below it) is given up.
     void session_renamed(const std::string& folder, std::string_view name,
                          std::string_view new_name);
+    // A folder path (ending in '/') the session looked up name by name lately, as long as that
+    // lookup still stands: each listing a name was found in in other capitals is the same
+    // reading with no change since (by whomever: the watches are read first), and the program
+    // renamed nothing in a folder on its way (session_renamed). Kept by
+    // the session (a restore's too); outside one, for the call only.
+    [[nodiscard]] bool session_knows(std::string_view path, int spelling, Resolved& out);
+    // Keeps such a lookup, when every folder on its way is watched.
+    void session_learnt(std::string_view path, int spelling, const Resolved& found);
 
     // as_written: a plainly written path is taken as it stands, without a look at the disk.
     enum class Spelling { as_written, as_given, disk_last, disk_all };

@@ -113,6 +113,7 @@ Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Re
         return err::ok;
     }
     if (spelling == Spelling::as_written) spelling = Spelling::as_given;
+    if (session_knows(path, static_cast<int>(spelling), out)) return err::ok;
     // Most paths exist exactly as written: one look at the whole path answers them. Any other
     // path is looked up name by name below.
     if (spelling == Spelling::as_given && plain) {
@@ -159,6 +160,7 @@ Error PosixFileSystem::resolve_path(std::string_view path, Spelling spelling, Re
         out.spelled += out.listed_name;
         if (must_be_folder) out.spelled += kSeparator;
     }
+    session_learnt(path, static_cast<int>(spelling), out);
     return err::ok;
 }
 

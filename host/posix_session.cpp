@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
@@ -149,6 +151,16 @@ FolderListings::Listing* PosixFileSystem::session_listing(const std::string& fol
 
 void PosixFileSystem::session_renamed(const std::string& folder, std::string_view name,
                                       std::string_view new_name) {
+    if (state_ == nullptr) return;
+    // A lookup through this folder may find another entry now; one of the folder itself (its
+    // files renamed) stands.
+    for (SessionState::KnownFolder& k : state_->known) {
+        const std::string& full = k.found.full;
+        if (!k.path.empty() && full.size() > folder.size() &&
+            full.compare(0, folder.size(), folder) == 0 &&
+            (folder.back() == kSeparator || full[folder.size()] == kSeparator))
+            k.path.clear();
+    }
     if (!confined() || state_->handles.size() < 2) return;
     // A change of case only leaves the same folder under a name its old spelling still finds:
     // the walk, which renames a folder after its files and then goes on below it by the path it
@@ -173,6 +185,60 @@ void PosixFileSystem::session_renamed(const std::string& folder, std::string_vie
     }
     session.last.clear();
     session.last_handle = nullptr;
+}
+
+bool PosixFileSystem::session_knows(std::string_view path, int spelling, Resolved& out) {
+    if (state_ == nullptr || path.empty() || path.back() != kSeparator) return false;
+    for (const SessionState::KnownFolder& k : state_->known) {
+        if (k.spelling != spelling || k.path != path) continue;
+        listings_.catch_up();  // what the watches saw since (lost events drop every listing)
+        for (const SessionState::KnownFolder::Used& u : k.used) {
+            const FolderListings::Listing* l = listings_.find(u.folder);
+            if (l == nullptr || !l->watched() || l->reading_number() != u.reading ||
+                l->change_count() != u.changes)
+                return false;
+        }
+        out = k.found;
+        return true;
+    }
+    return false;
+}
+
+void PosixFileSystem::session_learnt(std::string_view path, int spelling, const Resolved& found) {
+    if (state_ == nullptr || path.size() < 2 || path.back() != kSeparator) return;
+    // Every name found in other capitals was found in a watched listing: whoever changes that
+    // folder later is seen. The path as asked, as listed and as the host spells it go name by
+    // name side by side.
+    const std::string_view listed = found.spelled;
+    const std::string_view host = found.full;
+    std::size_t a = 1;  // in path
+    std::size_t b = 1;  // in listed
+    std::size_t c = 1;  // in host
+    std::string folder = "/";
+    std::vector<SessionState::KnownFolder::Used> used;
+    while (a < path.size()) {
+        const std::size_t a_end = path.find(kSeparator, a);
+        const std::size_t b_end = listed.find(kSeparator, b);
+        if (b_end == std::string_view::npos) return;  // not the same shape: kept nowhere
+        std::size_t c_end = host.find(kSeparator, c);
+        if (c_end == std::string_view::npos) c_end = host.size();
+        if (path.substr(a, a_end - a) != listed.substr(b, b_end - b)) {
+            const FolderListings::Listing* l = listings_.find(folder);
+            if (l == nullptr || !l->watched()) return;
+            used.push_back({folder, l->reading_number(), l->change_count()});
+        }
+        folder.assign(host.substr(0, c_end));
+        a = a_end + 1;
+        b = b_end + 1;
+        c = c_end + 1;
+    }
+    if (b != listed.size()) return;
+    SessionState::KnownFolder& k = state_->known[state_->known_next];
+    state_->known_next = (state_->known_next + 1) % state_->known.size();
+    k.path.assign(path);
+    k.spelling = spelling;
+    k.found = found;
+    k.used = std::move(used);
 }
 
 }  // namespace ravelin::host

@@ -86,11 +86,11 @@ TEST_F(Outcomes, WalkReportsFilesAndFoldersAndEachRefusal) {
     const RunReport report = run(aktion_code::grossbuchstaben, "T", true);
     EXPECT_EQ(report.walk_end, WalkEnd::finished);
     // The twin is refused by the host, its partner is unchanged, the folder is renamed after
-    // its first file; the start folder is no entry of the walk.
+    // its files; the start folder is no entry of the walk.
     std::vector<Seen> seen = sink.seen;
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[1], (Seen{"T/sub", "SUB", true, FileFate::renamed, NotDoneReason::none}));
-    seen.erase(seen.begin() + 1);
+    EXPECT_EQ(seen[2], (Seen{"T/sub", "SUB", true, FileFate::renamed, NotDoneReason::none}));
+    seen.erase(seen.begin() + 2);
     std::sort(seen.begin(), seen.end(),
               [](const Seen& a, const Seen& b) { return a.path < b.path; });
     EXPECT_EQ(seen[0],

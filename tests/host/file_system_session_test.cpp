@@ -114,5 +114,41 @@ TEST_F(SessionTest, AFolderWhoseCaseChangedIsStillReachedByItsOldSpelling) {
     EXPECT_TRUE(fs::exists(dir_.path() / "start/sub/UNTER/TIEF/C.TXT"));
 }
 
+// A walk's new paths spell their folder in other capitals, file after file (and a restore's
+// old ones). Once that spelling names another folder, by another program's doing or by the
+// program's own, a rename to it is refused, as on the first look.
+struct TwinFolderCase {
+    const char* label;
+    bool by_the_program;
+    bool restore_session = false;  // a session without a start folder
+};
+
+class SessionTwinFolder : public SessionTest,
+                          public ::testing::WithParamInterface<TwinFolderCase> {};
+
+TEST_P(SessionTwinFolder, NewPathsThroughAFolderSpellingThatNamesAnotherFolderAreRefused) {
+    dir_.touch("start/sub/c.txt", "c");
+    dir_.make_folder("start/other");
+    const auto session = GetParam().restore_session ? fs_.open_session({}) : open_listed("start/");
+    std::vector<DirEntry> entries;
+    ASSERT_EQ(fs_.list(at("start/sub/"), entries), err::ok);
+    ASSERT_EQ(fs_.rename(at("start/sub/b.txt"), at("start/SUB/B.TXT")), err::ok);
+    if (GetParam().by_the_program)
+        ASSERT_EQ(fs_.rename(at("start/other"), at("start/SUB"), FileSystem::Clash::exact),
+                  err::ok);
+    else
+        fs::create_directory(dir_.path() / "start/SUB");
+    EXPECT_EQ(fs_.rename(at("start/sub/c.txt"), at("start/SUB/C.TXT")), err::invalid_argument);
+    EXPECT_TRUE(dir_.exists("start/sub/c.txt"));
+    EXPECT_FALSE(dir_.exists("start/SUB/C.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SessionTwinFolder,
+                         ::testing::Values(TwinFolderCase{"another_program", false},
+                                           TwinFolderCase{"the_program", true},
+                                           TwinFolderCase{"another_program_restoring", false, true},
+                                           TwinFolderCase{"the_program_restoring", true, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace ravelin::host

@@ -63,6 +63,44 @@ TEST_F(Durability, JournalIsFlushedOnceWhenARunEnds) {
     EXPECT_FALSE(prog.exists("undo.log"));
 }
 
+// The chain passes of the tree mode write their records ahead in batches too: a chain of two
+// folders syncs the journal once per folder at most, not once per file.
+struct ChainSyncCase {
+    const char* label;
+    std::string_view aktion;
+    Names after;
+};
+
+class ChainDurability : public Durability, public ::testing::WithParamInterface<ChainSyncCase> {};
+
+TEST_P(ChainDurability, JournalIsSyncedPerBatchNotPerFile) {
+    SyncCountingFileSystem counting{real};
+    ui::Frm2 w{g, counting, view, clock};
+    const Names before{"datei1_lang", "datei2_lang", "datei3_lang", "sub"};
+    for (const char* n : {"T/datei1_lang", "T/datei2_lang", "T/datei3_lang", "T/sub/datei4_lang",
+                          "T/sub/datei5_lang", "T/sub/datei6_lang"})
+        dir.touch(n);
+    g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+    g.startzahl = 1;
+    w.mnukapphinten.checked = true;
+    start_tree(GetParam().aktion, "T", w);
+    EXPECT_EQ(dir.names("T"), GetParam().after);
+    EXPECT_LE(counting.syncs[g.programmpfad + "undo.log"], 2) << "once per chain folder at most";
+    ui::mnuundo_Click(w);
+    EXPECT_EQ(dir.names("T"), before);
+    EXPECT_EQ(dir.names("T/sub"), (Names{"datei4_lang", "datei5_lang", "datei6_lang"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, ChainDurability,
+    ::testing::Values(ChainSyncCase{"numbering",
+                                    engine::aktion_code::zahlen_vorne,
+                                    {"01datei1_lang", "02datei2_lang", "03datei3_lang", "sub"}},
+                      ChainSyncCase{"shortening",
+                                    engine::aktion_code::länge8,
+                                    {"datei1_l", "datei2_l", "datei3_l", "sub"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 // A logbook line that the disk takes only in part is cut back: the logbook holds whole lines.
 TEST_F(Durability, LogbookLineWrittenInPartIsCutBack) {
     const std::string kopf(4090, 'x');

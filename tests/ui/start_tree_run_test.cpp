@@ -135,6 +135,29 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderBelowTheStartAfter
     EXPECT_EQ(tree(), (Names{"Fotos/", "Fotos/alt/", "Fotos/alt/bild.jpg", "Fotos/urlaub.jpg"}));
 }
 
+TEST_F(SubfolderRun, CaseWalkRenamesAFolderAfterEveryEntryBelowIt) {
+    // Every path the walk renames below a folder is still spelled as it was listed: the folder
+    // takes its new name when its walk is done, whatever order the host lists its entries in.
+    make({"T/sub/a.txt", "T/sub/b.txt", "T/sub/tief/c.txt"});
+    start(aktion_code::grossbuchstaben, "T");
+    const std::string t = dir.program_path("T");
+    const Pairs made = rec.renames;
+    ASSERT_EQ(made.size(), 5u);
+    const auto at = [&](const std::string& old_path) {
+        return std::find_if(made.begin(), made.end(),
+                            [&](const auto& r) { return r.first == t + old_path; }) -
+               made.begin();
+    };
+    EXPECT_EQ(at("/sub"), 4);
+    EXPECT_LT(at("/sub/tief/c.txt"), at("/sub/tief"));
+    for (const auto& r : made) EXPECT_EQ(r.second, host::to_upper(r.first));
+    EXPECT_EQ(records(), made);
+    EXPECT_EQ(tree("T"), (Names{"SUB/", "SUB/A.TXT", "SUB/B.TXT", "SUB/TIEF/", "SUB/TIEF/C.TXT"}));
+
+    ui::mnuundo_Click(w);
+    EXPECT_EQ(tree("T"), (Names{"sub/", "sub/a.txt", "sub/b.txt", "sub/tief/", "sub/tief/c.txt"}));
+}
+
 struct WalkCase {
     const char* label;
     std::string_view aktion;
