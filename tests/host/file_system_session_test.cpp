@@ -130,8 +130,7 @@ TEST_P(SessionTwinFolder, NewPathsThroughAFolderSpellingThatNamesAnotherFolderAr
     dir_.touch("start/sub/c.txt", "c");
     dir_.make_folder("start/other");
     const auto session = GetParam().restore_session ? fs_.open_session({}) : open_listed("start/");
-    std::vector<DirEntry> entries;
-    ASSERT_EQ(fs_.list(at("start/sub/"), entries), err::ok);
+    ASSERT_EQ(fs_.list(at("start/sub/")).error, err::ok);
     ASSERT_EQ(fs_.rename(at("start/sub/b.txt"), at("start/SUB/B.TXT")), err::ok);
     if (GetParam().by_the_program)
         ASSERT_EQ(fs_.rename(at("start/other"), at("start/SUB"), FileSystem::Clash::exact),
