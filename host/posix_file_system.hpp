@@ -36,6 +36,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] Error resolve(const std::string& path, std::string& real_path) override;
     [[nodiscard]] Error rename(const std::string& old_path, const std::string& new_path,
                                Clash clash = Clash::ignoring_case) override;
+    void begin_batch() override;  // the batch: posix_guarded_rename.cpp
+    [[nodiscard]] std::vector<std::size_t> end_batch() override;
     [[nodiscard]] Error remove(const std::string& path) override;
     [[nodiscard]] Error set_attributes(const std::string& path,
                                        const Attributes& attributes) override;
@@ -165,6 +167,27 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] Error open_file(const std::string& path, int flags, posix::Fd& out, bool& made);
     [[nodiscard]] Error write_file(const std::string& path, std::string_view bytes, int flags,
                                    int64_t* size_before);
+
+    // --- the batch (posix_guarded_rename.cpp) ---
+    // A rename of the batch whose check for twins made meanwhile waits for its end: the place
+    // of its call, its folder (in batch_folders_) and its names in Windows-1252 (in
+    // batch_names_, the new one after the old one).
+    struct BatchRename {
+        uint32_t call;
+        uint32_t folder;
+        uint32_t at, old_size, new_size;
+    };
+    // Notes a rename of the batch made in a watched folder.
+    void batch_renamed(const std::string& folder, std::string_view old_name,
+                       std::string_view new_name);
+    // Takes one back when the listing shows a twin of its new name now.
+    [[nodiscard]] bool take_back_if_twin(const BatchRename& r);
+    bool in_batch_ = false;
+    uint32_t batch_calls_ = 0;    // renames asked for since the batch began
+    uint64_t batch_outside_ = 0;  // the listings' outside changes when it began
+    std::vector<BatchRename> batch_;
+    std::string batch_names_;
+    std::vector<std::string> batch_folders_;
 
     FolderListings own_listings_;
     FolderListings& listings_;
