@@ -155,7 +155,7 @@ RestoreReport restore(RunContext& ctx) {
     bool look_first = false;
     // The folders the restore renamed in reach the disk before the journal is cut back or goes:
     // a power cut never keeps a journal's end without the renames it names given back.
-    std::set<std::string> renamed_in;
+    std::set<std::string, std::less<>> renamed_in;
     const auto sync_folders = [&] {
         for (const std::string& folder : renamed_in) (void)ctx.fs.sync_folder(folder);
         renamed_in.clear();
@@ -191,7 +191,11 @@ RestoreReport restore(RunContext& ctx) {
         const host::Error e =
             ctx.fs.rename(st.undopfad_neu, st.undopfad_alt, host::FileSystem::Clash::exact);
         if (e == host::err::ok) {
-            renamed_in.emplace(st.undopfad_alt, 0, st.undopfad_alt.rfind(host::kSeparator) + 1);
+            // Looked up before it is made: a record's folder is nearly always there already.
+            const std::string_view folder =
+                std::string_view(st.undopfad_alt)
+                    .substr(0, st.undopfad_alt.rfind(host::kSeparator) + 1);
+            if (renamed_in.find(folder) == renamed_in.end()) renamed_in.emplace(folder);
             listed.renamed(st.undopfad_alt, neu, alt);
             continue;
         }

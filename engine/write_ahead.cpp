@@ -20,7 +20,9 @@ void WriteAhead::then(Step step) {
 }
 
 WriteAhead::End WriteAhead::flush() {
-    std::vector<Item> items = std::exchange(items_, {});
+    // The next batch fills the vector this one leaves, without growing it again.
+    std::vector<Item> items = std::exchange(items_, std::move(spare_));
+    items_.clear();
     renames_ = 0;
     const auto began = std::chrono::steady_clock::now();
     std::size_t renamed = 0;
@@ -87,6 +89,8 @@ WriteAhead::End WriteAhead::flush() {
         i = last;
         if (failed) chunk = std::min<std::size_t>(chunk, 16);
     }
+    items.clear();
+    spare_ = std::move(items);
     // The batch's logbook lines go in one write.
     ctx_.logbooks.flush_entries();
     // The next batch is as long as this one's writes and renames allow within the time.

@@ -66,6 +66,7 @@ class WriteAhead {
     std::vector<std::size_t> calls_;  // the item of each rename of the group, in order
     RunContext& ctx_;
     std::vector<Item> items_;
+    std::vector<Item> spare_;  // the last batch's, emptied
     std::size_t renames_ = 0;
     std::size_t limit_ = 512;  // a small run is one batch and one sync
 };
