@@ -83,8 +83,14 @@ class ListedNames {
     void renamed(std::string_view path, std::string_view neu, std::string_view alt) {
         Names* names = known(path);
         if (names == nullptr) return;
-        if (const auto n = names->find(neu); n != names->end()) names->erase(n);
-        names->emplace(alt);
+        // The entry of the new name takes the old one: no name is made or freed anew.
+        if (const auto n = names->find(neu); n != names->end()) {
+            auto node = names->extract(n);
+            node.value().assign(alt);
+            names->insert(std::move(node));
+        } else {
+            names->emplace(alt);
+        }
     }
 
     // What was read of the folder of path is out of date: it is read again when next needed.
