@@ -109,8 +109,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     // Outside a session, gives the call a state of its own for its length.
     class CallState {
       public:
+        // Within a session (a run's every call) nothing is made.
         explicit CallState(PosixFileSystem& fs) : fs_(fs), outside_(fs.state_ == nullptr) {
-            if (outside_) fs_.state_ = &own_;
+            if (outside_) fs_.state_ = &own_.emplace();
         }
         ~CallState() {
             if (outside_) fs_.state_ = nullptr;
@@ -121,7 +122,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
       private:
         PosixFileSystem& fs_;
         bool outside_;
-        SessionState own_;
+        std::optional<SessionState> own_;
     };
     [[nodiscard]] bool confined() const { return state_ != nullptr && state_->confined; }
     // The handle of a host folder in the session's tree; kByPath for a folder outside it (or no
