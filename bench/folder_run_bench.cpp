@@ -6,10 +6,13 @@
 // first ones (renamed then tells how many), the bare loop renames them all. restore_again is a
 // restore started again after one killed when it had taken back 12% of the records: its figure
 // is per record of the journal (those already done included), against restore's bare loop.
+// bare_watched is the bare loop with the folder watched as the run's guard watches it: the
+// kernel's share of a run's cost beyond the bare renames.
 
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +41,35 @@ using ravelin::bench::bare_renames;
 namespace fs = std::filesystem;
 using namespace ravelin;
 using Clock = std::chrono::steady_clock;
+
+// The bare loop with the folder watched as the guard watches it (its events read once per
+// 2,048 renames): the part of a run's cost that the kernel's work for the watch makes.
+double watched_bare_renames(const fs::path& folder, const std::vector<std::string>& from,
+                            const std::vector<std::string>& to) {
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    (void)inotify_add_watch(watch, folder.c_str(),
+                            IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_DELETE_SELF |
+                                IN_MOVE_SELF | IN_ONLYDIR);
+    const int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    alignas(inotify_event) static char events[1 << 16];
+    const auto drain = [&] {
+        while (read(watch, events, sizeof events) > 0) {
+        }
+    };
+    const auto t0 = Clock::now();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (renameat2(dfd, from[i].c_str(), dfd, to[i].c_str(), RENAME_NOREPLACE) != 0) {
+            std::perror("renameat2");
+            std::exit(1);
+        }
+        if (i % 2048 == 2047) drain();
+    }
+    drain();
+    const auto t1 = Clock::now();
+    close(dfd);
+    close(watch);
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
 
 double timed(const std::function<void()>& work) {
     const auto t0 = Clock::now();
@@ -116,9 +148,17 @@ void run_cases(std::size_t n) {
     };
 
     constexpr int kRounds = 5;
-    std::vector<double> capitals, capitals_bare, davor, davor_bare, undo, undo_bare, again;
+    std::vector<double> capitals, capitals_bare, davor, davor_bare, undo, undo_bare, again, watched,
+        watched_bare;
     std::size_t capitals_n = 0, davor_n = 0, undo_bare_n = 0, again_n = 0, again_renamed = 0;
     for (int round = 0; round < kRounds; ++round) {
+        // The watch's own cost, against a bare loop right before it.
+        unwatched();
+        watched_bare.push_back(bare_renames(dir, names, upper));
+        bare_renames(dir, upper, names);
+        watched.push_back(watched_bare_renames(dir, names, upper));
+        bare_renames(dir, upper, names);
+
         // Capitals: journal, no logbook.
         unwatched();
         capitals_bare.push_back(bare_renames(dir, names, upper));
@@ -174,6 +214,7 @@ void run_cases(std::size_t n) {
     report("grossbuchstaben", n, capitals_n, median(capitals), median(capitals_bare), n);
     report("vorsetzen", n, davor_n, median(davor), median(davor_bare), n);
     report("restore", n, davor_n, median(undo), median(undo_bare), undo_bare_n);
+    report("bare_watched", n, n, median(watched), median(watched_bare), n);
     std::printf(
         "case=restore_again files=%zu records=%zu renamed=%zu us_per_record=%.3f "
         "bare_us_per_file=%.3f ratio=%.3f\n",

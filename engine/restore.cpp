@@ -85,8 +85,14 @@ class ListedNames {
     void renamed(std::string_view path, std::string_view neu, std::string_view alt) {
         Names* names = known(path);
         if (names == nullptr) return;
-        if (const auto n = names->find(neu); n != names->end()) names->erase(n);
-        names->emplace(alt);
+        // The entry of the new name takes the old one: no name is made or freed anew.
+        if (const auto n = names->find(neu); n != names->end()) {
+            auto node = names->extract(n);
+            node.value().assign(alt);
+            names->insert(std::move(node));
+        } else {
+            names->emplace(alt);
+        }
     }
 
     // What was read of the folder of path is out of date: it is read again when next needed.
@@ -156,7 +162,7 @@ RestoreReport restore(RunContext& ctx) {
     bool look_first = false;
     // The folders the restore renamed in reach the disk before the journal is cut back or goes:
     // a power cut never keeps a journal's end without the renames it names given back.
-    std::set<std::string> renamed_in;
+    std::set<std::string, std::less<>> renamed_in;
     const auto sync_folders = [&] {
         for (const std::string& folder : renamed_in) (void)ctx.fs.sync_folder(folder);
         renamed_in.clear();
@@ -192,7 +198,11 @@ RestoreReport restore(RunContext& ctx) {
         const host::Error e =
             ctx.fs.rename(st.undopfad_neu, st.undopfad_alt, host::FileSystem::Clash::exact);
         if (e == host::err::ok) {
-            renamed_in.emplace(st.undopfad_alt, 0, st.undopfad_alt.rfind(host::kSeparator) + 1);
+            // Looked up before it is made: a record's folder is nearly always there already.
+            const std::string_view folder =
+                std::string_view(st.undopfad_alt)
+                    .substr(0, st.undopfad_alt.rfind(host::kSeparator) + 1);
+            if (renamed_in.find(folder) == renamed_in.end()) renamed_in.emplace(folder);
             listed.renamed(st.undopfad_alt, neu, alt);
             continue;
         }

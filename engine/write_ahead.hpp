@@ -7,6 +7,13 @@
 // The batch grows from a few hundred renames to a few thousand, doubling, and shrinks when the
 // last one took long, so that no batch holds the window for more than about 50 ms; a small run
 // is one batch and one sync.
+//
+// A group of renames (those whose records went out in one write) is one batch of the file
+// system: the folders' watches are read once, at its end, and only then are the group's
+// callbacks told how each rename came out. A rename that a twin made meanwhile turned into a
+// clash has been taken back by then: the renames after it are taken back too, the records from
+// its own on are cut back, and the group goes on from it, so that its record is gone and every
+// rename made has its record on the disk at every moment.
 
 #include <cstdint>
 #include <functional>
@@ -21,8 +28,7 @@ class WriteAhead {
   public:
     // After a rename of the batch: recorded false when the journal could not take its record
     // (the rename was not made, and the batch's work ends there). Returns false to end the
-    // batch's work there: the records of the renames after it stay in the journal, which is
-    // sound, since none of those renames is made.
+    // batch's work after the group it is in (whose renames are made before it is called).
     using After = std::function<bool(bool recorded, host::Error e)>;
     using Step = std::function<bool()>;
     enum class End : uint8_t { done, stopped, journal_full };
@@ -48,12 +54,19 @@ class WriteAhead {
         std::string alt, neu;
         bool is_rename = false;
         bool record = false;
+        host::Error result = host::err::ok;  // the rename's, once made
         After after;
         Step step;
     };
+    // Takes back the renames of the group [from, to) after the first one the file system took
+    // back; returns the end of the part of the group that stands (see flush).
+    std::size_t take_back(std::vector<Item>& items, std::size_t from, std::size_t to,
+                          const std::vector<std::size_t>& taken);
     static constexpr std::size_t kMost = 4096;
+    std::vector<std::size_t> calls_;  // the item of each rename of the group, in order
     RunContext& ctx_;
     std::vector<Item> items_;
+    std::vector<Item> spare_;  // the last batch's, emptied
     std::size_t renames_ = 0;
     std::size_t limit_ = 512;  // a small run is one batch and one sync
 };

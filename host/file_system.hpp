@@ -144,6 +144,15 @@ class FileSystem {
     [[nodiscard]] virtual Error rename(const std::string& old_path, const std::string& new_path,
                                        Clash clash = Clash::ignoring_case) = 0;
 
+    // A batch of renames: between begin_batch and end_batch the guard against case twins may
+    // leave its look at what other programs made meanwhile to end_batch, which takes back each
+    // rename of the batch that a twin made by then turned into a clash (the file gets its old
+    // name back). end_batch returns which renames were taken back, in ascending order, each as
+    // its place among the batch's rename calls (0 the first); a taken-back rename counts as
+    // refused (58). Without batches every rename is checked on its own.
+    virtual void begin_batch() {}
+    [[nodiscard]] virtual std::vector<std::size_t> end_batch() { return {}; }
+
     // Deletes a file (never a folder).
     [[nodiscard]] virtual Error remove(const std::string& path) = 0;
 

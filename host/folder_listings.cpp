@@ -31,7 +31,8 @@ void FolderListings::drop(std::unordered_map<std::string, Listing>::iterator it)
     ++epoch_;
     if (it->second.watched()) {
         const int watch = it->second.watch_id();
-        if (watch == own_watch_) own_watch_ = -1;
+        // Events of its renames still to come are taken as anyone's.
+        if (own_next_ < own_.size()) forget_own_renames();
         watch_.remove(watch);
         folder_of_watch_.erase(watch);
     }
@@ -233,11 +234,14 @@ void FolderListings::renamed(const std::string& folder, Listing& l, std::string_
 void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slot,
                              std::string_view new_host, std::string_view new_name) {
     if (l.watched()) {
-        // Its two events are the next the watch tells, unless someone else came between.
-        own_watch_ = l.watch_id();
-        own_cookie_ = 0;
-        own_from_.assign(l.host_name(slot));
-        own_to_.assign(new_host);
+        // Its two events come after those of the program's renames before it. Should the watch
+        // not be read for very long, the oldest are taken as anyone's.
+        if (own_.size() >= kMostOwnRenames) forget_own_renames();
+        const std::string& from = l.host_name(slot);
+        own_.push_back({l.watch_id(), static_cast<uint32_t>(own_names_.size()),
+                        static_cast<uint32_t>(from.size()),
+                        static_cast<uint32_t>(new_host.size())});
+        own_names_.append(from).append(new_host);
     }
     const bool folder_renamed = l.is_folder(slot);
     const std::string old_folder = folder_renamed ? l.host_name(slot) : std::string();

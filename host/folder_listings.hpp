@@ -37,6 +37,8 @@ class FolderListings {
   public:
     static constexpr std::size_t kMaxListings = 64;
     static constexpr uint32_t kNoSlot = UINT32_MAX;
+    // The program's own renames whose events are awaited at most (a batch's renames fit).
+    static constexpr std::size_t kMostOwnRenames = 1 << 16;
 
     // Looks names up by string_view without making a string of them. Deliberately not noexcept:
     // libstdc++ then keeps each entry's hash code beside it, so that a lookup in a folder of
@@ -238,6 +240,8 @@ class FolderListings {
     [[nodiscard]] uint64_t outside_changes() const { return outside_changes_; }
     // How often a folder was read whole.
     [[nodiscard]] uint64_t reads() const { return reads_; }
+    // How often the watches were read.
+    [[nodiscard]] uint64_t watch_reads() const { return watch_.reads(); }
     // How many listings are kept now.
     [[nodiscard]] std::size_t size() const { return listings_.size(); }
     // Moves on whenever a listing is kept or dropped.
@@ -264,13 +268,30 @@ class FolderListings {
     std::unordered_map<std::string, Listing>::iterator before_last_;
     uint64_t epoch_ = 1;
     uint64_t last_epoch_ = 0;
-    // The program's own last rename in a watched folder, whose two events are recognised
-    // without a look at the listing when they are the next ones the watch reports.
-    int own_watch_ = -1;
-    uint32_t own_cookie_ = 0;  // the cookie of its first event, once seen
-    std::string own_from_;
-    std::string own_to_;
-    std::string new_key_;  // reused by every rename
+    // The program's own renames in watched folders whose events the watch has not told yet,
+    // in order: each one's two events are recognised without a look at the listing when they
+    // come in their turn (other events may come between). The names lie in own_names_.
+    struct OwnRename {
+        int watch;
+        uint32_t from_at, from_size, to_size;  // the new name follows the old one
+    };
+    [[nodiscard]] std::string_view own_from(const OwnRename& o) const {
+        return std::string_view(own_names_).substr(o.from_at, o.from_size);
+    }
+    [[nodiscard]] std::string_view own_to(const OwnRename& o) const {
+        return std::string_view(own_names_).substr(o.from_at + o.from_size, o.to_size);
+    }
+    void forget_own_renames() {
+        own_.clear();
+        own_names_.clear();
+        own_next_ = 0;
+        own_cookie_ = 0;
+    }
+    std::vector<OwnRename> own_;
+    std::string own_names_;
+    std::size_t own_next_ = 0;  // the first one whose events are still to come
+    uint32_t own_cookie_ = 0;   // the cookie of its first event, once seen
+    std::string new_key_;       // reused by every rename
     Opener* opener_ = nullptr;
     uint64_t use_counter_ = 0;
     uint64_t readings_ = 0;

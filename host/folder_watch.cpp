@@ -68,7 +68,9 @@ void FolderWatch::remove(int watch) {
 }
 
 ssize_t FolderWatch::read(char* buffer, std::size_t size) {
-    return fd_.ok() ? ::read(fd_.get(), buffer, size) : -1;
+    if (!fd_.ok()) return -1;
+    ++reads_;
+    return ::read(fd_.get(), buffer, size);
 }
 
 void FolderListings::catch_up() {
@@ -77,7 +79,8 @@ void FolderListings::catch_up() {
     while (true) {
         const ssize_t n = watch_.read(buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // nothing more (EAGAIN)
+        // Nothing more (EAGAIN): the events of every rename made so far have been told.
+        if (n <= 0) return forget_own_renames();
         // The watch last looked up and its listing (valid until a listing is dropped).
         int last_wd = -1;
         Listing* last = nullptr;
@@ -86,21 +89,25 @@ void FolderListings::catch_up() {
             const auto* e = reinterpret_cast<const inotify_event*>(at);
             at += sizeof(inotify_event) + e->len;
             const std::string_view name(e->name, e->len == 0 ? 0 : ::strnlen(e->name, e->len));
-            // The two events of the program's own last rename, when they come first, are in
-            // the listing already. Anything else before them spoils the shortcut.
-            if (own_watch_ >= 0) {
-                if (e->wd == own_watch_ && own_cookie_ == 0 && e->mask == IN_MOVED_FROM &&
-                    e->cookie != 0 && name == own_from_) {
+            // The two events of the program's own renames, in their turn, are in the listing
+            // already. Anything else between them is someone else's.
+            if (own_next_ < own_.size()) {
+                const OwnRename& o = own_[own_next_];
+                if (e->wd == o.watch && own_cookie_ == 0 && e->mask == IN_MOVED_FROM &&
+                    e->cookie != 0 && name == own_from(o)) {
                     own_cookie_ = e->cookie;
                     continue;
                 }
-                const bool to = e->wd == own_watch_ && own_cookie_ != 0 && e->mask == IN_MOVED_TO &&
-                                e->cookie == own_cookie_ && name == own_to_;
-                own_watch_ = -1;
-                if (to) continue;
+                if (e->wd == o.watch && own_cookie_ != 0 && e->mask == IN_MOVED_TO &&
+                    e->cookie == own_cookie_ && name == own_to(o)) {
+                    ++own_next_;
+                    own_cookie_ = 0;
+                    continue;
+                }
             }
             if ((e->mask & IN_Q_OVERFLOW) != 0) {  // events were lost: every listing is suspect
                 ++outside_changes_;
+                forget_own_renames();
                 while (!listings_.empty()) drop(listings_.begin());
                 last = nullptr;
                 continue;
@@ -147,7 +154,7 @@ void FolderListings::catch_up() {
         }
         // A read that left room for more emptied the queue.
         if (static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer)
-            return;
+            return forget_own_renames();
     }
 }
 

@@ -27,8 +27,11 @@ class FolderWatch {
     [[nodiscard]] bool available() const { return fd_.ok(); }
     // Reads what the watches have seen (without waiting): bytes read, 0 or less when nothing.
     [[nodiscard]] ssize_t read(char* buffer, std::size_t size);
+    // How often the watches were read (for tests).
+    [[nodiscard]] uint64_t reads() const { return reads_; }
 
   private:
+    uint64_t reads_ = 0;
     posix::Fd fd_;
     bool tried_ = false;
 };

@@ -36,6 +36,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     Result<std::string> resolve(const std::string& path) override;
     [[nodiscard]] Error rename(const std::string& old_path, const std::string& new_path,
                                Clash clash = Clash::ignoring_case) override;
+    void begin_batch() override;  // the batch: posix_guarded_rename.cpp
+    [[nodiscard]] std::vector<std::size_t> end_batch() override;
     [[nodiscard]] Error remove(const std::string& path) override;
     [[nodiscard]] Error set_attributes(const std::string& path,
                                        const Attributes& attributes) override;
@@ -122,8 +124,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     // Outside a session, gives the call a state of its own for its length.
     class CallState {
       public:
+        // Within a session (a run's every call) nothing is made.
         explicit CallState(PosixFileSystem& fs) : fs_(fs), outside_(fs.state_ == nullptr) {
-            if (outside_) fs_.state_ = &own_;
+            if (outside_) fs_.state_ = &own_.emplace();
         }
         ~CallState() {
             if (outside_) fs_.state_ = nullptr;
@@ -134,7 +137,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
       private:
         PosixFileSystem& fs_;
         bool outside_;
-        SessionState own_;
+        std::optional<SessionState> own_;
     };
     [[nodiscard]] bool confined() const { return state_ != nullptr && state_->confined; }
     // The handle of a host folder in the session's tree; kByPath for a folder outside it (or no
@@ -187,6 +190,27 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
                                     std::string& listed_name, mode_t& mode);
     [[nodiscard]] Error open_file(const std::string& path, int flags, posix::Fd& out, bool& made);
     Appended write_file(const std::string& path, std::string_view bytes, int flags);
+
+    // --- the batch (posix_guarded_rename.cpp) ---
+    // A rename of the batch whose check for twins made meanwhile waits for its end: the place
+    // of its call, its folder (in batch_folders_) and its names in Windows-1252 (in
+    // batch_names_, the new one after the old one).
+    struct BatchRename {
+        uint32_t call;
+        uint32_t folder;
+        uint32_t at, old_size, new_size;
+    };
+    // Notes a rename of the batch made in a watched folder.
+    void batch_renamed(const std::string& folder, std::string_view old_name,
+                       std::string_view new_name);
+    // Takes one back when the listing shows a twin of its new name now.
+    [[nodiscard]] bool take_back_if_twin(const BatchRename& r);
+    bool in_batch_ = false;
+    uint32_t batch_calls_ = 0;    // renames asked for since the batch began
+    uint64_t batch_outside_ = 0;  // the listings' outside changes when it began
+    std::vector<BatchRename> batch_;
+    std::string batch_names_;
+    std::vector<std::string> batch_folders_;
 
     FolderListings own_listings_;
     FolderListings& listings_;

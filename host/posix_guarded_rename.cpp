@@ -6,6 +6,7 @@
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -74,6 +75,7 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
                               Clash clash) {
     const CallState call(*this);  // outside a session, kept for this call only
     state_->watch_just_read = false;
+    if (in_batch_) ++batch_calls_;
     // Two plain names in the folder the last rename was in (whose shape was found plain then)
     // need no second look at the folder part.
     const std::size_t slash = old_path.rfind(kSeparator);
@@ -276,6 +278,10 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     else
         listings_.renamed(folder, *l, old_host, new_host, new_name);
     if (clash != Clash::ignoring_case || !l->watched()) return {err::ok, 0};
+    if (in_batch_) {  // the end of the batch reads the watch
+        batch_renamed(folder, old_name, new_name);
+        return {err::ok, 0};
+    }
 
     // A twin made while the rename was under way is in the watch's events by now: then the
     // file gets its old name back and the rename counts as refused. Events that change no
@@ -293,6 +299,65 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     }
     listings_.renamed(folder, *l, new_host, old_host, old_name);
     return {err::file_exists, 0};
+}
+
+void PosixFileSystem::begin_batch() {
+    in_batch_ = true;
+    batch_calls_ = 0;
+    batch_outside_ = listings_.outside_changes();
+    batch_.clear();
+    batch_names_.clear();
+    batch_folders_.clear();
+}
+
+void PosixFileSystem::batch_renamed(const std::string& folder, std::string_view old_name,
+                                    std::string_view new_name) {
+    if (batch_folders_.empty() || batch_folders_.back() != folder) batch_folders_.push_back(folder);
+    batch_.push_back({batch_calls_ - 1, static_cast<uint32_t>(batch_folders_.size() - 1),
+                      static_cast<uint32_t>(batch_names_.size()),
+                      static_cast<uint32_t>(old_name.size()),
+                      static_cast<uint32_t>(new_name.size())});
+    batch_names_.append(old_name).append(new_name);
+}
+
+// The guard's look after the renames, for a whole batch: a twin made while the batch was under
+// way is in the watch's events by now. Only when they tell of a change by someone else are the
+// batch's renames looked at, the last first, and each whose new name has a twin now gets its
+// old name back.
+std::vector<std::size_t> PosixFileSystem::end_batch() {
+    std::vector<std::size_t> taken;
+    if (!in_batch_) return taken;
+    in_batch_ = false;
+    if (batch_.empty()) return taken;
+    const CallState call(*this);
+    listings_.catch_up();
+    state_->watch_just_read = true;
+    if (listings_.outside_changes() != batch_outside_) {
+        for (auto r = batch_.rbegin(); r != batch_.rend(); ++r)
+            if (take_back_if_twin(*r)) taken.push_back(r->call);
+        std::reverse(taken.begin(), taken.end());
+    }
+    batch_.clear();
+    return taken;
+}
+
+bool PosixFileSystem::take_back_if_twin(const BatchRename& r) {
+    const std::string& folder = batch_folders_[r.folder];
+    const std::string_view names = batch_names_;
+    const std::string_view old_name = names.substr(r.at, r.old_size);
+    const std::string_view new_name = names.substr(r.at + r.old_size, r.new_size);
+    FolderListings::Listing* l = listings_.find(folder);
+    if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
+    if (l == nullptr) return false;
+    to_lower(new_name, state_->key);
+    to_utf8(new_name, state_->new_host);
+    if (!l->has_twin(state_->key, state_->new_host)) return false;
+    to_utf8(old_name, state_->old_host);
+    // It cannot have its old name back: it keeps the new one, which is then the result.
+    if (rename_no_replace(l->dir_fd(), state_->new_host, state_->old_host) != 0) return false;
+    listings_.renamed(folder, *l, state_->new_host, state_->old_host, old_name);
+    session_renamed(folder, state_->new_host, state_->old_host);
+    return true;
 }
 
 Error PosixFileSystem::rename_from(const std::string& old_path, const std::string& new_path,

@@ -26,6 +26,8 @@ class ForwardingFileSystem : public host::FileSystem {
                        Clash clash = Clash::ignoring_case) override {
         return inner_.rename(old_path, new_path, clash);
     }
+    void begin_batch() override { inner_.begin_batch(); }
+    std::vector<std::size_t> end_batch() override { return inner_.end_batch(); }
     host::Error remove(const std::string& path) override { return inner_.remove(path); }
     host::Error set_attributes(const std::string& path,
                                const host::Attributes& attributes) override {

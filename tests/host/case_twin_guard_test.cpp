@@ -117,7 +117,9 @@ class Witness {
     std::thread reader_;
 };
 
-TEST(CaseTwinGuard, EveryTwinMadeBeforeItsRenameIsRefusedAndNothingIsOverwritten) {
+// The rename loop, one rename at a time (batch 0) or in batches of that many renames, each
+// taken-back rename of a batch counting as refused.
+void rename_against_twins(int batch) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         ravelin::testing::TempDir dir;
@@ -147,9 +149,17 @@ TEST(CaseTwinGuard, EveryTwinMadeBeforeItsRenameIsRefusedAndNothingIsOverwritten
         });
 
         std::vector<Error> result(kFiles);
-        for (int i = 0; i < kFiles; ++i) {
-            progress = i;
-            result[i] = real.rename(dir.program_path(old_name(i)), dir.program_path(new_name(i)));
+        for (int first = 0; first < kFiles; first += std::max(batch, 1)) {
+            const int end = batch == 0 ? first + 1 : std::min(kFiles, first + batch);
+            if (batch != 0) real.begin_batch();
+            for (int i = first; i < end; ++i) {
+                progress = i;
+                result[i] =
+                    real.rename(dir.program_path(old_name(i)), dir.program_path(new_name(i)));
+            }
+            if (batch == 0) continue;
+            for (const std::size_t taken : real.end_batch())
+                result[first + static_cast<int>(taken)] = err::file_exists;
         }
         stop = true;
         other.join();
@@ -188,6 +198,15 @@ TEST(CaseTwinGuard, EveryTwinMadeBeforeItsRenameIsRefusedAndNothingIsOverwritten
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++on_disk;
         EXPECT_EQ(on_disk, static_cast<std::size_t>(kFiles + twins));
     }
+}
+
+TEST(CaseTwinGuard, EveryTwinMadeBeforeItsRenameIsRefusedAndNothingIsOverwritten) {
+    rename_against_twins(0);
+}
+
+// In batches a twin made before the batch's end, also after its rename, takes the rename back.
+TEST(CaseTwinGuard, InBatchesEveryTwinMadeBeforeItsRenameIsRefusedOrTakenBack) {
+    rename_against_twins(512);
 }
 
 }  // namespace
