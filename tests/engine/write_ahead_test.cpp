@@ -115,12 +115,11 @@ TEST_P(TwinDuringBatch, RenameIsTakenBackListedAndLeavesNoRecord) {
 
     // The journal holds the other renames, in their order, and nothing of the one taken back.
     testing::RunBuilder later(real, prog.program_path());
-    std::vector<journal::Record> records;
-    host::Error read_error = host::err::ok;
-    ASSERT_EQ(later.journal.read(std::string(program_files::undo_journal), records, read_error),
-              host::err::ok);
+    const journal::JournalRecords read =
+        later.journal.read(std::string(program_files::undo_journal));
+    ASSERT_EQ(read.error, host::err::ok);
     std::vector<std::string> recorded;
-    for (const journal::Record& r : records) recorded.push_back(r.alt);
+    for (const journal::Record& r : read.records) recorded.push_back(r.alt);
     std::vector<std::string> others;
     for (int i = 0; i < kFiles; ++i)
         if (i != k) others.push_back(dir.program_path(file_name(i)));
