@@ -26,7 +26,7 @@ std::string_view last_name(std::string_view path) {
 void note(const RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes == nullptr) return;
-    ctx.outcomes->entry({path, std::string(last_name(new_path)), false, fate, reason, error});
+    ctx.outcomes->entry({path, last_name(new_path), false, fate, reason, error});
 }
 
 // The selected entries from one on, that the run leaves for a reason: a journal that cannot

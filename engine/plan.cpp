@@ -175,7 +175,7 @@ class PlanPorts final : public RunPorts {
 
 }  // namespace
 
-void OutcomeList::push_back(const FileOutcome& o) {
+void OutcomeList::push_back(const OutcomeView& o) {
     if (size_ % kRowBlock == 0) rows_.push_back(std::make_unique<Row[]>(kRowBlock));
     Row& r = rows_.back()[size_ % kRowBlock];
     std::string_view path = o.path;
@@ -195,7 +195,7 @@ void OutcomeList::push_back(const FileOutcome& o) {
     }
     r.folder = last_folder_;
     constexpr std::size_t kMost = UINT16_MAX;
-    const std::string_view new_name = std::string_view(o.new_name).substr(0, kMost);
+    const std::string_view new_name = o.new_name.substr(0, kMost);
     r.name_at = store(name.substr(0, kMost));
     r.name_size = static_cast<uint16_t>(std::min(name.size(), kMost));
     r.new_at = new_name == name ? r.name_at : store(new_name);
@@ -253,7 +253,7 @@ FileOutcome OutcomeList::operator[](std::size_t i) const {
     return o;
 }
 
-void PlanSink::entry(const FileOutcome& outcome) {
+void PlanSink::entry(const OutcomeView& outcome) {
     switch (outcome.fate) {
         case FileFate::renamed:
             ++plan_.renamed;

@@ -121,28 +121,45 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     return slot == kNone ? err::file_not_found : err::ok;
 }
 
-Error DryFileSystem::walk(std::string_view path, Found& out) {
-    out = Found{};
+const DryFileSystem::WalkCache* DryFileSystem::cached(std::string_view path) const {
+    for (const WalkCache& c : cache_) {
+        if (c.folder == nullptr || path.size() <= c.prefix.size() || !path.starts_with(c.prefix))
+            continue;
+        // One plain name below it (a folder's with its separator), as plainly written.
+        std::string_view name = path.substr(c.prefix.size());
+        if (name.back() == kSeparator) name.remove_suffix(1);
+        if (name.empty() || name == "." || name == ".." ||
+            name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+            continue;
+        return &c;
+    }
+    return nullptr;
+}
+
+Error DryFileSystem::walk(std::string_view path, Found& out, bool spell) {
+    out.parent = nullptr;
+    out.slot = kNone;
+    out.folder = nullptr;
+    out.spelled.clear();
     if (path.empty() || path.front() != kSeparator) return err::path_not_found;
-    if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
     // A plainly written path whose folder part was walked a moment ago starts there: a run
     // asks for one folder again and again.
     Folder* at = root_.get();
-    out.spelled = "/";
     std::size_t from = 1;
     std::string_view prefix;
-    if (plainly_written(path)) {
-        std::string_view body = path;
-        if (body.back() == kSeparator) body.remove_suffix(1);
-        prefix = path.substr(0, body.rfind(kSeparator) + 1);
-        for (const WalkCache& c : cache_)
-            if (c.folder != nullptr && c.prefix == prefix) {
-                at = c.folder;
-                out.spelled = c.spelled;
-                from = prefix.size();
-                prefix = {};
-                break;
-            }
+    if (const WalkCache* c = cached(path)) {
+        at = c->folder;
+        if (spell) out.spelled = c->spelled;
+        from = c->prefix.size();
+    } else {
+        if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
+        spell = true;  // what the cache keeps
+        out.spelled = "/";
+        if (plainly_written(path)) {
+            std::string_view body = path;
+            if (body.back() == kSeparator) body.remove_suffix(1);
+            prefix = path.substr(0, body.rfind(kSeparator) + 1);
+        }
     }
     // The path taken apart as the real host does: "." and empty names dropped, ".." by name.
     names_.clear();
@@ -175,13 +192,13 @@ Error DryFileSystem::walk(std::string_view path, Found& out) {
         if (must_be_folder && !entry.is_folder) return err::path_not_found;
         out.parent = at;
         out.slot = slot;
-        out.spelled += entry.name;
+        if (spell) out.spelled += entry.name;
         out.folder = nullptr;
         if (entry.is_folder) {
             at = &child(*at, slot);
             out.folder = at;
         }
-        if (must_be_folder) out.spelled += kSeparator;
+        if (must_be_folder && spell) out.spelled += kSeparator;
         if (i + 2 == names.size() && !prefix.empty()) {
             WalkCache& c = cache_[next_cache_++ % cache_.size()];
             c.prefix.assign(prefix);
@@ -235,13 +252,21 @@ Error DryFileSystem::find(const std::string& path, bool include_hidden, std::str
 
 Error DryFileSystem::resolve(const std::string& path, std::string& real_path) {
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return e;
+    if (const Error e = walk(path, r, true); e != err::ok) return e;
     real_path = std::move(r.spelled);
     return err::ok;
 }
 
 Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path, Clash clash) {
-    if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    // A new last name in the folder part of a path walked a moment ago, written byte for byte as
+    // the old one, has that folder's shape; any other pair is looked at name by name.
+    const std::size_t slash = old_path.rfind(kSeparator);
+    const bool same_part = slash != std::string::npos && old_path.back() != kSeparator &&
+                           new_path.size() > slash + 1 && new_path.back() != kSeparator &&
+                           new_path.compare(0, slash + 1, old_path, 0, slash + 1) == 0 &&
+                           new_path.find(kSeparator, slash + 1) == std::string::npos &&
+                           cached(old_path) != nullptr;
+    if (!same_part && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
     NewName parsed;
     if (const Error e = new_name_of(old_path, new_path, parsed); e != err::ok) return e;
     const std::string_view new_name = parsed.name;
@@ -270,7 +295,8 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
 
     // Any other entry equal to the new name without regard to case blocks it (with
     // Clash::exact only an entry of exactly that name, where the file system tells them apart).
-    std::string key = to_lower(new_name);
+    std::string& key = rename_key_;
+    to_lower(new_name, key);
     const bool by_case = clash == Clash::ignoring_case || f.ignores_case;
     // The walk has just looked the old name up: a change of case finds its twins in that chain.
     const uint32_t head = last_folder_ == &f && key == key_ ? last_head_ : f.first(key);
@@ -309,7 +335,8 @@ Error DryFileSystem::rename_left_over(const std::string& old_path, const std::st
     // The restore's last try: a change of case cut short by a kill left the file under the
     // temporary name it passes through.
     Found r;
-    if (walk(std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1), r) != err::ok ||
+    if (walk(std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1), r, true) !=
+            err::ok ||
         r.folder == nullptr)
         return err::file_not_found;
     Folder& f = *r.folder;

@@ -66,7 +66,10 @@ class DryFileSystem final : public FileSystem {
   private:
     struct Found;
     [[nodiscard]] Error load(Folder& f);
-    [[nodiscard]] Error walk(std::string_view path, Found& out);
+    struct WalkCache;
+    // The path looked up name by name; out.spelled is made only when spell is true.
+    [[nodiscard]] Error walk(std::string_view path, Found& out, bool spell = false);
+    [[nodiscard]] const WalkCache* cached(std::string_view path) const;
     [[nodiscard]] Error lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous);
     [[nodiscard]] Folder& child(Folder& parent, uint32_t slot);
     [[nodiscard]] Error open_text(const std::string& path, bool create, Found& out, bool& made);
@@ -78,8 +81,9 @@ class DryFileSystem final : public FileSystem {
     std::unique_ptr<Folder> root_;
     std::size_t folders_read_ = 0;
     uint64_t next_id_ = 1;
-    std::string key_;   // reused by every lookup
-    std::string host_;  // the same
+    std::string key_;         // reused by every lookup
+    std::string host_;        // the same
+    std::string rename_key_;  // the new name's, reused by every rename
     // The folder and the first slot of key_'s chain that the last lookup found.
     Folder* last_folder_ = nullptr;
     uint32_t last_head_ = UINT32_MAX;
