@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <unordered_map>
@@ -128,8 +129,9 @@ const DryFileSystem::WalkCache* DryFileSystem::cached(std::string_view path) con
         // One plain name below it (a folder's with its separator), as plainly written.
         std::string_view name = path.substr(c.prefix.size());
         if (name.back() == kSeparator) name.remove_suffix(1);
-        if (name.empty() || name == "." || name == ".." ||
-            name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+        if (name.empty() || name == "." || name == "..") continue;
+        if (std::any_of(name.begin(), name.end(),
+                        [](char ch) { return ch == kSeparator || ch == '\0'; }))
             continue;
         return &c;
     }
@@ -267,7 +269,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
                            new_path.find(kSeparator, slash + 1) == std::string::npos &&
                            cached(old_path) != nullptr;
     if (!same_part && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
-    NewName parsed;
+    NewName& parsed = parsed_;
     if (const Error e = new_name_of(old_path, new_path, parsed); e != err::ok) return e;
     const std::string_view new_name = parsed.name;
     const std::string& new_host = parsed.host;

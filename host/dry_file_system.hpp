@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "host/name_rules.hpp"
 
 namespace ravelin::host {
 
@@ -84,6 +85,7 @@ class DryFileSystem final : public FileSystem {
     std::string key_;         // reused by every lookup
     std::string host_;        // the same
     std::string rename_key_;  // the new name's, reused by every rename
+    NewName parsed_;          // the same
     // The folder and the first slot of key_'s chain that the last lookup found.
     Folder* last_folder_ = nullptr;
     uint32_t last_head_ = UINT32_MAX;

@@ -66,8 +66,7 @@ struct DryFileSystem::Folder {
     void fold(uint32_t slot, std::string& key) {
         to_lower(entries[slot].name, key);
         const std::size_t h = KeyIndex::hash(key);
-        next_twin[slot] = folded.find(key, h, key_of());
-        folded.put(key, h, slot, key_of());
+        next_twin[slot] = folded.exchange(key, h, slot, key_of());
     }
     void unfold(uint32_t slot, std::string& key) {
         to_lower(entries[slot].name, key);

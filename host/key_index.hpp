@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ravelin::host {
@@ -56,6 +57,21 @@ class KeyIndex {
         while (buckets_[i].slot != kNone) i = (i + 1) & mask;
         buckets_[i] = {static_cast<uint32_t>(h), slot};
         ++size_;
+    }
+
+    // The same, returning the slot stored under key before (kNone when there was none).
+    template <class KeyOf>
+    uint32_t exchange(std::string_view key, std::size_t h, uint32_t slot, const KeyOf& key_of) {
+        if (2 * (size_ + 1) > buckets_.size()) rebuild(buckets_.empty() ? 16 : 2 * buckets_.size());
+        const std::size_t mask = buckets_.size() - 1;
+        const auto part = static_cast<uint32_t>(h);
+        std::size_t i = h & mask;
+        for (; buckets_[i].slot != kNone; i = (i + 1) & mask)
+            if (buckets_[i].hash == part && key_of(buckets_[i].slot) == key)
+                return std::exchange(buckets_[i].slot, slot);
+        buckets_[i] = {part, slot};
+        ++size_;
+        return kNone;
     }
 
     // Takes key out (nothing happens when it is not there).
