@@ -35,23 +35,20 @@ Error DryFileSystem::load(Folder& f) {
     if (f.loaded) return f.load_error;
     f.loaded = true;
     ++folders_read_;
-    f.load_error = real_.list(f.real_path, f.entries);
-    if (f.load_error != err::ok) {
-        f.entries.clear();
-        return f.load_error;
-    }
-    const std::size_t n = f.entries.size();
+    std::vector<DirEntry> listed;
+    f.load_error = real_.list(f.real_path, listed);
+    if (f.load_error != err::ok) return f.load_error;
+    const std::size_t n = listed.size();
     f.real_count = n;
-    f.live.assign(n, true);
-    f.moved.assign(n, false);
-    f.next_twin.assign(n, kNone);
+    f.entries.reserve(n);
     f.folded.reserve(n);
     std::string key;
-    for (uint32_t s = 0; s < n; ++s) {
+    for (const DirEntry& e : listed) {
+        const uint32_t s = f.entries.push_back(e);
         // A name without a Windows-1252 form can never be asked for: it stays out of the index.
-        const DirEntry& e = f.entries[s];
         if (e.renamable || from_utf8(e.host_name)) f.fold(s, key);
     }
+    listed = {};
     if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
     // The file system's type, looked up once per device (a tree has many folders).
     struct stat self {};
@@ -68,16 +65,16 @@ Error DryFileSystem::load(Folder& f) {
     // Elsewhere one look tells whether the folder ignores case (casefolded ext4): a name in
     // other capitals that the folder does not list but finds.
     for (uint32_t s = 0; s < n && !f.ignores_case; ++s) {
-        const DirEntry& e = f.entries[s];
-        if (!e.renamable) continue;
-        std::string other = to_upper(e.name);
-        if (other == e.name) other = to_lower(e.name);
-        if (other == e.name) continue;
-        bool listed = false;
+        if (!f.entries.renamable(s)) continue;
+        const std::string_view name = f.entries.name(s);
+        std::string other = to_upper(name);
+        if (other == name) other = to_lower(name);
+        if (other == name) continue;
+        bool found = false;
         to_lower(other, key);
-        for (uint32_t t = f.first(key); t != kNone && !listed; t = f.next_twin[t])
-            listed = f.entries[t].name == other;
-        if (listed) continue;
+        for (uint32_t t = f.first(key); t != kNone && !found; t = f.entries.next_twin(t))
+            found = f.entries.name(t) == other;
+        if (found) continue;
         struct stat st {};
         f.ignores_case = ::lstat(posix::join(f.host_path, to_utf8(other)).c_str(), &st) == 0;
         break;
@@ -90,9 +87,8 @@ DryFileSystem::Folder& DryFileSystem::child(Folder& parent, uint32_t slot) {
     std::unique_ptr<Folder>& c = parent.children[slot];
     if (c) return *c;
     c = std::make_unique<Folder>();
-    const DirEntry& e = parent.entries[slot];
-    c->real_path = cat(parent.real_path, e.name, "/");
-    c->host_path = posix::join(parent.host_path, e.host_name);
+    c->real_path = cat(parent.real_path, parent.entries.name(slot), "/");
+    c->host_path = posix::join(parent.host_path, parent.entries.host(slot));
     c->id = next_id_++;
     return *c;
 }
@@ -108,8 +104,8 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     int count = 0;
     last_folder_ = &f;
     last_head_ = f.first(key_);
-    for (uint32_t s = last_head_; s != kNone; s = f.next_twin[s]) {
-        if (f.entries[s].host_name == host) {
+    for (uint32_t s = last_head_; s != kNone; s = f.entries.next_twin(s)) {
+        if (f.entries.host(s) == host) {
             slot = s;
             return err::ok;
         }
@@ -190,13 +186,13 @@ Error DryFileSystem::walk(std::string_view path, Found& out, bool spell) {
         if (e == err::file_not_found)
             return must_be_folder ? err::path_not_found : err::file_not_found;
         if (e != err::ok) return e;
-        const DirEntry& entry = at->entries[slot];
-        if (must_be_folder && !entry.is_folder) return err::path_not_found;
+        const bool is_folder = at->entries.is_folder(slot);
+        if (must_be_folder && !is_folder) return err::path_not_found;
         out.parent = at;
         out.slot = slot;
-        if (spell) out.spelled += entry.name;
+        if (spell) out.spelled += at->entries.name(slot);
         out.folder = nullptr;
-        if (entry.is_folder) {
+        if (is_folder) {
             at = &child(*at, slot);
             out.folder = at;
         }
@@ -234,8 +230,8 @@ Error DryFileSystem::list(const std::string& folder, std::vector<DirEntry>& out)
     if (const Error e = load(f); e != err::ok)
         return e == err::file_not_found ? err::path_not_found : e;
     out.reserve(f.entries.size());
-    for (std::size_t s = 0; s < f.entries.size(); ++s)
-        if (f.live[s]) out.push_back(f.entries[s]);
+    for (uint32_t s = 0; s < f.entries.size(); ++s)
+        if (f.entries.live(s)) out.push_back(f.entries.entry(s));
     return err::ok;
 }
 
@@ -246,9 +242,9 @@ Error DryFileSystem::find(const std::string& path, bool include_hidden, std::str
         found_name.clear();
         return err::ok;
     }
-    const DirEntry& e = r.parent->entries[r.slot];
-    if (!include_hidden && e.host_name.front() == '.') return err::file_not_found;
-    found_name = e.name;
+    const EntryNames& e = r.parent->entries;
+    if (!include_hidden && e.host(r.slot).front() == '.') return err::file_not_found;
+    found_name = e.name(r.slot);
     return err::ok;
 }
 
@@ -293,7 +289,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         if (nf.folder != &f && !same_folder(*nf.folder, f)) return err::invalid_argument;
     }
     const uint32_t slot = old.slot;
-    if (new_host == f.entries[slot].host_name) return err::ok;
+    if (new_host == f.entries.host(slot)) return err::ok;
 
     // Any other entry equal to the new name without regard to case blocks it (with
     // Clash::exact only an entry of exactly that name, where the file system tells them apart).
@@ -302,33 +298,30 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     const bool by_case = clash == Clash::ignoring_case || f.ignores_case;
     // The walk has just looked the old name up: a change of case finds its twins in that chain.
     const uint32_t head = last_folder_ == &f && key == key_ ? last_head_ : f.first(key);
-    for (uint32_t s = head; s != kNone; s = f.next_twin[s]) {
+    for (uint32_t s = head; s != kNone; s = f.entries.next_twin(s)) {
         if (s == slot) continue;
-        if (by_case || f.entries[s].host_name == new_host) return err::file_exists;
+        if (by_case || f.entries.host(s) == new_host) return err::file_exists;
     }
     if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
     if (f.write_error != err::ok) return f.write_error;
-    if (f.ignores_case && f.entries[slot].is_folder && !f.folder_case_changes &&
-        equal_ignoring_case(f.entries[slot].name, new_name))
+    if (f.ignores_case && f.entries.is_folder(slot) && !f.folder_case_changes &&
+        equal_ignoring_case(f.entries.name(slot), new_name))
         return err::path_access_error;
 
     // An exact clash allows a file the name a folder path found in other capitals.
     if (clash == Clash::exact)
         for (WalkCache& c : cache_) c.folder = nullptr;
-    if (f.entries[slot].is_folder) {
+    if (f.entries.is_folder(slot)) {
         (void)child(f, slot);                            // it keeps where it really is
         for (WalkCache& c : cache_) c.folder = nullptr;  // paths through it now lead elsewhere
     }
     // A change of case keeps the entry's place in the index, which ignores case.
-    const bool same_key = equal_ignoring_case(f.entries[slot].name, new_name);
+    const bool same_key = equal_ignoring_case(f.entries.name(slot), new_name);
     if (!same_key) f.unfold(slot, key);
-    DirEntry& entry = f.entries[slot];
-    entry.name.assign(new_name);
-    entry.host_name = new_host;
-    entry.hidden = new_host.front() == '.';
-    entry.renamable = true;
+    f.entries.set_names(slot, new_name, new_host);
+    f.entries.set_renamed(slot);
     if (!same_key) f.fold(slot, key);
-    f.moved[slot] = slot < f.real_count;
+    f.entries.set_moved(slot, slot < f.real_count);
     ++f.changes;
     return err::ok;
 }
@@ -352,7 +345,7 @@ Error DryFileSystem::rename_left_over(const std::string& old_path, const std::st
             uint32_t slot = kNone;
             bool ambiguous = false;
             if (lookup(f, temporary, slot, ambiguous) != err::ok ||
-                f.entries[slot].host_name != temporary)
+                f.entries.host(slot) != temporary)
                 break;
             const std::string new_path_in_folder = cat(r.spelled, new_name);
             return rename(cat(r.spelled, temporary), new_path_in_folder, Clash::exact);
@@ -366,11 +359,11 @@ Error DryFileSystem::remove(const std::string& path) {
     if (const Error e = walk(path, r); e != err::ok) return e;
     if (r.parent == nullptr || path.back() == kSeparator) return err::path_access_error;
     Folder& f = *r.parent;
-    if (f.entries[r.slot].is_folder) return err::path_access_error;  // files only
+    if (f.entries.is_folder(r.slot)) return err::path_access_error;  // files only
     if (f.write_error != err::ok) return f.write_error;
     std::string key;
     f.unfold(r.slot, key);
-    f.live[r.slot] = false;
+    f.entries.set_live(r.slot, false);
     f.texts.erase(r.slot);
     ++f.changes;
     return err::ok;
