@@ -217,6 +217,11 @@ const std::vector<Step> kScript = {
     {Op::resolve, "ordner/unter/noch_tiefer/GANZ UNTEN.TXT", ""},
     {Op::rename, "ordner/unter/noch_tiefer/ganz unten.txt",
      "ordner/unter/noch_tiefer/Ganz Unten.txt"},
+    // Right after a walk into a folder: a dot name below it is no name of that folder.
+    {Op::find, "ordner/unter/noch_tiefer/.", ""},
+    {Op::resolve, "ordner/unter/noch_tiefer/..", ""},
+    {Op::rename, "ordner/unter/noch_tiefer/./Ganz Unten.txt", "ordner/unter/noch_tiefer/g.txt"},
+    {Op::rename, "ordner/unter/noch_tiefer/g.txt", "ordner/unter/noch_tiefer/../g.txt"},
     {Op::stamp, "ORDNER", ""},
     {Op::stamp, "fehlt", ""},
     // Text files: created, appended, written, read, cut back; deletions.
@@ -230,6 +235,8 @@ const std::vector<Step> kScript = {
     {Op::write, "ordner/geschrieben.txt", "ganz neu"},
     {Op::read, "ORDNER/GESCHRIEBEN.TXT", ""},
     {Op::append, "Ordner/", "x"},
+    {Op::append, std::string(256, 'n'), "x"},  // longer than the host allows
+    {Op::write, "ordner/" + kUmlauts256, "x"},
     {Op::append, "fehlt/neu.log", "x"},
     {Op::read, "Ordner", ""},
     {Op::read, "fehlt.txt", ""},
