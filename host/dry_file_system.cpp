@@ -315,12 +315,14 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         (void)child(f, slot);                            // it keeps where it really is
         for (WalkCache& c : cache_) c.folder = nullptr;  // paths through it now lead elsewhere
     }
-    // A change of case keeps the entry's place in the index, which ignores case.
-    const bool same_key = equal_ignoring_case(f.entries.name(slot), new_name);
-    if (!same_key) f.unfold(slot, key);
+    // A change of case keeps the entry's place in the index, which ignores case, unless its
+    // record moves.
+    const bool refold = !equal_ignoring_case(f.entries.name(slot), new_name) ||
+                        !f.entries.fits(slot, new_name, new_host);
+    if (refold) f.unfold(slot, key);
     f.entries.set_names(slot, new_name, new_host);
     f.entries.set_renamed(slot);
-    if (!same_key) f.fold(slot, key);
+    if (refold) f.fold(slot, key);
     f.entries.set_moved(slot, slot < f.real_count);
     ++f.changes;
     return err::ok;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,53 +36,68 @@ struct Folded {
 
 }  // namespace dry
 
-// The names of a folder's entries, kept compactly (a plan of a large folder holds one entry per
-// file, and looks one up at random for every rename): each entry a few numbers, its name and its
-// host spelling (when that differs) in blocks that never move. A renamed entry's new name is
-// stored anew; the old bytes stay unused.
+// The entries of a folder, kept compactly (a plan of a large folder holds one entry per file,
+// and looks one up at random for every rename): each entry one record in blocks that never move,
+// its numbers followed by its name and its host spelling (when that differs), so that a lookup
+// finds all it compares in one place. A slot (the entry's place in the listing) leads to its
+// record, and a record names its slot; the index of a folder holds records, so that a lookup
+// goes from the index to the record at once. A new name is written over the old one when it
+// fits there, and otherwise the record is written anew (it moves: see fits).
 class EntryNames {
   public:
-    [[nodiscard]] std::size_t size() const { return slots_.size(); }
-    void reserve(std::size_t n) { slots_.reserve(n); }
+    [[nodiscard]] std::size_t size() const { return at_.size(); }
+    void reserve(std::size_t n) { at_.reserve(n); }
 
     // Adds an entry at the end; returns its slot.
-    uint32_t push_back(const DirEntry& e, bool live = true) {
-        Slot s;
-        s.flags = static_cast<uint8_t>((e.is_folder ? kFolder : 0) | (e.is_link ? kLink : 0) |
-                                       (e.hidden ? kHidden : 0) | (e.renamable ? kRenamable : 0) |
-                                       (live ? kLive : 0));
-        slots_.push_back(s);
-        set_names(static_cast<uint32_t>(slots_.size() - 1), e.name, e.host_name);
-        return static_cast<uint32_t>(slots_.size() - 1);
+    uint32_t push_back(const DirEntry& e) {
+        Head h;
+        h.slot = static_cast<uint32_t>(at_.size());
+        h.flags =
+            static_cast<uint8_t>((e.is_folder ? kFolder : 0) | (e.is_link ? kLink : 0) |
+                                 (e.hidden ? kHidden : 0) | (e.renamable ? kRenamable : 0) | kLive);
+        at_.push_back(place(h, e.name, e.host_name));
+        return static_cast<uint32_t>(at_.size() - 1);
+    }
+    // Whether a new name and host spelling fit into the entry's record, which otherwise moves.
+    [[nodiscard]] bool fits(uint32_t slot, std::string_view name, std::string_view host) const {
+        const Head& h = head(slot);
+        return h.name_size + h.host_size >= name.size() + (name == host ? 0 : host.size());
     }
     // Gives an entry a new name and host spelling.
-    // Gives an entry a new name and host spelling: in its old place when they fit there.
     void set_names(uint32_t slot, std::string_view name, std::string_view host) {
-        Slot& s = slots_[slot];
-        const bool same = name == host;
-        if (same) host = {};
-        const bool fits = s.name_size + s.host_size >= name.size() + host.size() && s.set;
-        s.name_size = static_cast<uint16_t>(name.size());
-        s.host_size = static_cast<uint16_t>(host.size());
-        s.flags = static_cast<uint8_t>(same ? s.flags | kSameHost : s.flags & ~kSameHost);
-        s.set = true;
-        if (!fits) {
-            s.at = store(name, host);
+        Head& h = head(slot);
+        if (!fits(slot, name, host)) {
+            at_[slot] = place(h, name, host);
+            if (memo_slot_ == slot) memo_at_ = at_[slot];
             return;
         }
-        char* to = blocks_[s.at >> kOffsetBits].get() + (s.at & (kBlock - 1));
-        std::copy(name.begin(), name.end(), to);
-        std::copy(host.begin(), host.end(), to + name.size());
+        write(h, name, host);
+    }
+
+    // Where a slot's record lies, and the slot of a record.
+    [[nodiscard]] uint32_t at(uint32_t slot) const {
+        return slot == memo_slot_ ? memo_at_ : at_[slot];
+    }
+    [[nodiscard]] uint32_t slot_of(uint32_t at) const {
+        const uint32_t slot = record(at).slot;
+        memo_slot_ = slot;  // the slot is asked for next
+        memo_at_ = at;
+        return slot;
+    }
+    // A record's name.
+    [[nodiscard]] std::string_view name_at(uint32_t at) const {
+        const Head& h = record(at);
+        return {text(h), h.name_size};
     }
 
     [[nodiscard]] std::string_view name(uint32_t slot) const {
-        const Slot& s = slots_[slot];
-        return {bytes(s.at), s.name_size};
+        const Head& h = head(slot);
+        return {text(h), h.name_size};
     }
     [[nodiscard]] std::string_view host(uint32_t slot) const {
-        const Slot& s = slots_[slot];
-        if ((s.flags & kSameHost) != 0) return {bytes(s.at), s.name_size};
-        return {bytes(s.at) + s.name_size, s.host_size};
+        const Head& h = head(slot);
+        if ((h.flags & kSameHost) != 0) return {text(h), h.name_size};
+        return {text(h) + h.name_size, h.host_size};
     }
     [[nodiscard]] bool is_folder(uint32_t slot) const { return has(slot, kFolder); }
     [[nodiscard]] bool renamable(uint32_t slot) const { return has(slot, kRenamable); }
@@ -93,8 +109,8 @@ class EntryNames {
         set(slot, kRenamable, true);
         set(slot, kHidden, host(slot).front() == '.');
     }
-    [[nodiscard]] uint32_t& next_twin(uint32_t slot) { return slots_[slot].next_twin; }
-    [[nodiscard]] uint32_t next_twin(uint32_t slot) const { return slots_[slot].next_twin; }
+    [[nodiscard]] uint32_t& next_twin(uint32_t slot) { return head(slot).next_twin; }
+    [[nodiscard]] uint32_t next_twin(uint32_t slot) const { return head(slot).next_twin; }
 
     // The entry as the host lists it.
     [[nodiscard]] DirEntry entry(uint32_t slot) const {
@@ -116,49 +132,69 @@ class EntryNames {
         kRenamable = 8,
         kLive = 16,
         kMoved = 32,
-        kSameHost = 64,
+        kSameHost = 64,  // the host spelling is the name: it is kept once
     };
-    struct Slot {
-        uint32_t at = 0;  // in the blocks: block << kOffsetBits | offset
-        uint32_t next_twin = kNone;
+    struct Head {
+        uint32_t slot = 0;
+        uint32_t next_twin = KeyIndex::kNone;
         uint16_t name_size = 0;
         uint16_t host_size = 0;
         uint8_t flags = 0;
-        bool set = false;  // names stored
     };
-    static constexpr uint32_t kNone = KeyIndex::kNone;
     static constexpr unsigned kOffsetBits = 20;  // 1 MB per block
     static constexpr std::size_t kBlock = std::size_t{1} << kOffsetBits;
 
+    [[nodiscard]] Head& record(uint32_t at) const {
+        return *std::launder(
+            reinterpret_cast<Head*>(blocks_[at >> kOffsetBits].get() + (at & (kBlock - 1))));
+    }
+    [[nodiscard]] Head& head(uint32_t slot) { return record(at(slot)); }
+    [[nodiscard]] const Head& head(uint32_t slot) const { return record(at(slot)); }
+    [[nodiscard]] static const char* text(const Head& h) {
+        return reinterpret_cast<const char*>(&h) + sizeof(Head);
+    }
     [[nodiscard]] bool has(uint32_t slot, uint8_t flag) const {
-        return (slots_[slot].flags & flag) != 0;
+        return (head(slot).flags & flag) != 0;
     }
     void set(uint32_t slot, uint8_t flag, bool on) {
-        uint8_t& f = slots_[slot].flags;
+        uint8_t& f = head(slot).flags;
         f = static_cast<uint8_t>(on ? f | flag : f & ~flag);
     }
-    [[nodiscard]] const char* bytes(uint32_t at) const {
-        return blocks_[at >> kOffsetBits].get() + (at & (kBlock - 1));
+    // The names into a record whose room holds them.
+    static void write(Head& h, std::string_view name, std::string_view host) {
+        const bool same = name == host;
+        if (same) host = {};
+        h.name_size = static_cast<uint16_t>(name.size());
+        h.host_size = static_cast<uint16_t>(host.size());
+        h.flags = static_cast<uint8_t>(same ? h.flags | kSameHost : h.flags & ~kSameHost);
+        char* to = reinterpret_cast<char*>(&h) + sizeof(Head);
+        std::copy(name.begin(), name.end(), to);
+        std::copy(host.begin(), host.end(), to + name.size());
     }
-    // A name (at most 255 bytes, its host spelling at most three times that) never straddles
-    // two blocks.
-    uint32_t store(std::string_view a, std::string_view b) {
-        const std::size_t n = a.size() + b.size();
+    // A new record with the numbers of h and the names; returns where it lies. A record (a name
+    // of at most 255 bytes, its host spelling at most three times that) never straddles two
+    // blocks.
+    uint32_t place(const Head& h, std::string_view name, std::string_view host) {
+        used_ = (used_ + alignof(Head) - 1) / alignof(Head) * alignof(Head);
+        const std::size_t n = sizeof(Head) + name.size() + (name == host ? 0 : host.size());
         if (blocks_.empty() || used_ + n > kBlock) {
             blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
             used_ = 0;
         }
-        char* to = blocks_.back().get() + used_;
-        std::copy(a.begin(), a.end(), to);
-        std::copy(b.begin(), b.end(), to + a.size());
+        Head* record = new (blocks_.back().get() + used_) Head(h);
+        write(*record, name, host);
         const auto at = static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_);
         used_ += n;
         return at;
     }
 
-    std::vector<Slot> slots_;
+    std::vector<uint32_t> at_;  // each slot's record: block << kOffsetBits | offset
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = 0;
+    // The slot of the record found last, and that record: a rename asks for the entry it has
+    // just looked up several times.
+    mutable uint32_t memo_slot_ = KeyIndex::kNone;
+    mutable uint32_t memo_at_ = 0;
 };
 
 struct DryFileSystem::Folder {
@@ -172,7 +208,7 @@ struct DryFileSystem::Folder {
     // file system knows by another name (moved). Each entry links to the next slot whose name
     // is equal without regard to case (next_twin).
     EntryNames entries;
-    KeyIndex folded;             // small letters -> first slot of that chain
+    KeyIndex folded;             // small letters -> the record of the first slot of that chain
     std::size_t real_count = 0;  // slots read from the real folder
     std::unordered_map<uint32_t, std::unique_ptr<Folder>> children;
     std::unordered_map<uint32_t, std::shared_ptr<dry::Text>> texts;
@@ -187,23 +223,27 @@ struct DryFileSystem::Folder {
     Error write_error = err::ok;
 
     auto key_of() const {
-        return [this](uint32_t s) { return dry::Folded{entries.name(s)}; };
+        return [this](uint32_t at) { return dry::Folded{entries.name_at(at)}; };
     }
+    // Puts an entry into the index, or takes it out, by the key of its name as it is (key is
+    // room to make it in). An entry whose record is to move is taken out first and put in again.
     void fold(uint32_t slot, std::string& key) {
         to_lower(entries.name(slot), key);
         const std::size_t h = KeyIndex::hash(key);
-        entries.next_twin(slot) = folded.exchange(key, h, slot, key_of());
+        const uint32_t before = folded.exchange(key, h, entries.at(slot), key_of());
+        entries.next_twin(slot) = before == dry::kNone ? dry::kNone : entries.slot_of(before);
     }
     void unfold(uint32_t slot, std::string& key) {
         to_lower(entries.name(slot), key);
         const std::size_t h = KeyIndex::hash(key);
-        const uint32_t head = folded.find(key, h, key_of());
+        const uint32_t head_at = folded.find(key, h, key_of());
+        const uint32_t head = head_at == dry::kNone ? dry::kNone : entries.slot_of(head_at);
         const uint32_t next = std::exchange(entries.next_twin(slot), dry::kNone);
         if (head == slot) {
             if (next == dry::kNone)
                 folded.erase(key, h, key_of());
             else
-                folded.put(key, h, next, key_of());
+                folded.put(key, h, entries.at(next), key_of());
             return;
         }
         for (uint32_t at = head; at != dry::kNone; at = entries.next_twin(at))
@@ -214,7 +254,8 @@ struct DryFileSystem::Folder {
     }
     // The first slot whose name equals key (small letters) without regard to case.
     [[nodiscard]] uint32_t first(std::string_view key) const {
-        return folded.find(key, KeyIndex::hash(key), key_of());
+        const uint32_t at = folded.find(key, KeyIndex::hash(key), key_of());
+        return at == dry::kNone ? dry::kNone : entries.slot_of(at);
     }
 };
 
