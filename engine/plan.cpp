@@ -302,10 +302,15 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     g.keine_warnung = 0;
     std::string undo_gefunden;
     journal.undo_lösch(undo_gefunden);
-    if (g.auswahl == auswahl_code::unterverzeichnis)
+    if (g.auswahl == auswahl_code::unterverzeichnis) {
         plan.report = tree_run(dry_ctx);
-    else
+    } else {
+        // The folder run looks the selected entries up in the list's order, which is not the
+        // folder's.
+        for (const ListedFile& e : dry_ctx.input.files)
+            if (e.selected) dry.expect(e.name);
         plan.report = folder_run(dry_ctx);
+    }
     plan.complete = !ports.ending();
     if (look) look(dry);
     return plan;

@@ -43,12 +43,23 @@ Error DryFileSystem::load(Folder& f) {
     f.entries.reserve(n);
     f.folded.reserve(n);
     std::string key;
+    // The keys' hashes first, so that each entry put into the index asks for the bucket of one
+    // a few entries on: the buckets lie at random in a large table.
+    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kUnindexed = SIZE_MAX;
+    std::vector<std::size_t> hashes(n, kUnindexed);
     for (const DirEntry& e : listed) {
         const uint32_t s = f.entries.push_back(e);
         // A name without a Windows-1252 form can never be asked for: it stays out of the index.
-        if (e.renamable || from_utf8(e.host_name)) f.fold(s, key);
+        if (!e.renamable && !from_utf8(e.host_name)) continue;
+        to_lower(e.name, key);
+        hashes[s] = KeyIndex::hash(key);
     }
     listed = {};
+    for (uint32_t s = 0; s < n; ++s) {
+        if (s + kAhead < n) f.folded.prefetch(hashes[s + kAhead]);
+        if (hashes[s] != kUnindexed) f.fold(s, key, hashes[s]);
+    }
     if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
     // The file system's type, looked up once per device (a tree has many folders).
     struct stat self {};
@@ -100,10 +111,12 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     to_utf8(name, host_);
     const std::string& host = host_;
     to_lower(name, key_);
+    const std::size_t h = KeyIndex::hash(key_);
+    look_ahead(f, h);
     uint32_t only = kNone;
     int count = 0;
     last_folder_ = &f;
-    last_head_ = f.first(key_);
+    last_head_ = f.first(key_, h);
     for (uint32_t s = last_head_; s != kNone; s = f.entries.next_twin(s)) {
         if (f.entries.host(s) == host) {
             slot = s;
@@ -116,6 +129,30 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     if (count == 1) slot = only;
     ambiguous = count > 1;
     return slot == kNone ? err::file_not_found : err::ok;
+}
+
+void DryFileSystem::expect(std::string_view name) {
+    to_lower(name, key_);
+    expected_.push_back(KeyIndex::hash(key_));
+}
+
+void DryFileSystem::look_ahead(const Folder& f, std::size_t h) {
+    // The name asked for is one of the next expected (those before it were passed over); the
+    // index's bucket of a name a little further on and the record of one nearer are fetched
+    // now, so that they are there when asked for.
+    constexpr std::size_t kSearch = 64;
+    constexpr std::size_t kBucketAhead = 16;
+    constexpr std::size_t kRecordAhead = 8;
+    const std::size_t end = std::min(expected_.size(), next_expected_ + kSearch);
+    std::size_t at = next_expected_;
+    while (at < end && expected_[at] != h) ++at;
+    if (at == end) return;
+    next_expected_ = at + 1;
+    if (at + kBucketAhead < expected_.size()) f.folded.prefetch(expected_[at + kBucketAhead]);
+    if (at + kRecordAhead < expected_.size()) {
+        const uint32_t record = f.folded.likely(expected_[at + kRecordAhead]);
+        if (record != kNone) f.entries.prefetch(record);
+    }
 }
 
 const DryFileSystem::WalkCache* DryFileSystem::cached(std::string_view path) const {

@@ -59,6 +59,11 @@ class DryFileSystem final : public FileSystem {
     [[nodiscard]] Error make_folder(const std::string& path) override;
     [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
 
+    // A name (Windows-1252) a run will look up after those expected before it, most of them in
+    // one folder: the answers stay the same, they only come sooner. Names passed over or asked
+    // for in between do no harm.
+    void expect(std::string_view name);
+
     // How many folders were read from the real file system so far.
     [[nodiscard]] std::size_t folders_read() const { return folders_read_; }
 
@@ -71,6 +76,7 @@ class DryFileSystem final : public FileSystem {
     // The path looked up name by name; out.spelled is made only when spell is true.
     [[nodiscard]] Error walk(std::string_view path, Found& out, bool spell = false);
     [[nodiscard]] const WalkCache* cached(std::string_view path) const;
+    void look_ahead(const Folder& f, std::size_t hash);
     [[nodiscard]] Error lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous);
     [[nodiscard]] Folder& child(Folder& parent, uint32_t slot);
     [[nodiscard]] Error open_text(const std::string& path, bool create, Found& out, bool& made);
@@ -99,6 +105,8 @@ class DryFileSystem final : public FileSystem {
     std::array<WalkCache, 4> cache_;
     std::size_t next_cache_ = 0;
     std::unordered_map<uint64_t, std::string> types_;  // file system type by device
+    std::vector<std::size_t> expected_;  // the hashes of the keys of the names expected
+    std::size_t next_expected_ = 0;
 };
 
 }  // namespace ravelin::host

@@ -84,6 +84,12 @@ class EntryNames {
         memo_at_ = at;
         return slot;
     }
+    // Brings a record towards the cache (see DryFileSystem::expect).
+    void prefetch(uint32_t at) const {
+        const char* p = reinterpret_cast<const char*>(&record(at));
+        fetch_early(p);
+        fetch_early(p + 63);  // a record may reach into the next line
+    }
     // A record's name.
     [[nodiscard]] std::string_view name_at(uint32_t at) const {
         const Head& h = record(at);
@@ -229,7 +235,11 @@ struct DryFileSystem::Folder {
     // room to make it in). An entry whose record is to move is taken out first and put in again.
     void fold(uint32_t slot, std::string& key) {
         to_lower(entries.name(slot), key);
-        const std::size_t h = KeyIndex::hash(key);
+        fold(slot, key, KeyIndex::hash(key));
+    }
+    // The same, with the hash of the key known.
+    void fold(uint32_t slot, std::string& key, std::size_t h) {
+        to_lower(entries.name(slot), key);
         const uint32_t before = folded.exchange(key, h, entries.at(slot), key_of());
         entries.next_twin(slot) = before == dry::kNone ? dry::kNone : entries.slot_of(before);
     }
@@ -254,7 +264,10 @@ struct DryFileSystem::Folder {
     }
     // The first slot whose name equals key (small letters) without regard to case.
     [[nodiscard]] uint32_t first(std::string_view key) const {
-        const uint32_t at = folded.find(key, KeyIndex::hash(key), key_of());
+        return first(key, KeyIndex::hash(key));
+    }
+    [[nodiscard]] uint32_t first(std::string_view key, std::size_t h) const {
+        const uint32_t at = folded.find(key, h, key_of());
         return at == dry::kNone ? dry::kNone : entries.slot_of(at);
     }
 };

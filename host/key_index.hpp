@@ -14,6 +14,16 @@
 
 namespace ravelin::host {
 
+// Asks for the memory at p to be brought towards the cache, without waiting for it. (GCC 12
+// drops a __builtin_prefetch under a condition; the instruction itself stays.)
+inline void fetch_early(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
 class KeyIndex {
   public:
     static constexpr uint32_t kNone = UINT32_MAX;
@@ -91,6 +101,17 @@ class KeyIndex {
             buckets_[j].slot = kNone;
             hole = j;
         }
+    }
+
+    // Brings the bucket where a lookup of hash h begins towards the cache, so that a lookup a
+    // moment later does not wait for it.
+    void prefetch(std::size_t h) const {
+        if (!buckets_.empty()) fetch_early(&buckets_[h & (buckets_.size() - 1)]);
+    }
+    // The slot of the first bucket whose part of the hash is h's, without comparing keys: what a
+    // lookup of h is likely to find (kNone when nothing is stored there).
+    [[nodiscard]] uint32_t likely(std::size_t h) const {
+        return find_if(h, [](uint32_t) { return true; });
     }
 
   private:

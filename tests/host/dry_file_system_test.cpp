@@ -261,6 +261,10 @@ TEST(DryFileSystem, AnswersAsTheRealOneAndChangesNothing) {
     DryFileSystem dry(under);
     const std::string real_root = real_dir.program_path();
     const std::string dry_root = dry_dir.program_path();
+    // Names expected to be looked up, some in the order asked, some never asked for: the
+    // answers stay the same.
+    for (const char* n : {"b.txt", "a.txt", "fehlt", "A.TXT", "foto.JPG", "x", "Ordner"})
+        dry.expect(n);
 
     for (std::size_t i = 0; i < kScript.size(); ++i) {
         const Step& s = kScript[i];
