@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <unordered_map>
@@ -43,23 +44,27 @@ Error DryFileSystem::load(Folder& f) {
     f.entries.reserve(n);
     f.folded.reserve(n);
     std::string key;
-    // The keys' hashes first, so that each entry put into the index asks for the bucket of one
-    // a few entries on: the buckets lie at random in a large table.
-    constexpr std::size_t kAhead = 8;
+    // Each entry put into the index asks first for the bucket of the one a few entries on (the
+    // buckets lie at random in a large table): the hashes of the keys to come wait in a ring.
+    constexpr uint32_t kAhead = 8;
     constexpr std::size_t kUnindexed = SIZE_MAX;
-    std::vector<std::size_t> hashes(n, kUnindexed);
-    for (const DirEntry& e : listed) {
-        const uint32_t s = f.entries.push_back(e);
+    std::array<std::size_t, kAhead> ahead{};
+    const auto hash_of = [&](const DirEntry& e) {
         // A name without a Windows-1252 form can never be asked for: it stays out of the index.
-        if (!e.renamable && !from_utf8(e.host_name)) continue;
+        if (!e.renamable && !from_utf8(e.host_name)) return kUnindexed;
         to_lower(e.name, key);
-        hashes[s] = KeyIndex::hash(key);
+        const std::size_t h = KeyIndex::hash(key);
+        f.folded.prefetch(h);
+        return h;
+    };
+    for (uint32_t s = 0; s < n && s < kAhead; ++s) ahead[s] = hash_of(listed[s]);
+    for (uint32_t s = 0; s < n; ++s) {
+        const std::size_t h = ahead[s % kAhead];
+        if (s + kAhead < n) ahead[s % kAhead] = hash_of(listed[s + kAhead]);
+        const uint32_t slot = f.entries.push_back(listed[s]);
+        if (h != kUnindexed) f.fold(slot, key, h);
     }
     listed = {};
-    for (uint32_t s = 0; s < n; ++s) {
-        if (s + kAhead < n) f.folded.prefetch(hashes[s + kAhead]);
-        if (hashes[s] != kUnindexed) f.fold(s, key, hashes[s]);
-    }
     if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
     // The file system's type, looked up once per device (a tree has many folders).
     struct stat self {};
@@ -354,8 +359,10 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     }
     // A change of case keeps the entry's place in the index, which ignores case, unless its
     // record moves.
-    const bool refold = !equal_ignoring_case(f.entries.name(slot), new_name) ||
-                        !f.entries.fits(slot, new_name, new_host);
+    // (The walk has just made the old name's key, unless it went on to the new folder part.)
+    const bool same_key =
+        last_folder_ == &f ? key == key_ : equal_ignoring_case(f.entries.name(slot), new_name);
+    const bool refold = !same_key || !f.entries.fits(slot, new_name, new_host);
     if (refold) f.unfold(slot, key);
     f.entries.set_names(slot, new_name, new_host);
     f.entries.set_renamed(slot);
