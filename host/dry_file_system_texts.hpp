@@ -27,10 +27,14 @@ class Text {
                 size_ += bytes.size();
                 return;
             }
-            open_.append(bytes.substr(0, end + 1));
             size_ += end + 1;
+            if (open_.empty()) {
+                close_line(bytes.substr(0, end + 1));  // a whole line: taken as it is
+            } else {
+                open_.append(bytes.substr(0, end + 1));
+                close_line(open_);
+            }
             bytes.remove_prefix(end + 1);
-            close_line();
         }
     }
 
@@ -80,12 +84,13 @@ class Text {
     // Every so many lines one shares nothing: a line is decoded from there.
     static constexpr std::size_t kRestart = 32;
 
-    static void put_number(std::string& out, std::size_t n) {
+    static char* put_number(char* out, std::size_t n) {
         while (n >= 0x80) {
-            out += static_cast<char>((n & 0x7f) | 0x80);
+            *out++ = static_cast<char>((n & 0x7f) | 0x80);
             n >>= 7;
         }
-        out += static_cast<char>(n);
+        *out++ = static_cast<char>(n);
+        return out;
     }
     static std::size_t get_number(const char*& p) {
         std::size_t n = 0;
@@ -96,27 +101,33 @@ class Text {
         }
     }
 
-    void close_line() {
+    // Keeps line (the open bytes with their line end, or a whole line written at once) as
+    // closed; the open bytes are none afterwards.
+    void close_line(std::string_view line) {
         std::size_t shared = 0;
         if (lines_.size() % kRestart != 0) {
-            const std::size_t most = std::min(last_.size(), open_.size());
-            while (shared < most && last_[shared] == open_[shared]) ++shared;
+            const std::size_t most = std::min(last_.size(), line.size());
+            while (shared < most && last_[shared] == line[shared]) ++shared;
         }
-        code_.clear();
-        put_number(code_, shared);
-        put_number(code_, open_.size() - shared);
-        code_.append(open_, shared);
+        char numbers[2 * 10];
+        char* end = put_number(numbers, shared);
+        end = put_number(end, line.size() - shared);
+        const std::size_t code = static_cast<std::size_t>(end - numbers) + line.size() - shared;
         // A line's code never straddles two blocks; a longer one has a block of its own.
-        if (blocks_.empty() || used_ + code_.size() > kBlock) {
-            blocks_.push_back(
-                std::make_unique_for_overwrite<char[]>(std::max(kBlock, code_.size())));
+        if (blocks_.empty() || used_ + code > kBlock) {
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kBlock, code)));
             used_ = 0;
         }
         lines_.push_back(static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_));
-        std::copy(code_.begin(), code_.end(), blocks_.back().get() + used_);
-        used_ += code_.size();
-        closed_ += open_.size();
-        last_.swap(open_);
+        char* to = std::copy(numbers, end, blocks_.back().get() + used_);
+        std::copy(line.begin() + static_cast<std::ptrdiff_t>(shared), line.end(), to);
+        used_ += code;
+        closed_ += line.size();
+        if (line.data() == open_.data()) {
+            last_.swap(open_);
+        } else {
+            last_.assign(line);
+        }
         open_.clear();
     }
 
@@ -140,7 +151,6 @@ class Text {
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = 0;         // bytes used in the last block
     std::vector<uint32_t> lines_;  // where each closed line's code begins: block, offset
-    std::string code_;             // the code being made
     std::string last_;             // the last closed line in full
     std::string open_;             // the bytes after the last line end
     std::size_t closed_ = 0;       // bytes of the closed lines
