@@ -9,7 +9,6 @@
 // a plan of as many rows, one in ten not done, until its first paint.
 
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -38,15 +37,11 @@ using namespace ravelin;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFiles = 100000;
-constexpr int kRounds = 15;
+constexpr int kRounds = 5;
 
-double cpu_now() { timespec t; clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t); return t.tv_sec * 1e3 + t.tv_nsec / 1e6; }
-std::vector<double> g_cpu;
 double timed_ms(const std::function<void()>& work) {
-    const double c0 = cpu_now();
     const auto t0 = Clock::now();
     work();
-    g_cpu.push_back(cpu_now() - c0);
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
@@ -78,6 +73,12 @@ int main(int argc, char** argv) {
         const std::string name = "Urlaub am Meer " + std::to_string(i) + ".jpg";
         const int fd = ::open((folder / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) ::close(fd);
+    }
+    // The new files reach the disk before anything is measured: writing them back would
+    // otherwise fall into whichever rounds run at that moment, the listing's or the plan's.
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        (void)::syncfs(fd);
+        ::close(fd);
     }
     const std::string program_folder = host::from_utf8_lossy(prog.string()) + "/";
     const std::string folder_path = host::from_utf8_lossy(folder.string()) + "/";
@@ -113,12 +114,6 @@ int main(int argc, char** argv) {
             bytes = peak_rss() - before;
             entries = plan.entries.size();
         }
-    }
-    {
-        std::vector<double> lc, pc;
-        for (std::size_t i = 0; i < g_cpu.size(); ++i) (i % 2 == 0 ? lc : pc).push_back(g_cpu[i]);
-        std::sort(lc.begin(), lc.end()); std::sort(pc.begin(), pc.end());
-        std::fprintf(stderr, "CPU list min=%.1f med=%.1f plan min=%.1f med=%.1f\n", lc[0], bench::median(lc), pc[0], bench::median(pc));
     }
     const double list = bench::median(list_ms);
     const double made = bench::median(plan_ms);
