@@ -137,8 +137,9 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
 }
 
 void DryFileSystem::expect(std::string_view name) {
-    to_lower(name, key_);
-    expected_.push_back(KeyIndex::hash(key_));
+    std::string& key = rename_key_;  // key_ is the last lookup's
+    to_lower(name, key);
+    expected_.push_back(KeyIndex::hash(key));
 }
 
 void DryFileSystem::look_ahead(const Folder& f, std::size_t h) {
