@@ -2,6 +2,7 @@
 // What the dry host's parts share (host/dry_file_system.hpp); not for use outside host/.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -26,11 +27,28 @@ inline constexpr uint32_t kNone = KeyIndex::kNone;
 // The same line the real host draws for every new name.
 using host::valid_new_name;
 
-// A slot's name compared with a key (a name in small letters) without regard to case.
+// The small letter of each character, as lower_char gives it, in a table of this file.
+inline const std::array<unsigned char, 256>& small_letters() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (std::size_t c = 0; c < t.size(); ++c) t[c] = lower_char(static_cast<unsigned char>(c));
+        return t;
+    }();
+    return table;
+}
+
+// A slot's name compared with a key (a name in small letters) without regard to case, as
+// equal_ignoring_case compares (a lookup compares one name each time).
 struct Folded {
     std::string_view name;
     friend bool operator==(Folded a, std::string_view key) {
-        return equal_ignoring_case(a.name, key);
+        if (a.name.size() != key.size()) return false;
+        const std::array<unsigned char, 256>& small = small_letters();
+        for (std::size_t i = 0; i < key.size(); ++i)
+            if (small[static_cast<unsigned char>(a.name[i])] !=
+                small[static_cast<unsigned char>(key[i])])
+                return false;
+        return true;
     }
 };
 
