@@ -156,7 +156,7 @@ void DryFileSystem::look_ahead(const Folder& f, std::size_t h) {
     next_expected_ = at + 1;
     if (at + kBucketAhead < expected_.size()) f.folded.prefetch(expected_[at + kBucketAhead]);
     if (at + kRecordAhead < expected_.size()) {
-        const uint32_t record = f.folded.likely(expected_[at + kRecordAhead]);
+        const uint32_t record = f.folded.probable(expected_[at + kRecordAhead]);
         if (record != kNone) f.entries.prefetch(record);
     }
 }

@@ -110,7 +110,7 @@ class KeyIndex {
     }
     // The slot of the first bucket whose part of the hash is h's, without comparing keys: what a
     // lookup of h is likely to find (kNone when nothing is stored there).
-    [[nodiscard]] uint32_t likely(std::size_t h) const {
+    [[nodiscard]] uint32_t probable(std::size_t h) const {
         return find_if(h, [](uint32_t) { return true; });
     }
 
