@@ -47,6 +47,7 @@ WriteAhead::End WriteAhead::flush() {
                 if (!item.step()) end = End::stopped;
                 continue;
             }
+            current_ = &item;
             if (item.record && made == held) {
                 (void)item.after(false, host::err::ok);
                 end = End::journal_full;
