@@ -48,21 +48,24 @@ Error DryFileSystem::load(Folder& f) {
     // buckets lie at random in a large table): the hashes of the keys to come wait in a ring.
     constexpr uint32_t kAhead = 8;
     constexpr std::size_t kUnindexed = SIZE_MAX;
-    std::array<std::size_t, kAhead> ahead{};
-    const auto hash_of = [&](const DirEntry& e) {
+    std::array<std::size_t, kAhead> hashes{};
+    std::array<std::string, kAhead> keys;
+    const auto look_at = [&](uint32_t s) {
         // A name without a Windows-1252 form can never be asked for: it stays out of the index.
-        if (!e.renamable && !from_utf8(e.host_name)) return kUnindexed;
-        to_lower(e.name, key);
-        const std::size_t h = KeyIndex::hash(key);
+        const DirEntry& e = listed[s];
+        std::size_t& h = hashes[s % kAhead];
+        h = kUnindexed;
+        if (!e.renamable && !from_utf8(e.host_name)) return;
+        std::string& k = keys[s % kAhead];
+        to_lower(e.name, k);
+        h = KeyIndex::hash(k);
         f.folded.prefetch(h);
-        return h;
     };
-    for (uint32_t s = 0; s < n && s < kAhead; ++s) ahead[s] = hash_of(listed[s]);
+    for (uint32_t s = 0; s < n && s < kAhead; ++s) look_at(s);
     for (uint32_t s = 0; s < n; ++s) {
-        const std::size_t h = ahead[s % kAhead];
-        if (s + kAhead < n) ahead[s % kAhead] = hash_of(listed[s + kAhead]);
         const uint32_t slot = f.entries.push_back(listed[s]);
-        if (h != kUnindexed) f.fold(slot, key, h);
+        if (hashes[s % kAhead] != kUnindexed) f.put(slot, keys[s % kAhead], hashes[s % kAhead]);
+        if (s + kAhead < n) look_at(s + kAhead);
     }
     listed = {};
     if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);

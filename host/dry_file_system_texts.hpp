@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -101,14 +102,26 @@ class Text {
         }
     }
 
+    // How many bytes a and b share at their beginning, compared eight at a time.
+    static std::size_t shared_beginning(std::string_view a, std::string_view b) {
+        const std::size_t most = std::min(a.size(), b.size());
+        std::size_t n = 0;
+        for (; n + 8 <= most; n += 8) {
+            uint64_t x = 0;
+            uint64_t y = 0;
+            std::memcpy(&x, a.data() + n, 8);
+            std::memcpy(&y, b.data() + n, 8);
+            if (x != y) break;
+        }
+        while (n < most && a[n] == b[n]) ++n;
+        return n;
+    }
+
     // Keeps line (the open bytes with their line end, or a whole line written at once) as
     // closed; the open bytes are none afterwards.
     void close_line(std::string_view line) {
-        std::size_t shared = 0;
-        if (lines_.size() % kRestart != 0) {
-            const std::size_t most = std::min(last_.size(), line.size());
-            while (shared < most && last_[shared] == line[shared]) ++shared;
-        }
+        const std::size_t shared =
+            lines_.size() % kRestart != 0 ? shared_beginning(last_, line) : 0;
         char numbers[2 * 10];
         char* end = put_number(numbers, shared);
         end = put_number(end, line.size() - shared);

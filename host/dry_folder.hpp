@@ -258,6 +258,10 @@ struct DryFileSystem::Folder {
     // The same, with the hash of the key known.
     void fold(uint32_t slot, std::string& key, std::size_t h) {
         to_lower(entries.name(slot), key);
+        put(slot, key, h);
+    }
+    // The same with the key made already.
+    void put(uint32_t slot, std::string_view key, std::size_t h) {
         const uint32_t before = folded.exchange(key, h, entries.at(slot), key_of());
         entries.next_twin(slot) = before == dry::kNone ? dry::kNone : entries.slot_of(before);
     }
