@@ -21,22 +21,34 @@ class Text {
     explicit Text(std::string_view bytes) { append(bytes); }
 
     void append(std::string_view bytes) {
+        // The last closed line, kept in last_ only when the bytes are done: a line written here
+        // is compared with the one before it where both lie, in bytes.
+        std::string_view last = last_;
+        bool last_in_bytes = false;
         while (!bytes.empty()) {
             const std::size_t end = bytes.find('\n');
             if (end == std::string_view::npos) {
                 open_.append(bytes);
                 size_ += bytes.size();
-                return;
+                break;
             }
             size_ += end + 1;
-            if (open_.empty()) {
-                close_line(bytes.substr(0, end + 1));  // a whole line: taken as it is
-            } else {
-                open_.append(bytes.substr(0, end + 1));
-                close_line(open_);
-            }
+            const std::string_view line = bytes.substr(0, end + 1);
             bytes.remove_prefix(end + 1);
+            if (open_.empty()) {
+                close_line(line, last);  // a whole line: taken as it is
+                last = line;
+                last_in_bytes = true;
+            } else {
+                open_.append(line);
+                close_line(open_, last);
+                last_.swap(open_);
+                open_.clear();
+                last = last_;
+                last_in_bytes = false;
+            }
         }
+        if (last_in_bytes) last_.assign(last);
     }
 
     // Cuts the text back to size bytes, or fills it up to them with NUL bytes.
@@ -118,10 +130,9 @@ class Text {
     }
 
     // Keeps line (the open bytes with their line end, or a whole line written at once) as
-    // closed; the open bytes are none afterwards.
-    void close_line(std::string_view line) {
-        const std::size_t shared =
-            lines_.size() % kRestart != 0 ? shared_beginning(last_, line) : 0;
+    // closed, coded by what it shares with last, the line before it.
+    void close_line(std::string_view line, std::string_view last) {
+        const std::size_t shared = lines_.size() % kRestart != 0 ? shared_beginning(last, line) : 0;
         char numbers[2 * 10];
         char* end = put_number(numbers, shared);
         end = put_number(end, line.size() - shared);
@@ -136,12 +147,6 @@ class Text {
         std::copy(line.begin() + static_cast<std::ptrdiff_t>(shared), line.end(), to);
         used_ += code;
         closed_ += line.size();
-        if (line.data() == open_.data()) {
-            last_.swap(open_);
-        } else {
-            last_.assign(line);
-        }
-        open_.clear();
     }
 
     // Line i in full, given line i - 1 in full in line (or anything, where i shares nothing).
