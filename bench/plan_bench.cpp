@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
         const int fd = ::open((folder / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) ::close(fd);
     }
+    // The new files reach the disk before anything is measured: writing them back would
+    // otherwise fall into whichever rounds run at that moment, the listing's or the plan's.
+    if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        (void)::syncfs(fd);
+        ::close(fd);
+    }
     const std::string program_folder = host::from_utf8_lossy(prog.string()) + "/";
     const std::string folder_path = host::from_utf8_lossy(folder.string()) + "/";
 

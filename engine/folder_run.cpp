@@ -26,7 +26,7 @@ std::string_view last_name(std::string_view path) {
 void note(const RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes == nullptr) return;
-    ctx.outcomes->entry({path, std::string(last_name(new_path)), false, fate, reason, error});
+    ctx.outcomes->entry({path, last_name(new_path), false, fate, reason, error});
 }
 
 // The selected entries from one on, that the run leaves for a reason: a journal that cannot
@@ -135,7 +135,9 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         const bool logged = logging && (!is_blanks || r.treffer);
         batch.rename(
             st.altname, neu,
-            [&, index, alt = st.altname, neu, changed, logged](bool recorded, host::Error e) {
+            [&, index, changed, logged](bool recorded, host::Error e) {
+                const std::string& alt = batch.alt();
+                const std::string& to = batch.neu();
                 const ListedFile& file = entries[index];
                 if (!recorded) {
                     full_from = index;
@@ -143,21 +145,21 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
                 }
                 if (e != host::err::ok) {
                     report.not_processed.push_back(file.name);
-                    note(ctx, alt, neu, FileFate::not_done, reason_of(e), e);
+                    note(ctx, alt, to, FileFate::not_done, reason_of(e), e);
                     return true;
                 }
                 // Renamed when its own name changes: a word-capital path may change only the
                 // folder part's capitals, which the journal and the count take, but the name
                 // stays.
-                note(ctx, alt, neu,
-                     changed && last_name(neu) != file.name ? FileFate::renamed
-                                                            : FileFate::unchanged);
+                note(ctx, alt, to,
+                     changed && last_name(to) != file.name ? FileFate::renamed
+                                                           : FileFate::unchanged);
                 if (!changed) return true;
                 ++st.anzahl_geaendert;
                 if (logged) {
                     st.logbuchname = std::string(logbook);
                     st.altname = alt;
-                    log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
+                    log_schreiben(st, ctx.logbooks, st.logbuchname, to);
                 }
                 return true;
             },

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/errors.hpp"
 
@@ -40,6 +41,34 @@ struct FileOutcome {
     host::Error error = host::err::ok;
 };
 
+// The same, as the run tells it: views into the run's own strings, valid for the call only.
+// A sink keeps what it needs.
+struct OutcomeView {
+    OutcomeView(std::string_view path, std::string_view new_name, bool is_folder = false,
+                FileFate fate = FileFate::unchanged, NotDoneReason reason = NotDoneReason::none,
+                host::Error error = host::err::ok)
+        : path(path),
+          new_name(new_name),
+          is_folder(is_folder),
+          fate(fate),
+          reason(reason),
+          error(error) {}
+    // NOLINTNEXTLINE(google-explicit-constructor): an outcome held is told as any other
+    OutcomeView(const FileOutcome& o)
+        : OutcomeView(o.path, o.new_name, o.is_folder, o.fate, o.reason, o.error) {}
+
+    [[nodiscard]] FileOutcome owned() const {
+        return {std::string(path), std::string(new_name), is_folder, fate, reason, error};
+    }
+
+    std::string_view path;
+    std::string_view new_name;
+    bool is_folder;
+    FileFate fate;
+    NotDoneReason reason;
+    host::Error error;
+};
+
 // Why the host refused a rename, as the plan and the batch name it.
 [[nodiscard]] constexpr NotDoneReason reason_of(host::Error e) {
     return e == host::err::file_exists ? NotDoneReason::name_taken : NotDoneReason::host_error;
@@ -49,7 +78,7 @@ struct FileOutcome {
 class OutcomeSink {
   public:
     virtual ~OutcomeSink() = default;
-    virtual void entry(const FileOutcome& outcome) = 0;
+    virtual void entry(const OutcomeView& outcome) = 0;
 };
 
 }  // namespace ravelin::engine

@@ -168,7 +168,7 @@ class PlanPorts final : public RunPorts {
 
 }  // namespace
 
-void OutcomeList::push_back(const FileOutcome& o) {
+void OutcomeList::push_back(const OutcomeView& o) {
     if (size_ % kRowBlock == 0) rows_.push_back(std::make_unique<Row[]>(kRowBlock));
     Row& r = rows_.back()[size_ % kRowBlock];
     std::string_view path = o.path;
@@ -188,7 +188,7 @@ void OutcomeList::push_back(const FileOutcome& o) {
     }
     r.folder = last_folder_;
     constexpr std::size_t kMost = UINT16_MAX;
-    const std::string_view new_name = std::string_view(o.new_name).substr(0, kMost);
+    const std::string_view new_name = o.new_name.substr(0, kMost);
     r.name_at = store(name.substr(0, kMost));
     r.name_size = static_cast<uint16_t>(std::min(name.size(), kMost));
     r.new_at = new_name == name ? r.name_at : store(new_name);
@@ -246,7 +246,7 @@ FileOutcome OutcomeList::operator[](std::size_t i) const {
     return o;
 }
 
-void PlanSink::entry(const FileOutcome& outcome) {
+void PlanSink::entry(const OutcomeView& outcome) {
     switch (outcome.fate) {
         case FileFate::renamed:
             ++plan_.renamed;
@@ -294,10 +294,15 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     // As Start does: the journal of the last run goes first, so that the run begins a new one.
     g.keine_warnung = 0;
     (void)journal.undo_lösch();
-    if (g.auswahl == auswahl_code::unterverzeichnis)
+    if (g.auswahl == auswahl_code::unterverzeichnis) {
         plan.report = tree_run(dry_ctx);
-    else
+    } else {
+        // The folder run looks the selected entries up in the list's order, which is not the
+        // folder's.
+        for (const ListedFile& e : dry_ctx.input.files)
+            if (e.selected) dry.expect(e.name);
         plan.report = folder_run(dry_ctx);
+    }
     plan.complete = !ports.ending();
     if (look) look(dry);
     return plan;

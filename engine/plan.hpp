@@ -26,7 +26,7 @@ namespace ravelin::engine {
 // numbers. A row is read back as a FileOutcome (by value) or in parts without a copy.
 class OutcomeList {
   public:
-    void push_back(const FileOutcome& o);
+    void push_back(const OutcomeView& o);
     [[nodiscard]] std::size_t size() const { return size_; }
     [[nodiscard]] bool empty() const { return size_ == 0; }
     [[nodiscard]] FileOutcome operator[](std::size_t i) const;
@@ -109,7 +109,7 @@ struct Plan {
 class PlanSink final : public OutcomeSink {
   public:
     explicit PlanSink(Plan& plan) : plan_(plan) {}
-    void entry(const FileOutcome& outcome) override;
+    void entry(const OutcomeView& outcome) override;
 
   private:
     Plan& plan_;

@@ -55,7 +55,7 @@ void note_now(Walk& w, const std::string& path, const std::string& new_path, boo
               host::Error error = host::err::ok) {
     if (fate == FileFate::not_done) w.report.not_processed.push_back(path);
     if (w.ctx.outcomes == nullptr) return;
-    w.ctx.outcomes->entry({path, std::string(last_name(new_path)), is_folder, fate, reason, error});
+    w.ctx.outcomes->entry({path, last_name(new_path), is_folder, fate, reason, error});
 }
 
 // The same in its turn, after the renames decided before it.

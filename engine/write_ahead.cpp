@@ -80,9 +80,11 @@ WriteAhead::End WriteAhead::flush() {
         // What became of each, in its turn.
         for (std::size_t k = i; k < last; ++k) {
             Item& item = items[k];
+            current_ = &item;
             if (!(item.is_rename ? item.after(true, item.result) : item.step())) end = End::stopped;
         }
         if (unrecorded) {
+            current_ = &items[last];
             (void)items[last].after(false, host::err::ok);
             end = End::journal_full;
         }

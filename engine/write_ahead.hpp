@@ -48,6 +48,9 @@ class WriteAhead {
     [[nodiscard]] bool empty() const { return items_.empty(); }
     // Carries the batch out; what the batch held afterwards is gone, whatever the end.
     End flush();
+    // The paths of the rename whose After is called, during that call.
+    [[nodiscard]] const std::string& alt() const { return current_->alt; }
+    [[nodiscard]] const std::string& neu() const { return current_->neu; }
 
   private:
     struct Item {
@@ -69,6 +72,7 @@ class WriteAhead {
     std::vector<Item> spare_;  // the last batch's, emptied
     std::size_t renames_ = 0;
     std::size_t limit_ = 512;  // a small run is one batch and one sync
+    const Item* current_ = nullptr;
 };
 
 }  // namespace ravelin::engine

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <optional>
 #include <unordered_map>
@@ -34,25 +36,39 @@ Error DryFileSystem::load(Folder& f) {
     if (f.loaded) return f.load_error;
     f.loaded = true;
     ++folders_read_;
-    Result<std::vector<DirEntry>> listed = real_.list(f.real_path);
-    f.load_error = listed.error;
-    f.entries = std::move(listed.value);
-    if (f.load_error != err::ok) {
-        f.entries.clear();
-        return f.load_error;
-    }
-    const std::size_t n = f.entries.size();
+    Result<std::vector<DirEntry>> read = real_.list(f.real_path);
+    f.load_error = read.error;
+    if (f.load_error != err::ok) return f.load_error;
+    std::vector<DirEntry>& listed = read.value;
+    const std::size_t n = listed.size();
     f.real_count = n;
-    f.live.assign(n, true);
-    f.moved.assign(n, false);
-    f.next_twin.assign(n, kNone);
+    f.entries.reserve(n);
     f.folded.reserve(n);
     std::string key;
-    for (uint32_t s = 0; s < n; ++s) {
+    // Each entry put into the index asks first for the bucket of the one a few entries on (the
+    // buckets lie at random in a large table): the hashes of the keys to come wait in a ring.
+    constexpr uint32_t kAhead = 8;
+    constexpr std::size_t kUnindexed = SIZE_MAX;
+    std::array<std::size_t, kAhead> hashes{};
+    std::array<std::string, kAhead> keys;
+    const auto look_at = [&](uint32_t s) {
         // A name without a Windows-1252 form can never be asked for: it stays out of the index.
-        const DirEntry& e = f.entries[s];
-        if (e.renamable || from_utf8(e.host_name)) f.fold(s, key);
+        const DirEntry& e = listed[s];
+        std::size_t& h = hashes[s % kAhead];
+        h = kUnindexed;
+        if (!e.renamable && !from_utf8(e.host_name)) return;
+        std::string& k = keys[s % kAhead];
+        to_lower(e.name, k);
+        h = KeyIndex::hash(k);
+        f.folded.prefetch(h);
+    };
+    for (uint32_t s = 0; s < n && s < kAhead; ++s) look_at(s);
+    for (uint32_t s = 0; s < n; ++s) {
+        const uint32_t slot = f.entries.push_back(listed[s]);
+        if (hashes[s % kAhead] != kUnindexed) f.put(slot, keys[s % kAhead], hashes[s % kAhead]);
+        if (s + kAhead < n) look_at(s + kAhead);
     }
+    listed = {};
     if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
     // The file system's type, looked up once per device (a tree has many folders).
     struct stat self {};
@@ -69,16 +85,16 @@ Error DryFileSystem::load(Folder& f) {
     // Elsewhere one look tells whether the folder ignores case (casefolded ext4): a name in
     // other capitals that the folder does not list but finds.
     for (uint32_t s = 0; s < n && !f.ignores_case; ++s) {
-        const DirEntry& e = f.entries[s];
-        if (!e.renamable) continue;
-        std::string other = to_upper(e.name);
-        if (other == e.name) other = to_lower(e.name);
-        if (other == e.name) continue;
-        bool listed = false;
+        if (!f.entries.renamable(s)) continue;
+        const std::string_view name = f.entries.name(s);
+        std::string other = to_upper(name);
+        if (other == name) other = to_lower(name);
+        if (other == name) continue;
+        bool found = false;
         to_lower(other, key);
-        for (uint32_t t = f.first(key); t != kNone && !listed; t = f.next_twin[t])
-            listed = f.entries[t].name == other;
-        if (listed) continue;
+        for (uint32_t t = f.first(key); t != kNone && !found; t = f.entries.next_twin(t))
+            found = f.entries.name(t) == other;
+        if (found) continue;
         struct stat st {};
         f.ignores_case = ::lstat(posix::join(f.host_path, to_utf8(other)).c_str(), &st) == 0;
         break;
@@ -91,9 +107,8 @@ DryFileSystem::Folder& DryFileSystem::child(Folder& parent, uint32_t slot) {
     std::unique_ptr<Folder>& c = parent.children[slot];
     if (c) return *c;
     c = std::make_unique<Folder>();
-    const DirEntry& e = parent.entries[slot];
-    c->real_path = cat(parent.real_path, e.name, "/");
-    c->host_path = posix::join(parent.host_path, e.host_name);
+    c->real_path = cat(parent.real_path, parent.entries.name(slot), "/");
+    c->host_path = posix::join(parent.host_path, parent.entries.host(slot));
     c->id = next_id_++;
     return *c;
 }
@@ -105,12 +120,14 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     to_utf8(name, host_);
     const std::string& host = host_;
     to_lower(name, key_);
+    const std::size_t h = KeyIndex::hash(key_);
+    look_ahead(f, h);
     uint32_t only = kNone;
     int count = 0;
     last_folder_ = &f;
-    last_head_ = f.first(key_);
-    for (uint32_t s = last_head_; s != kNone; s = f.next_twin[s]) {
-        if (f.entries[s].host_name == host) {
+    last_head_ = f.first(key_, h);
+    for (uint32_t s = last_head_; s != kNone; s = f.entries.next_twin(s)) {
+        if (f.entries.host(s) == host) {
             slot = s;
             return err::ok;
         }
@@ -123,28 +140,71 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     return slot == kNone ? err::file_not_found : err::ok;
 }
 
-Error DryFileSystem::walk(std::string_view path, Found& out) {
-    out = Found{};
+void DryFileSystem::expect(std::string_view name) {
+    std::string& key = rename_key_;  // key_ is the last lookup's
+    to_lower(name, key);
+    expected_.push_back(KeyIndex::hash(key));
+}
+
+void DryFileSystem::look_ahead(const Folder& f, std::size_t h) {
+    // The name asked for is one of the next expected (those before it were passed over); the
+    // index's bucket of a name a little further on and the record of one nearer are fetched
+    // now, so that they are there when asked for.
+    constexpr std::size_t kSearch = 64;
+    constexpr std::size_t kBucketAhead = 16;
+    constexpr std::size_t kRecordAhead = 8;
+    const std::size_t end = std::min(expected_.size(), next_expected_ + kSearch);
+    std::size_t at = next_expected_;
+    while (at < end && expected_[at] != h) ++at;
+    if (at == end) return;
+    next_expected_ = at + 1;
+    if (at + kBucketAhead < expected_.size()) f.folded.prefetch(expected_[at + kBucketAhead]);
+    if (at + kRecordAhead < expected_.size()) {
+        const uint32_t record = f.folded.probable(expected_[at + kRecordAhead]);
+        if (record != kNone) f.entries.prefetch(record);
+    }
+}
+
+const DryFileSystem::WalkCache* DryFileSystem::cached(std::string_view path) const {
+    for (const WalkCache& c : cache_) {
+        if (c.folder == nullptr || path.size() <= c.prefix.size() || !path.starts_with(c.prefix))
+            continue;
+        // One plain name below it (a folder's with its separator), as plainly written.
+        std::string_view name = path.substr(c.prefix.size());
+        if (name.back() == kSeparator) name.remove_suffix(1);
+        if (name.empty() || name == "." || name == "..") continue;
+        if (std::any_of(name.begin(), name.end(),
+                        [](char ch) { return ch == kSeparator || ch == '\0'; }))
+            continue;
+        return &c;
+    }
+    return nullptr;
+}
+
+Error DryFileSystem::walk(std::string_view path, Found& out, bool spell) {
+    out.parent = nullptr;
+    out.slot = kNone;
+    out.folder = nullptr;
+    out.spelled.clear();
     if (path.empty() || path.front() != kSeparator) return err::path_not_found;
-    if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
     // A plainly written path whose folder part was walked a moment ago starts there: a run
     // asks for one folder again and again.
     Folder* at = root_.get();
-    out.spelled = "/";
     std::size_t from = 1;
     std::string_view prefix;
-    if (plainly_written(path)) {
-        std::string_view body = path;
-        if (body.back() == kSeparator) body.remove_suffix(1);
-        prefix = path.substr(0, body.rfind(kSeparator) + 1);
-        for (const WalkCache& c : cache_)
-            if (c.folder != nullptr && c.prefix == prefix) {
-                at = c.folder;
-                out.spelled = c.spelled;
-                from = prefix.size();
-                prefix = {};
-                break;
-            }
+    if (const WalkCache* c = cached(path)) {
+        at = c->folder;
+        if (spell) out.spelled = c->spelled;
+        from = c->prefix.size();
+    } else {
+        if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
+        spell = true;  // what the cache keeps
+        out.spelled = "/";
+        if (plainly_written(path)) {
+            std::string_view body = path;
+            if (body.back() == kSeparator) body.remove_suffix(1);
+            prefix = path.substr(0, body.rfind(kSeparator) + 1);
+        }
     }
     // The path taken apart as the real host does: "." and empty names dropped, ".." by name.
     names_.clear();
@@ -173,17 +233,17 @@ Error DryFileSystem::walk(std::string_view path, Found& out) {
         if (e == err::file_not_found)
             return must_be_folder ? err::path_not_found : err::file_not_found;
         if (e != err::ok) return e;
-        const DirEntry& entry = at->entries[slot];
-        if (must_be_folder && !entry.is_folder) return err::path_not_found;
+        const bool is_folder = at->entries.is_folder(slot);
+        if (must_be_folder && !is_folder) return err::path_not_found;
         out.parent = at;
         out.slot = slot;
-        out.spelled += entry.name;
+        if (spell) out.spelled += at->entries.name(slot);
         out.folder = nullptr;
-        if (entry.is_folder) {
+        if (is_folder) {
             at = &child(*at, slot);
             out.folder = at;
         }
-        if (must_be_folder) out.spelled += kSeparator;
+        if (must_be_folder && spell) out.spelled += kSeparator;
         if (i + 2 == names.size() && !prefix.empty()) {
             WalkCache& c = cache_[next_cache_++ % cache_.size()];
             c.prefix.assign(prefix);
@@ -219,8 +279,8 @@ Result<std::vector<DirEntry>> DryFileSystem::list(const std::string& folder) {
     Result<std::vector<DirEntry>> listed;
     std::vector<DirEntry>& out = listed.value;
     out.reserve(f.entries.size());
-    for (std::size_t s = 0; s < f.entries.size(); ++s)
-        if (f.live[s]) out.push_back(f.entries[s]);
+    for (uint32_t s = 0; s < f.entries.size(); ++s)
+        if (f.entries.live(s)) out.push_back(f.entries.entry(s));
     return listed;
 }
 
@@ -228,20 +288,28 @@ Result<std::string> DryFileSystem::find(const std::string& path, bool include_hi
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return {e};
     if (r.parent == nullptr) return {err::ok};
-    const DirEntry& e = r.parent->entries[r.slot];
-    if (!include_hidden && e.host_name.front() == '.') return {err::file_not_found};
-    return {err::ok, e.name};
+    const EntryNames& e = r.parent->entries;
+    if (!include_hidden && e.host(r.slot).front() == '.') return {err::file_not_found};
+    return {err::ok, std::string(e.name(r.slot))};
 }
 
 Result<std::string> DryFileSystem::resolve(const std::string& path) {
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return {e};
+    if (const Error e = walk(path, r, true); e != err::ok) return {e};
     return {err::ok, std::move(r.spelled)};
 }
 
 Error DryFileSystem::rename(const std::string& old_path, const std::string& new_path, Clash clash) {
-    if (!same_folder_shape(old_path, new_path)) return err::invalid_argument;
-    NewName parsed;
+    // A new last name in the folder part of a path walked a moment ago, written byte for byte as
+    // the old one, has that folder's shape; any other pair is looked at name by name.
+    const std::size_t slash = old_path.rfind(kSeparator);
+    const bool same_part = slash != std::string::npos && old_path.back() != kSeparator &&
+                           new_path.size() > slash + 1 && new_path.back() != kSeparator &&
+                           new_path.compare(0, slash + 1, old_path, 0, slash + 1) == 0 &&
+                           new_path.find(kSeparator, slash + 1) == std::string::npos &&
+                           cached(old_path) != nullptr;
+    if (!same_part && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
+    NewName& parsed = parsed_;
     if (const Error e = new_name_of(old_path, new_path, parsed); e != err::ok) return e;
     const std::string_view new_name = parsed.name;
     const std::string& new_host = parsed.host;
@@ -265,41 +333,43 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         if (nf.folder != &f && !same_folder(*nf.folder, f)) return err::invalid_argument;
     }
     const uint32_t slot = old.slot;
-    if (new_host == f.entries[slot].host_name) return err::ok;
+    if (new_host == f.entries.host(slot)) return err::ok;
 
     // Any other entry equal to the new name without regard to case blocks it (with
     // Clash::exact only an entry of exactly that name, where the file system tells them apart).
-    std::string key = to_lower(new_name);
+    std::string& key = rename_key_;
+    to_lower(new_name, key);
     const bool by_case = clash == Clash::ignoring_case || f.ignores_case;
     // The walk has just looked the old name up: a change of case finds its twins in that chain.
     const uint32_t head = last_folder_ == &f && key == key_ ? last_head_ : f.first(key);
-    for (uint32_t s = head; s != kNone; s = f.next_twin[s]) {
+    for (uint32_t s = head; s != kNone; s = f.entries.next_twin(s)) {
         if (s == slot) continue;
-        if (by_case || f.entries[s].host_name == new_host) return err::file_exists;
+        if (by_case || f.entries.host(s) == new_host) return err::file_exists;
     }
     if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
     if (f.write_error != err::ok) return f.write_error;
-    if (f.ignores_case && f.entries[slot].is_folder && !f.folder_case_changes &&
-        equal_ignoring_case(f.entries[slot].name, new_name))
+    if (f.ignores_case && f.entries.is_folder(slot) && !f.folder_case_changes &&
+        equal_ignoring_case(f.entries.name(slot), new_name))
         return err::path_access_error;
 
     // An exact clash allows a file the name a folder path found in other capitals.
     if (clash == Clash::exact)
         for (WalkCache& c : cache_) c.folder = nullptr;
-    if (f.entries[slot].is_folder) {
+    if (f.entries.is_folder(slot)) {
         (void)child(f, slot);                            // it keeps where it really is
         for (WalkCache& c : cache_) c.folder = nullptr;  // paths through it now lead elsewhere
     }
-    // A change of case keeps the entry's place in the index, which ignores case.
-    const bool same_key = equal_ignoring_case(f.entries[slot].name, new_name);
-    if (!same_key) f.unfold(slot, key);
-    DirEntry& entry = f.entries[slot];
-    entry.name.assign(new_name);
-    entry.host_name = new_host;
-    entry.hidden = new_host.front() == '.';
-    entry.renamable = true;
-    if (!same_key) f.fold(slot, key);
-    f.moved[slot] = slot < f.real_count;
+    // A change of case keeps the entry's place in the index, which ignores case, unless its
+    // record moves.
+    // (The walk has just made the old name's key, unless it went on to the new folder part.)
+    const bool same_key =
+        last_folder_ == &f ? key == key_ : equal_ignoring_case(f.entries.name(slot), new_name);
+    const bool refold = !same_key || !f.entries.fits(slot, new_name, new_host);
+    if (refold) f.unfold(slot, key);
+    f.entries.set_names(slot, new_name, new_host);
+    f.entries.set_renamed(slot);
+    if (refold) f.fold(slot, key);
+    f.entries.set_moved(slot, slot < f.real_count);
     ++f.changes;
     return err::ok;
 }
@@ -308,7 +378,8 @@ Error DryFileSystem::rename_left_over(const std::string& old_path, const std::st
     // The restore's last try: a change of case cut short by a kill left the file under the
     // temporary name it passes through.
     Found r;
-    if (walk(std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1), r) != err::ok ||
+    if (walk(std::string_view(old_path).substr(0, old_path.rfind(kSeparator) + 1), r, true) !=
+            err::ok ||
         r.folder == nullptr)
         return err::file_not_found;
     Folder& f = *r.folder;
@@ -322,7 +393,7 @@ Error DryFileSystem::rename_left_over(const std::string& old_path, const std::st
             uint32_t slot = kNone;
             bool ambiguous = false;
             if (lookup(f, temporary, slot, ambiguous) != err::ok ||
-                f.entries[slot].host_name != temporary)
+                f.entries.host(slot) != temporary)
                 break;
             const std::string new_path_in_folder = cat(r.spelled, new_name);
             return rename(cat(r.spelled, temporary), new_path_in_folder, Clash::exact);
@@ -336,11 +407,11 @@ Error DryFileSystem::remove(const std::string& path) {
     if (const Error e = walk(path, r); e != err::ok) return e;
     if (r.parent == nullptr || path.back() == kSeparator) return err::path_access_error;
     Folder& f = *r.parent;
-    if (f.entries[r.slot].is_folder) return err::path_access_error;  // files only
+    if (f.entries.is_folder(r.slot)) return err::path_access_error;  // files only
     if (f.write_error != err::ok) return f.write_error;
     std::string key;
     f.unfold(r.slot, key);
-    f.live[r.slot] = false;
+    f.entries.set_live(r.slot, false);
     f.texts.erase(r.slot);
     ++f.changes;
     return err::ok;

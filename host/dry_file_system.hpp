@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "host/name_rules.hpp"
 
 namespace ravelin::host {
 
@@ -55,6 +56,11 @@ class DryFileSystem final : public FileSystem {
     [[nodiscard]] Error make_folder(const std::string& path) override;
     [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
 
+    // A name (Windows-1252) a run will look up after those expected before it, most of them in
+    // one folder: the answers stay the same, they only come sooner. Names passed over or asked
+    // for in between do no harm.
+    void expect(std::string_view name);
+
     // How many folders were read from the real file system so far.
     [[nodiscard]] std::size_t folders_read() const { return folders_read_; }
 
@@ -63,7 +69,11 @@ class DryFileSystem final : public FileSystem {
   private:
     struct Found;
     [[nodiscard]] Error load(Folder& f);
-    [[nodiscard]] Error walk(std::string_view path, Found& out);
+    struct WalkCache;
+    // The path looked up name by name; out.spelled is made only when spell is true.
+    [[nodiscard]] Error walk(std::string_view path, Found& out, bool spell = false);
+    [[nodiscard]] const WalkCache* cached(std::string_view path) const;
+    void look_ahead(const Folder& f, std::size_t hash);
     [[nodiscard]] Error lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous);
     [[nodiscard]] Folder& child(Folder& parent, uint32_t slot);
     [[nodiscard]] Error open_text(const std::string& path, bool create, Found& out, bool& made);
@@ -75,8 +85,10 @@ class DryFileSystem final : public FileSystem {
     std::unique_ptr<Folder> root_;
     std::size_t folders_read_ = 0;
     uint64_t next_id_ = 1;
-    std::string key_;   // reused by every lookup
-    std::string host_;  // the same
+    std::string key_;         // reused by every lookup
+    std::string host_;        // the same
+    std::string rename_key_;  // the new name's, reused by every rename
+    NewName parsed_;          // the same
     // The folder and the first slot of key_'s chain that the last lookup found.
     Folder* last_folder_ = nullptr;
     uint32_t last_head_ = UINT32_MAX;
@@ -90,6 +102,8 @@ class DryFileSystem final : public FileSystem {
     std::array<WalkCache, 4> cache_;
     std::size_t next_cache_ = 0;
     std::unordered_map<uint64_t, std::string> types_;  // file system type by device
+    std::vector<std::size_t> expected_;  // the hashes of the keys of the names expected
+    std::size_t next_expected_ = 0;
 };
 
 }  // namespace ravelin::host

@@ -53,7 +53,7 @@ Error DryFileSystem::open_text(const std::string& path, bool create, Found& out,
     if (e != err::ok && e != err::file_not_found) return e;
     out.parent = &f;
     if (slot != kNone) {
-        if (f.entries[slot].is_folder) return err::path_access_error;
+        if (f.entries.is_folder(slot)) return err::path_access_error;
         out.slot = slot;
         return err::ok;
     }
@@ -63,12 +63,9 @@ Error DryFileSystem::open_text(const std::string& path, bool create, Found& out,
     DirEntry entry;
     entry.name.assign(name);
     entry.host_name = to_utf8(name);
+    if (entry.host_name.size() > kMaxNameBytes) return err::invalid_argument;  // as the host
     entry.hidden = entry.host_name.front() == '.';
-    out.slot = static_cast<uint32_t>(f.entries.size());
-    f.entries.push_back(std::move(entry));
-    f.live.push_back(true);
-    f.moved.push_back(false);
-    f.next_twin.push_back(kNone);
+    out.slot = f.entries.push_back(entry);
     std::string key;
     f.fold(out.slot, key);
     f.texts[out.slot] = std::make_shared<dry::Text>();
@@ -85,8 +82,8 @@ Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<dry::Text
     auto text = std::make_shared<dry::Text>();
     if (slot < f.real_count) {
         // Read from the real file system, under the name it knows the file by.
-        std::string name = f.entries[slot].name;
-        if (f.moved[slot]) {
+        std::string name(f.entries.name(slot));
+        if (f.entries.moved(slot)) {
             const Result<std::vector<DirEntry>> real_entries = real_.list(f.real_path);
             if (!real_entries.ok()) return real_entries.error;
             if (real_entries.value.size() != f.real_count)
@@ -133,7 +130,7 @@ Opened DryFileSystem::open_append(const std::string& path) {
 Result<std::string> DryFileSystem::read_text(const std::string& path) {
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return {e};
-    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return {err::path_access_error};
+    if (r.parent == nullptr || r.parent->entries.is_folder(r.slot)) return {err::path_access_error};
     std::shared_ptr<dry::Text> text;
     if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return {e};
     return {err::ok, text->str()};
@@ -142,7 +139,7 @@ Result<std::string> DryFileSystem::read_text(const std::string& path) {
 Error DryFileSystem::truncate(const std::string& path, uint64_t size) {
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return e;
-    if (r.parent == nullptr || r.parent->entries[r.slot].is_folder) return err::path_access_error;
+    if (r.parent == nullptr || r.parent->entries.is_folder(r.slot)) return err::path_access_error;
     std::shared_ptr<dry::Text> text;
     if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return e;
     text->resize(static_cast<std::size_t>(size));

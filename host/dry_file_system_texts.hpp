@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,18 +21,34 @@ class Text {
     explicit Text(std::string_view bytes) { append(bytes); }
 
     void append(std::string_view bytes) {
+        // The last closed line, kept in last_ only when the bytes are done: a line written here
+        // is compared with the one before it where both lie, in bytes.
+        std::string_view last = last_;
+        bool last_in_bytes = false;
         while (!bytes.empty()) {
             const std::size_t end = bytes.find('\n');
             if (end == std::string_view::npos) {
                 open_.append(bytes);
                 size_ += bytes.size();
-                return;
+                break;
             }
-            open_.append(bytes.substr(0, end + 1));
             size_ += end + 1;
+            const std::string_view line = bytes.substr(0, end + 1);
             bytes.remove_prefix(end + 1);
-            close_line();
+            if (open_.empty()) {
+                close_line(line, last);  // a whole line: taken as it is
+                last = line;
+                last_in_bytes = true;
+            } else {
+                open_.append(line);
+                close_line(open_, last);
+                last_.swap(open_);
+                open_.clear();
+                last = last_;
+                last_in_bytes = false;
+            }
         }
+        if (last_in_bytes) last_.assign(last);
     }
 
     // Cuts the text back to size bytes, or fills it up to them with NUL bytes.
@@ -80,12 +97,13 @@ class Text {
     // Every so many lines one shares nothing: a line is decoded from there.
     static constexpr std::size_t kRestart = 32;
 
-    static void put_number(std::string& out, std::size_t n) {
+    static char* put_number(char* out, std::size_t n) {
         while (n >= 0x80) {
-            out += static_cast<char>((n & 0x7f) | 0x80);
+            *out++ = static_cast<char>((n & 0x7f) | 0x80);
             n >>= 7;
         }
-        out += static_cast<char>(n);
+        *out++ = static_cast<char>(n);
+        return out;
     }
     static std::size_t get_number(const char*& p) {
         std::size_t n = 0;
@@ -96,28 +114,39 @@ class Text {
         }
     }
 
-    void close_line() {
-        std::size_t shared = 0;
-        if (lines_.size() % kRestart != 0) {
-            const std::size_t most = std::min(last_.size(), open_.size());
-            while (shared < most && last_[shared] == open_[shared]) ++shared;
+    // How many bytes a and b share at their beginning, compared eight at a time.
+    static std::size_t shared_beginning(std::string_view a, std::string_view b) {
+        const std::size_t most = std::min(a.size(), b.size());
+        std::size_t n = 0;
+        for (; n + 8 <= most; n += 8) {
+            uint64_t x = 0;
+            uint64_t y = 0;
+            std::memcpy(&x, a.data() + n, 8);
+            std::memcpy(&y, b.data() + n, 8);
+            if (x != y) break;
         }
-        code_.clear();
-        put_number(code_, shared);
-        put_number(code_, open_.size() - shared);
-        code_.append(open_, shared);
+        while (n < most && a[n] == b[n]) ++n;
+        return n;
+    }
+
+    // Keeps line (the open bytes with their line end, or a whole line written at once) as
+    // closed, coded by what it shares with last, the line before it.
+    void close_line(std::string_view line, std::string_view last) {
+        const std::size_t shared = lines_.size() % kRestart != 0 ? shared_beginning(last, line) : 0;
+        char numbers[2 * 10];
+        char* end = put_number(numbers, shared);
+        end = put_number(end, line.size() - shared);
+        const std::size_t code = static_cast<std::size_t>(end - numbers) + line.size() - shared;
         // A line's code never straddles two blocks; a longer one has a block of its own.
-        if (blocks_.empty() || used_ + code_.size() > kBlock) {
-            blocks_.push_back(
-                std::make_unique_for_overwrite<char[]>(std::max(kBlock, code_.size())));
+        if (blocks_.empty() || used_ + code > kBlock) {
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(kBlock, code)));
             used_ = 0;
         }
         lines_.push_back(static_cast<uint32_t>(((blocks_.size() - 1) << kOffsetBits) | used_));
-        std::copy(code_.begin(), code_.end(), blocks_.back().get() + used_);
-        used_ += code_.size();
-        closed_ += open_.size();
-        last_.swap(open_);
-        open_.clear();
+        char* to = std::copy(numbers, end, blocks_.back().get() + used_);
+        std::copy(line.begin() + static_cast<std::ptrdiff_t>(shared), line.end(), to);
+        used_ += code;
+        closed_ += line.size();
     }
 
     // Line i in full, given line i - 1 in full in line (or anything, where i shares nothing).
@@ -140,7 +169,6 @@ class Text {
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t used_ = 0;         // bytes used in the last block
     std::vector<uint32_t> lines_;  // where each closed line's code begins: block, offset
-    std::string code_;             // the code being made
     std::string last_;             // the last closed line in full
     std::string open_;             // the bytes after the last line end
     std::size_t closed_ = 0;       // bytes of the closed lines

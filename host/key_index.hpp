@@ -9,9 +9,20 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ravelin::host {
+
+// Asks for the memory at p to be brought towards the cache, without waiting for it. (GCC 12
+// drops a __builtin_prefetch under a condition; the instruction itself stays.)
+inline void fetch_early(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
 
 class KeyIndex {
   public:
@@ -63,6 +74,21 @@ class KeyIndex {
         ++size_;
     }
 
+    // The same, returning the slot stored under key before (kNone when there was none).
+    template <class KeyOf>
+    uint32_t exchange(std::string_view key, std::size_t h, uint32_t slot, const KeyOf& key_of) {
+        if (2 * (size_ + 1) > buckets_.size()) rebuild(buckets_.empty() ? 16 : 2 * buckets_.size());
+        const std::size_t mask = buckets_.size() - 1;
+        const auto part = static_cast<uint32_t>(h);
+        std::size_t i = h & mask;
+        for (; buckets_[i].slot != kNone; i = (i + 1) & mask)
+            if (buckets_[i].hash == part && key_of(buckets_[i].slot) == key)
+                return std::exchange(buckets_[i].slot, slot);
+        buckets_[i] = {part, slot};
+        ++size_;
+        return kNone;
+    }
+
     // Takes key out (nothing happens when it is not there).
     template <class KeyOf>
     void erase(std::string_view key, std::size_t h, const KeyOf& key_of) {
@@ -86,6 +112,17 @@ class KeyIndex {
             buckets_[j].slot = kNone;
             hole = j;
         }
+    }
+
+    // Brings the bucket where a lookup of hash h begins towards the cache, so that a lookup a
+    // moment later does not wait for it.
+    void prefetch(std::size_t h) const {
+        if (!buckets_.empty()) fetch_early(&buckets_[h & (buckets_.size() - 1)]);
+    }
+    // The slot of the first bucket whose part of the hash is h's, without comparing keys: what a
+    // lookup of h is likely to find (kNone when nothing is stored there).
+    [[nodiscard]] uint32_t probable(std::size_t h) const {
+        return find_if(h, [](uint32_t) { return true; });
     }
 
   private:

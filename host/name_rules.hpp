@@ -57,7 +57,7 @@ struct NewName {
     out.folder_part = new_path.substr(0, slash + 1);
     out.name = new_path.substr(slash + 1);
     if (!valid_new_name(out.name)) return err::invalid_argument;
-    out.host = to_utf8(out.name);
+    to_utf8(out.name, out.host);
     if (out.host.size() > kMaxNameBytes) return err::invalid_argument;
     return err::ok;
 }

@@ -33,8 +33,9 @@ void PrintTo(const Seen& s, std::ostream* os) {
 class RecordingSink final : public OutcomeSink {
   public:
     explicit RecordingSink(std::string root) : root_(std::move(root)) {}
-    void entry(const FileOutcome& o) override {
-        seen.push_back({o.path.substr(root_.size()), o.new_name, o.is_folder, o.fate, o.reason});
+    void entry(const OutcomeView& o) override {
+        seen.push_back({std::string(o.path.substr(root_.size())), std::string(o.new_name),
+                        o.is_folder, o.fate, o.reason});
     }
     std::vector<Seen> seen;
 

@@ -68,7 +68,7 @@ class TwinMaker final : public testing::ForwardingFileSystem {
 
 class Outcomes final : public OutcomeSink {
   public:
-    void entry(const FileOutcome& o) override { seen.push_back(o); }
+    void entry(const OutcomeView& o) override { seen.push_back(o.owned()); }
     std::vector<FileOutcome> seen;
 };
 

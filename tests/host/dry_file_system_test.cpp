@@ -220,6 +220,11 @@ const std::vector<Step> kScript = {
     {Op::resolve, "ordner/unter/noch_tiefer/GANZ UNTEN.TXT", ""},
     {Op::rename, "ordner/unter/noch_tiefer/ganz unten.txt",
      "ordner/unter/noch_tiefer/Ganz Unten.txt"},
+    // Right after a walk into a folder: a dot name below it is no name of that folder.
+    {Op::find, "ordner/unter/noch_tiefer/.", ""},
+    {Op::resolve, "ordner/unter/noch_tiefer/..", ""},
+    {Op::rename, "ordner/unter/noch_tiefer/./Ganz Unten.txt", "ordner/unter/noch_tiefer/g.txt"},
+    {Op::rename, "ordner/unter/noch_tiefer/g.txt", "ordner/unter/noch_tiefer/../g.txt"},
     {Op::stamp, "ORDNER", ""},
     {Op::stamp, "fehlt", ""},
     // Text files: created, appended, written, read, cut back; deletions.
@@ -233,6 +238,8 @@ const std::vector<Step> kScript = {
     {Op::write, "ordner/geschrieben.txt", "ganz neu"},
     {Op::read, "ORDNER/GESCHRIEBEN.TXT", ""},
     {Op::append, "Ordner/", "x"},
+    {Op::append, std::string(256, 'n'), "x"},  // longer than the host allows
+    {Op::write, "ordner/" + kUmlauts256, "x"},
     {Op::append, "fehlt/neu.log", "x"},
     {Op::read, "Ordner", ""},
     {Op::read, "fehlt.txt", ""},
@@ -257,6 +264,10 @@ TEST(DryFileSystem, AnswersAsTheRealOneAndChangesNothing) {
     DryFileSystem dry(under);
     const std::string real_root = real_dir.program_path();
     const std::string dry_root = dry_dir.program_path();
+    // Names expected to be looked up, some in the order asked, some never asked for: the
+    // answers stay the same.
+    for (const char* n : {"b.txt", "a.txt", "fehlt", "A.TXT", "foto.JPG", "x", "Ordner"})
+        dry.expect(n);
 
     for (std::size_t i = 0; i < kScript.size(); ++i) {
         const Step& s = kScript[i];

@@ -11,9 +11,9 @@
 namespace ravelin::host {
 namespace {
 
-// Random puts, erases and finds against std::unordered_map. The hashes given to the index are
-// made to collide in few buckets, so that runs of full buckets form, wrap round the end of the
-// table and are taken apart again by erases.
+// Random puts, exchanges, erases and finds against std::unordered_map. The hashes given to the
+// index are made to collide in few buckets, so that runs of full buckets form, wrap round the end
+// of the table and are taken apart again by erases.
 TEST(KeyIndex, AgreesWithAMapThroughCollisionsGrowthAndErases) {
     // 0: the real hash; 1: seven buckets at the start of the table; 2: five at its end, so
     // that their run wraps round to the start.
@@ -33,7 +33,7 @@ TEST(KeyIndex, AgreesWithAMapThroughCollisionsGrowthAndErases) {
         for (int step = 0; step < 20000; ++step) {
             const uint32_t slot = random() % keys.size();
             const std::string& key = keys[slot];
-            switch (random() % 3) {
+            switch (random() % 4) {
                 case 0:
                     index.put(key, hash_of(key), slot, key_of);
                     model[key] = slot;
@@ -42,6 +42,15 @@ TEST(KeyIndex, AgreesWithAMapThroughCollisionsGrowthAndErases) {
                     index.erase(key, hash_of(key), key_of);
                     model.erase(key);
                     break;
+                case 2: {
+                    // Stores as put does and tells what was stored before.
+                    const auto before = model.find(key);
+                    ASSERT_EQ(index.exchange(key, hash_of(key), slot, key_of),
+                              before == model.end() ? KeyIndex::kNone : before->second)
+                        << "step " << step;
+                    model[key] = slot;
+                    break;
+                }
                 default:
                     break;
             }

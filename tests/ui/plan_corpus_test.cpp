@@ -39,7 +39,7 @@ constexpr int kTreeFiles = 10200;
 
 class Collect final : public OutcomeSink {
   public:
-    void entry(const FileOutcome& o) override { all.push_back(o); }
+    void entry(const OutcomeView& o) override { all.push_back(o.owned()); }
     std::vector<FileOutcome> all;
 };
 

@@ -27,7 +27,7 @@ using Names = std::vector<std::string>;
 
 class Collect final : public OutcomeSink {
   public:
-    void entry(const FileOutcome& o) override { all.push_back(o); }
+    void entry(const OutcomeView& o) override { all.push_back(o.owned()); }
     std::vector<FileOutcome> all;
 };
 
