@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,27 +21,38 @@ namespace ravelin::host {
 namespace {
 
 // In the child: the signal at its default, the limit set, then the file system made.
+// The child leaves through leave(): with the thread-safe style it runs the test's body again and
+// makes a folder of its own, which no destructor removes after _Exit.
+[[noreturn]] void leave(const std::string& path, int code) {
+    std::string folder = path;  // the test's own folder, ending in '/'
+    if (!folder.empty() && folder.back() == '/') folder.pop_back();
+    std::error_code ignore;
+    std::filesystem::remove_all(folder, ignore);
+    std::_Exit(code);
+}
+
 [[noreturn]] void under_limit(uint64_t limit_bytes, const std::string& path) {
     std::signal(SIGXFSZ, SIG_DFL);
     rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) leave(path, 2);
     limit.rlim_cur = limit_bytes;
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) leave(path, 2);
     PosixFileSystem fs;
     std::unique_ptr<OpenFile> journal;
-    if (unpack(fs.open_append(path + "undo.log"), journal) != err::ok) std::_Exit(3);
+    if (unpack(fs.open_append(path + "undo.log"), journal) != err::ok) leave(path, 3);
     const std::string record = "/a/eins\r\n/a/EINS\r\n";  // 18 bytes
-    if (journal->append(record).error != err::ok) std::_Exit(4);
+    if (journal->append(record).error != err::ok) leave(path, 4);
     // The second record crosses the limit: cut short, then refused.
-    if (journal->append(record).error != err::disk_full) std::_Exit(5);
-    if (journal->append(record).error != err::disk_full) std::_Exit(6);
+    if (journal->append(record).error != err::disk_full) leave(path, 5);
+    if (journal->append(record).error != err::disk_full) leave(path, 6);
     journal.reset();
     std::string bytes;
-    if (unpack(fs.read_text(path + "undo.log"), bytes) != err::ok || bytes != record) std::_Exit(7);
+    if (unpack(fs.read_text(path + "undo.log"), bytes) != err::ok || bytes != record)
+        leave(path, 7);
     // A whole file written at once past the limit.
-    if (fs.write_text(path + "normal.log", std::string(64, 'x')) != err::disk_full) std::_Exit(8);
-    if (fs.append_text(path + "undo.log", record).error != err::disk_full) std::_Exit(9);
-    std::_Exit(0);
+    if (fs.write_text(path + "normal.log", std::string(64, 'x')) != err::disk_full) leave(path, 8);
+    if (fs.append_text(path + "undo.log", record).error != err::disk_full) leave(path, 9);
+    leave(path, 0);
 }
 
 TEST(FileSizeLimitDeathTest, WritePastTheLimitIsAFullDiskNotTheEnd) {
