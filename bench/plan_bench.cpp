@@ -3,9 +3,10 @@
 //   case=plan_100000 files=<n> entries=<e> plan_ms=<x> list_ms=<y> ratio=<x/y> bytes_per_file=<b>
 //   case=preview_open_100000 files=<n> ms=<t> ratio=<t/list_ms>
 // The plan is measured against listing the same folder with a fresh file system (the median of
-// the rounds of each); bytes_per_file is the growth of the peak resident size while the first
-// plan is made, beyond what the listing and the window's file list hold, per file (the plan's
-// rows, the dry host's journal and index, the run's copy of the list). The preview is opened on
+// the rounds of each); bytes_per_file is the peak resident size while the first plan is made
+// (the peak reset as it begins), beyond what is resident before it (the listing and the window's
+// file list), per file (the plan's rows, the dry host's journal and index, the run's copy of
+// the list). The preview is opened on
 // a plan of as many rows, one in ten not done, until its first paint.
 
 #include <fcntl.h>
@@ -45,13 +46,20 @@ double timed_ms(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// The peak resident size so far, in bytes (VmHWM).
-long peak_rss() {
+// A field of /proc/self/status in bytes: VmHWM (the peak resident size since the last reset)
+// or VmRSS (the resident size now).
+long status_bytes(const char* field) {
     std::ifstream in("/proc/self/status");
     std::string line;
+    const std::string key = std::string(field) + ":";
     while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) * 1024;
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size())) * 1024;
     return 0;
+}
+
+// The peak counts from now on: what came before (the listing's own peak) hides nothing.
+void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 class NoClock final : public host::Clock {
@@ -106,11 +114,12 @@ int main(int argc, char** argv) {
         f.filebox.path = folder_path;
         f.filebox_refresh();  // the window shows the folder already
         f.filebox.select_all();
-        const long before = peak_rss();
+        const long before = status_bytes("VmRSS");
+        reset_peak();
         engine::Plan plan;
         plan_ms.push_back(timed_ms([&] { plan = ui::plan_of_start(f); }));
         if (round == 0) {
-            bytes = peak_rss() - before;
+            bytes = status_bytes("VmHWM") - before;
             entries = plan.entries.size();
         }
     }
