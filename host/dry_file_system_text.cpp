@@ -10,7 +10,6 @@
 namespace ravelin::host {
 
 using dry::kNone;
-using dry::valid_new_name;
 
 namespace {
 
@@ -37,12 +36,9 @@ class DryOpenFile final : public OpenFile {
 Error DryFileSystem::open_text(const std::string& path, bool create, Found& out, bool& made) {
     made = false;
     out = Found{};
-    if (path.empty()) return err::path_not_found;
-    if (path.back() == kSeparator) return err::path_access_error;  // a folder
-    const std::size_t slash = path.rfind(kSeparator);
-    if (slash == std::string::npos) return err::path_not_found;
-    const std::string_view name = std::string_view(path).substr(slash + 1);
-    if (!valid_new_name(name)) return err::invalid_argument;
+    std::size_t slash = 0;
+    std::string_view name;
+    if (const Error e = text_file_name(path, slash, name); e != err::ok) return e;
     Found folder;
     if (const Error e = walk(std::string_view(path).substr(0, slash + 1), folder); e != err::ok)
         return e;

@@ -62,6 +62,19 @@ struct NewName {
     return err::ok;
 }
 
+// The last name of a text file's path, checked alike by every host: a path ending in '/' names
+// a folder (75), one without a folder is not found (76), a name no file may have is refused (5).
+// slash receives where the last name begins, less one.
+[[nodiscard]] inline Error text_file_name(std::string_view path, std::size_t& slash,
+                                          std::string_view& name) {
+    if (path.empty()) return err::path_not_found;
+    if (path.back() == kSeparator) return err::path_access_error;  // a folder
+    slash = path.rfind(kSeparator);
+    if (slash == std::string_view::npos) return err::path_not_found;
+    name = path.substr(slash + 1);
+    return valid_new_name(name) ? err::ok : err::invalid_argument;
+}
+
 // Whether a file system of this type (as the mount table names it: "vfat", "fuse.fusefat")
 // is of the FAT kind. fuseblk (a FUSE server on a block device: exfat-fuse, ntfs-3g) counts as
 // FAT: it cannot be told apart, and refusing a name loses nothing.

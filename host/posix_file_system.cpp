@@ -24,12 +24,7 @@
 namespace ravelin::host {
 
 using posix::changed_recently;
-using posix::Fd;
-using posix::join;
-using posix::kMaxNameBytes;
 using posix::plainly_written;
-using posix::same_time;
-using posix::valid_new_name;
 
 // --- FileSystem -------------------------------------------------------------------------------
 

@@ -23,7 +23,6 @@
 
 namespace ravelin::host {
 
-using posix::changed_recently;
 using posix::Fd;
 using posix::join;
 using posix::kMaxNameBytes;

@@ -18,13 +18,9 @@
 
 namespace ravelin::host {
 
-using posix::changed_recently;
 using posix::Fd;
 using posix::join;
-using posix::kMaxNameBytes;
 using posix::plainly_written;
-using posix::same_time;
-using posix::valid_new_name;
 
 namespace {
 
@@ -51,12 +47,9 @@ int64_t size_of(int fd) {
 
 Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bool& made) {
     made = false;
-    if (path.empty()) return err::path_not_found;
-    if (path.back() == kSeparator) return err::path_access_error;  // a folder
-    const std::size_t slash = path.rfind(kSeparator);
-    if (slash == std::string::npos) return err::path_not_found;
-    const std::string_view name = std::string_view(path).substr(slash + 1);
-    if (!valid_new_name(name)) return err::invalid_argument;
+    std::size_t slash = 0;
+    std::string_view name;
+    if (const Error e = text_file_name(path, slash, name); e != err::ok) return e;
     // A file that exists exactly as written is opened at once.
     if (!confined() && plainly_written(path)) {
         out = Fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));

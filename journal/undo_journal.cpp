@@ -42,18 +42,20 @@ void UndoJournal::end_run() {
     last_start_ = kUnknown;
 }
 
+UndoJournal::Opening UndoJournal::open_file() {
+    if (file_) return {};
+    host::Opened opened = fs_.open_append(path());
+    file_ = std::move(opened.file);
+    return {opened.error, opened.created};
+}
+
 bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& undoneu) {
     // Until the append tells where the journal ended, there is nothing to take back.
     last_start_ = kUnknown;
     last_counted_ = false;
-    bool created = false;
-    host::Error e = host::err::ok;
-    if (!file_) {
-        host::Opened opened = fs_.open_append(path());
-        e = opened.error;
-        file_ = std::move(opened.file);
-        created = opened.created;
-    }
+    const Opening opening = open_file();
+    const bool created = opening.created;
+    host::Error e = opening.error;
     if (e == host::err::ok) {
         // One buffer for every record of a run.
         record_.clear();
@@ -116,14 +118,9 @@ std::size_t UndoJournal::commit() {
     last_counted_ = false;
     const std::size_t count = batch_ends_.size();
     if (count == 0) return 0;
-    bool created = false;
-    host::Error e = host::err::ok;
-    if (!file_) {
-        host::Opened opened = fs_.open_append(path());
-        e = opened.error;
-        file_ = std::move(opened.file);
-        created = opened.created;
-    }
+    const Opening opening = open_file();
+    const bool created = opening.created;
+    host::Error e = opening.error;
     int64_t size_before = 0;
     std::size_t held = 0;
     // The first records of a run go one write each, so that a journal that fills up early

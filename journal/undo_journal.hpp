@@ -92,6 +92,12 @@ class UndoJournal {
     [[nodiscard]] bool holds_record();
 
   private:
+    // Opens the journal for the run unless it is open; created tells whether this made it.
+    struct Opening {
+        host::Error error = host::err::ok;
+        bool created = false;
+    };
+    [[nodiscard]] Opening open_file();
     static constexpr int64_t kUnknown = -2;
     std::string record_;                    // the record being written
     std::string staged_;                    // the records of the batch, one after the other
