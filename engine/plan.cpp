@@ -116,12 +116,14 @@ class LogbookHost final : public host::FileSystem {
 // window shows it and follows the chain passes from folder to folder without moving the window.
 class PlanPorts final : public RunPorts {
   public:
-    PlanPorts(RunPorts& window, Global& g, host::FileSystem& dry, const ListFolder& list_folder)
+    // window_list: the window's list as the run begins.
+    PlanPorts(RunPorts& window, Global& g, host::FileSystem& dry, const ListFolder& list_folder,
+              ListedFiles window_list)
         : window_(window),
           g_(g),
           dry_(dry),
           list_folder_(list_folder),
-          window_list_(&window.listed_files()) {}
+          window_list_(std::move(window_list)) {}
 
     bool keep_responsive() override {
         ending_ = ending_ || !window_.keep_responsive();
@@ -143,10 +145,11 @@ class PlanPorts final : public RunPorts {
         return host::err::ok;
     }
     const std::vector<ListedFile>& listed_files() override {
-        return window_list_ != nullptr ? *window_list_ : listed_;
+        return moved_ ? listed_ : window_list_.items();
     }
     void reread_list() override {
-        window_list_ = nullptr;
+        moved_ = true;
+        window_list_ = {};
         listed_.clear();
         if (!folder_.empty() && list_folder_) (void)list_folder_(dry_, folder_, listed_);
     }
@@ -160,7 +163,8 @@ class PlanPorts final : public RunPorts {
     host::FileSystem& dry_;
     const ListFolder& list_folder_;
     // The window's list until the run moves the list to another folder.
-    const std::vector<ListedFile>* window_list_;
+    ListedFiles window_list_;
+    bool moved_ = false;
     std::vector<ListedFile> listed_;
     std::string folder_;
     bool ending_ = false;
@@ -277,7 +281,7 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     journal::UndoJournal journal(dry, ctx.input.journal_folder, messages);
     LogbookHost logbook_host(dry);
     journal::Logbooks logbooks(logbook_host, ctx.input.journal_folder, clock, messages);
-    PlanPorts ports(ctx.ports, g, dry, list_folder);
+    PlanPorts ports(ctx.ports, g, dry, list_folder, ctx.input.files);
     PlanSink sink(plan);
     RunContext dry_ctx{
         .g = g,

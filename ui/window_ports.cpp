@@ -40,12 +40,9 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
 
 engine::RunContext start_context(Frm2& f, engine::RunPorts& ports) {
     engine::RunContext ctx = run_context(f, ports);
-    if (f.g.auswahl == engine::auswahl_code::unterverzeichnis) return ctx;
-    // Without the host's spelling of each name, which no run reads: a run over a large folder
-    // holds that much less.
-    ctx.input.files.reserve(f.filebox.entries.size());
-    for (const engine::ListedFile& e : f.filebox.entries)
-        ctx.input.files.push_back({e.name, {}, e.renamable, e.selected});
+    // A copy that shares the list's entries: it costs nothing, and a change of the window's list
+    // from now on (a mark set, the list read again) leaves it as it is.
+    ctx.input.files = f.filebox.entries;
     return ctx;
 }
 
