@@ -72,6 +72,8 @@ class DryFileSystem final : public FileSystem {
     struct WalkCache;
     // The path looked up name by name; out.spelled is made only when spell is true.
     [[nodiscard]] Error walk(std::string_view path, Found& out, bool spell = false);
+    // The same, where the cache's entry for the path (or none) is known: cached(path).
+    [[nodiscard]] Error walk(std::string_view path, Found& out, bool spell, const WalkCache* c);
     [[nodiscard]] const WalkCache* cached(std::string_view path) const;
     void look_ahead(const Folder& f, std::size_t hash);
     [[nodiscard]] Error lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous);

@@ -1,5 +1,7 @@
 #include "ui/window_ports.hpp"
 
+#include <charconv>
+
 #include "ui/browser.hpp"
 
 namespace ravelin::ui {
@@ -9,9 +11,14 @@ host::Error WindowPorts::show_folder(const std::string& folder) {
 }
 
 void WindowPorts::files_done(int32_t done, int32_t total) {
+    // Told once per file: the line is written over the last one, without a string made on the
+    // way.
     std::string& text = f_.progress.caption;
-    text = std::to_string(done);
-    if (total >= 0) text.append(" von ").append(std::to_string(total));
+    char number[16];
+    text.assign(number, std::to_chars(number, number + sizeof number, done).ptr);
+    if (total >= 0)
+        text.append(" von ").append(number,
+                                    std::to_chars(number, number + sizeof number, total).ptr);
     f_.progress.visible = true;
 }
 
