@@ -8,6 +8,7 @@
 #include "engine/tree_run.hpp"
 #include "host/clock.hpp"
 #include "host/dry_file_system.hpp"
+#include "host/key_index.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -153,7 +154,16 @@ class PlanPorts final : public RunPorts {
         listed_.clear();
         if (!folder_.empty() && list_folder_) (void)list_folder_(dry_, folder_, listed_);
     }
-    void files_done(int32_t done, int32_t total) override { window_.files_done(done, total); }
+    void files_done(int32_t done, int32_t total) override {
+        // The folder run tells each entry of the list before it reads its name: the name a
+        // little further on is fetched now (a large list's names lie all over the memory, in
+        // the order the folder listed them, and the run would wait for each one).
+        constexpr std::size_t kAhead = 16;
+        const auto next = static_cast<std::size_t>(done) + kAhead;
+        if (!moved_ && done >= 0 && next < window_list_.size())
+            host::fetch_early(window_list_[next].name.data());
+        window_.files_done(done, total);
+    }
 
     [[nodiscard]] bool ending() const { return ending_; }
 
@@ -303,8 +313,13 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     } else {
         // The folder run looks the selected entries up in the list's order, which is not the
         // folder's.
-        for (const ListedFile& e : dry_ctx.input.files)
-            if (e.selected) dry.expect(e.name);
+        // (Each name a little further on is fetched while one is looked at: see files_done.)
+        const std::vector<ListedFile>& files = dry_ctx.input.files.items();
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i + kAhead < files.size()) host::fetch_early(files[i + kAhead].name.data());
+            if (files[i].selected) dry.expect(files[i].name);
+        }
         plan.report = folder_run(dry_ctx);
     }
     plan.complete = !ports.ending();
