@@ -148,21 +148,25 @@ void DryFileSystem::expect(std::string_view name) {
     std::string& key = rename_key_;  // key_ is the last lookup's
     to_lower(name, key);
     expected_.push_back(KeyIndex::hash(key));
+    expected_bytes_.push_back(name.data());
 }
 
 void DryFileSystem::look_ahead(const Folder& f, std::size_t h) {
     // The name asked for is one of the next expected (those before it were passed over); the
     // index's bucket of a name a little further on and the record of one nearer are fetched
-    // now, so that they are there when asked for.
+    // now, so that they are there when asked for, and so are the caller's bytes of a name
+    // nearer still (see expect).
     constexpr std::size_t kSearch = 64;
     constexpr std::size_t kBucketAhead = 16;
     constexpr std::size_t kRecordAhead = 8;
+    constexpr std::size_t kNameAhead = 4;
     const std::size_t end = std::min(expected_.size(), next_expected_ + kSearch);
     std::size_t at = next_expected_;
     while (at < end && expected_[at] != h) ++at;
     if (at == end) return;
     next_expected_ = at + 1;
     if (at + kBucketAhead < expected_.size()) f.folded.prefetch(expected_[at + kBucketAhead]);
+    if (at + kNameAhead < expected_.size()) fetch_early(expected_bytes_[at + kNameAhead]);
     if (at + kRecordAhead < expected_.size()) {
         const uint32_t record = f.folded.probable(expected_[at + kRecordAhead]);
         if (record != kNone) f.entries.prefetch(record);
