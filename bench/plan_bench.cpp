@@ -5,9 +5,9 @@
 // The plan is measured against listing the same folder with a fresh file system (the median of
 // the rounds of each); bytes_per_file is the peak resident size while the first plan is made
 // (the peak reset as it begins), beyond what is resident before it (the listing and the window's
-// file list), per file (the plan's rows, the dry host's journal and index, the run's copy of
-// the list). The preview is opened on a plan of as many rows, one in ten not done, until its
-// first paint.
+// file list), per file (the plan's rows, the dry host's entries, index and journal; the run's
+// copy of the list shares the window's entries). The preview is opened on a plan of as many
+// rows, one in ten not done, until its first paint.
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -48,7 +48,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     const std::string_view logbook = info(action).logbook;
     const bool is_proper = action == Action::word_capitals;
     const bool is_blanks = action == Action::no_blanks;
-    const std::vector<ListedFile>& entries = ctx.input.files;
+    const std::vector<ListedFile>& entries = ctx.input.files.items();
     const auto count = static_cast<int32_t>(entries.size());
     const OwnFiles own(ctx.fs, g);
     const OwnFiles::Kind folder_kind = own.kind(folder);

@@ -8,6 +8,7 @@
 #include "engine/tree_run.hpp"
 #include "host/clock.hpp"
 #include "host/dry_file_system.hpp"
+#include "host/key_index.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -116,12 +117,14 @@ class LogbookHost final : public host::FileSystem {
 // window shows it and follows the chain passes from folder to folder without moving the window.
 class PlanPorts final : public RunPorts {
   public:
-    PlanPorts(RunPorts& window, Global& g, host::FileSystem& dry, const ListFolder& list_folder)
+    // window_list: the window's list as the run begins.
+    PlanPorts(RunPorts& window, Global& g, host::FileSystem& dry, const ListFolder& list_folder,
+              ListedFiles window_list)
         : window_(window),
           g_(g),
           dry_(dry),
           list_folder_(list_folder),
-          window_list_(&window.listed_files()) {}
+          window_list_(std::move(window_list)) {}
 
     bool keep_responsive() override {
         ending_ = ending_ || !window_.keep_responsive();
@@ -143,14 +146,24 @@ class PlanPorts final : public RunPorts {
         return host::err::ok;
     }
     const std::vector<ListedFile>& listed_files() override {
-        return window_list_ != nullptr ? *window_list_ : listed_;
+        return moved_ ? listed_ : window_list_.items();
     }
     void reread_list() override {
-        window_list_ = nullptr;
+        moved_ = true;
+        window_list_ = {};
         listed_.clear();
         if (!folder_.empty() && list_folder_) (void)list_folder_(dry_, folder_, listed_);
     }
-    void files_done(int32_t done, int32_t total) override { window_.files_done(done, total); }
+    void files_done(int32_t done, int32_t total) override {
+        // The folder run tells each entry of the list before it reads its name: the name a
+        // little further on is fetched now (a large list's names lie all over the memory, in
+        // the order the folder listed them, and the run would wait for each one).
+        constexpr std::size_t kAhead = 16;
+        const auto next = static_cast<std::size_t>(done) + kAhead;
+        if (!moved_ && done >= 0 && next < window_list_.size())
+            host::fetch_early(window_list_[next].name.data());
+        window_.files_done(done, total);
+    }
 
     [[nodiscard]] bool ending() const { return ending_; }
 
@@ -160,7 +173,8 @@ class PlanPorts final : public RunPorts {
     host::FileSystem& dry_;
     const ListFolder& list_folder_;
     // The window's list until the run moves the list to another folder.
-    const std::vector<ListedFile>* window_list_;
+    ListedFiles window_list_;
+    bool moved_ = false;
     std::vector<ListedFile> listed_;
     std::string folder_;
     bool ending_ = false;
@@ -277,7 +291,7 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     journal::UndoJournal journal(dry, ctx.input.journal_folder, messages);
     LogbookHost logbook_host(dry);
     journal::Logbooks logbooks(logbook_host, ctx.input.journal_folder, clock, messages);
-    PlanPorts ports(ctx.ports, g, dry, list_folder);
+    PlanPorts ports(ctx.ports, g, dry, list_folder, ctx.input.files);
     PlanSink sink(plan);
     RunContext dry_ctx{
         .g = g,
@@ -299,8 +313,13 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     } else {
         // The folder run looks the selected entries up in the list's order, which is not the
         // folder's.
-        for (const ListedFile& e : dry_ctx.input.files)
-            if (e.selected) dry.expect(e.name);
+        // (Each name a little further on is fetched while one is looked at: see files_done.)
+        const std::vector<ListedFile>& files = dry_ctx.input.files.items();
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i + kAhead < files.size()) host::fetch_early(files[i + kAhead].name.data());
+            if (files[i].selected) dry.expect(files[i].name);
+        }
         plan.report = folder_run(dry_ctx);
     }
     plan.complete = !ports.ending();

@@ -13,8 +13,9 @@ namespace ravelin::engine {
 
 struct RunInput {
     // The file list as the run begins, selection marks included: the folder run renames the
-    // selected entries and numbers by the place in the whole list.
-    std::vector<ListedFile> files;
+    // selected entries and numbers by the place in the whole list. A copy of the window's list,
+    // sharing its entries: the window's later changes never reach it.
+    ListedFiles files;
     // The action, parsed once from its code; none for a code without a rule.
     std::optional<Action> action;
     // Its parameters, the shortening side included.

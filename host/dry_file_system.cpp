@@ -117,8 +117,12 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     slot = kNone;
     ambiguous = false;
     if (const Error e = load(f); e != err::ok) return e;
-    to_utf8(name, host_);
-    const std::string& host = host_;
+    // A plain ASCII name is its own host spelling.
+    std::string_view host = name;
+    if (!dry::plain_ascii(name)) {
+        to_utf8(name, host_);
+        host = host_;
+    }
     to_lower(name, key_);
     const std::size_t h = KeyIndex::hash(key_);
     look_ahead(f, h);
@@ -144,21 +148,25 @@ void DryFileSystem::expect(std::string_view name) {
     std::string& key = rename_key_;  // key_ is the last lookup's
     to_lower(name, key);
     expected_.push_back(KeyIndex::hash(key));
+    expected_bytes_.push_back(name.data());
 }
 
 void DryFileSystem::look_ahead(const Folder& f, std::size_t h) {
     // The name asked for is one of the next expected (those before it were passed over); the
     // index's bucket of a name a little further on and the record of one nearer are fetched
-    // now, so that they are there when asked for.
+    // now, so that they are there when asked for, and so are the caller's bytes of a name
+    // nearer still (see expect).
     constexpr std::size_t kSearch = 64;
     constexpr std::size_t kBucketAhead = 16;
     constexpr std::size_t kRecordAhead = 8;
+    constexpr std::size_t kNameAhead = 4;
     const std::size_t end = std::min(expected_.size(), next_expected_ + kSearch);
     std::size_t at = next_expected_;
     while (at < end && expected_[at] != h) ++at;
     if (at == end) return;
     next_expected_ = at + 1;
     if (at + kBucketAhead < expected_.size()) f.folded.prefetch(expected_[at + kBucketAhead]);
+    if (at + kNameAhead < expected_.size()) fetch_early(expected_bytes_[at + kNameAhead]);
     if (at + kRecordAhead < expected_.size()) {
         const uint32_t record = f.folded.probable(expected_[at + kRecordAhead]);
         if (record != kNone) f.entries.prefetch(record);
@@ -182,6 +190,10 @@ const DryFileSystem::WalkCache* DryFileSystem::cached(std::string_view path) con
 }
 
 Error DryFileSystem::walk(std::string_view path, Found& out, bool spell) {
+    return walk(path, out, spell, cached(path));
+}
+
+Error DryFileSystem::walk(std::string_view path, Found& out, bool spell, const WalkCache* c) {
     out.parent = nullptr;
     out.slot = kNone;
     out.folder = nullptr;
@@ -192,7 +204,7 @@ Error DryFileSystem::walk(std::string_view path, Found& out, bool spell) {
     Folder* at = root_.get();
     std::size_t from = 1;
     std::string_view prefix;
-    if (const WalkCache* c = cached(path)) {
+    if (c != nullptr) {
         at = c->folder;
         if (spell) out.spelled = c->spelled;
         from = c->prefix.size();
@@ -303,11 +315,12 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     // A new last name in the folder part of a path walked a moment ago, written byte for byte as
     // the old one, has that folder's shape; any other pair is looked at name by name.
     const std::size_t slash = old_path.rfind(kSeparator);
+    const WalkCache* const walked = cached(old_path);
     const bool same_part = slash != std::string::npos && old_path.back() != kSeparator &&
                            new_path.size() > slash + 1 && new_path.back() != kSeparator &&
                            new_path.compare(0, slash + 1, old_path, 0, slash + 1) == 0 &&
                            new_path.find(kSeparator, slash + 1) == std::string::npos &&
-                           cached(old_path) != nullptr;
+                           walked != nullptr;
     if (!same_part && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
     NewName& parsed = parsed_;
     if (const Error e = new_name_of(old_path, new_path, parsed); e != err::ok) return e;
@@ -315,7 +328,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     const std::string& new_host = parsed.host;
 
     Found old;
-    const Error e = walk(old_path, old);
+    const Error e = walk(old_path, old, false, walked);
     if (e == err::file_not_found && clash == Clash::exact)
         return rename_left_over(old_path, new_path);
     if (e != err::ok) return e;

@@ -58,7 +58,9 @@ class DryFileSystem final : public FileSystem {
 
     // A name (Windows-1252) a run will look up after those expected before it, most of them in
     // one folder: the answers stay the same, they only come sooner. Names passed over or asked
-    // for in between do no harm.
+    // for in between do no harm. The bytes the caller holds the name in are fetched towards
+    // the cache again shortly before its turn: a caller that reads its name once more after
+    // the rename (the folder run does) finds it there.
     void expect(std::string_view name);
 
     // How many folders were read from the real file system so far.
@@ -72,6 +74,8 @@ class DryFileSystem final : public FileSystem {
     struct WalkCache;
     // The path looked up name by name; out.spelled is made only when spell is true.
     [[nodiscard]] Error walk(std::string_view path, Found& out, bool spell = false);
+    // The same, where the cache's entry for the path (or none) is known: cached(path).
+    [[nodiscard]] Error walk(std::string_view path, Found& out, bool spell, const WalkCache* c);
     [[nodiscard]] const WalkCache* cached(std::string_view path) const;
     void look_ahead(const Folder& f, std::size_t hash);
     [[nodiscard]] Error lookup(Folder& f, std::string_view name, uint32_t& slot, bool& ambiguous);
@@ -103,6 +107,9 @@ class DryFileSystem final : public FileSystem {
     std::size_t next_cache_ = 0;
     std::unordered_map<uint64_t, std::string> types_;  // file system type by device
     std::vector<std::size_t> expected_;  // the hashes of the keys of the names expected
+    // Where the caller held each name expected (fetched ahead only: a prefetch never faults,
+    // so the bytes need not outlive the call).
+    std::vector<const char*> expected_bytes_;
     std::size_t next_expected_ = 0;
 };
 

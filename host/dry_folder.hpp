@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -35,6 +36,19 @@ inline const std::array<unsigned char, 256>& small_letters() {
         return t;
     }();
     return table;
+}
+
+// Whether a name is plain ASCII (its host spelling is itself), eight bytes at a time.
+inline bool plain_ascii(std::string_view name) {
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) return false;
+    }
+    for (; i < name.size(); ++i)
+        if (static_cast<unsigned char>(name[i]) >= 0x80) return false;
+    return true;
 }
 
 // A slot's name compared with a key (a name in small letters) without regard to case, as
@@ -253,12 +267,7 @@ struct DryFileSystem::Folder {
     // room to make it in). An entry whose record is to move is taken out first and put in again.
     void fold(uint32_t slot, std::string& key) {
         to_lower(entries.name(slot), key);
-        fold(slot, key, KeyIndex::hash(key));
-    }
-    // The same, with the hash of the key known.
-    void fold(uint32_t slot, std::string& key, std::size_t h) {
-        to_lower(entries.name(slot), key);
-        put(slot, key, h);
+        put(slot, key, KeyIndex::hash(key));
     }
     // The same with the key made already.
     void put(uint32_t slot, std::string_view key, std::size_t h) {

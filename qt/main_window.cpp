@@ -278,7 +278,7 @@ bool MainWindow::locked(const QAction* action) const {
 void MainWindow::take_file_selection() {
     auto& entries = frm2_.filebox.entries;
     for (int i = 0; i < filebox_->count() && i < static_cast<int>(entries.size()); ++i)
-        entries[i].selected = filebox_->item(i)->isSelected();
+        entries.set_selected(static_cast<std::size_t>(i), filebox_->item(i)->isSelected());
 }
 
 void MainWindow::show_file_list() {

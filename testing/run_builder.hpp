@@ -85,7 +85,7 @@ class RunBuilder {
         engine::FolderListing listing;
         (void)engine::list_folder(fs, path, "*.*", {}, listing);
         input.files = std::move(listing.files);
-        for (engine::ListedFile& f : input.files) f.selected = true;
+        input.files.select_all();
         return *this;
     }
 

@@ -19,7 +19,7 @@ int32_t FileList::list_count() const {
 }
 
 void FileList::select_all() {
-    for (auto& e : entries) e.selected = true;
+    entries.select_all();
 }
 
 void ComboBox::add_item(std::string item) {

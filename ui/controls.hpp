@@ -74,7 +74,8 @@ struct DriveList {
 struct FileList {
     std::string path;  // the folder, ending in the separator
     std::string pattern = "*.*";
-    std::vector<FileListEntry> entries;
+    // A value: a run given a copy keeps the entries as they were (engine/listed_file.hpp).
+    engine::ListedFiles entries;
     // The folder's visible subfolders in list order, from the same reading (the folder list
     // shows them).
     std::vector<std::string> subfolders;

@@ -46,26 +46,17 @@ class WatchedPorts final : public engine::RunPorts {
 
 engine::Plan plan_with(Frm2& f, const engine::PlanLook& look, PlanProgress* progress) {
     WatchedPorts ports(f, progress);
-    // The context of Start (start_context), with the copy of the list the folder modes take
-    // made without the host's spelling of each name, which no run reads: a plan of a large
-    // folder holds that much less.
-    engine::RunContext ctx = run_context(f, ports);
-    if (f.g.auswahl != engine::auswahl_code::unterverzeichnis) {
-        ctx.input.files.reserve(f.filebox.entries.size());
-        for (const engine::ListedFile& e : f.filebox.entries)
-            ctx.input.files.push_back({e.name, {}, e.renamable, e.selected});
-    }
+    // The context of Start, with its copy of the list (which shares the window's entries).
+    engine::RunContext ctx = start_context(f, ports);
     const std::string pattern = f.filebox.pattern;
     const std::string hidden = f.undo_path();
     // The chain passes move the list as the browser would: the same pattern, the same order.
     const engine::ListFolder list_folder = [pattern, hidden](host::FileSystem& fs,
                                                              const std::string& folder,
                                                              std::vector<engine::ListedFile>& out) {
-        FileList list;
-        list.path = folder;
-        list.pattern = pattern;
-        const host::Error e = refresh(list, fs, hidden);
-        out = std::move(list.entries);
+        engine::FolderListing listing;
+        const host::Error e = engine::list_folder(fs, folder, pattern, hidden, listing);
+        out = std::move(listing.files);
         return e;
     };
     return engine::make_plan(std::move(ctx), list_folder, look);

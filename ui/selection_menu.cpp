@@ -87,7 +87,7 @@ void mnumanuell_Click(Frm2& f) {
     set_pattern(f, "*.*");
     f.anzahl_ausgewaehlt = 0;
     f.lblgesamt.caption = "0";
-    for (auto& e : f.filebox.entries) e.selected = false;
+    f.filebox.entries.select_all(false);
 }
 
 void mnuunterverz_Click(Frm2& f) {

@@ -34,6 +34,7 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     const std::string root =
         f.Drive1.drive.empty() ? std::string(1, host::kSeparator) : f.Drive1.drive;
     const std::string& target = report.end_folder.empty() ? root : report.end_folder;
+    ctx.input.files = {};  // gone before the list is read again
     if (set_dir1_path(f, root) != host::err::ok || set_dir1_path(f, target) != host::err::ok)
         f.listfehler.items.push_back(report.altname);
     f.filebox_refresh();
@@ -61,7 +62,7 @@ void cmdstart_Click(Frm2& f) {
     f.lblfarbe.visible = true;
     f.listfehler.items.clear();
     const engine::RunReport report = engine::folder_run(ctx);
-    std::vector<engine::ListedFile>().swap(ctx.input.files);  // gone before the list is read again
+    ctx.input.files = {};  // gone before the list is read again
     list_not_processed(f, report);
 
     // The end of the folder run.

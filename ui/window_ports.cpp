@@ -1,5 +1,7 @@
 #include "ui/window_ports.hpp"
 
+#include <charconv>
+
 #include "ui/browser.hpp"
 
 namespace ravelin::ui {
@@ -9,9 +11,14 @@ host::Error WindowPorts::show_folder(const std::string& folder) {
 }
 
 void WindowPorts::files_done(int32_t done, int32_t total) {
+    // Told once per file: the line is written over the last one, without a string made on the
+    // way.
     std::string& text = f_.progress.caption;
-    text = std::to_string(done);
-    if (total >= 0) text.append(" von ").append(std::to_string(total));
+    char number[16];
+    text.assign(number, std::to_chars(number, number + sizeof number, done).ptr);
+    if (total >= 0)
+        text.append(" von ").append(number,
+                                    std::to_chars(number, number + sizeof number, total).ptr);
     f_.progress.visible = true;
 }
 
@@ -40,12 +47,9 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
 
 engine::RunContext start_context(Frm2& f, engine::RunPorts& ports) {
     engine::RunContext ctx = run_context(f, ports);
-    if (f.g.auswahl == engine::auswahl_code::unterverzeichnis) return ctx;
-    // Without the host's spelling of each name, which no run reads: a run over a large folder
-    // holds that much less.
-    ctx.input.files.reserve(f.filebox.entries.size());
-    for (const engine::ListedFile& e : f.filebox.entries)
-        ctx.input.files.push_back({e.name, {}, e.renamable, e.selected});
+    // A copy that shares the list's entries: it costs nothing, and a change of the window's list
+    // from now on (a mark set, the list read again) leaves it as it is.
+    ctx.input.files = f.filebox.entries;
     return ctx;
 }
 

@@ -19,7 +19,7 @@ class WindowPorts final : public engine::RunPorts {
     void show_busy_label(bool visible) override { f_.lblfarbe.visible = visible; }
     [[nodiscard]] host::Error show_folder(const std::string& folder) override;
     [[nodiscard]] const std::vector<engine::ListedFile>& listed_files() override {
-        return f_.filebox.entries;
+        return f_.filebox.entries.items();
     }
     void reread_list() override { f_.filebox_refresh(); }
     void files_done(int32_t done, int32_t total) override;
@@ -31,8 +31,7 @@ class WindowPorts final : public engine::RunPorts {
 // The context of a run started from the window; the folder run adds the copy of the list.
 [[nodiscard]] engine::RunContext run_context(Frm2& f, engine::RunPorts& ports);
 
-// The context of the run Start makes now (or its plan): in the folder modes with a copy of the
-// list as it is.
+// The context of the run Start makes now (or its plan), with a copy of the list as it is.
 [[nodiscard]] engine::RunContext start_context(Frm2& f, engine::RunPorts& ports);
 
 }  // namespace ravelin::ui

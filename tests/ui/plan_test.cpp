@@ -140,5 +140,64 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanCase{"tree_shorten", aktion_code::länge8, true}),
     testing::row_name);
 
+// The run and its plan work on the list as it was when they began: what the window does to its
+// list while they work (marks set and taken away, the list read again) never reaches them, and
+// their copy of the list costs nothing (it shares the window's entries until the window
+// changes them).
+class ListAsBegun : public testing::Frm2Fixture {
+  protected:
+    void SetUp() override {
+        for (const char* n : {"a.txt", "b.txt", "c.txt", "d.txt"}) dir.touch(n);
+        g.auswahl = std::string(auswahl_code::manuell);
+        g.aktion = std::string(aktion_code::grossbuchstaben);
+        show_folder();
+        f.filebox.entries.set_selected(0, true);
+        f.filebox.entries.set_selected(2, true);
+        // At the first look at the window's events, before the first file: other marks, and
+        // the list read again with a new file in it.
+        view.on_process_events = [this](int call) {
+            if (call != 1) return;
+            f.filebox.entries.set_selected(2, false);
+            f.filebox.entries.set_selected(1, true);
+            f.filebox.entries.set_selected(3, true);
+            dir.touch("0.txt");
+            f.filebox_refresh();
+            f.filebox.select_all();
+        };
+    }
+};
+
+TEST_F(ListAsBegun, TheCopyOfTheListSharesTheWindowsEntriesUntilTheyChange) {
+    ui::WindowPorts ports(f);
+    RunContext ctx = ui::start_context(f, ports);
+    EXPECT_TRUE(ctx.input.files.shares_with(f.filebox.entries));
+    f.filebox.entries.set_selected(0, true);  // as it is already
+    EXPECT_TRUE(ctx.input.files.shares_with(f.filebox.entries));
+    f.filebox.entries.set_selected(1, true);
+    EXPECT_FALSE(ctx.input.files.shares_with(f.filebox.entries));
+    EXPECT_FALSE(ctx.input.files[1].selected);
+    EXPECT_TRUE(f.filebox.entries[1].selected);
+}
+
+TEST_F(ListAsBegun, ThePlanAndTheRunNeverSeeTheWindowsLaterChanges) {
+    const Plan plan = ui::plan_of_start(f);
+    ASSERT_GE(view.process_events_calls, 1);
+    Names planned;
+    for (const FileOutcome& o : plan.entries)
+        planned.push_back(o.path.substr(o.path.rfind('/') + 1) + " -> " + o.new_name);
+    EXPECT_EQ(planned, (Names{"a.txt -> A.TXT", "c.txt -> C.TXT"}));
+
+    // The same window again, as it was, and the real run.
+    std::filesystem::remove(dir.path() / "0.txt");
+    view.process_events_calls = 0;
+    show_folder();
+    f.filebox.entries.select_all(false);
+    f.filebox.entries.set_selected(0, true);
+    f.filebox.entries.set_selected(2, true);
+    ui::cmdstart_Click(f);
+    ASSERT_GE(view.process_events_calls, 1);
+    EXPECT_EQ(dir.names(), (Names{"0.txt", "A.TXT", "C.TXT", "b.txt", "d.txt"}));
+}
+
 }  // namespace
 }  // namespace ravelin::engine

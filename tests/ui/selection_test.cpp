@@ -33,7 +33,8 @@ TEST_F(Selection, ManualLeavesNothingSelectedAndCountsClicks) {
     EXPECT_EQ(selected(), 0);
     EXPECT_EQ(f.lblgesamt.caption, "0");
     EXPECT_EQ(f.lblauswahl.caption, "Manuell");
-    f.filebox.entries[0].selected = f.filebox.entries[2].selected = true;
+    f.filebox.entries.set_selected(0, true);
+    f.filebox.entries.set_selected(2, true);
     filebox_MouseDown(f, kLeftButton);
     filebox_Click(f);
     EXPECT_EQ(f.lblgesamt.caption, "2");
@@ -41,7 +42,7 @@ TEST_F(Selection, ManualLeavesNothingSelectedAndCountsClicks) {
 }
 
 TEST_F(Selection, ClickInFolderModeLeavesEveryFileSelected) {
-    f.filebox.entries[1].selected = false;
+    f.filebox.entries.set_selected(1, false);
     filebox_MouseDown(f, kLeftButton);
     EXPECT_EQ(selected(), 3);
     filebox_MouseDown(f, kRightButton);

@@ -191,8 +191,8 @@ TEST_F(FolderRun, ManualNumberingHasGapsAndLogsEveryRename) {
     g.startzahl = 1;
     g.aktion = std::string(aktion_code::zahlen_vorne);
     show_folder();
-    f.filebox.entries[1].selected = true;
-    f.filebox.entries[3].selected = true;
+    f.filebox.entries.set_selected(1, true);
+    f.filebox.entries.set_selected(3, true);
     ui::cmdstart_Click(f);
     EXPECT_EQ(dir.names(), (Names{"02b", "04d", "a", "c", "e"}));
     const std::string log = prog.read("zahldavor.log");
