@@ -156,9 +156,14 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     // A run renames the files it has just listed, one folder at a time: both paths in the same
     // folder, written plainly, the old name as the kept listing has it. Anything else takes
     // the long way.
+    // (A walk's new folder part in other capitals, once the session found it names the same
+    // folder, counts as the old one.)
     const std::size_t slash = old_path.rfind(kSeparator);
     if (slash == std::string::npos || slash + 1 >= old_path.size() ||
-        slash + 1 >= new_path.size() || new_path.compare(0, slash + 1, old_path, 0, slash + 1) != 0)
+        slash + 1 >= new_path.size() ||
+        (new_path.compare(0, slash + 1, old_path, 0, slash + 1) != 0 &&
+         !session_same_folder(std::string_view(old_path).substr(0, slash + 1),
+                              std::string_view(new_path).substr(0, slash + 1))))
         return std::nullopt;
     const std::string_view old_name = std::string_view(old_path).substr(slash + 1);
     const std::string_view new_name = std::string_view(new_path).substr(slash + 1);
