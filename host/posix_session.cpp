@@ -168,15 +168,19 @@ void PosixFileSystem::session_renamed(const std::string& folder, std::string_vie
         (folder.back() == kSeparator || state_->alias_host[folder.size()] == kSeparator))
         state_->alias_host.clear();
     if (!confined() || state_->handles.size() < 2) return;
+    // Only a folder the session holds (a file, most often, is none).
+    SessionState& session = *state_;
+    session.forget_path.assign(folder);
+    if (session.forget_path.empty() || session.forget_path.back() != kSeparator)
+        session.forget_path += kSeparator;
+    session.forget_path.append(name);
+    if (session.handles.count(session.forget_path) == 0) return;
     // A change of case only leaves the same folder under a name its old spelling still finds:
     // the walk, which renames a folder after its files and then goes on below it by the path it
     // knew, keeps reaching it through the handles held.
     const auto old_cp = from_utf8(name);
     const auto new_cp = from_utf8(new_name);
     if (old_cp && new_cp && equal_ignoring_case(*old_cp, *new_cp)) return;
-    SessionState& session = *state_;
-    session.forget_path = posix::join(folder, name);
-    if (session.handles.count(session.forget_path) == 0) return;
     // Its handles and those below it go with the old name (the start folder's stays).
     for (auto it = session.handles.begin(); it != session.handles.end();) {
         const std::string& path = it->first;
