@@ -75,14 +75,17 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
     const CallState call(*this);  // outside a session, kept for this call only
     state_->watch_just_read = false;
     if (in_batch_) ++batch_calls_;
-    // Two plain names in the folder the last rename was in (whose shape was found plain then)
-    // need no second look at the folder part.
+    // Two plain names in the folder the last rename was in (whose shape was found plain then),
+    // or in its spelling in other capitals the session found name by name, need no second look
+    // at the folder part.
     const std::size_t slash = old_path.rfind(kSeparator);
     const bool known_folder = slash != std::string::npos &&
                               slash + 1 == state_->folder_spelled.size() &&
                               slash + 1 < old_path.size() && slash + 1 < new_path.size() &&
                               old_path.compare(0, slash + 1, state_->folder_spelled) == 0 &&
-                              new_path.compare(0, slash + 1, state_->folder_spelled) == 0 &&
+                              (new_path.compare(0, slash + 1, state_->folder_spelled) == 0 ||
+                               (new_path.compare(0, slash + 1, state_->alias_new) == 0 &&
+                                state_->alias_old == state_->folder_spelled)) &&
                               new_path.find(kSeparator, slash + 1) == std::string::npos;
     if (!known_folder && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
     if (refused_by_file_system(old_path, new_path)) return err::invalid_argument;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/name_rules.hpp"
+#include "host/path_shape.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
 
@@ -253,8 +254,7 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
 
 bool PosixFileSystem::session_same_folder(std::string_view old_part, std::string_view new_part) {
     if (!confined() || old_part.size() < 2 || old_part.size() != new_part.size() ||
-        old_part.back() != kSeparator || new_part.back() != kSeparator ||
-        !plainly_written(old_part))
+        old_part.back() != kSeparator || new_part.back() != kSeparator)
         return false;
     SessionState& s = *state_;
     // Outside a batch nobody reads the watches after the rename for the folder's sake.
@@ -277,6 +277,7 @@ bool PosixFileSystem::session_same_folder(std::string_view old_part, std::string
         }
     }
     s.alias_host.clear();
+    if (!plainly_written(old_part)) return false;
     // Name by name in the kept listings, as far as the watches were read: where the new
     // spelling differs, the listing of the folder above holds the old name as a folder and no
     // other entry of that key. Then each new name finds the old one, as a lookup would.
@@ -318,6 +319,8 @@ bool PosixFileSystem::session_same_folder(std::string_view old_part, std::string
     std::string_view body = old_part;
     body.remove_suffix(1);
     if (found.full != to_utf8(body)) return false;
+    // Kept only with the same shape as the old part, name for name.
+    if (!same_folder_shape(old_part, new_part)) return true;
     for (const SessionState::KnownFolder& k : s.known) {
         if (k.spelling != static_cast<int>(Spelling::as_given) || k.path != new_part) continue;
         s.alias_old.assign(old_part);
