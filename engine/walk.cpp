@@ -128,7 +128,7 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
     RunContext& ctx = w.ctx;
     const Global& g = ctx.g;
     RunState& st = w.st;
-    const std::string target = walk_target(w, directory, name);
+    std::string target = walk_target(w, directory, name);
     if (target.empty()) {
         note(w, directory + name, {}, false, FileFate::unchanged);
     } else if (would_hide(name, target)) {
@@ -140,31 +140,32 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
         st.undopfad_neu = target;
         // Every renamed file is recorded, also one whose name stays; the record reaches the
         // disk first, so that a run stopped at any point leaves every renamed file in the
-        // journal.
-        w.batch.rename(st.altname, target,
-                       [&w, &g, alt = st.altname, target, name](bool recorded, host::Error e) {
-                           RunState& st = w.st;
-                           if (!recorded) {
-                               note_now(w, alt, target, false, FileFate::not_done,
-                                        NotDoneReason::journal_not_written);
-                               return false;
-                           }
-                           if (e != host::err::ok) {
-                               note_now(w, alt, target, false, FileFate::not_done, reason_of(e), e);
-                               return true;
-                           }
-                           if (on(g.logbuch_an) && target != alt) {
-                               st.altname = alt;
-                               log_schreiben(st, w.ctx.logbooks, st.logbuchname, target);
-                           }
-                           // The entry is renamed when its own name changes, whatever its
-                           // folder part says.
-                           const bool renamed = last_name(target) != name;
-                           note_now(w, alt, target, false,
-                                    renamed ? FileFate::renamed : FileFate::unchanged);
-                           return true;
-                       });
+        // journal. The paths are the batch's own when it tells how the rename came out.
+        w.batch.rename(st.altname, std::move(target), [&w, &g](bool recorded, host::Error e) {
+            const std::string& alt = w.batch.alt();
+            const std::string& neu = w.batch.neu();
+            RunState& st = w.st;
+            if (!recorded) {
+                note_now(w, alt, neu, false, FileFate::not_done,
+                         NotDoneReason::journal_not_written);
+                return false;
+            }
+            if (e != host::err::ok) {
+                note_now(w, alt, neu, false, FileFate::not_done, reason_of(e), e);
+                return true;
+            }
+            if (on(g.logbuch_an) && neu != alt) {
+                st.altname = alt;
+                log_schreiben(st, w.ctx.logbooks, st.logbuchname, neu);
+            }
+            // The entry is renamed when its own name changes, whatever its folder part says.
+            const bool renamed = last_name(neu) != last_name(alt);
+            note_now(w, alt, neu, false, renamed ? FileFate::renamed : FileFate::unchanged);
+            return true;
+        });
     }
+    // The folder's new spelling is asked for by its first file only.
+    if (w.folder_target == nullptr || !w.folder_target->empty()) return;
     if (w.action == Action::upper_case) rename_folder(w, host::to_upper(ctx.tree.aktueller_ordner));
     if (w.action == Action::lower_case) rename_folder(w, host::to_lower(ctx.tree.aktueller_ordner));
 }

@@ -31,8 +31,8 @@ void FolderListings::drop(std::unordered_map<std::string, Listing>::iterator it)
     ++epoch_;
     if (it->second.watched()) {
         const int watch = it->second.watch_id();
-        // Events of its renames still to come are taken as anyone's.
-        if (own_next_ < own_.size()) forget_own_renames();
+        // The events of its renames so far stay queued, in their turn (then the watch's last,
+        // IN_IGNORED): the program's renames are still told apart.
         watch_.remove(watch);
         folder_of_watch_.erase(watch);
     }

@@ -93,12 +93,14 @@ void FolderListings::catch_up() {
             // already. Anything else between them is someone else's.
             if (own_next_ < own_.size()) {
                 const OwnRename& o = own_[own_next_];
-                if (e->wd == o.watch && own_cookie_ == 0 && e->mask == IN_MOVED_FROM &&
+                // (A folder's events carry IN_ISDIR too.)
+                const uint32_t what = e->mask & ~static_cast<uint32_t>(IN_ISDIR);
+                if (e->wd == o.watch && own_cookie_ == 0 && what == IN_MOVED_FROM &&
                     e->cookie != 0 && name == own_from(o)) {
                     own_cookie_ = e->cookie;
                     continue;
                 }
-                if (e->wd == o.watch && own_cookie_ != 0 && e->mask == IN_MOVED_TO &&
+                if (e->wd == o.watch && own_cookie_ != 0 && what == IN_MOVED_TO &&
                     e->cookie == own_cookie_ && name == own_to(o)) {
                     ++own_next_;
                     own_cookie_ = 0;

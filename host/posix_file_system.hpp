@@ -120,6 +120,12 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         };
         std::array<KnownFolder, 4> known;
         std::size_t known_next = 0;
+        // The folder part of a run's new paths in other capitals last found to name the folder
+        // of its old paths (see session_same_folder), and when that was last seen to stand.
+        std::string alias_old, alias_new, alias_host;
+        std::vector<KnownFolder::Used> alias_used;
+        uint64_t alias_outside = 0;
+        uint64_t alias_epoch = 0;
     };
     // Outside a session, gives the call a state of its own for its length.
     class CallState {
@@ -158,6 +164,10 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] bool session_knows(std::string_view path, int spelling, Resolved& out);
     // Keeps such a lookup, when every folder on its way is watched.
     void session_learnt(std::string_view path, int spelling, const Resolved& found);
+    // Whether the folder parts old_part (plainly written, as listed) and new_part (in other
+    // capitals) name the same folder of the session. Within a batch as far as the watches were
+    // last read (the batch's end reads them); outside one, now.
+    [[nodiscard]] bool session_same_folder(std::string_view old_part, std::string_view new_part);
 
     // as_written: a plainly written path is taken as it stands, without a look at the disk.
     enum class Spelling { as_written, as_given, disk_last, disk_all };

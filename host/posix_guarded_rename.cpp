@@ -75,14 +75,17 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
     const CallState call(*this);  // outside a session, kept for this call only
     state_->watch_just_read = false;
     if (in_batch_) ++batch_calls_;
-    // Two plain names in the folder the last rename was in (whose shape was found plain then)
-    // need no second look at the folder part.
+    // Two plain names in the folder the last rename was in (whose shape was found plain then),
+    // or in its spelling in other capitals the session found name by name, need no second look
+    // at the folder part.
     const std::size_t slash = old_path.rfind(kSeparator);
     const bool known_folder = slash != std::string::npos &&
                               slash + 1 == state_->folder_spelled.size() &&
                               slash + 1 < old_path.size() && slash + 1 < new_path.size() &&
                               old_path.compare(0, slash + 1, state_->folder_spelled) == 0 &&
-                              new_path.compare(0, slash + 1, state_->folder_spelled) == 0 &&
+                              (new_path.compare(0, slash + 1, state_->folder_spelled) == 0 ||
+                               (new_path.compare(0, slash + 1, state_->alias_new) == 0 &&
+                                state_->alias_old == state_->folder_spelled)) &&
                               new_path.find(kSeparator, slash + 1) == std::string::npos;
     if (!known_folder && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
     if (refused_by_file_system(old_path, new_path)) return err::invalid_argument;
@@ -156,9 +159,14 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     // A run renames the files it has just listed, one folder at a time: both paths in the same
     // folder, written plainly, the old name as the kept listing has it. Anything else takes
     // the long way.
+    // (A walk's new folder part in other capitals, once the session found it names the same
+    // folder, counts as the old one.)
     const std::size_t slash = old_path.rfind(kSeparator);
     if (slash == std::string::npos || slash + 1 >= old_path.size() ||
-        slash + 1 >= new_path.size() || new_path.compare(0, slash + 1, old_path, 0, slash + 1) != 0)
+        slash + 1 >= new_path.size() ||
+        (new_path.compare(0, slash + 1, old_path, 0, slash + 1) != 0 &&
+         !session_same_folder(std::string_view(old_path).substr(0, slash + 1),
+                              std::string_view(new_path).substr(0, slash + 1))))
         return std::nullopt;
     const std::string_view old_name = std::string_view(old_path).substr(slash + 1);
     const std::string_view new_name = std::string_view(new_path).substr(slash + 1);

@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/name_rules.hpp"
+#include "host/path_shape.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
 
@@ -161,16 +164,24 @@ void PosixFileSystem::session_renamed(const std::string& folder, std::string_vie
             (folder.back() == kSeparator || full[folder.size()] == kSeparator))
             k.path.clear();
     }
+    if (!state_->alias_host.empty() && state_->alias_host.size() > folder.size() &&
+        state_->alias_host.compare(0, folder.size(), folder) == 0 &&
+        (folder.back() == kSeparator || state_->alias_host[folder.size()] == kSeparator))
+        state_->alias_host.clear();
     if (!confined() || state_->handles.size() < 2) return;
+    // Only a folder the session holds (a file, most often, is none).
+    SessionState& session = *state_;
+    session.forget_path.assign(folder);
+    if (session.forget_path.empty() || session.forget_path.back() != kSeparator)
+        session.forget_path += kSeparator;
+    session.forget_path.append(name);
+    if (session.handles.count(session.forget_path) == 0) return;
     // A change of case only leaves the same folder under a name its old spelling still finds:
     // the walk, which renames a folder after its files and then goes on below it by the path it
     // knew, keeps reaching it through the handles held.
     const auto old_cp = from_utf8(name);
     const auto new_cp = from_utf8(new_name);
     if (old_cp && new_cp && equal_ignoring_case(*old_cp, *new_cp)) return;
-    SessionState& session = *state_;
-    session.forget_path = posix::join(folder, name);
-    if (session.handles.count(session.forget_path) == 0) return;
     // Its handles and those below it go with the old name (the start folder's stays).
     for (auto it = session.handles.begin(); it != session.handles.end();) {
         const std::string& path = it->first;
@@ -239,6 +250,88 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
     k.spelling = spelling;
     k.found = found;
     k.used = std::move(used);
+}
+
+bool PosixFileSystem::session_same_folder(std::string_view old_part, std::string_view new_part) {
+    if (!confined() || old_part.size() < 2 || old_part.size() != new_part.size() ||
+        old_part.back() != kSeparator || new_part.back() != kSeparator)
+        return false;
+    SessionState& s = *state_;
+    // Outside a batch nobody reads the watches after the rename for the folder's sake.
+    if (!in_batch_) listings_.catch_up();
+    if (!s.alias_host.empty() && s.alias_old == old_part && s.alias_new == new_part) {
+        // Nothing was kept, dropped or changed by others since it was last seen to stand: it
+        // stands. Otherwise each listing a name was found in in other capitals tells.
+        if (s.alias_outside == listings_.outside_changes() && s.alias_epoch == listings_.epoch())
+            return true;
+        const bool stands =
+            std::all_of(s.alias_used.begin(), s.alias_used.end(), [&](const auto& u) {
+                const FolderListings::Listing* l = listings_.find(u.folder);
+                return l != nullptr && l->watched() && l->reading_number() == u.reading &&
+                       l->change_count() == u.changes;
+            });
+        if (stands) {
+            s.alias_outside = listings_.outside_changes();
+            s.alias_epoch = listings_.epoch();
+            return true;
+        }
+    }
+    s.alias_host.clear();
+    if (!plainly_written(old_part)) return false;
+    // Name by name in the kept listings, as far as the watches were read: where the new
+    // spelling differs, the listing of the folder above holds the old name as a folder and no
+    // other entry of that key. Then each new name finds the old one, as a lookup would.
+    std::vector<SessionState::KnownFolder::Used> used;
+    std::string host = "/";
+    bool derived = true;
+    for (std::size_t a = 1; a < old_part.size() && derived;) {
+        const std::size_t end = old_part.find(kSeparator, a);
+        const std::string_view old_name = old_part.substr(a, end - a);
+        const std::string_view new_name = new_part.substr(a, end - a);
+        const std::string old_host = to_utf8(old_name);
+        if (new_part[end] != kSeparator) return false;
+        if (old_name != new_name) {
+            const FolderListings::Listing* l = listings_.watched(host);
+            const std::string key = to_lower(new_name);
+            const uint32_t slot = l != nullptr && key == to_lower(old_name)
+                                      ? l->slot_of(old_host)
+                                      : FolderListings::kNoSlot;
+            derived = slot != FolderListings::kNoSlot && l->is_folder(slot) &&
+                      !l->has_twin(key, old_host);
+            if (derived) used.push_back({host, l->reading_number(), l->change_count()});
+        }
+        if (host.size() > 1) host += kSeparator;
+        host += old_host;
+        a = end + 1;
+    }
+    if (derived) {
+        s.alias_old.assign(old_part);
+        s.alias_new.assign(new_part);
+        s.alias_host = std::move(host);
+        s.alias_used = std::move(used);
+        s.alias_outside = listings_.outside_changes();
+        s.alias_epoch = listings_.epoch();
+        return true;
+    }
+    // Looked up as any path is (or as the session remembers it), and kept when the lookup was.
+    Resolved found;
+    if (resolve_path(new_part, Spelling::as_given, found) != err::ok) return false;
+    std::string_view body = old_part;
+    body.remove_suffix(1);
+    if (found.full != to_utf8(body)) return false;
+    // Kept only with the same shape as the old part, name for name.
+    if (!same_folder_shape(old_part, new_part)) return true;
+    for (const SessionState::KnownFolder& k : s.known) {
+        if (k.spelling != static_cast<int>(Spelling::as_given) || k.path != new_part) continue;
+        s.alias_old.assign(old_part);
+        s.alias_new.assign(new_part);
+        s.alias_host = found.full;
+        s.alias_used = k.used;
+        s.alias_outside = listings_.outside_changes();
+        s.alias_epoch = listings_.epoch();
+        break;
+    }
+    return true;
 }
 
 }  // namespace ravelin::host

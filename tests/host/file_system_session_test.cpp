@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/folder_listings.hpp"
 #include "host/posix_file_system.hpp"
+#include "host/text.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "testing/unpack.hpp"
@@ -148,6 +150,68 @@ INSTANTIATE_TEST_SUITE_P(Changes, SessionTwinFolder,
                                            TwinFolderCase{"another_program_restoring", false, true},
                                            TwinFolderCase{"the_program_restoring", true, true}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A walk in capitals renames file after file to paths that spell their folder in other
+// capitals. In a batch they take the quick route: the watch is read at the batch's end, not per
+// rename, and the program's own renames of files and of the folder itself are no change by
+// others there. A twin of the folder that another program makes counts from the next reading of
+// the watch on: a rename to that spelling is refused then.
+class SessionBatchTest : public ::testing::Test {
+  protected:
+    SessionBatchTest() {
+        for (int i = 0; i < kFiles; ++i) dir_.touch("start/sub/f" + std::to_string(i) + ".txt");
+    }
+    [[nodiscard]] std::string at(const std::string& relative) const {
+        return dir_.program_path(relative);
+    }
+    [[nodiscard]] std::unique_ptr<Session> open_walked() {
+        std::vector<DirEntry> entries;
+        EXPECT_EQ(unpack(fs_.list(at("start/")), entries), err::ok);
+        auto session = fs_.open_session(at("start/"));
+        EXPECT_EQ(unpack(fs_.list(at("start/")), entries), err::ok);
+        EXPECT_EQ(unpack(fs_.list(at("start/sub/")), entries), err::ok);
+        return session;
+    }
+    [[nodiscard]] bool watched() { return listings_.watched(dir_.path().string() + "/start"); }
+    [[nodiscard]] Error rename_file(int i) {
+        const std::string name = "f" + std::to_string(i);
+        return fs_.rename(at("start/sub/" + name + ".txt"),
+                          at("start/SUB/" + to_upper(name) + ".TXT"));
+    }
+
+    static constexpr int kFiles = 20;
+    testing::TempDir dir_;
+    FolderListings listings_;
+    PosixFileSystem fs_{listings_};
+};
+
+TEST_F(SessionBatchTest, RenamesThroughTheFolderInOtherCapitalsReadTheWatchOncePerBatch) {
+    const auto session = open_walked();
+    if (!watched()) GTEST_SKIP() << "no watch on this file system";
+    const uint64_t reads = listings_.watch_reads();
+    const uint64_t outside = listings_.outside_changes();
+    fs_.begin_batch();
+    for (int i = 0; i < kFiles; ++i) ASSERT_EQ(rename_file(i), err::ok) << i;
+    ASSERT_EQ(fs_.rename(at("start/sub"), at("start/SUB")), err::ok);
+    EXPECT_TRUE(fs_.end_batch().empty());
+    EXPECT_LE(listings_.watch_reads() - reads, 3u);
+    EXPECT_EQ(listings_.outside_changes(), outside);
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_TRUE(dir_.exists("start/SUB/F" + std::to_string(i) + ".TXT")) << i;
+}
+
+TEST_F(SessionBatchTest, ATwinOfTheFolderMadeDuringABatchCountsFromTheNextReadingOfTheWatch) {
+    const auto session = open_walked();
+    fs_.begin_batch();
+    ASSERT_EQ(rename_file(0), err::ok);
+    dir_.make_folder("start/SUB");
+    (void)fs_.end_batch();
+    fs_.begin_batch();
+    EXPECT_EQ(rename_file(1), err::invalid_argument);
+    (void)fs_.end_batch();
+    EXPECT_TRUE(dir_.exists("start/sub/f1.txt"));
+    EXPECT_FALSE(dir_.exists("start/SUB/F1.TXT"));
+}
 
 }  // namespace
 }  // namespace ravelin::host
