@@ -128,6 +128,13 @@ class FileSystem {
     // entries are not seen.
     virtual Result<std::string> find(const std::string& path, bool include_hidden) = 0;
 
+    // Whether the folder of path lists an entry of exactly the last name of path (capitals and
+    // small letters as written; an entry whose host name has no exact Windows-1252 form never
+    // counts). The answer comes from the listing the file system keeps of the folder, which it
+    // reads first where it keeps none that is current; the program's own renames keep it true.
+    // The folder's errors as list() gives them.
+    virtual Result<bool> lists_exactly(const std::string& path) = 0;
+
     // The path as the disk spells it (each name resolved as above); a folder keeps its
     // trailing '/'. 53 when the last name is missing, 76 when a folder on the way is.
     virtual Result<std::string> resolve(const std::string& path) = 0;

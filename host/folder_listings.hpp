@@ -87,6 +87,8 @@ class FolderListings {
         // Whether someone else changed the folder since it was read (watched folders).
         [[nodiscard]] bool others_changed() const { return changed_by_others; }
         [[nodiscard]] const std::string& host_name(uint32_t slot) const { return hosts[slot]; }
+        // How many entries it holds.
+        [[nodiscard]] std::size_t size() const { return hosts.size() - dead; }
 
         // Find: the slot holding this host name, or kNoSlot; key: the name's key, when known.
         [[nodiscard]] uint32_t slot_of(std::string_view host_name) const;
