@@ -50,17 +50,13 @@ struct RestoreState {
 // already (a restore killed or ended part way), or the run's rename never happened (a kill
 // between a record and its rename). On a file system that ignores case only the listing tells
 // a change of case apart. The disk has the last word: a listing out of date must never leave a
-// file under its new name while the journal goes, so the new name is looked up once more; it
-// may only find the file under its old name.
+// file under its new name while the journal goes, so the new name is looked up on the disk; it
+// may only find the file under its old name (a lookup finds an exact entry first, so an entry of
+// exactly the new name is never taken for the old one).
 bool is_done(RunContext& ctx, const RestoreState& st) {
-    const std::string_view alt = last_name(st.undopfad_alt);
-    const std::string_view neu = last_name(st.undopfad_neu);
     const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
     if (!old_listed.ok() || !old_listed.value) return false;
-    if (alt != neu) {
-        const host::Result<bool> new_listed = ctx.fs.lists_exactly(st.undopfad_neu);
-        if (!new_listed.ok() || new_listed.value) return false;
-    }
+    const std::string_view alt = last_name(st.undopfad_alt);
     const auto [e, found] = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true);
     if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
     return e == host::err::ok && found == alt;
