@@ -129,7 +129,7 @@ class FileSystem {
     virtual Result<std::string> find(const std::string& path, bool include_hidden) = 0;
 
     // Whether the folder of path lists an entry of exactly the last name of path (capitals and
-    // small letters as written; an entry whose host name has no exact Windows-1252 form never
+    // small letters as written; an entry that is listed but never renamed, see DirEntry, never
     // counts). The answer comes from the listing the file system keeps of the folder, which it
     // reads first where it keeps none that is current; the program's own renames keep it true.
     // The folder's errors as list() gives them.

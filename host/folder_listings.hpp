@@ -116,6 +116,9 @@ class FolderListings {
         // Any event of the watch counts as a change, also one that leaves the listing as it is.
         void count_change() { ++changes; }
         [[nodiscard]] bool is_folder(uint32_t slot) const { return (marks[slot] & kFolder) != 0; }
+        [[nodiscard]] bool renamable(uint32_t slot) const {
+            return (marks[slot] & kRenamable) != 0;
+        }
         // The host names of the entries with this key (small letters), in the key's order.
         void host_names_of_key(std::string_view key, std::vector<std::string>& out) const;
 

@@ -80,7 +80,8 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
             if (const Error e = listings_.read(r.full, &l); e != err::ok) return {e};
     }
     to_utf8(std::string_view(path).substr(slash + 1), state_->listed_host);
-    return {err::ok, l->holds(state_->listed_host)};
+    const uint32_t slot = l->slot_of(state_->listed_host);
+    return {err::ok, slot != FolderListings::kNoSlot && l->renamable(slot)};
 }
 
 Result<std::string> PosixFileSystem::find(const std::string& path, bool include_hidden) {
