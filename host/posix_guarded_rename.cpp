@@ -230,8 +230,8 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
         listings_.release(state_->folder_host);
         l = nullptr;
     }
-    const bool was_current =
-        l != nullptr && (l->watched() || listings_.current(state_->folder_host));
+    // An unwatched listing out of date is dropped here.
+    if (l != nullptr && !l->watched() && !listings_.current(state_->folder_host)) l = nullptr;
     // Anything unusual (the file missing, the name taken, a case-only change where case is
     // ignored) is looked at again the long way.
     if (rename_no_replace(held >= 0 ? held : state_->restore_dir.get(), state_->old_host,
@@ -249,8 +249,7 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
             }
         }
     } else if (l != nullptr) {
-        listings_.note_change(state_->folder_host, was_current, &state_->old_host,
-                              &state_->new_host);
+        listings_.note_change(state_->folder_host, true, &state_->old_host, &state_->new_host);
     }
     // A folder's own listings and those below it go with its old name.
     if (listings_.size() != 0) listings_.forget(state_->folder_host, state_->old_host);

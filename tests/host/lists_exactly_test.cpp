@@ -11,6 +11,7 @@
 #include "host/folder_listings.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
+#include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
@@ -119,6 +120,35 @@ TEST_F(ListsExactlyTest, ARestoreOfManyGivesTheListingUpOnceAndKeepsTheOneReadAf
     }
     EXPECT_EQ(listings_.reads(), reads + 1);
     EXPECT_TRUE(listed(file(0)));
+}
+
+// On FAT (through FUSE, unwatched) the listing kept true by the restore's renames tells a name
+// in other capitals apart, which the file system itself finds.
+TEST(ListsExactlyOnFat, TheRestoresRenamesKeepTheUnwatchedListingTrue) {
+    ravelin::testing::TempDir dir;
+    const testing::fat::FatMount fat(dir.path());
+    RAVELIN_SKIP_WITHOUT_FAT(fat);
+    const std::string folder = fat.path().string() + "/";
+    for (const char* name : {"x_eins.txt", "x_zwei.txt", "drei.txt"})
+        dir.touch(std::string("fat/") + name);
+    FolderListings listings;
+    PosixFileSystem fs(listings);
+    ASSERT_TRUE(fs.list(folder).ok());
+    const auto session = fs.open_session({});
+    for (const char* name : {"eins.txt", "zwei.txt"})
+        ASSERT_EQ(fs.rename(folder + "x_" + name, folder + name, FileSystem::Clash::exact),
+                  err::ok);
+    for (const auto& [name, listed] :
+         std::vector<std::pair<std::string, bool>>{{"eins.txt", true},
+                                                   {"EINS.TXT", false},
+                                                   {"x_eins.txt", false},
+                                                   {"zwei.txt", true},
+                                                   {"drei.txt", true},
+                                                   {"Drei.txt", false}}) {
+        const Result<bool> r = fs.lists_exactly(folder + name);
+        EXPECT_EQ(r.error, err::ok) << name;
+        EXPECT_EQ(r.value, listed) << name;
+    }
 }
 
 }  // namespace
