@@ -206,8 +206,8 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
     // true (watched: the rename is the program's own when the watch tells of it; unwatched: its
     // time stamp is taken after it), so that the restore's questions and the file list after it
     // need no new reading. A watched rename costs the kernel more than a reading costs per entry:
-    // past an eighth of the folder's entries the listing is given up (once per folder), and none
-    // is made. The watch is read now and then, so that its queue never overflows.
+    // past an eighth of the folder's entries the listing is given up (once while the restore stays
+    // in the folder), and none is made. The watch is read now and then, lest its queue overflow.
     const int held = folder_fd(state_->folder_host);
     if (held == kRefused) return std::nullopt;
     if (held < 0 && (!state_->restore_dir.ok() || state_->restore_folder != state_->folder_host)) {
