@@ -60,9 +60,6 @@ class LogbookHost final : public host::FileSystem {
     host::Result<std::string> find(const std::string& path, bool include_hidden) override {
         return dry_.find(path, include_hidden);
     }
-    host::Result<bool> lists_exactly(const std::string& path) override {
-        return dry_.lists_exactly(path);
-    }
     host::Result<std::string> resolve(const std::string& path) override {
         return dry_.resolve(path);
     }
