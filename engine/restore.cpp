@@ -1,9 +1,8 @@
 #include "engine/restore.hpp"
 
 #include <set>
+#include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "host/text.hpp"
 #include "journal/program_files.hpp"
@@ -14,12 +13,6 @@ namespace ravelin::engine {
 using namespace host::literals;
 
 namespace {
-
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using Names = std::unordered_set<std::string, NameHash, std::equal_to<>>;
 
 // A restore that ends on an error shows it. Only a malformed journal (a record without its
 // second line, 62) is deleted then, after its complete records have been restored; after any
@@ -45,75 +38,6 @@ std::string_view last_name(std::string_view path) {
     return path.substr(path.rfind(host::kSeparator) + 1);
 }
 
-// The names of the folders the restore has had to look at, exactly as each folder lists them,
-// kept true by the restore's own renames. So a restore started again reads each folder once,
-// not once for every record already done.
-class ListedNames {
-  public:
-    explicit ListedNames(host::FileSystem& fs) : fs_(fs) {}
-
-    // The names of the folder of path when they have been read, else null.
-    [[nodiscard]] Names* known(std::string_view path) {
-        // Records come folder by folder: the last folder asked for is tried first.
-        const std::string_view folder = folder_of(path);
-        if (last_ != folders_.end() && last_->first == folder) return &last_->second;
-        const auto it = folders_.find(folder);
-        if (it == folders_.end()) return nullptr;
-        last_ = it;
-        return &it->second;
-    }
-
-    // The names of the folder of path, read now if they have not been; null when the folder
-    // cannot be read.
-    [[nodiscard]] Names* read(std::string_view path) {
-        if (Names* names = known(path)) return names;
-        const std::string folder(folder_of(path));
-        host::Result<std::vector<host::DirEntry>> listed = fs_.list(folder);
-        if (!listed.ok()) return nullptr;
-        std::vector<host::DirEntry>& entries = listed.value;
-        last_ = folders_.end();  // an insertion may move the others
-        Names& names = folders_[folder];
-        // A name without an exact form is never one a record names. Each entry goes as its
-        // name is taken: a large folder is not held twice.
-        names.reserve(entries.size());
-        for (; !entries.empty(); entries.pop_back())
-            if (entries.back().renamable) names.insert(std::move(entries.back().name));
-        return &names;
-    }
-
-    // The restore renamed the file neu of the folder of path back to alt.
-    void renamed(std::string_view path, std::string_view neu, std::string_view alt) {
-        Names* names = known(path);
-        if (names == nullptr) return;
-        // The entry of the new name takes the old one: no name is made or freed anew.
-        if (const auto n = names->find(neu); n != names->end()) {
-            auto node = names->extract(n);
-            node.value().assign(alt);
-            names->insert(std::move(node));
-        } else {
-            names->emplace(alt);
-        }
-    }
-
-    // What was read of the folder of path is out of date: it is read again when next needed.
-    void forget(std::string_view path) {
-        if (const auto it = folders_.find(folder_of(path)); it != folders_.end()) {
-            folders_.erase(it);
-            last_ = folders_.end();
-        }
-    }
-
-  private:
-    static std::string_view folder_of(std::string_view path) {
-        return path.substr(0, path.rfind(host::kSeparator) + 1);
-    }
-
-    host::FileSystem& fs_;
-    std::unordered_map<std::string, Names, NameHash, std::equal_to<>> folders_;
-    std::unordered_map<std::string, Names, NameHash, std::equal_to<>>::iterator last_ =
-        folders_.end();
-};
-
 // What the restore works on: the journal's name as found, and the record in hand.
 struct RestoreState {
     std::string undo_gefunden;
@@ -126,18 +50,16 @@ struct RestoreState {
 // already (a restore killed or ended part way), or the run's rename never happened (a kill
 // between a record and its rename). On a file system that ignores case only the listing tells
 // a change of case apart. The disk has the last word: a listing out of date must never leave a
-// file under its new name while the journal goes, so the new name is looked up once more; it
-// may only find the file under its old name.
-bool is_done(RunContext& ctx, const RestoreState& st, ListedNames& listed, Names* names) {
+// file under its new name while the journal goes, so the new name is looked up on the disk; it
+// may only find the file under its old name (a lookup finds an exact entry first, so an entry of
+// exactly the new name is never taken for the old one).
+bool is_done(RunContext& ctx, const RestoreState& st) {
+    const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
+    if (!old_listed.ok() || !old_listed.value) return false;
     const std::string_view alt = last_name(st.undopfad_alt);
-    const std::string_view neu = last_name(st.undopfad_neu);
-    if (names == nullptr || !names->contains(alt) || (alt != neu && names->contains(neu)))
-        return false;
     const auto [e, found] = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true);
     if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
-    if (e == host::err::ok && found == alt) return true;
-    listed.forget(st.undopfad_alt);
-    return false;
+    return e == host::err::ok && found == alt;
 }
 
 }  // namespace
@@ -158,14 +80,15 @@ RestoreReport restore(RunContext& ctx) {
     std::vector<journal::Record>& records = read.records;
     const host::Error read_error = read.read_error;
 
-    ListedNames listed(ctx.fs);
     bool look_first = false;
     // The folders the restore renamed in reach the disk before the journal is cut back or goes:
     // a power cut never keeps a journal's end without the renames it names given back.
     std::set<std::string, std::less<>> renamed_in;
+    std::string last_folder;  // the folder of the last rename back, in renamed_in
     const auto sync_folders = [&] {
         for (const std::string& folder : renamed_in) (void)ctx.fs.sync_folder(folder);
         renamed_in.clear();
+        last_folder.clear();
     };
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!ctx.ports.keep_responsive()) {
@@ -183,16 +106,14 @@ RestoreReport restore(RunContext& ctx) {
         st.undopfad_alt = it->alt;
         st.undopfad_neu = it->neu;
         // A change of case that has been taken back already is no failure for the file system
-        // (the new name finds the file in other capitals): only the listing tells, so the folder
-        // is read before the first such record is renamed back. So it is for the records after
-        // one found done: a restore started again meets the records already done first, and a
-        // rename that fails costs more than a reading.
+        // (the new name finds the file in other capitals): only the listing tells, so it is
+        // asked before such a record is renamed back. So it is for the records after one found
+        // done: a restore started again meets the records already done first, and a rename that
+        // fails costs more than a question.
         const std::string_view alt = last_name(st.undopfad_alt);
         const std::string_view neu = last_name(st.undopfad_neu);
-        const bool read_first = look_first || (alt != neu && host::equal_ignoring_case(alt, neu));
         look_first =
-            is_done(ctx, st, listed,
-                    read_first ? listed.read(st.undopfad_alt) : listed.known(st.undopfad_alt));
+            (look_first || (alt != neu && host::equal_ignoring_case(alt, neu))) && is_done(ctx, st);
         if (look_first) continue;
         // The old name may have stood beside one that differs only in case.
         const host::Error e =
@@ -200,13 +121,13 @@ RestoreReport restore(RunContext& ctx) {
         if (e == host::err::ok) {
             // Looked up before it is made: a record's folder is nearly always there already.
             const std::string_view folder =
-                std::string_view(st.undopfad_alt)
-                    .substr(0, st.undopfad_alt.rfind(host::kSeparator) + 1);
-            if (renamed_in.find(folder) == renamed_in.end()) renamed_in.emplace(folder);
-            listed.renamed(st.undopfad_alt, neu, alt);
+                std::string_view(st.undopfad_alt).substr(0, st.undopfad_alt.size() - alt.size());
+            if (last_folder != folder && renamed_in.find(folder) == renamed_in.end())
+                renamed_in.emplace(folder);
+            last_folder = folder;
             continue;
         }
-        look_first = is_done(ctx, st, listed, listed.read(st.undopfad_alt));
+        look_first = is_done(ctx, st);
         if (look_first) continue;
         // This file stays as it is; every other record is still restored.
         report.not_restored.push_back(st.undopfad_alt);

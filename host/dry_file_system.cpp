@@ -296,6 +296,22 @@ Result<std::vector<DirEntry>> DryFileSystem::list(const std::string& folder) {
     return listed;
 }
 
+Result<bool> DryFileSystem::lists_exactly(const std::string& path) {
+    const std::size_t slash = path.rfind(kSeparator);
+    if (slash == std::string::npos || slash + 1 == path.size()) return {err::ok, false};
+    Found r;
+    if (const Error e = walk(std::string_view(path).substr(0, slash + 1), r); e != err::ok)
+        return {e};
+    Folder& f = *r.folder;
+    if (const Error e = load(f); e != err::ok)
+        return {e == err::file_not_found ? err::path_not_found : e};
+    uint32_t slot = kNone;
+    bool ambiguous = false;
+    (void)lookup(f, std::string_view(path).substr(slash + 1), slot, ambiguous);
+    // The lookup leaves the name's host form in host_, and finds an exact entry first.
+    return {err::ok, slot != kNone && f.entries.host(slot) == host_ && f.entries.renamable(slot)};
+}
+
 Result<std::string> DryFileSystem::find(const std::string& path, bool include_hidden) {
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return {e};

@@ -37,6 +37,7 @@ class DryFileSystem final : public FileSystem {
     DryFileSystem& operator=(const DryFileSystem&) = delete;
 
     Result<std::vector<DirEntry>> list(const std::string& folder) override;
+    Result<bool> lists_exactly(const std::string& path) override;
     Result<std::string> find(const std::string& path, bool include_hidden) override;
     Result<std::string> resolve(const std::string& path) override;
     [[nodiscard]] Error rename(const std::string& old_path, const std::string& new_path,

@@ -128,6 +128,23 @@ class FileSystem {
     // entries are not seen.
     virtual Result<std::string> find(const std::string& path, bool include_hidden) = 0;
 
+    // Whether the folder of path lists an entry of exactly the last name of path (capitals and
+    // small letters as written; an entry that is listed but never renamed, see DirEntry, never
+    // counts). The answer comes from the listing the file system keeps of the folder, which it
+    // reads first where it keeps none that is current; the program's own renames keep it true.
+    // The folder's errors as list() gives them. Without a listing of its own, a file system
+    // answers from list(), whole.
+    virtual Result<bool> lists_exactly(const std::string& path) {
+        const std::size_t slash = path.rfind(kSeparator);
+        if (slash == std::string::npos || slash + 1 == path.size()) return {err::ok, false};
+        Result<std::vector<DirEntry>> listed = list(path.substr(0, slash + 1));
+        if (!listed.ok()) return {listed.error};
+        const std::string_view name = std::string_view(path).substr(slash + 1);
+        for (const DirEntry& e : listed.value)
+            if (e.renamable && e.name == name) return {err::ok, true};
+        return {err::ok, false};
+    }
+
     // The path as the disk spells it (each name resolved as above); a folder keeps its
     // trailing '/'. 53 when the last name is missing, 76 when a folder on the way is.
     virtual Result<std::string> resolve(const std::string& path) = 0;

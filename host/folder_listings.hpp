@@ -87,6 +87,8 @@ class FolderListings {
         // Whether someone else changed the folder since it was read (watched folders).
         [[nodiscard]] bool others_changed() const { return changed_by_others; }
         [[nodiscard]] const std::string& host_name(uint32_t slot) const { return hosts[slot]; }
+        // How many entries it holds.
+        [[nodiscard]] std::size_t size() const { return hosts.size() - dead; }
 
         // Find: the slot holding this host name, or kNoSlot; key: the name's key, when known.
         [[nodiscard]] uint32_t slot_of(std::string_view host_name) const;
@@ -114,6 +116,9 @@ class FolderListings {
         // Any event of the watch counts as a change, also one that leaves the listing as it is.
         void count_change() { ++changes; }
         [[nodiscard]] bool is_folder(uint32_t slot) const { return (marks[slot] & kFolder) != 0; }
+        [[nodiscard]] bool renamable(uint32_t slot) const {
+            return (marks[slot] & kRenamable) != 0;
+        }
         // The host names of the entries with this key (small letters), in the key's order.
         void host_names_of_key(std::string_view key, std::vector<std::string>& out) const;
 

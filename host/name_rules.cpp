@@ -5,6 +5,7 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 
@@ -42,8 +43,15 @@ bool fat_kind(std::string_view type) {
 }
 
 bool fat_refuses(std::string_view name) {
+    // Asked for every rename's new name: one look in a table per character.
+    static constexpr std::array<bool, 256> kRefused = [] {
+        std::array<bool, 256> refused{};
+        for (const char c : std::string_view("\"*:<>?\\|"))
+            refused[static_cast<unsigned char>(c)] = true;
+        return refused;
+    }();
     for (const char c : name)
-        if (std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) return true;
+        if (kRefused[static_cast<unsigned char>(c)]) return true;
     return !name.empty() && (name.back() == '.' || name.back() == ' ');
 }
 

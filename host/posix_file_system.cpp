@@ -49,6 +49,41 @@ Result<std::vector<DirEntry>> PosixFileSystem::list(const std::string& folder) {
     return listed;
 }
 
+Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
+    const CallState call(*this);  // outside a session, kept for this call only
+    const std::size_t slash = path.rfind(kSeparator);
+    if (slash == std::string::npos || slash + 1 == path.size()) return {err::ok, false};
+    const std::string_view folder_part = std::string_view(path).substr(0, slash + 1);
+    FolderListings::Listing* l = nullptr;
+    // A plainly written folder is taken as written, as a rename in it takes it (the restore asks
+    // between its renames); one not there as written is looked up name by name.
+    if (folder_part == state_->folder_spelled || plainly_written(folder_part)) {
+        if (folder_part != state_->folder_spelled) {
+            state_->folder_spelled.assign(folder_part);
+            if (slash == 0)
+                state_->folder_host.assign("/");
+            else
+                to_utf8(folder_part.substr(0, slash), state_->folder_host);
+        }
+        if (folder_fd(state_->folder_host) != kRefused) {
+            l = listings_.get(state_->folder_host);
+            if (l != nullptr) l = session_listing(state_->folder_host, l);
+        }
+    }
+    if (l == nullptr) {
+        Resolved r;
+        if (const Error e = resolve_path(folder_part, Spelling::as_given, r); e != err::ok)
+            return {e};
+        l = listings_.get(r.full);
+        if (l != nullptr) l = session_listing(r.full, l);
+        if (l == nullptr)
+            if (const Error e = listings_.read(r.full, &l); e != err::ok) return {e};
+    }
+    to_utf8(std::string_view(path).substr(slash + 1), state_->listed_host);
+    const uint32_t slot = l->slot_of(state_->listed_host);
+    return {err::ok, slot != FolderListings::kNoSlot && l->renamable(slot)};
+}
+
 Result<std::string> PosixFileSystem::find(const std::string& path, bool include_hidden) {
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok) return {e};

@@ -32,6 +32,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
 
     [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) override;
     Result<std::vector<DirEntry>> list(const std::string& folder) override;
+    Result<bool> lists_exactly(const std::string& path) override;
     Result<std::string> find(const std::string& path, bool include_hidden) override;
     Result<std::string> resolve(const std::string& path) override;
     [[nodiscard]] Error rename(const std::string& old_path, const std::string& new_path,
@@ -101,8 +102,14 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         // The folder the restore renames in, open while its renames stay in it.
         posix::Fd restore_dir;
         std::string restore_folder;
-        uint64_t restore_epoch = 0;  // the listings' epoch when the folder's listing was given up
-        std::string forget_path;     // reused by session_renamed
+        // The restore's renames in watched folders since the watches were last read; the folder
+        // whose kept listing the restore renames in, how often it did, whether it gave it up.
+        uint32_t restore_unread = 0;
+        std::string restore_counted;
+        std::size_t restore_kept = 0;
+        bool restore_gave_up = false;
+        std::string listed_host;  // the name lists_exactly asks for, in host form
+        std::string forget_path;  // reused by session_renamed
         // Folder paths looked up name by name lately (a walk's new paths spell the folder in
         // other capitals, file after file), with what they came to: see session_knows.
         struct KnownFolder {
@@ -186,8 +193,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
                                                         const std::string& new_path, Clash clash);
-    // The restore's rename of old_host_ to new_host_ in folder_host_ (nullopt: the long way).
-    [[nodiscard]] std::optional<Error> restore_rename();
+    // The restore's rename of old_host to new_host (new_name in Windows-1252) in folder_host
+    // (nullopt: the long way).
+    [[nodiscard]] std::optional<Error> restore_rename(std::string_view new_name);
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,

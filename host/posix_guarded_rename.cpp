@@ -32,6 +32,10 @@ using posix::valid_new_name;
 
 namespace {
 
+// The restore's renames in watched folders between two reads of the watches: two events each,
+// well within the kernel's queue (16,384 events by default).
+constexpr uint32_t kRestoreUnreadAtMost = 2048;
+
 // renameat2 with RENAME_NOREPLACE. File systems that do not know the flag (older FUSE
 // servers, some network file systems) answer EINVAL; there the target is checked first and the
 // plain rename follows, which leaves a moment in which another program could create it.
@@ -187,7 +191,7 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     if (state_->new_host.size() > kMaxNameBytes) return err::invalid_argument;
     to_utf8(old_name, state_->old_host);
     if (state_->new_host == state_->old_host) return std::nullopt;
-    if (clash == Clash::exact) return restore_rename();
+    if (clash == Clash::exact) return restore_rename(new_name);
     // A watched listing is taken without reading its watch first: a twin made since the watch
     // was last read is among the events the guard reads right after the rename, which then
     // goes back. So the watch is read once per rename, not twice.
@@ -204,36 +208,60 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     return o.error;
 }
 
-std::optional<Error> PosixFileSystem::restore_rename() {
+std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) {
     // The restore clashes only on an exactly equal name, which the rename itself reports: it
-    // needs neither the guard nor a listing, only the folder. A kept listing of the folder is
-    // given up (a watch would only make the kernel queue two events per rename that nobody
-    // reads); it is read again when next needed.
+    // needs neither the guard nor a listing, only the folder. A kept listing of the folder stays
+    // true (watched: the rename is the program's own when the watch tells of it; unwatched: its
+    // time stamp is taken after it), so that the restore's questions and the file list after it
+    // need no new reading. A watched rename costs the kernel more than a reading costs per entry:
+    // past an eighth of the folder's entries the listing is given up (once while the restore stays
+    // in the folder), and none is made. The watch is read now and then, lest its queue overflow.
     const int held = folder_fd(state_->folder_host);
     if (held == kRefused) return std::nullopt;
-    if (held >= 0) {  // the session holds the folder
-        if (rename_no_replace(held, state_->old_host, state_->new_host) != 0) return std::nullopt;
-        if (listings_.size() != 0) listings_.forget(state_->folder_host, state_->old_host);
-        session_renamed(state_->folder_host, state_->old_host, state_->new_host);
-        return err::ok;
-    }
-    if (!state_->restore_dir.ok() || state_->restore_folder != state_->folder_host) {
+    if (held < 0 && (!state_->restore_dir.ok() || state_->restore_folder != state_->folder_host)) {
         state_->restore_dir =
             Fd(::open(state_->folder_host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!state_->restore_dir.ok()) return std::nullopt;
         state_->restore_folder = state_->folder_host;
-        state_->restore_epoch = 0;
     }
-    if (state_->restore_epoch != listings_.epoch()) {
+    if (state_->restore_counted != state_->folder_host) {
+        state_->restore_counted = state_->folder_host;
+        state_->restore_kept = 0;
+        state_->restore_gave_up = false;
+    }
+    FolderListings::Listing* l =
+        listings_.size() != 0 ? listings_.find(state_->folder_host) : nullptr;
+    if (l != nullptr &&
+        (!of_session(state_->folder_host, l) ||
+         (l->watched() && !state_->restore_gave_up && ++state_->restore_kept > l->size() / 8))) {
+        state_->restore_gave_up = l->watched();
         listings_.release(state_->folder_host);
-        state_->restore_epoch = listings_.epoch();
+        l = nullptr;
     }
+    // An unwatched listing out of date is dropped here.
+    if (l != nullptr && !l->watched() && !listings_.current(state_->folder_host)) l = nullptr;
     // Anything unusual (the file missing, the name taken, a case-only change where case is
     // ignored) is looked at again the long way.
-    if (rename_no_replace(state_->restore_dir.get(), state_->old_host, state_->new_host) != 0)
+    if (rename_no_replace(held >= 0 ? held : state_->restore_dir.get(), state_->old_host,
+                          state_->new_host) != 0)
         return std::nullopt;
+    if (l != nullptr && l->watched()) {  // taken as it stands, as the guard takes it
+        const uint32_t slot = l->slot_of(state_->old_host);
+        if (slot == FolderListings::kNoSlot || l->holds(state_->new_host)) {
+            listings_.release(state_->folder_host);
+        } else {
+            listings_.renamed(state_->folder_host, *l, slot, state_->new_host, new_name);
+            if (++state_->restore_unread >= kRestoreUnreadAtMost) {
+                listings_.catch_up();
+                state_->restore_unread = 0;
+            }
+        }
+    } else if (l != nullptr) {
+        listings_.note_change(state_->folder_host, true, &state_->old_host, &state_->new_host);
+    }
     // A folder's own listings and those below it go with its old name.
     if (listings_.size() != 0) listings_.forget(state_->folder_host, state_->old_host);
+    if (held >= 0) session_renamed(state_->folder_host, state_->old_host, state_->new_host);
     return err::ok;
 }
 

@@ -1,5 +1,7 @@
 #include "host/text_reader.hpp"
 
+#include <cstring>
+
 namespace ravelin::host {
 
 namespace {
@@ -28,7 +30,11 @@ void pass_field_end(const std::string& bytes, std::size_t& pos) {
 Error TextReader::read_line(std::string& out) {
     if (at_end()) return err::past_end_of_file;
     const std::size_t start = pos_;
-    while (pos_ < bytes_.size() && bytes_[pos_] != '\r') ++pos_;
+    // A journal of a million records is two million lines: the line's end is looked for with
+    // memchr, not byte by byte.
+    const void* cr = std::memchr(bytes_.data() + pos_, '\r', bytes_.size() - pos_);
+    pos_ = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes_.data())
+                         : bytes_.size();
     out.assign(bytes_, start, pos_ - start);
     if (pos_ < bytes_.size()) {
         ++pos_;  // the CR

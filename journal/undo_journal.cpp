@@ -1,6 +1,6 @@
 #include "journal/undo_journal.hpp"
 
-#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "host/text.hpp"
@@ -239,9 +239,16 @@ JournalRecords UndoJournal::read(const std::string& name) {
     JournalRecords read;
     std::vector<Record>& records = read.records;
     host::Error& read_error = read.read_error;
-    // Two lines a record: the records are made at their full number at once.
-    records.reserve(
-        static_cast<std::size_t>(std::count(bytes.value.begin(), bytes.value.end(), '\n')) / 2 + 1);
+    // Two lines a record: the records are made at their full number at once (the line ends
+    // are found with memchr: a journal may hold a million records).
+    std::size_t lines = 0;
+    const char* const end = bytes.value.data() + bytes.value.size();
+    for (const char* at = bytes.value.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at)
+        ++lines;
+    records.reserve(lines / 2 + 1);
     host::TextReader reader(std::move(bytes.value));
     while (!reader.at_end()) {
         Record r;

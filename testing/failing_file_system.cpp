@@ -43,6 +43,12 @@ host::Result<std::vector<host::DirEntry>> FailingFileSystem::list(const std::str
     return inner().list(folder);
 }
 
+// A question about the folder's listing counts as a list of it.
+host::Result<bool> FailingFileSystem::lists_exactly(const std::string& path) {
+    if (const auto e = count(FsOp::list, path)) return {*e};
+    return inner().lists_exactly(path);
+}
+
 host::Result<std::string> FailingFileSystem::find(const std::string& path, bool include_hidden) {
     if (const auto e = count(FsOp::find, path)) return {*e};
     return inner().find(path, include_hidden);

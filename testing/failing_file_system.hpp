@@ -46,6 +46,7 @@ class FailingFileSystem final : public ForwardingFileSystem {
     [[nodiscard]] int calls(FsOp op) const;
 
     host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override;
+    host::Result<bool> lists_exactly(const std::string& path) override;  // counts as list
     host::Result<std::string> find(const std::string& path, bool include_hidden) override;
     host::Result<std::string> resolve(const std::string& path) override;
     host::Error rename(const std::string& old_path, const std::string& new_path,

@@ -19,6 +19,9 @@ class ForwardingFileSystem : public host::FileSystem {
     host::Result<std::string> find(const std::string& path, bool include_hidden) override {
         return inner_.find(path, include_hidden);
     }
+    host::Result<bool> lists_exactly(const std::string& path) override {
+        return inner_.lists_exactly(path);
+    }
     host::Result<std::string> resolve(const std::string& path) override {
         return inner_.resolve(path);
     }

@@ -164,6 +164,30 @@ TEST_F(Restore, RecordsWhoseRenamesNeverHappenedAreDoneWhereverTheyStand) {
     EXPECT_FALSE(prog.exists("undo.log"));
 }
 
+// A restore in which every other file has gone meanwhile asks about the folder after each
+// rename that fails: the folder is read a few times at most, not once for each of them.
+TEST(RestoreOfManyFailures, ReadsTheFolderAFewTimesNotOncePerFailure) {
+    testing::TempDir prog;
+    testing::TempDir dir;
+    host::FolderListings listings;
+    host::PosixFileSystem real(listings);
+    testing::RunBuilder builder{real, prog.program_path()};
+    const std::string d = dir.program_path();
+    constexpr int kFiles = 200;
+    std::string journal;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = "f" + std::to_string(1000 + i);
+        if (i % 2 == 0) dir.touch("x_" + name, name);
+        journal += host::cat(d, name, "\r\n", d, "x_", name, "\r\n");
+    }
+    prog.touch("undo.log", journal);
+    RunContext ctx = builder.context();
+    const RestoreReport report = restore(ctx);
+    EXPECT_EQ(report.not_restored.size(), static_cast<std::size_t>(kFiles / 2));
+    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kFiles / 2));
+    EXPECT_LE(listings.reads(), 6u) << "the program folder's readings included";
+}
+
 struct FatCase {
     const char* label;
     Names on_disk;  // before the restore

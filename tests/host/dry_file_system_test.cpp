@@ -56,6 +56,7 @@ enum class Op {
     list,
     find,
     find_hidden,
+    listed,  // lists_exactly
     resolve,
     rename,
     rename_exact,
@@ -96,6 +97,12 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
         case Op::find_hidden:
             e = unpack(fs.find(a, s.op == Op::find_hidden), out);
             break;
+        case Op::listed: {
+            bool listed = false;
+            e = unpack(fs.lists_exactly(a), listed);
+            out = listed ? "ja" : "nein";
+            break;
+        }
         case Op::resolve:
             e = unpack(fs.resolve(a), out);
             out = cut(out);
@@ -173,6 +180,15 @@ const std::vector<Step> kScript = {
     {Op::find, "ordner/unter/TIEF.TXT", ""},
     {Op::find, "fehlt/x.txt", ""},
     {Op::find, "??.txt", ""},  // the stand-in of the name without a form is not its name
+    // Exactly listed: not in other capitals, not the stand-in, in a folder in other capitals.
+    {Op::listed, "a.txt", ""},
+    {Op::listed, "A.txt", ""},
+    {Op::listed, "foto.jpg", ""},
+    {Op::listed, "FOTO.jpg", ""},
+    {Op::listed, "??.txt", ""},
+    {Op::listed, "ordner/UNTER/tief.txt", ""},
+    {Op::listed, "fehlt/x.txt", ""},
+    {Op::listed, "a.txt/x", ""},
     {Op::resolve, "ordner/unter/noch TIEFER/", ""},
     {Op::resolve, "ORDNER/./Unter/../datei.TXT", ""},
     {Op::resolve, "ordner/datei.txt/", ""},
@@ -186,6 +202,9 @@ const std::vector<Step> kScript = {
     {Op::rename, "foto.JPG", "Foto.jpg"},
     {Op::rename_exact, "foto.JPG", "FOTO.jpg"},
     {Op::rename_exact, "foto.JPG", "Foto.jpg"},
+    {Op::listed, "foto.JPG", ""},
+    {Op::listed, "Foto.jpg", ""},
+    {Op::listed, "FOTO.jpg", ""},
     {Op::rename, "Foto.jpg", "foto.JPG"},
     {Op::rename, std::string("Maß.txt"_cp), std::string("MAß.TXT"_cp)},
     {Op::rename, std::string("straße.doc"_cp), "STRASSE.DOC"},
@@ -251,6 +270,8 @@ const std::vector<Step> kScript = {
     {Op::append, "c.txt", "wieder da\r\n"},
     {Op::list, "", ""},
     {Op::list, "ordner", ""},
+    {Op::listed, "c.txt", ""},
+    {Op::listed, "ordner/geschrieben.txt", ""},
 };
 
 TEST(DryFileSystem, AnswersAsTheRealOneAndChangesNothing) {
