@@ -307,9 +307,12 @@ Result<bool> DryFileSystem::lists_exactly(const std::string& path) {
         return {e == err::file_not_found ? err::path_not_found : e};
     uint32_t slot = kNone;
     bool ambiguous = false;
-    (void)lookup(f, std::string_view(path).substr(slash + 1), slot, ambiguous);
-    // The lookup leaves the name's host form in host_, and finds an exact entry first.
-    return {err::ok, slot != kNone && f.entries.host(slot) == host_ && f.entries.renamable(slot)};
+    const std::string_view name = std::string_view(path).substr(slash + 1);
+    (void)lookup(f, name, slot, ambiguous);
+    // The lookup finds an exact entry first; a plain ASCII name is its own host spelling, any
+    // other the lookup leaves in host_.
+    const std::string_view host = dry::plain_ascii(name) ? name : std::string_view(host_);
+    return {err::ok, slot != kNone && f.entries.host(slot) == host && f.entries.renamable(slot)};
 }
 
 Result<std::string> DryFileSystem::find(const std::string& path, bool include_hidden) {
