@@ -39,18 +39,43 @@ struct Picked {
         keys.push_back(host::collation_key(name));
     }
     // The places in list order. Sorted by number, so that a sort of many thousand names moves
-    // four bytes, not strings.
+    // a few bytes, not strings: each place goes with the sixteen bytes of its key after the
+    // part every key shares, as two numbers whose order is the bytes' order, and only places
+    // equal in those are compared whole.
     [[nodiscard]] std::vector<uint32_t> in_list_order(const std::vector<host::DirEntry>& all) {
-        std::vector<uint32_t> order(at.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
-            const host::DirEntry& a = all[at[x]];
-            const host::DirEntry& b = all[at[y]];
-            return in_order(keys[x], a.name, shown(a), keys[y], b.name, shown(b));
+        struct Sorted {
+            uint64_t high, low;
+            uint32_t place;
+        };
+        std::size_t shared = keys.empty() ? 0 : keys.front().size();
+        for (const std::string& k : keys) {
+            const std::string& first = keys.front();
+            shared = std::min(shared, k.size());
+            std::size_t i = 0;
+            while (i < shared && k[i] == first[i]) ++i;
+            shared = i;
+        }
+        // Bytes i.. of a key (0 past its end), big end first.
+        const auto word = [](const std::string& k, std::size_t i) {
+            uint64_t w = 0;
+            for (std::size_t j = 0; j < 8; ++j, ++i)
+                w = (w << 8) | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0U);
+            return w;
+        };
+        std::vector<Sorted> order(at.size());
+        for (uint32_t i = 0; i < order.size(); ++i)
+            order[i] = {word(keys[i], shared), word(keys[i], shared + 8), i};
+        std::sort(order.begin(), order.end(), [&](const Sorted& x, const Sorted& y) {
+            if (x.high != y.high) return x.high < y.high;
+            if (x.low != y.low) return x.low < y.low;
+            const host::DirEntry& a = all[at[x.place]];
+            const host::DirEntry& b = all[at[y.place]];
+            return in_order(keys[x.place], a.name, shown(a), keys[y.place], b.name, shown(b));
         });
         std::vector<std::string>().swap(keys);  // done with: gone before the list is made
-        for (uint32_t& o : order) o = at[o];
-        return order;
+        std::vector<uint32_t> places(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) places[i] = at[order[i].place];
+        return places;
     }
 };
 

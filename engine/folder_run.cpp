@@ -185,10 +185,10 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         // The record reaches the disk before the rename, so that no renamed file can be
         // missing from the journal, whenever the run may be stopped or the power cut.
         const bool logged = logging && (!is_blanks || r.treffer);
-        batch.rename(st.altname, neu, index,
-                     static_cast<uint8_t>((changed ? Told::kChanged : 0) |
-                                          (logged ? Told::kLogged : 0)),
-                     changed);
+        batch.rename(
+            st.altname, neu, index,
+            static_cast<uint8_t>((changed ? Told::kChanged : 0) | (logged ? Told::kLogged : 0)),
+            changed);
     }
     if (!journal_full) (void)carry_out();
     // A journal that cannot be written ends the run: the file whose record failed and every
