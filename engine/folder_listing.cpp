@@ -29,14 +29,21 @@ const std::string& shown(const host::DirEntry& d) {
     return d.host_name.empty() ? d.name : d.host_name;
 }
 
-// Entries of a folder's listing picked by their places in it, each with its sort key.
+// Entries of a folder's listing picked by their places in it, each with its sort key (the keys
+// one after the other in one buffer).
 struct Picked {
     std::vector<uint32_t> at;
-    std::vector<std::string> keys;
+    std::vector<std::size_t> key_ends;
+    std::string keys;
 
     void add(uint32_t place, std::string_view name) {
         at.push_back(place);
-        keys.push_back(host::collation_key(name));
+        host::append_collation_key(name, keys);
+        key_ends.push_back(keys.size());
+    }
+    [[nodiscard]] std::string_view key(std::size_t i) const {
+        const std::size_t from = i == 0 ? 0 : key_ends[i - 1];
+        return std::string_view(keys).substr(from, key_ends[i] - from);
     }
     // The places in list order. Sorted by number, so that a sort of many thousand names moves
     // a few bytes, not strings: each place goes with the sixteen bytes of its key after the
@@ -47,32 +54,36 @@ struct Picked {
             uint64_t high, low;
             uint32_t place;
         };
-        std::size_t shared = keys.empty() ? 0 : keys.front().size();
-        for (const std::string& k : keys) {
-            const std::string& first = keys.front();
-            shared = std::min(shared, k.size());
+        const std::string_view first = at.empty() ? std::string_view() : key(0);
+        std::size_t shared = first.size();
+        for (std::size_t k = 1; k < at.size() && shared > 0; ++k) {
+            const std::string_view other = key(k);
+            shared = std::min(shared, other.size());
             std::size_t i = 0;
-            while (i < shared && k[i] == first[i]) ++i;
+            while (i < shared && other[i] == first[i]) ++i;
             shared = i;
         }
         // Bytes i.. of a key (0 past its end), big end first.
-        const auto word = [](const std::string& k, std::size_t i) {
+        const auto word = [](std::string_view k, std::size_t i) {
             uint64_t w = 0;
             for (std::size_t j = 0; j < 8; ++j, ++i)
                 w = (w << 8) | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0U);
             return w;
         };
         std::vector<Sorted> order(at.size());
-        for (uint32_t i = 0; i < order.size(); ++i)
-            order[i] = {word(keys[i], shared), word(keys[i], shared + 8), i};
+        for (uint32_t i = 0; i < order.size(); ++i) {
+            const std::string_view k = key(i);
+            order[i] = {word(k, shared), word(k, shared + 8), i};
+        }
         std::sort(order.begin(), order.end(), [&](const Sorted& x, const Sorted& y) {
             if (x.high != y.high) return x.high < y.high;
             if (x.low != y.low) return x.low < y.low;
             const host::DirEntry& a = all[at[x.place]];
             const host::DirEntry& b = all[at[y.place]];
-            return in_order(keys[x.place], a.name, shown(a), keys[y.place], b.name, shown(b));
+            return in_order(key(x.place), a.name, shown(a), key(y.place), b.name, shown(b));
         });
-        std::vector<std::string>().swap(keys);  // done with: gone before the list is made
+        std::string().swap(keys);  // done with: gone before the list is made
+        std::vector<std::size_t>().swap(key_ends);
         std::vector<uint32_t> places(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) places[i] = at[order[i].place];
         return places;
@@ -108,7 +119,7 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
     // of a million names is not copied on its way.
     Picked files, folders;
     files.at.reserve(found.size());
-    files.keys.reserve(found.size());
+    files.key_ends.reserve(found.size());
     for (uint32_t i = 0; i < found.size(); ++i) {
         host::DirEntry& d = found[i];
         if (d.is_folder && !d.hidden && d.renamable) {

@@ -98,10 +98,15 @@ constexpr std::array<Weight, 256> kWeights = make_table();
 }  // namespace
 
 std::string collation_key(std::string_view text) {
+    std::string key;
+    append_collation_key(text, key);
+    return key;
+}
+
+void append_collation_key(std::string_view text, std::string& key) {
     // Room for the letters and the marks after them at once; the marks are gathered in a buffer
     // kept from one name to the next (a file list makes a key for each of many thousand).
-    std::string key;
-    key.reserve(3 * text.size() + 4);
+    key.reserve(key.size() + 3 * text.size() + 4);
     thread_local std::string marks;
     marks.clear();
     std::size_t last_accent = 0;  // marks after this are all plain and left out
@@ -134,7 +139,6 @@ std::string collation_key(std::string_view text) {
     }
     key += '\0';
     key.append(marks, 0, last_accent);
-    return key;
 }
 
 int collate(std::string_view a, std::string_view b) {

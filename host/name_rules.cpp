@@ -5,6 +5,8 @@
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
 
+#include <array>
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -42,8 +44,17 @@ bool fat_kind(std::string_view type) {
 }
 
 bool fat_refuses(std::string_view name) {
-    for (const char c : name)
-        if (std::string_view("\"*:<>?\\|").find(c) != std::string_view::npos) return true;
+    // " * : < > ? \ | all lie below 0x80: one bit each of two words.
+    constexpr auto bits = [](std::string_view chars) {
+        std::array<uint64_t, 2> b{};
+        for (const char c : chars) b[static_cast<unsigned char>(c) >> 6] |= 1ULL << (c & 63);
+        return b;
+    };
+    constexpr std::array<uint64_t, 2> kRefused = bits("\"*:<>?\\|");
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80 && (kRefused[c >> 6] >> (c & 63) & 1) != 0) return true;
+    }
     return !name.empty() && (name.back() == '.' || name.back() == ' ');
 }
 
