@@ -225,9 +225,9 @@ class FolderListings {
     // that was current just before.
     void renamed(const std::string& folder, Listing& l, std::string_view old_host,
                  std::string_view new_host, std::string_view new_name);
-    // The same for the entry in slot.
+    // The same for the entry in slot; new_key, when given, is the new host name's key.
     void renamed(const std::string& folder, Listing& l, uint32_t slot, std::string_view new_host,
-                 std::string_view new_name);
+                 std::string_view new_name, const std::string* new_key = nullptr);
     // Drops the listings of a folder and of every folder below it (the program moved it).
     void forget(const std::string& folder);
     // The same for the entry name of folder.
