@@ -33,25 +33,26 @@ const std::string& shown(const host::DirEntry& d) {
 // one after the other in one buffer).
 struct Picked {
     std::vector<uint32_t> at;
-    std::vector<std::size_t> key_ends;
+    std::vector<uint32_t> key_ends;
     std::string keys;
 
     void add(uint32_t place, std::string_view name) {
         at.push_back(place);
         host::append_collation_key(name, keys);
-        key_ends.push_back(keys.size());
+        key_ends.push_back(static_cast<uint32_t>(keys.size()));
     }
     [[nodiscard]] std::string_view key(std::size_t i) const {
         const std::size_t from = i == 0 ? 0 : key_ends[i - 1];
         return std::string_view(keys).substr(from, key_ends[i] - from);
     }
     // The places in list order. Sorted by number, so that a sort of many thousand names moves
-    // a few bytes, not strings: each place goes with the sixteen bytes of its key after the
+    // a few bytes, not strings: each place goes with the twelve bytes of its key after the
     // part every key shares, as two numbers whose order is the bytes' order, and only places
     // equal in those are compared whole.
     [[nodiscard]] std::vector<uint32_t> in_list_order(const std::vector<host::DirEntry>& all) {
         struct Sorted {
-            uint64_t high, low;
+            uint64_t high;
+            uint32_t low;
             uint32_t place;
         };
         const std::string_view first = at.empty() ? std::string_view() : key(0);
@@ -73,7 +74,7 @@ struct Picked {
         std::vector<Sorted> order(at.size());
         for (uint32_t i = 0; i < order.size(); ++i) {
             const std::string_view k = key(i);
-            order[i] = {word(k, shared), word(k, shared + 8), i};
+            order[i] = {word(k, shared), static_cast<uint32_t>(word(k, shared + 8) >> 32), i};
         }
         std::sort(order.begin(), order.end(), [&](const Sorted& x, const Sorted& y) {
             if (x.high != y.high) return x.high < y.high;
@@ -83,7 +84,7 @@ struct Picked {
             return in_order(key(x.place), a.name, shown(a), key(y.place), b.name, shown(b));
         });
         std::string().swap(keys);  // done with: gone before the list is made
-        std::vector<std::size_t>().swap(key_ends);
+        std::vector<uint32_t>().swap(key_ends);
         std::vector<uint32_t> places(order.size());
         for (std::size_t i = 0; i < order.size(); ++i) places[i] = at[order[i].place];
         return places;
@@ -120,6 +121,11 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
     Picked files, folders;
     files.at.reserve(found.size());
     files.key_ends.reserve(found.size());
+    // Room for the keys at once (a key is rarely much longer than its name; room not written
+    // to costs no memory), so that the buffer is not copied while it grows.
+    std::size_t name_bytes = 0;
+    for (const host::DirEntry& d : found) name_bytes += d.name.size();
+    files.keys.reserve(2 * name_bytes + 4 * found.size() + 6 * 256 + 1);
     for (uint32_t i = 0; i < found.size(); ++i) {
         host::DirEntry& d = found[i];
         if (d.is_folder && !d.hidden && d.renamable) {
