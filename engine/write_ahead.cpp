@@ -135,12 +135,17 @@ WriteAhead::End WriteAhead::flush() {
     spare_ = std::move(b);
     // The batch's logbook lines go in one write.
     ctx_.logbooks.flush_entries();
-    // The next batch is as long as this one's writes and renames allow within the time.
+    // The next batch is as long as this one's writes and renames allow within the time: one
+    // that took longer than 40 ms is cut to fit; otherwise the next grows towards 35 ms (at
+    // most twofold), so that a slow disk syncs its journal as seldom as the window allows.
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - began)
                           .count();
     if (renamed > 0 && took > 40'000)
         limit_ = std::max<std::size_t>(16, renamed * 40'000 / static_cast<std::size_t>(took));
+    else if (renamed > 0 && took > 0)
+        limit_ = std::min({kMost, 2 * limit_,
+                           std::max(limit_, renamed * 35'000 / static_cast<std::size_t>(took))});
     else if (took < 20'000)
         limit_ = std::min(kMost, limit_ * 2);
     return end;

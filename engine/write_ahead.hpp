@@ -4,9 +4,9 @@
 // renames are made in order. What a run decides between two renames (an entry left alone, a
 // note) waits in the batch in its turn, so that the run reports in the order it decided.
 //
-// The batch grows from a few hundred renames to a few thousand, doubling, and shrinks when the
-// last one took long, so that no batch holds the window for more than about 50 ms; a small run
-// is one batch and one sync.
+// The batch grows from a few hundred renames to a few thousand, at most doubling, towards what
+// fits in 35 ms, and shrinks when the last one took longer than 40 ms, so that no batch holds
+// the window for more than about 50 ms; a small run is one batch and one sync.
 //
 // A group of renames (those whose records went out in one write) is one batch of the file
 // system: the folders' watches are read once, at its end, and only then are the group's
