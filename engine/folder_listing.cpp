@@ -29,28 +29,65 @@ const std::string& shown(const host::DirEntry& d) {
     return d.host_name.empty() ? d.name : d.host_name;
 }
 
-// Entries of a folder's listing picked by their places in it, each with its sort key.
+// Entries of a folder's listing picked by their places in it, each with its sort key (the keys
+// one after the other in one buffer).
 struct Picked {
     std::vector<uint32_t> at;
-    std::vector<std::string> keys;
+    std::vector<uint32_t> key_ends;
+    std::string keys;
 
     void add(uint32_t place, std::string_view name) {
         at.push_back(place);
-        keys.push_back(host::collation_key(name));
+        host::append_collation_key(name, keys);
+        key_ends.push_back(static_cast<uint32_t>(keys.size()));
+    }
+    [[nodiscard]] std::string_view key(std::size_t i) const {
+        const std::size_t from = i == 0 ? 0 : key_ends[i - 1];
+        return std::string_view(keys).substr(from, key_ends[i] - from);
     }
     // The places in list order. Sorted by number, so that a sort of many thousand names moves
-    // four bytes, not strings.
+    // a few bytes, not strings: each place goes with the twelve bytes of its key after the
+    // part every key shares, as two numbers whose order is the bytes' order, and only places
+    // equal in those are compared whole.
     [[nodiscard]] std::vector<uint32_t> in_list_order(const std::vector<host::DirEntry>& all) {
-        std::vector<uint32_t> order(at.size());
-        for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) {
-            const host::DirEntry& a = all[at[x]];
-            const host::DirEntry& b = all[at[y]];
-            return in_order(keys[x], a.name, shown(a), keys[y], b.name, shown(b));
+        struct Sorted {
+            uint64_t high;
+            uint32_t low;
+            uint32_t place;
+        };
+        const std::string_view first = at.empty() ? std::string_view() : key(0);
+        std::size_t shared = first.size();
+        for (std::size_t k = 1; k < at.size() && shared > 0; ++k) {
+            const std::string_view other = key(k);
+            shared = std::min(shared, other.size());
+            std::size_t i = 0;
+            while (i < shared && other[i] == first[i]) ++i;
+            shared = i;
+        }
+        // Bytes i.. of a key (0 past its end), big end first.
+        const auto word = [](std::string_view k, std::size_t i) {
+            uint64_t w = 0;
+            for (std::size_t j = 0; j < 8; ++j, ++i)
+                w = (w << 8) | (i < k.size() ? static_cast<unsigned char>(k[i]) : 0U);
+            return w;
+        };
+        std::vector<Sorted> order(at.size());
+        for (uint32_t i = 0; i < order.size(); ++i) {
+            const std::string_view k = key(i);
+            order[i] = {word(k, shared), static_cast<uint32_t>(word(k, shared + 8) >> 32), i};
+        }
+        std::sort(order.begin(), order.end(), [&](const Sorted& x, const Sorted& y) {
+            if (x.high != y.high) return x.high < y.high;
+            if (x.low != y.low) return x.low < y.low;
+            const host::DirEntry& a = all[at[x.place]];
+            const host::DirEntry& b = all[at[y.place]];
+            return in_order(key(x.place), a.name, shown(a), key(y.place), b.name, shown(b));
         });
-        std::vector<std::string>().swap(keys);  // done with: gone before the list is made
-        for (uint32_t& o : order) o = at[o];
-        return order;
+        std::string().swap(keys);  // done with: gone before the list is made
+        std::vector<uint32_t>().swap(key_ends);
+        std::vector<uint32_t> places(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) places[i] = at[order[i].place];
+        return places;
     }
 };
 
@@ -83,7 +120,12 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
     // of a million names is not copied on its way.
     Picked files, folders;
     files.at.reserve(found.size());
-    files.keys.reserve(found.size());
+    files.key_ends.reserve(found.size());
+    // Room for the keys at once (a key is rarely much longer than its name; room not written
+    // to costs no memory), so that the buffer is not copied while it grows.
+    std::size_t name_bytes = 0;
+    for (const host::DirEntry& d : found) name_bytes += d.name.size();
+    files.keys.reserve(2 * name_bytes + 4 * found.size() + 6 * 256 + 1);
     for (uint32_t i = 0; i < found.size(); ++i) {
         host::DirEntry& d = found[i];
         if (d.is_folder && !d.hidden && d.renamable) {

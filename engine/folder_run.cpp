@@ -41,6 +41,68 @@ void leave_rest(const RunContext& ctx, const std::vector<ListedFile>& entries, s
     }
 }
 
+// What the run tells of each entry in its turn, after the renames decided before it: the
+// batch hands back the entry's place and what is to be told of it, with the paths it was given.
+class Told final : public WriteAhead::Teller {
+  public:
+    // For a step: NotDoneReason::none is an entry that stays as it is, another reason one left
+    // alone for it. For a rename: these flags.
+    static constexpr uint8_t kChanged = 1;
+    static constexpr uint8_t kLogged = 2;
+
+    Told(RunContext& ctx, RunState& st, RunReport& report, std::string_view logbook)
+        : ctx_(ctx), st_(st), report_(report), logbook_(logbook) {}
+    void set_batch(const WriteAhead& batch) { batch_ = &batch; }
+    // The entry whose record the journal could not take (once told).
+    [[nodiscard]] std::size_t full_from() const { return full_from_; }
+
+    bool told(uint32_t tag, uint8_t how, bool is_rename, bool recorded, host::Error e) override {
+        const std::string& alt = batch_->alt();
+        const std::string& to = batch_->neu();
+        const ListedFile& file = ctx_.input.files[tag];
+        if (!is_rename) {
+            const auto reason = static_cast<NotDoneReason>(how);
+            if (reason == NotDoneReason::none) {
+                note(ctx_, alt, to, FileFate::unchanged);
+            } else {
+                report_.not_processed.push_back(file.name);
+                note(ctx_, alt, to, FileFate::not_done, reason);
+            }
+            return true;
+        }
+        if (!recorded) {
+            full_from_ = tag;
+            return false;
+        }
+        if (e != host::err::ok) {
+            report_.not_processed.push_back(file.name);
+            note(ctx_, alt, to, FileFate::not_done, reason_of(e), e);
+            return true;
+        }
+        // Renamed when its own name changes: a word-capital path may change only the folder
+        // part's capitals, which the journal and the count take, but the name stays.
+        const bool changed = (how & kChanged) != 0;
+        note(ctx_, alt, to,
+             changed && last_name(to) != file.name ? FileFate::renamed : FileFate::unchanged);
+        if (!changed) return true;
+        ++st_.anzahl_geaendert;
+        if ((how & kLogged) != 0) {
+            st_.logbuchname.assign(logbook_);
+            st_.altname.assign(alt);
+            log_schreiben(st_, ctx_.logbooks, st_.logbuchname, to);
+        }
+        return true;
+    }
+
+  private:
+    RunContext& ctx_;
+    RunState& st_;
+    RunReport& report_;
+    std::string_view logbook_;
+    const WriteAhead* batch_ = nullptr;
+    std::size_t full_from_ = 0;
+};
+
 void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) {
     const Global& g = ctx.g;
     const ActionParams& params = ctx.input.params;
@@ -56,22 +118,17 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     std::string neu;  // kept from one file to the next, as st.altname is
     // The batch's renames are decided ahead, in order, by the checks that need no look at the
     // disk; what the run reports waits in the batch in its turn.
-    WriteAhead batch(ctx);
+    Told told(ctx, st, report, logbook);
+    WriteAhead batch(ctx, &told);
+    told.set_batch(batch);
     bool journal_full = false;
-    std::size_t full_from = 0;  // the entry whose record the journal could not take
     const auto carry_out = [&] {
         if (batch.flush() != WriteAhead::End::journal_full) return true;
         journal_full = true;
         return false;
     };
-    const auto left = [&](std::size_t index, std::string alt, std::string new_path,
-                          NotDoneReason reason, host::Error e = host::err::ok) {
-        batch.then([&ctx, &report, &entries, index, alt = std::move(alt),
-                    new_path = std::move(new_path), reason, e] {
-            report.not_processed.push_back(entries[index].name);
-            note(ctx, alt, new_path, FileFate::not_done, reason, e);
-            return true;
-        });
+    const auto left = [&](uint32_t index, NotDoneReason reason) {
+        batch.then(st.altname, neu, index, static_cast<uint8_t>(reason));
     };
 
     for (int32_t pos = 0; pos < count; ++pos) {
@@ -88,17 +145,15 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         if (pos >= static_cast<int32_t>(entries.size())) break;
         const ListedFile& entry = entries[pos];
         if (!entry.selected) continue;
-        const auto index = static_cast<std::size_t>(pos);
+        const auto index = static_cast<uint32_t>(pos);
         st.altname = entry.name;
         const RuleResult r = apply_rule(action, {st.altname, folder, st.listenpos, count}, params);
         st.altname.insert(0, folder);
         neu.clear();
         if (r.outcome == Outcome::skip) {
             if (ctx.outcomes != nullptr)
-                batch.then([&ctx, alt = st.altname, name = entry.name] {
-                    note(ctx, alt, name, FileFate::unchanged);
-                    return true;
-                });
+                batch.then(st.altname, entry.name, index,
+                           static_cast<uint8_t>(NotDoneReason::none));
             continue;
         }
         if (r.outcome == Outcome::rename && is_proper)
@@ -110,66 +165,36 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         // would change it.
         if (!entry.renamable) {
             if (r.outcome != Outcome::rename || changed)
-                left(index, st.altname, neu, NotDoneReason::not_renamable);
+                left(index, NotDoneReason::not_renamable);
             else if (ctx.outcomes != nullptr)
-                batch.then([&ctx, alt = st.altname, neu] {
-                    note(ctx, alt, neu, FileFate::unchanged);
-                    return true;
-                });
+                left(index, NotDoneReason::none);
             continue;
         }
         if (r.outcome != Outcome::rename) {
-            left(index, st.altname, neu, NotDoneReason::rule_refused);
+            left(index, NotDoneReason::rule_refused);
             continue;
         }
         if (changed && own.is_own(folder_kind, entry.name)) {
-            left(index, st.altname, neu, NotDoneReason::own_file);
+            left(index, NotDoneReason::own_file);
             continue;
         }
         if (changed && would_hide(st.altname, neu)) {
-            left(index, st.altname, neu, NotDoneReason::would_hide);
+            left(index, NotDoneReason::would_hide);
             continue;
         }
         // The record reaches the disk before the rename, so that no renamed file can be
         // missing from the journal, whenever the run may be stopped or the power cut.
         const bool logged = logging && (!is_blanks || r.treffer);
         batch.rename(
-            st.altname, neu,
-            [&, index, changed, logged](bool recorded, host::Error e) {
-                const std::string& alt = batch.alt();
-                const std::string& to = batch.neu();
-                const ListedFile& file = entries[index];
-                if (!recorded) {
-                    full_from = index;
-                    return false;
-                }
-                if (e != host::err::ok) {
-                    report.not_processed.push_back(file.name);
-                    note(ctx, alt, to, FileFate::not_done, reason_of(e), e);
-                    return true;
-                }
-                // Renamed when its own name changes: a word-capital path may change only the
-                // folder part's capitals, which the journal and the count take, but the name
-                // stays.
-                note(ctx, alt, to,
-                     changed && last_name(to) != file.name ? FileFate::renamed
-                                                           : FileFate::unchanged);
-                if (!changed) return true;
-                ++st.anzahl_geaendert;
-                if (logged) {
-                    st.logbuchname = std::string(logbook);
-                    st.altname = alt;
-                    log_schreiben(st, ctx.logbooks, st.logbuchname, to);
-                }
-                return true;
-            },
+            st.altname, neu, index,
+            static_cast<uint8_t>((changed ? Told::kChanged : 0) | (logged ? Told::kLogged : 0)),
             changed);
     }
     if (!journal_full) (void)carry_out();
     // A journal that cannot be written ends the run: the file whose record failed and every
     // selected one after it stay as they are and are listed.
     if (journal_full)
-        leave_rest(ctx, entries, full_from, &report, NotDoneReason::journal_not_written);
+        leave_rest(ctx, entries, told.full_from(), &report, NotDoneReason::journal_not_written);
 }
 
 }  // namespace

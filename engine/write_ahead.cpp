@@ -9,20 +9,62 @@
 
 namespace ravelin::engine {
 
-void WriteAhead::rename(std::string alt, std::string neu, After after, bool record) {
-    items_.push_back(
-        {std::move(alt), std::move(neu), true, record, host::err::ok, std::move(after), {}});
+void WriteAhead::add(std::string_view alt, std::string_view neu, Item item) {
+    item.at = static_cast<uint32_t>(batch_.names.size());
+    item.alt_size = static_cast<uint32_t>(alt.size());
+    item.neu_size = static_cast<uint32_t>(neu.size());
+    batch_.names.append(alt).append(neu);
+    batch_.items.push_back(item);
+}
+
+void WriteAhead::rename(std::string_view alt, std::string_view neu, After after, bool record) {
+    Item item;
+    item.tag = static_cast<uint32_t>(batch_.afters.size());
+    item.is_rename = true;
+    item.record = record;
+    batch_.afters.push_back(std::move(after));
+    add(alt, neu, item);
     ++renames_;
 }
 
 void WriteAhead::then(Step step) {
-    items_.push_back({{}, {}, false, false, host::err::ok, {}, std::move(step)});
+    Item item;
+    item.tag = static_cast<uint32_t>(batch_.steps.size());
+    batch_.steps.push_back(std::move(step));
+    add({}, {}, item);
+}
+
+void WriteAhead::rename(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how,
+                        bool record) {
+    Item item;
+    item.tag = tag;
+    item.how = how;
+    item.is_rename = true;
+    item.record = record;
+    item.told = true;
+    add(alt, neu, item);
+    ++renames_;
+}
+
+void WriteAhead::then(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how) {
+    Item item;
+    item.tag = tag;
+    item.how = how;
+    item.told = true;
+    add(alt, neu, item);
+}
+
+bool WriteAhead::tell(Batch& b, const Item& item, bool recorded) {
+    take_paths(b, item);
+    if (item.told) return teller_->told(item.tag, item.how, item.is_rename, recorded, item.result);
+    return item.is_rename ? b.afters[item.tag](recorded, item.result) : b.steps[item.tag]();
 }
 
 WriteAhead::End WriteAhead::flush() {
     // The next batch fills the vector this one leaves, without growing it again.
-    std::vector<Item> items = std::exchange(items_, std::move(spare_));
-    items_.clear();
+    Batch b = std::exchange(batch_, std::move(spare_));
+    batch_.clear();
+    std::vector<Item>& items = b.items;
     renames_ = 0;
     const auto began = std::chrono::steady_clock::now();
     std::size_t renamed = 0;
@@ -38,7 +80,7 @@ WriteAhead::End WriteAhead::flush() {
             const Item& item = items[stop];
             if (!item.record) continue;
             if (staged == chunk) break;
-            ctx_.journal.stage(item.alt, item.neu);
+            ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
             ++staged;
         }
         const std::size_t held = staged > 0 ? ctx_.journal.commit() : 0;
@@ -57,7 +99,9 @@ WriteAhead::End WriteAhead::flush() {
                 unrecorded = true;
                 break;
             }
-            item.result = ctx_.fs.rename(item.alt, item.neu);
+            from_.assign(b.alt_of(item));
+            to_.assign(b.neu_of(item));
+            item.result = ctx_.fs.rename(from_, to_);
             calls_.push_back(last);
             ++renamed;
             if (item.record && item.result != host::err::ok) {
@@ -69,7 +113,7 @@ WriteAhead::End WriteAhead::flush() {
         }
         const std::vector<std::size_t> taken = ctx_.fs.end_batch();
         if (!taken.empty()) {
-            last = take_back(items, i, last, taken);
+            last = take_back(b, i, last, taken);
             failed = false;
             unrecorded = false;
         } else if (failed) {
@@ -78,29 +122,30 @@ WriteAhead::End WriteAhead::flush() {
             ctx_.journal.keep_of_batch(made);
         }
         // What became of each, in its turn.
-        for (std::size_t k = i; k < last; ++k) {
-            Item& item = items[k];
-            current_ = &item;
-            if (!(item.is_rename ? item.after(true, item.result) : item.step())) end = End::stopped;
-        }
+        for (std::size_t k = i; k < last; ++k)
+            if (!tell(b, items[k], true)) end = End::stopped;
         if (unrecorded) {
-            current_ = &items[last];
-            (void)items[last].after(false, host::err::ok);
+            (void)tell(b, items[last], false);
             end = End::journal_full;
         }
         i = last;
         if (failed) chunk = std::min<std::size_t>(chunk, 16);
     }
-    items.clear();
-    spare_ = std::move(items);
+    b.clear();
+    spare_ = std::move(b);
     // The batch's logbook lines go in one write.
     ctx_.logbooks.flush_entries();
-    // The next batch is as long as this one's writes and renames allow within the time.
+    // The next batch is as long as this one's writes and renames allow within the time: one
+    // that took longer than 40 ms is cut to fit; otherwise the next grows towards 35 ms (at
+    // most twofold), so that a slow disk syncs its journal as seldom as the window allows.
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
                           std::chrono::steady_clock::now() - began)
                           .count();
     if (renamed > 0 && took > 40'000)
         limit_ = std::max<std::size_t>(16, renamed * 40'000 / static_cast<std::size_t>(took));
+    else if (renamed > 0 && took > 0)
+        limit_ = std::min({kMost, 2 * limit_,
+                           std::max(limit_, renamed * 35'000 / static_cast<std::size_t>(took))});
     else if (took < 20'000)
         limit_ = std::min(kMost, limit_ * 2);
     return end;
@@ -111,15 +156,18 @@ WriteAhead::End WriteAhead::flush() {
 // to that one and goes on from it: its record is cut back with those after it, and its guard
 // then meets the twin. A file that cannot have its old name back stands with every item
 // before it, the records of those taken back before it included.
-std::size_t WriteAhead::take_back(std::vector<Item>& items, std::size_t from, std::size_t to,
+std::size_t WriteAhead::take_back(Batch& b, std::size_t from, std::size_t to,
                                   const std::vector<std::size_t>& taken) {
+    std::vector<Item>& items = b.items;
     for (const std::size_t t : taken) items[calls_[t]].result = host::err::file_exists;
     const std::size_t first = calls_[taken.front()];
     std::size_t stands = first;
     for (auto c = calls_.rbegin(); c != calls_.rend() && *c > first; ++c) {
         const Item& item = items[*c];
         if (item.result != host::err::ok) continue;
-        if (ctx_.fs.rename(item.neu, item.alt) != host::err::ok) {
+        from_.assign(b.neu_of(item));
+        to_.assign(b.alt_of(item));
+        if (ctx_.fs.rename(from_, to_) != host::err::ok) {
             stands = *c + 1;
             break;
         }

@@ -4,9 +4,9 @@
 // renames are made in order. What a run decides between two renames (an entry left alone, a
 // note) waits in the batch in its turn, so that the run reports in the order it decided.
 //
-// The batch grows from a few hundred renames to a few thousand, doubling, and shrinks when the
-// last one took long, so that no batch holds the window for more than about 50 ms; a small run
-// is one batch and one sync.
+// The batch grows from a few hundred renames to a few thousand, at most doubling, towards what
+// fits in 35 ms, and shrinks when the last one took longer than 40 ms, so that no batch holds
+// the window for more than about 50 ms; a small run is one batch and one sync.
 //
 // A group of renames (those whose records went out in one write) is one batch of the file
 // system: the folders' watches are read once, at its end, and only then are the group's
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/run_context.hpp"
@@ -33,46 +34,98 @@ class WriteAhead {
     using Step = std::function<bool()>;
     enum class End : uint8_t { done, stopped, journal_full };
 
-    explicit WriteAhead(RunContext& ctx) : ctx_(ctx) {}
+    // One handler for every item a run gives with a tag instead of a callback of its own: the
+    // tag and `how` are the run's (an entry's place, what to tell of it), the paths those given
+    // (alt() and neu() during the call). For a step, recorded is true and e ok. Returns false
+    // to end the batch's work as After does.
+    class Teller {
+      public:
+        virtual bool told(uint32_t tag, uint8_t how, bool is_rename, bool recorded,
+                          host::Error e) = 0;
+
+      protected:
+        ~Teller() = default;
+    };
+
+    explicit WriteAhead(RunContext& ctx, Teller* teller = nullptr) : ctx_(ctx), teller_(teller) {}
     WriteAhead(const WriteAhead&) = delete;
     WriteAhead& operator=(const WriteAhead&) = delete;
 
     // A rename with its record (without one for a rename that changes no name), in its turn.
-    void rename(std::string alt, std::string neu, After after, bool record = true);
+    void rename(std::string_view alt, std::string_view neu, After after, bool record = true);
     // Something to do in its turn between the renames. Returns false to end the work there.
     void then(Step step);
+    // The same told to the teller: a rename, and a step with two paths of its own.
+    void rename(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how,
+                bool record = true);
+    void then(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how);
     // Whether the batch should be carried out now.
     [[nodiscard]] bool full() const {
-        return renames_ >= limit_ || items_.size() >= 4 * limit_ + 64;
+        return renames_ >= limit_ || batch_.items.size() >= 4 * limit_ + 64;
     }
-    [[nodiscard]] bool empty() const { return items_.empty(); }
+    [[nodiscard]] bool empty() const { return batch_.items.empty(); }
     // Carries the batch out; what the batch held afterwards is gone, whatever the end.
     End flush();
-    // The paths of the rename whose After is called, during that call.
-    [[nodiscard]] const std::string& alt() const { return current_->alt; }
-    [[nodiscard]] const std::string& neu() const { return current_->neu; }
+    // The paths of the item whose After (or teller) is called, during that call.
+    [[nodiscard]] const std::string& alt() const { return alt_; }
+    [[nodiscard]] const std::string& neu() const { return neu_; }
 
   private:
+    // An item's paths lie in its batch's names (the new one right after the old one); its
+    // callback, when it has one of its own, in the batch's afters or steps.
     struct Item {
-        std::string alt, neu;
+        uint32_t at = 0;
+        uint32_t alt_size = 0;
+        uint32_t neu_size = 0;
+        uint32_t tag = 0;  // the teller's tag, or the callback's place
+        uint8_t how = 0;
         bool is_rename = false;
         bool record = false;
+        bool told = false;                   // by the teller
         host::Error result = host::err::ok;  // the rename's, once made
-        After after;
-        Step step;
     };
+    // What a batch holds. A batch being carried out is a batch of its own: what its callbacks
+    // add goes into the next one.
+    struct Batch {
+        std::vector<Item> items;
+        std::string names;
+        std::vector<After> afters;
+        std::vector<Step> steps;
+        void clear() {
+            items.clear();
+            names.clear();
+            afters.clear();
+            steps.clear();
+        }
+        [[nodiscard]] std::string_view alt_of(const Item& item) const {
+            return std::string_view(names).substr(item.at, item.alt_size);
+        }
+        [[nodiscard]] std::string_view neu_of(const Item& item) const {
+            return std::string_view(names).substr(item.at + item.alt_size, item.neu_size);
+        }
+    };
+    void add(std::string_view alt, std::string_view neu, Item item);
+    // Puts the item's paths where alt() and neu() show them.
+    void take_paths(const Batch& b, const Item& item) {
+        alt_.assign(b.alt_of(item));
+        neu_.assign(b.neu_of(item));
+    }
+    // Tells the item how it came out (see After); false ends the work.
+    bool tell(Batch& b, const Item& item, bool recorded);
     // Takes back the renames of the group [from, to) after the first one the file system took
     // back; returns the end of the part of the group that stands (see flush).
-    std::size_t take_back(std::vector<Item>& items, std::size_t from, std::size_t to,
+    std::size_t take_back(Batch& b, std::size_t from, std::size_t to,
                           const std::vector<std::size_t>& taken);
     static constexpr std::size_t kMost = 4096;
     std::vector<std::size_t> calls_;  // the item of each rename of the group, in order
     RunContext& ctx_;
-    std::vector<Item> items_;
-    std::vector<Item> spare_;  // the last batch's, emptied
+    Teller* teller_;
+    Batch batch_;
+    Batch spare_;            // the last batch's, emptied
+    std::string alt_, neu_;  // the paths of the item at hand
+    std::string from_, to_;  // the paths of a rename being made
     std::size_t renames_ = 0;
     std::size_t limit_ = 512;  // a small run is one batch and one sync
-    const Item* current_ = nullptr;
 };
 
 }  // namespace ravelin::engine

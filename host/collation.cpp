@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace ravelin::host {
 
@@ -98,43 +99,59 @@ constexpr std::array<Weight, 256> kWeights = make_table();
 }  // namespace
 
 std::string collation_key(std::string_view text) {
-    // Room for the letters and the marks after them at once; the marks are gathered in a buffer
-    // kept from one name to the next (a file list makes a key for each of many thousand).
     std::string key;
-    key.reserve(3 * text.size() + 4);
+    append_collation_key(text, key);
+    return key;
+}
+
+void append_collation_key(std::string_view text, std::string& key) {
+    // Written in place: a name of n characters makes at most 4n letter bytes (a digit alone
+    // takes four), the 0 byte and at most 2n marks. The marks are gathered in a buffer kept
+    // from one name to the next (a file list makes a key for each of many thousand).
+    const std::size_t n = text.size();
+    const std::size_t begin = key.size();
+    key.resize(begin + 6 * n + 1);
     thread_local std::string marks;
-    marks.clear();
+    if (marks.size() < 2 * n) marks.resize(2 * n);
+    char* k = key.data() + begin;
+    char* const first_mark = marks.data();
+    char* m = first_mark;
     std::size_t last_accent = 0;  // marks after this are all plain and left out
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = 0; i < n;) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (is_digit(c)) {
             // A run of digits as a mark that sorts where a digit would, its length without
             // leading zeros (two bytes, never 0) and its digits: shorter numbers first.
             std::size_t end = i;
-            while (end < text.size() && is_digit(static_cast<unsigned char>(text[end]))) ++end;
+            while (end < n && is_digit(static_cast<unsigned char>(text[end]))) ++end;
             std::size_t start = i;
             while (start + 1 < end && text[start] == '0') ++start;
             const std::size_t length = end - start;
-            key += '0';
-            key += static_cast<char>(1 + length / 255);
-            key += static_cast<char>(1 + length % 255);
-            key.append(text.substr(start, length));
-            marks += static_cast<char>(plain);
+            *k++ = '0';
+            *k++ = static_cast<char>(1 + length / 255);
+            *k++ = static_cast<char>(1 + length % 255);
+            std::memcpy(k, text.data() + start, length);
+            k += length;
+            *m++ = static_cast<char>(plain);
             i = end;
             continue;
         }
+        // The first base letter is never 0; a second one follows where there is one.
         const Weight& w = kWeights[c];
-        for (const char b : w.base) {
-            if (b == 0) break;
-            key += b;
-            marks += static_cast<char>(w.mark);
-            if (w.mark != plain) last_accent = marks.size();
+        const auto mark = static_cast<char>(w.mark);
+        *k++ = w.base[0];
+        *m++ = mark;
+        if (w.base[1] != 0) {
+            *k++ = w.base[1];
+            *m++ = mark;
         }
+        if (w.mark != plain) last_accent = static_cast<std::size_t>(m - first_mark);
         ++i;
     }
-    key += '\0';
-    key.append(marks, 0, last_accent);
-    return key;
+    *k++ = '\0';
+    std::memcpy(k, first_mark, last_accent);
+    k += last_accent;
+    key.resize(static_cast<std::size_t>(k - key.data()));
 }
 
 int collate(std::string_view a, std::string_view b) {

@@ -13,6 +13,8 @@ namespace ravelin::host {
 // the base letters and digit runs, a 0 byte, then the accent marks. Sort by keys, then by the
 // names themselves.
 [[nodiscard]] std::string collation_key(std::string_view text);
+// The same key appended to key (many keys in one buffer).
+void append_collation_key(std::string_view text, std::string& key);
 
 // -1, 0 or 1; 0 only for equal texts.
 [[nodiscard]] int collate(std::string_view a, std::string_view b);

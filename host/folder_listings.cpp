@@ -232,7 +232,8 @@ void FolderListings::renamed(const std::string& folder, Listing& l, std::string_
 }
 
 void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slot,
-                             std::string_view new_host, std::string_view new_name) {
+                             std::string_view new_host, std::string_view new_name,
+                             const std::string* new_key) {
     if (l.watched()) {
         // Its two events come after those of the program's renames before it. Should the watch
         // not be read for very long, the oldest are taken as anyone's.
@@ -247,8 +248,8 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
     const std::string old_folder = folder_renamed ? l.host_name(slot) : std::string();
     // The key comes from the host name, as for an entry read from the folder (new_name may be
     // a stand-in for a name without a Windows-1252 form).
-    const bool keyed = key_of(new_host, new_key_);
-    l.rename(slot, new_host, new_name, keyed ? &new_key_ : nullptr);
+    if (new_key == nullptr && key_of(new_host, new_key_)) new_key = &new_key_;
+    l.rename(slot, new_host, new_name, new_key);
     if (folder_renamed) forget(folder, old_folder);
 }
 

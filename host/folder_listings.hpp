@@ -163,8 +163,12 @@ class FolderListings {
         [[nodiscard]] bool has_key(uint32_t slot, std::string_view key) const;
         // The first slot of key's chain, or kNoSlot.
         [[nodiscard]] uint32_t first_with_key(std::string_view key) const;
-        // Puts slot (which has a key: key) at the head of its key's chain.
+        // Puts slot (which has a key: key, whose hash is h) at the head of its key's chain.
         void fold(uint32_t slot, std::string_view key);
+        void fold(uint32_t slot, std::string_view key, std::size_t h);
+        // The same lookup with the key's hash.
+        [[nodiscard]] uint32_t slot_of(std::string_view host_name, std::string_view key,
+                                       std::size_t h) const;
         // Takes slot out of its key's chain (before its key changes).
         void unfold(uint32_t slot);
 
@@ -191,6 +195,10 @@ class FolderListings {
         std::unordered_map<uint32_t, std::string> other_names;
         // The next slot with the same key (kNoSlot ends the chain).
         std::vector<uint32_t> next_twin;
+        // The slot a lookup found last and its key's hash, until that slot changes: a rename
+        // right after its lookup needs no key of its old name.
+        mutable uint32_t found_slot = kNoSlot;
+        mutable std::size_t found_hash = 0;
         std::size_t dead = 0;
         // Windows-1252 small letters -> first slot of that key's chain. A name is found through
         // its key, so that a rename touches two places of the index, not four.
@@ -222,9 +230,9 @@ class FolderListings {
     // that was current just before.
     void renamed(const std::string& folder, Listing& l, std::string_view old_host,
                  std::string_view new_host, std::string_view new_name);
-    // The same for the entry in slot.
+    // The same for the entry in slot; new_key, when given, is the new host name's key.
     void renamed(const std::string& folder, Listing& l, uint32_t slot, std::string_view new_host,
-                 std::string_view new_name);
+                 std::string_view new_name, const std::string* new_key = nullptr);
     // Drops the listings of a folder and of every folder below it (the program moved it).
     void forget(const std::string& folder);
     // The same for the entry name of folder.

@@ -89,6 +89,15 @@ class KeyIndex {
         return kNone;
     }
 
+    // The same with a test of its own (see find_if).
+    template <class IsKey>
+    uint32_t exchange_if(std::size_t h, uint32_t slot, const IsKey& is_key) {
+        if (const std::size_t at = position(h, is_key); at != kAbsent)
+            return std::exchange(buckets_[at].slot, slot);
+        put_if(h, slot, [](uint32_t) { return false; });
+        return kNone;
+    }
+
     // Takes key out (nothing happens when it is not there).
     template <class KeyOf>
     void erase(std::string_view key, std::size_t h, const KeyOf& key_of) {

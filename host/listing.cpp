@@ -53,7 +53,7 @@ bool key_of(std::string_view host_name, std::string& key) {
             to_lower(*cp, key);
             return true;
         }
-        key[i] = static_cast<char>(lower_char(c));
+        key[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     }
     return true;
 }
@@ -94,7 +94,9 @@ bool FolderListings::Listing::has_key(uint32_t slot, std::string_view key) const
             thread_local std::string compared;
             return key_of(host, compared) && compared == key;
         }
-        if (i >= key.size() || static_cast<char>(lower_char(c)) != key[i]) return false;
+        if (i >= key.size() ||
+            static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != key[i])
+            return false;
     }
     return host.size() == key.size();
 }
@@ -104,10 +106,11 @@ uint32_t FolderListings::Listing::first_with_key(std::string_view key) const {
 }
 
 void FolderListings::Listing::fold(uint32_t slot, std::string_view key) {
-    const std::size_t h = KeyIndex::hash(key);
-    const auto is_key = [&](uint32_t s) { return has_key(s, key); };
-    next_twin[slot] = folded.find_if(h, is_key);
-    folded.put_if(h, slot, is_key);
+    fold(slot, key, KeyIndex::hash(key));
+}
+
+void FolderListings::Listing::fold(uint32_t slot, std::string_view key, std::size_t h) {
+    next_twin[slot] = folded.exchange_if(h, slot, [&](uint32_t s) { return has_key(s, key); });
 }
 
 void FolderListings::Listing::add(DirEntry e, std::string key) {
@@ -121,20 +124,30 @@ void FolderListings::Listing::add(DirEntry e, std::string key) {
 
 void FolderListings::Listing::unfold(uint32_t slot) {
     if ((marks[slot] & kKeyed) == 0) return;
-    const std::string_view key = own_key(hosts[slot]);
-    const std::size_t h = KeyIndex::hash(key);
-    const auto is_key = [&](uint32_t s) { return has_key(s, key); };
-    const uint32_t head = folded.find_if(h, is_key);
-    if (head == KeyIndex::kNone) return;
+    // The slot a lookup has just found comes with its key's hash.
+    std::string_view key;
+    std::size_t h = 0;
+    if (slot == found_slot) {
+        h = found_hash;
+    } else {
+        key = own_key(hosts[slot]);
+        h = KeyIndex::hash(key);
+    }
     const uint32_t next = next_twin[slot];
-    next_twin[slot] = kNoSlot;
-    if (head == slot) {
+    // Most often the slot heads its key's chain, which its number alone tells.
+    const auto is_slot = [slot](uint32_t s) { return s == slot; };
+    if (folded.find_if(h, is_slot) != KeyIndex::kNone) {
+        next_twin[slot] = kNoSlot;
         if (next == kNoSlot)
-            folded.erase_if(h, is_key);
+            folded.erase_if(h, is_slot);
         else
-            folded.put_if(h, next, is_key);
+            folded.put_if(h, next, is_slot);
         return;
     }
+    if (key.empty()) key = own_key(hosts[slot]);
+    const uint32_t head = folded.find_if(h, [&](uint32_t s) { return has_key(s, key); });
+    if (head == KeyIndex::kNone) return;
+    next_twin[slot] = kNoSlot;
     for (uint32_t at = head; at != kNoSlot; at = next_twin[at])
         if (next_twin[at] == slot) {
             next_twin[at] = next;
@@ -146,6 +159,7 @@ void FolderListings::Listing::remove(uint32_t slot) {
     ++changes;
     if ((marks[slot] & kKeyed) == 0) unkeyed.erase(hosts[slot]);
     unfold(slot);
+    if (slot == found_slot) found_slot = kNoSlot;
     marks[slot] = 0;
     hosts[slot] = {};
     other_names.erase(slot);
@@ -171,16 +185,19 @@ void FolderListings::Listing::take_own_stamp() {
 void FolderListings::Listing::rename(uint32_t slot, std::string_view new_host,
                                      std::string_view new_name, const std::string* new_key) {
     ++changes;
-    const uint32_t stale = new_key != nullptr ? slot_of(new_host, *new_key) : slot_of(new_host);
+    const std::size_t new_hash = new_key != nullptr ? KeyIndex::hash(*new_key) : 0;
+    const uint32_t stale =
+        new_key != nullptr ? slot_of(new_host, *new_key, new_hash) : slot_of(new_host);
     if (stale != kNoSlot && stale != slot) remove(stale);  // gone unnoticed: nothing is replaced
     // Out of the old key's chain, into the new one's.
     unfold(slot);
+    found_slot = kNoSlot;
     std::string& host = hosts[slot];
     if ((marks[slot] & kKeyed) == 0) unkeyed.erase(host);
     host.assign(new_host);
     if (new_name != new_host)
         other_names[slot].assign(new_name);
-    else
+    else if (!other_names.empty())
         other_names.erase(slot);
     uint8_t& m = marks[slot];
     m = static_cast<uint8_t>(m & (kLive | kFolder | kLink));
@@ -188,7 +205,7 @@ void FolderListings::Listing::rename(uint32_t slot, std::string_view new_host,
     if (!has_control_character(new_name)) m |= kRenamable;
     if (new_key != nullptr) {
         m |= kKeyed;
-        fold(slot, *new_key);
+        fold(slot, *new_key, new_hash);
     } else {
         unkeyed.emplace(host, slot);
     }
@@ -252,12 +269,21 @@ uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
 }
 
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key) const {
+    return slot_of(host_name, key, KeyIndex::hash(key));
+}
+
+uint32_t FolderListings::Listing::slot_of(std::string_view host_name, std::string_view key,
+                                          std::size_t h) const {
     // The head of the chain is most often the entry itself: its host name tells that its key
     // is the one looked for, without a look at the key.
-    const uint32_t first = folded.find_if(
-        KeyIndex::hash(key), [&](uint32_t s) { return hosts[s] == host_name || has_key(s, key); });
+    const uint32_t first =
+        folded.find_if(h, [&](uint32_t s) { return hosts[s] == host_name || has_key(s, key); });
     for (uint32_t slot = first; slot != kNoSlot; slot = next_twin[slot])
-        if (hosts[slot] == host_name) return slot;
+        if (hosts[slot] == host_name) {
+            found_slot = slot;
+            found_hash = h;
+            return slot;
+        }
     return kNoSlot;
 }
 

@@ -291,14 +291,16 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     to_lower(new_name, state_->key);
     if (clash == Clash::ignoring_case && l != nullptr) {
         if (!l->watched()) (void)listings_.read(folder, &l);
+        bool twin = l != nullptr && l->has_twin(state_->key, old_host);
         // A twin may be gone by now: the watch (which may not have been read for this rename)
         // tells before the rename is refused.
-        if (l != nullptr && l->watched() && l->has_twin(state_->key, old_host)) {
+        if (twin && l->watched()) {
             listings_.catch_up();
             l = listings_.get(folder);
             slot = FolderListings::kNoSlot;
+            twin = l != nullptr && l->has_twin(state_->key, old_host);
         }
-        if (l != nullptr && l->has_twin(state_->key, old_host)) return {err::file_exists, 0};
+        if (twin) return {err::file_exists, 0};
     }
     const int held = l != nullptr ? l->dir_fd() : folder_fd(folder);
     if (held == kRefused) return {err::ok, ENOENT};
@@ -308,8 +310,10 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     if (!done) return {err::ok, errno == 0 ? EIO : errno};
     session_renamed(folder, old_host, new_host);
     if (l == nullptr) return {err::ok, 0};
+    // The guard's key of a plain name (one byte per letter in either form) is the listing's.
+    const bool plain = new_host.size() == new_name.size();
     if (slot != FolderListings::kNoSlot && l->host_name(slot) == old_host)
-        listings_.renamed(folder, *l, slot, new_host, new_name);
+        listings_.renamed(folder, *l, slot, new_host, new_name, plain ? &state_->key : nullptr);
     else
         listings_.renamed(folder, *l, old_host, new_host, new_name);
     if (clash != Clash::ignoring_case || !l->watched()) return {err::ok, 0};

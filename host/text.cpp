@@ -86,6 +86,7 @@ std::string from_utf8_lossy(std::string_view utf8) {
 bool has_control_character(std::string_view text) {
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F) continue;  // printable ASCII, the common case
         if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
             return true;
     }

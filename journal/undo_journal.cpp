@@ -105,7 +105,7 @@ void UndoJournal::take_back() {
     if (fs_.remove(path()) == host::err::ok && kept) --kept_;
 }
 
-void UndoJournal::stage(const std::string& undoalt, const std::string& undoneu) {
+void UndoJournal::stage(std::string_view undoalt, std::string_view undoneu) {
     staged_.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
     staged_ends_.push_back(staged_.size());
 }

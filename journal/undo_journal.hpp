@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/file_system.hpp"
@@ -63,7 +64,7 @@ class UndoJournal {
     // the journal holds: all of them, or those before the first that could not be written (its
     // message has been shown then). A record whose rename then fails stays: the restore finds
     // its file under the old name and the new one absent, and passes over it.
-    void stage(const std::string& undoalt, const std::string& undoneu);
+    void stage(std::string_view undoalt, std::string_view undoneu);
     [[nodiscard]] std::size_t commit();
     // Keeps the first keep records of the last batch and cuts the others back: their renames
     // have not been made (a rename that failed, and those after it, which come again in the

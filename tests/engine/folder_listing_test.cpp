@@ -1,0 +1,81 @@
+// The file list's order as list_folder makes it, against a plain sort by the list's own order:
+// names that share a long beginning, differ only far behind it, are beginnings of each other,
+// or differ only in capitals, accents or leading zeros.
+
+#include "engine/folder_listing.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "host/posix_file_system.hpp"
+#include "host/text.hpp"
+#include "testing/temp_dir.hpp"
+
+namespace ravelin::engine {
+namespace {
+
+using namespace host::literals;
+using Names = std::vector<std::string>;
+
+Names sorted_by_list_order(Names names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return in_order(keyed({a, a, true, false}), keyed({b, b, true, false}));
+    });
+    return names;
+}
+
+TEST(ListFolder, OrderIsTheListOrderWhereNamesShareLongBeginnings) {
+    const std::string shared = "ein_sehr_langer_gemeinsamer_anfang_";
+    Names names;
+    for (const char* tail : {"",
+                             "a",
+                             "A",
+                             "ab",
+                             "abcdefghijklmnop",
+                             "abcdefghijklmnoq",
+                             "abcdefghijklmnopq",
+                             "abcdefghijklmnopQ",
+                             "abcdefghijklmnop_z",
+                             "abcdefghijklmnop_y",
+                             "ABCDEFGHIJKLMNOP_Y",
+                             "x1",
+                             "x01",
+                             "x001",
+                             "x10",
+                             "x9",
+                             "9",
+                             "09",
+                             "0000000000000000009",
+                             "0000000000000000010",
+                             "b.txt",
+                             "B.TXT"})
+        names.push_back(shared + tail);
+    names.push_back(shared + std::string("ä"_cp));
+    names.push_back(shared + std::string("Ä"_cp));
+    names.push_back(shared + std::string("äbcdefghijklmnopqrst"_cp));
+    names.push_back(shared + std::string("abcdefghijklmnopqrsä"_cp));
+    names.push_back(shared + std::string("abcdefghijklmnopqrsa"_cp));
+    for (int i = 0; i < 60; ++i)
+        names.push_back(shared + "datei_" + std::to_string(i * 37 % 101) + ".txt");
+    // One name outside the shared beginning, so that nothing is shared at all, is a case of
+    // its own: the list is made twice, without and with it.
+    for (const bool with_other : {false, true}) {
+        SCOPED_TRACE(with_other);
+        testing::TempDir dir;
+        Names all = names;
+        if (with_other) all.push_back("anders.txt");
+        for (const std::string& n : all) dir.touch(n);
+        host::PosixFileSystem fs;
+        FolderListing listed;
+        ASSERT_EQ(list_folder(fs, dir.program_path(), "*.*", "", listed), host::err::ok);
+        Names shown;
+        for (const ListedFile& f : listed.files) shown.push_back(f.name);
+        EXPECT_EQ(shown, sorted_by_list_order(all));
+    }
+}
+
+}  // namespace
+}  // namespace ravelin::engine
