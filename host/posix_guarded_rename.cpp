@@ -6,7 +6,6 @@
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -23,18 +22,7 @@
 
 namespace ravelin::host {
 
-using posix::Fd;
-using posix::join;
-using posix::kMaxNameBytes;
-using posix::plainly_written;
-using posix::same_time;
-using posix::valid_new_name;
-
-namespace {
-
-// The restore's renames in watched folders between two reads of the watches: two events each,
-// well within the kernel's queue (16,384 events by default).
-constexpr uint32_t kRestoreUnreadAtMost = 2048;
+namespace posix {
 
 // renameat2 with RENAME_NOREPLACE. File systems that do not know the flag (older FUSE
 // servers, some network file systems) answer EINVAL; there the target is checked first and the
@@ -50,6 +38,22 @@ int rename_no_replace(int dir, const std::string& from, const std::string& to) {
     if (errno != ENOENT) return -1;
     return ::renameat(dir, from.c_str(), dir, to.c_str());
 }
+
+}  // namespace posix
+
+using posix::Fd;
+using posix::join;
+using posix::kMaxNameBytes;
+using posix::plainly_written;
+using posix::rename_no_replace;
+using posix::same_time;
+using posix::valid_new_name;
+
+namespace {
+
+// The restore's renames in watched folders between two reads of the watches: two events each,
+// well within the kernel's queue (16,384 events by default).
+constexpr uint32_t kRestoreUnreadAtMost = 2048;
 
 // A change of case on a file system that ignores case: the new name is the file itself, so
 // the flag refuses it and a plain rename may be taken as "nothing to do". Going through a free
@@ -338,65 +342,6 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     }
     listings_.renamed(folder, *l, new_host, old_host, old_name);
     return {err::file_exists, 0};
-}
-
-void PosixFileSystem::begin_batch() {
-    in_batch_ = true;
-    batch_calls_ = 0;
-    batch_outside_ = listings_.outside_changes();
-    batch_.clear();
-    batch_names_.clear();
-    batch_folders_.clear();
-}
-
-void PosixFileSystem::batch_renamed(const std::string& folder, std::string_view old_name,
-                                    std::string_view new_name) {
-    if (batch_folders_.empty() || batch_folders_.back() != folder) batch_folders_.push_back(folder);
-    batch_.push_back({batch_calls_ - 1, static_cast<uint32_t>(batch_folders_.size() - 1),
-                      static_cast<uint32_t>(batch_names_.size()),
-                      static_cast<uint32_t>(old_name.size()),
-                      static_cast<uint32_t>(new_name.size())});
-    batch_names_.append(old_name).append(new_name);
-}
-
-// The guard's look after the renames, for a whole batch: a twin made while the batch was under
-// way is in the watch's events by now. Only when they tell of a change by someone else are the
-// batch's renames looked at, the last first, and each whose new name has a twin now gets its
-// old name back.
-std::vector<std::size_t> PosixFileSystem::end_batch() {
-    std::vector<std::size_t> taken;
-    if (!in_batch_) return taken;
-    in_batch_ = false;
-    if (batch_.empty()) return taken;
-    const CallState call(*this);
-    listings_.catch_up();
-    state_->watch_just_read = true;
-    if (listings_.outside_changes() != batch_outside_) {
-        for (auto r = batch_.rbegin(); r != batch_.rend(); ++r)
-            if (take_back_if_twin(*r)) taken.push_back(r->call);
-        std::reverse(taken.begin(), taken.end());
-    }
-    batch_.clear();
-    return taken;
-}
-
-bool PosixFileSystem::take_back_if_twin(const BatchRename& r) {
-    const std::string& folder = batch_folders_[r.folder];
-    const std::string_view names = batch_names_;
-    const std::string_view old_name = names.substr(r.at, r.old_size);
-    const std::string_view new_name = names.substr(r.at + r.old_size, r.new_size);
-    FolderListings::Listing* l = listings_.find(folder);
-    if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
-    if (l == nullptr) return false;
-    to_lower(new_name, state_->key);
-    to_utf8(new_name, state_->new_host);
-    if (!l->has_twin(state_->key, state_->new_host)) return false;
-    to_utf8(old_name, state_->old_host);
-    // It cannot have its old name back: it keeps the new one, which is then the result.
-    if (rename_no_replace(l->dir_fd(), state_->new_host, state_->old_host) != 0) return false;
-    listings_.renamed(folder, *l, state_->new_host, state_->old_host, old_name);
-    session_renamed(folder, state_->new_host, state_->old_host);
-    return true;
 }
 
 Error PosixFileSystem::rename_from(const std::string& old_path, const std::string& new_path,

@@ -95,4 +95,8 @@ inline bool changed_recently(const timespec& mtime) {
     return age_ns < window_ns;
 }
 
+// renameat2 with RENAME_NOREPLACE; on a file system without the flag a check and a plain
+// rename. 0 or -1 with errno, as the system call.
+int rename_no_replace(int dir, const std::string& from, const std::string& to);
+
 }  // namespace ravelin::host::posix
