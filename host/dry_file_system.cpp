@@ -36,39 +36,43 @@ Error DryFileSystem::load(Folder& f) {
     if (f.loaded) return f.load_error;
     f.loaded = true;
     ++folders_read_;
-    Result<std::vector<DirEntry>> read = real_.list(f.real_path);
-    f.load_error = read.error;
-    if (f.load_error != err::ok) return f.load_error;
-    std::vector<DirEntry>& listed = read.value;
-    const std::size_t n = listed.size();
-    f.real_count = n;
-    f.entries.reserve(n);
-    f.folded.reserve(n);
     std::string key;
-    // Each entry put into the index asks first for the bucket of the one a few entries on (the
-    // buckets lie at random in a large table): the hashes of the keys to come wait in a ring.
+    // Each entry put into the index asks first for its bucket (the buckets lie at random in a
+    // large table) and is put in a few entries later: the keys and hashes in between wait in a
+    // ring. The entries come from the real host's listing as they are, without a copy of each.
     constexpr uint32_t kAhead = 8;
     constexpr std::size_t kUnindexed = SIZE_MAX;
     std::array<std::size_t, kAhead> hashes{};
     std::array<std::string, kAhead> keys;
-    const auto look_at = [&](uint32_t s) {
-        // A name without a Windows-1252 form can never be asked for: it stays out of the index.
-        const DirEntry& e = listed[s];
-        std::size_t& h = hashes[s % kAhead];
-        h = kUnindexed;
-        if (!e.renamable && !from_utf8(e.host_name)) return;
-        std::string& k = keys[s % kAhead];
-        to_lower(e.name, k);
-        h = KeyIndex::hash(k);
-        f.folded.prefetch(h);
+    std::size_t n = 0;
+    const auto put_waiting = [&](std::size_t s) {
+        if (hashes[s % kAhead] != kUnindexed)
+            f.put(static_cast<uint32_t>(s), keys[s % kAhead], hashes[s % kAhead]);
     };
-    for (uint32_t s = 0; s < n && s < kAhead; ++s) look_at(s);
-    for (uint32_t s = 0; s < n; ++s) {
-        const uint32_t slot = f.entries.push_back(listed[s]);
-        if (hashes[s % kAhead] != kUnindexed) f.put(slot, keys[s % kAhead], hashes[s % kAhead]);
-        if (s + kAhead < n) look_at(s + kAhead);
+    const auto begin = [&](std::size_t count) {
+        f.entries.reserve(count);
+        f.folded.reserve(count);
+    };
+    f.load_error = real_.list_each(f.real_path, begin, [&](const DirEntryView& e) {
+        if (n >= kAhead) put_waiting(n - kAhead);
+        (void)f.entries.push_back(e);
+        // A name without a Windows-1252 form can never be asked for: it stays out of the index.
+        std::size_t& h = hashes[n % kAhead];
+        h = kUnindexed;
+        if (e.renamable || from_utf8(e.host_name)) {
+            std::string& k = keys[n % kAhead];
+            to_lower(e.name, k);
+            h = KeyIndex::hash(k);
+            f.folded.prefetch(h);
+        }
+        ++n;
+    });
+    if (f.load_error != err::ok) {
+        f.entries = {};
+        return f.load_error;
     }
-    listed = {};
+    for (std::size_t s = n > kAhead ? n - kAhead : 0; s < n; ++s) put_waiting(s);
+    f.real_count = n;
     if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
     // The file system's type, looked up once per device (a tree has many folders).
     struct stat self {};

@@ -56,11 +56,10 @@ Error DryFileSystem::open_text(const std::string& path, bool create, Found& out,
     if (!create) return err::file_not_found;
     if (f.write_error != err::ok) return f.write_error;
     // A file made here, with the name as given.
-    DirEntry entry;
-    entry.name.assign(name);
-    entry.host_name = to_utf8(name);
-    if (entry.host_name.size() > kMaxNameBytes) return err::invalid_argument;  // as the host
-    entry.hidden = entry.host_name.front() == '.';
+    const std::string host_name = to_utf8(name);
+    if (host_name.size() > kMaxNameBytes) return err::invalid_argument;  // as the host
+    DirEntryView entry{name, host_name};
+    entry.hidden = host_name.front() == '.';
     out.slot = f.entries.push_back(entry);
     std::string key;
     f.fold(out.slot, key);

@@ -81,7 +81,7 @@ class EntryNames {
     void reserve(std::size_t n) { at_.reserve(n); }
 
     // Adds an entry at the end; returns its slot.
-    uint32_t push_back(const DirEntry& e) {
+    uint32_t push_back(const DirEntryView& e) {
         Head h;
         h.slot = static_cast<uint32_t>(at_.size());
         h.flags =

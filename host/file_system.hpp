@@ -9,6 +9,7 @@
 // whole run). A run opens a session (open_session) for its length: see Session.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,17 @@ struct DirEntry {
     bool hidden = false;
     // False when the host name has no exact Windows-1252 form or holds a control character:
     // such an entry is listed and shown but never renamed.
+    bool renamable = true;
+};
+
+// An entry as a listing holds it, its names lent for the moment it is handed over (see
+// FileSystem::list_each).
+struct DirEntryView {
+    std::string_view name;
+    std::string_view host_name;
+    bool is_folder = false;
+    bool is_link = false;
+    bool hidden = false;
     bool renamable = true;
 };
 
@@ -123,6 +135,21 @@ class FileSystem {
 
     // Every entry of a folder (hidden ones included, "." and ".." left out), read whole.
     virtual Result<std::vector<DirEntry>> list(const std::string& folder) = 0;
+
+    // The same entries as list(), handed to visit one by one in the same order, without a copy
+    // of each, after begin is told how many there are: for a caller that keeps them in a form of
+    // its own. Neither may call the file system. Without a listing of its own, a file system
+    // hands over what list() gives.
+    virtual Error list_each(const std::string& folder,
+                            const std::function<void(std::size_t count)>& begin,
+                            const std::function<void(const DirEntryView&)>& visit) {
+        Result<std::vector<DirEntry>> listed = list(folder);
+        if (!listed.ok()) return listed.error;
+        begin(listed.value.size());
+        for (const DirEntry& e : listed.value)
+            visit({e.name, e.host_name, e.is_folder, e.is_link, e.hidden, e.renamable});
+        return err::ok;
+    }
 
     // Looks one entry up: its name as the folder lists it. With include_hidden false, hidden
     // entries are not seen.

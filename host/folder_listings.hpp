@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -102,6 +103,8 @@ class FolderListings {
         [[nodiscard]] bool has_twin(std::string_view folded, std::string_view self) const;
         // The live entries, in order.
         void copy_entries(std::vector<DirEntry>& out) const;
+        // Hands each live entry to visit, in the order copy_entries gives them.
+        void visit_entries(const std::function<void(const DirEntryView&)>& visit) const;
 
         // Add, remove, rename: an entry (key: its key, empty when it has none) comes, goes or
         // takes a new name (new_key: the new host name's key, null when it has none).

@@ -293,6 +293,18 @@ bool FolderListings::Listing::has_twin(std::string_view folded, std::string_view
     return false;
 }
 
+void FolderListings::Listing::visit_entries(
+    const std::function<void(const DirEntryView&)>& visit) const {
+    for (uint32_t i = 0; i < hosts.size(); ++i) {
+        const uint8_t m = marks[i];
+        if ((m & kLive) == 0) continue;
+        const auto other = other_names.empty() ? other_names.end() : other_names.find(i);
+        const std::string_view host = hosts[i];
+        visit({other != other_names.end() ? std::string_view(other->second) : host, host,
+               (m & kFolder) != 0, (m & kLink) != 0, (m & kHidden) != 0, (m & kRenamable) != 0});
+    }
+}
+
 void FolderListings::Listing::copy_entries(std::vector<DirEntry>& out) const {
     out.clear();
     out.reserve(hosts.size() - dead);

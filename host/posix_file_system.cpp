@@ -32,21 +32,37 @@ PosixFileSystem::PosixFileSystem(FolderListings& listings) : listings_(listings)
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-Result<std::vector<DirEntry>> PosixFileSystem::list(const std::string& folder) {
+Error PosixFileSystem::current_listing(const std::string& folder, FolderListings::Listing*& l) {
     std::string path = folder;
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
     // A watched listing nobody else changed is what the folder holds (the program's own changes
     // are in it); otherwise the folder is read, and what is read is kept for lookups as well.
     listings_.catch_up();
-    FolderListings::Listing* l = listings_.find(r.full);
+    l = listings_.find(r.full);
     // In a session, only a listing of the folder the session holds will do.
     if (l == nullptr || !l->watched() || l->others_changed() || !of_session(r.full, l))
-        if (const Error e = listings_.read(r.full, &l); e != err::ok) return {e};
+        return listings_.read(r.full, &l);
+    return err::ok;
+}
+
+Result<std::vector<DirEntry>> PosixFileSystem::list(const std::string& folder) {
+    FolderListings::Listing* l = nullptr;
+    if (const Error e = current_listing(folder, l); e != err::ok) return {e};
     Result<std::vector<DirEntry>> listed;
     l->copy_entries(listed.value);
     return listed;
+}
+
+Error PosixFileSystem::list_each(const std::string& folder,
+                                 const std::function<void(std::size_t count)>& begin,
+                                 const std::function<void(const DirEntryView&)>& visit) {
+    FolderListings::Listing* l = nullptr;
+    if (const Error e = current_listing(folder, l); e != err::ok) return e;
+    begin(l->size());
+    l->visit_entries(visit);
+    return err::ok;
 }
 
 Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {

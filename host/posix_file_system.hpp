@@ -32,6 +32,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
 
     [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) override;
     Result<std::vector<DirEntry>> list(const std::string& folder) override;
+    Error list_each(const std::string& folder, const std::function<void(std::size_t count)>& begin,
+                    const std::function<void(const DirEntryView&)>& visit) override;
     Result<bool> lists_exactly(const std::string& path) override;
     Result<std::string> find(const std::string& path, bool include_hidden) override;
     Result<std::string> resolve(const std::string& path) override;
@@ -158,6 +160,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     int folder_fd(const std::string& folder) override;
     // Whether a kept listing of folder is of the folder the session holds (true outside one).
     [[nodiscard]] bool of_session(const std::string& folder, const FolderListings::Listing* l);
+    // The kept listing of folder when it is current, else the folder read now.
+    Error current_listing(const std::string& folder, FolderListings::Listing*& l);
     // l if it is of the session's folder, else the folder read afresh through its handle.
     FolderListings::Listing* session_listing(const std::string& folder, FolderListings::Listing* l);
     // The program renamed name in folder: a handle of it (or below it) is given up.

@@ -1,12 +1,13 @@
 // What a kept listing gives out of its entries: each name as the host spells it, its
 // Windows-1252 form (stand-ins where it has none), its marks, and the twins found through its
-// key, after reading and after the program's own renames.
+// key, after reading and after the program's own renames; handed over one by one as copied.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "host/folder_listings.hpp"
@@ -49,10 +50,21 @@ class ListingEntries : public ::testing::TestWithParam<EntryRow> {
         else
             dir_.touch_host(host);
     }
-    // The one entry the listing holds of this host name, copied out.
+    // The one entry the listing holds of this host name, copied out. The entries handed over
+    // one by one are the copied ones, in the same order.
     static DirEntry entry_of(const FolderListings::Listing& l, const std::string& host) {
         std::vector<DirEntry> all;
         l.copy_entries(all);
+        std::size_t i = 0;
+        l.visit_entries([&](const DirEntryView& v) {
+            ASSERT_LT(i, all.size());
+            const DirEntry& e = all[i++];
+            EXPECT_EQ(v.name, e.name);
+            EXPECT_EQ(v.host_name, e.host_name);
+            EXPECT_EQ(std::make_tuple(v.is_folder, v.is_link, v.hidden, v.renamable),
+                      std::make_tuple(e.is_folder, e.is_link, e.hidden, e.renamable));
+        });
+        EXPECT_EQ(i, all.size());
         const auto it = std::find_if(all.begin(), all.end(),
                                      [&](const DirEntry& e) { return e.host_name == host; });
         EXPECT_NE(it, all.end()) << host;
