@@ -73,18 +73,9 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
     FolderListings::Listing* l = nullptr;
     // A plainly written folder is taken as written, as a rename in it takes it (the restore asks
     // between its renames); one not there as written is looked up name by name.
-    if (folder_part == state_->folder_spelled || plainly_written(folder_part)) {
-        if (folder_part != state_->folder_spelled) {
-            state_->folder_spelled.assign(folder_part);
-            if (slash == 0)
-                state_->folder_host.assign("/");
-            else
-                to_utf8(folder_part.substr(0, slash), state_->folder_host);
-        }
-        if (folder_fd(state_->folder_host) != kRefused) {
-            l = listings_.get(state_->folder_host);
-            if (l != nullptr) l = session_listing(state_->folder_host, l);
-        }
+    if (take_folder(folder_part) && folder_fd(state_->folder_host) != kRefused) {
+        l = listings_.get(state_->folder_host);
+        if (l != nullptr) l = session_listing(state_->folder_host, l);
     }
     if (l == nullptr) {
         Resolved r;
@@ -98,6 +89,18 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
     to_utf8(std::string_view(path).substr(slash + 1), state_->listed_host);
     const uint32_t slot = l->slot_of(state_->listed_host);
     return {err::ok, slot != FolderListings::kNoSlot && l->renamable(slot)};
+}
+
+bool PosixFileSystem::take_folder(std::string_view folder_part) {
+    if (folder_part == state_->folder_spelled) return true;
+    const std::size_t slash = folder_part.size() - 1;
+    if (slash != 0 && !plainly_written(folder_part)) return false;
+    state_->folder_spelled.assign(folder_part);
+    if (slash == 0)
+        state_->folder_host.assign("/");
+    else
+        to_utf8(folder_part.substr(0, slash), state_->folder_host);
+    return true;
 }
 
 Result<std::string> PosixFileSystem::find(const std::string& path, bool include_hidden) {

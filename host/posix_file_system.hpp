@@ -160,6 +160,10 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     int folder_fd(const std::string& folder) override;
     // Whether a kept listing of folder is of the folder the session holds (true outside one).
     [[nodiscard]] bool of_session(const std::string& folder, const FolderListings::Listing* l);
+    // Takes folder_part (ending in the separator) as the folder of the quick routes when it is
+    // the one taken last or is plainly written (its host spelling then in folder_host); false
+    // otherwise.
+    [[nodiscard]] bool take_folder(std::string_view folder_part);
     // The kept listing of folder when it is current, else the folder read now.
     Error current_listing(const std::string& folder, FolderListings::Listing*& l);
     // l if it is of the session's folder, else the folder read afresh through its handle.

@@ -44,7 +44,6 @@ int rename_no_replace(int dir, const std::string& from, const std::string& to) {
 using posix::Fd;
 using posix::join;
 using posix::kMaxNameBytes;
-using posix::plainly_written;
 using posix::rename_no_replace;
 using posix::same_time;
 using posix::valid_new_name;
@@ -181,15 +180,7 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     if (new_name.find(kSeparator) != std::string_view::npos || old_name == "." || old_name == "..")
         return std::nullopt;
     if (!valid_new_name(new_name)) return err::invalid_argument;
-    if (old_path.compare(0, slash + 1, state_->folder_spelled) != 0) {
-        const std::string_view folder_part = std::string_view(old_path).substr(0, slash + 1);
-        if (slash != 0 && !plainly_written(folder_part)) return std::nullopt;
-        state_->folder_spelled.assign(folder_part);
-        if (slash == 0)
-            state_->folder_host.assign("/");
-        else
-            to_utf8(folder_part.substr(0, slash), state_->folder_host);
-    }
+    if (!take_folder(std::string_view(old_path).substr(0, slash + 1))) return std::nullopt;
     // Each name is converted once, into buffers kept for the next rename.
     to_utf8(new_name, state_->new_host);
     if (state_->new_host.size() > kMaxNameBytes) return err::invalid_argument;
