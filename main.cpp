@@ -1,20 +1,54 @@
-#include <QApplication>
-#include <QFileInfo>
-#include <QIcon>
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/batch.hpp"
 #include "app/command_line.hpp"
-#include "app/program.hpp"
-#include "qt/main_window.hpp"
-#include "qt/qt_view.hpp"
 
 namespace {
 
 std::vector<std::string> arguments(int argc, char** argv) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+// The folder of this executable, ending in '/'; "" when it cannot be told.
+std::string executable_folder() {
+    std::string path(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/') + 1);
+}
+
+// The window lives in a module of its own, so that the command line maps no toolkit library:
+// beside the executable (the build folder, a portable copy) or, installed, in lib/ravelin/modules/
+// beside bin/.
+int start_window(int argc, char** argv) {
+    const std::string folder = executable_folder();
+    const char* const name = "ravelin-window.so";
+    std::string tried;
+    for (const std::string& path : {folder + name, folder + "../lib/ravelin/modules/" + name}) {
+        void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            tried += "\n  " + path + ": " + ::dlerror();
+            continue;
+        }
+        using Entry = int (*)(int, char**);
+        auto entry = reinterpret_cast<Entry>(::dlsym(module, "ravelin_window_main"));
+        if (entry == nullptr) {
+            tried += "\n  " + path + ": " + ::dlerror();
+            continue;
+        }
+        return entry(argc, argv);
+    }
+    std::fprintf(stderr,
+                 "ravelin: Das Fenster des Programms lässt sich nicht laden:%s\n"
+                 "Ohne Fenster: ravelin --aktion … (mehr dazu: ravelin --help)\n",
+                 tried.c_str());
+    return ravelin::app::kExitWrongUsage;
 }
 
 }  // namespace
@@ -39,31 +73,5 @@ int main(int argc, char** argv) {
         case CommandLine::Kind::window:
             break;
     }
-
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Ravelin");
-    // The program's icon, for the main window and every dialog.
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QString(":/icons/ravelin-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
-
-    // The toolkit has taken its own options; what is left names the folder to open, if any.
-    std::vector<std::string> left;
-    for (const QString& a : QApplication::arguments().mid(1)) left.push_back(a.toStdString());
-    const CommandLine line = ravelin::app::parse_command_line(left);
-
-    auto view = std::make_unique<ravelin::qt::QtView>();
-    ravelin::qt::QtView& shown_by = *view;
-    ravelin::app::Program program(std::move(view),
-                                  ravelin::app::choose_program_folders(
-                                      QCoreApplication::applicationDirPath().toStdString(), {}));
-    ravelin::qt::MainWindow window(program, shown_by);
-    const QString folder = QString::fromStdString(line.folder);
-    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
-        std::fprintf(stderr, "ravelin: \u201E%s\u201C ist kein Ordner.\n", line.folder.c_str());
-    // The start-up may end the program before its window is shown.
-    if (!window.start(folder)) return 0;
-    window.show();
-    return QApplication::exec();
+    return start_window(argc, argv);
 }

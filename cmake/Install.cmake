@@ -1,7 +1,8 @@
-# The program as a Linux desktop program: its icon inside the executable (for the windows), the
-# install layout and the Debian package.
+# The program as a Linux desktop program: its icon inside the window's module, the install
+# layout and the Debian package.
 #
 #   <prefix>/bin/ravelin
+#   <prefix>/lib/ravelin/modules/ravelin-window.so  the window, loaded only when it is started
 #   <prefix>/share/ravelin/                       sounds, help file, pictures (from assets/)
 #   <prefix>/share/applications/ravelin.desktop
 #   <prefix>/share/icons/hicolor/<size>/apps/ravelin.{png,svg}
@@ -9,8 +10,9 @@
 #   <prefix>/share/man/man1/ravelin.1.gz             the manual page (German)
 #   <prefix>/share/doc/ravelin/{copyright,changelog.gz}
 #
-# bin/ and share/ are fixed: the program finds its data files at ../share/ravelin/ beside the
-# folder of its executable (host/program_folders.hpp).
+# bin/, lib/ and share/ are fixed: the program finds its data files at ../share/ravelin/ beside
+# the folder of its executable (host/program_folders.hpp), its window at ../lib/ravelin/modules/
+# (a folder of its own, which no ldconfig call needs).
 
 set(RAVELIN_ICON_SIZES 16 22 24 32 48 64 128 256)
 set(ravelin_icon_pngs "")
@@ -18,10 +20,11 @@ foreach(size ${RAVELIN_ICON_SIZES})
   list(APPEND ravelin_icon_pngs desktop/icons/ravelin-${size}.png)
 endforeach()
 # The windows' icon, as :/icons/ravelin-<size>.png.
-qt_add_resources(ravelin ravelin_icon PREFIX / BASE desktop FILES ${ravelin_icon_pngs})
+qt_add_resources(ravelin_window ravelin_icon PREFIX / BASE desktop FILES ${ravelin_icon_pngs})
 
 file(GLOB ravelin_data_files CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*)
 install(TARGETS ravelin RUNTIME DESTINATION bin)
+install(TARGETS ravelin_window LIBRARY DESTINATION lib/ravelin/modules)
 install(FILES ${ravelin_data_files} DESTINATION share/ravelin)
 install(FILES desktop/ravelin.desktop DESTINATION share/applications)
 install(FILES desktop/org.example.ravelin.metainfo.xml DESTINATION share/metainfo)

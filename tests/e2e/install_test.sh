@@ -22,7 +22,7 @@ source "$(dirname "$0")/x_session.sh"
 
 prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/ravelin share/ravelin/ravelin.hlp share/ravelin/welcome.wav \
+for f in bin/ravelin lib/ravelin/modules/ravelin-window.so share/ravelin/ravelin.hlp share/ravelin/welcome.wav \
     share/ravelin/thumbup.wmf share/applications/ravelin.desktop \
     share/icons/hicolor/scalable/apps/ravelin.svg share/metainfo/org.example.ravelin.metainfo.xml \
     share/man/man1/ravelin.1.gz share/doc/ravelin/copyright share/doc/ravelin/changelog.gz; do
@@ -86,7 +86,7 @@ listing "$prefix" | cmp -s - "$work/prefix.before" || fail "the program changed 
 # A copy in a folder with its data files keeps everything there, even with a home folder.
 copy=$work/copy
 mkdir -p "$copy"
-cp "$prefix/bin/ravelin" "$prefix/share/ravelin/"* "$copy/"
+cp "$prefix/bin/ravelin" "$prefix/lib/ravelin/modules/ravelin-window.so" "$prefix/share/ravelin/"* "$copy/"
 home2=$work/home2
 mkdir -p "$home2"
 (cd "$work/cwd" && HOME=$home2 exec "$copy/ravelin" >/dev/null 2>&1) &

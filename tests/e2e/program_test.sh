@@ -15,7 +15,7 @@ cleanup() {
 trap cleanup EXIT
 source "$(dirname "$0")/x_session.sh"
 
-cp "$exe" "$assets"/* "$work/"
+cp "$exe" "$(dirname "$exe")/ravelin-window.so" "$assets"/* "$work/"
 start_x
 
 

@@ -1,0 +1,47 @@
+/// \file
+/// The window of the program, in a module of its own: the command line (`--aktion`,
+/// `--vorschau`, `--rueckgaengig`, `--help`, `--version`) never maps a toolkit library; only a
+/// start with the window loads this module and, with it, Qt.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/program.hpp"
+#include "qt/main_window.hpp"
+#include "qt/qt_view.hpp"
+
+extern "C" __attribute__((visibility("default"))) int ravelin_window_main(int argc, char** argv) {
+    using ravelin::app::CommandLine;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Ravelin");
+    // The program's icon, for the main window and every dialog.
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QString(":/icons/ravelin-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+
+    // The toolkit has taken its own options; what is left names the folder to open, if any.
+    std::vector<std::string> left;
+    for (const QString& a : QApplication::arguments().mid(1)) left.push_back(a.toStdString());
+    const CommandLine line = ravelin::app::parse_command_line(left);
+
+    auto view = std::make_unique<ravelin::qt::QtView>();
+    ravelin::qt::QtView& shown_by = *view;
+    ravelin::app::Program program(std::move(view),
+                                  ravelin::app::choose_program_folders(
+                                      QCoreApplication::applicationDirPath().toStdString(), {}));
+    ravelin::qt::MainWindow window(program, shown_by);
+    const QString folder = QString::fromStdString(line.folder);
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        std::fprintf(stderr, "ravelin: \u201E%s\u201C ist kein Ordner.\n", line.folder.c_str());
+    // The start-up may end the program before its window is shown.
+    if (!window.start(folder)) return 0;
+    window.show();
+    return QApplication::exec();
+}
