@@ -275,18 +275,23 @@ BatchGuard::~BatchGuard() {
 
 bool BatchGuard::take(std::string& message) {
     message.clear();
-    const std::string host_path = host::to_utf8(path_);
-    if (host::InstanceLock::held_elsewhere(host_path)) return false;
-    if (const host::Error e = fs_.write_text(path_, host::cat("Programm läuft"_cp, "\r\n"));
-        e != host::err::ok) {
-        // Nobody holds it: what the failed write left is no marker of a running copy.
-        (void)fs_.remove(path_);
-        message = "ravelin: die Datei „gestartet.ktr“ lässt sich nicht schreiben (Fehler-Nr " +
-                  std::to_string(host::number(e)) + ").\n";
-        return true;
+    if (host::InstanceLock::held_elsewhere(host::to_utf8(path_))) {
+        message = already_running_text();
+        return false;
     }
-    // Another copy may have taken it between the look and the write.
-    return lock_.take(host_path);
+    const MarkerResult held = hold_marker(fs_, path_, lock_);
+    if (held.hold == MarkerHold::held) return true;
+    if (held.hold == MarkerHold::held_elsewhere) {
+        message = already_running_text();
+        return false;
+    }
+    // Without a marker it holds, the batch could run beside another copy: it does not run.
+    const std::size_t slash = path_.rfind(host::kSeparator);
+    message = "ravelin:";
+    for (const std::string& line : unguarded_lines(held.error, path_.substr(0, slash + 1)))
+        message += " " + line;
+    message += "\n";
+    return false;
 }
 
 std::string already_running_text() {
@@ -314,10 +319,9 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     BatchGuard guard(fs, g.programmpfad);
     std::string why;
     if (!guard.take(why)) {
-        s.err << already_running_text();
+        s.err << why;
         return kExitRunning;
     }
-    s.err << why;
     ini_lesen(f);
     if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s);
 

@@ -26,7 +26,7 @@ namespace ravelin::app {
 inline constexpr int kExitDone = 0;        // every selected file done or left unchanged
 inline constexpr int kExitNotAllDone = 1;  // some not done (or nothing to take back)
 inline constexpr int kExitJournal = 3;     // the undo journal could not be written
-inline constexpr int kExitRunning = 4;     // another copy (window or batch) runs
+inline constexpr int kExitRunning = 4;     // another copy runs, or the guard cannot hold
 
 // The single-instance guard of the batch mode: the window's marker, held locked while the batch
 // works and removed afterwards, so that a window started meanwhile shows its notice, and a
@@ -38,8 +38,8 @@ class BatchGuard {
     BatchGuard(const BatchGuard&) = delete;
     BatchGuard& operator=(const BatchGuard&) = delete;
 
-    // False when another copy holds the marker. A marker that cannot be written leaves the
-    // batch unguarded, as it leaves the window; message then holds why (UTF-8).
+    // False when another copy holds the marker, or when the marker cannot be written or locked
+    // (the batch would then run unguarded); message then holds why (UTF-8, a whole line).
     [[nodiscard]] bool take(std::string& message);
 
   private:

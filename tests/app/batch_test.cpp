@@ -566,6 +566,31 @@ TEST_F(Batch, RefusesWhileAnotherCopyRunsAndTheWindowRefusesWhileItRuns) {
     EXPECT_FALSE(second.take(why));
 }
 
+// A marker that cannot be made or locked leaves no guard: the batch does not run, and writes
+// nothing.
+TEST_F(Batch, RefusesWhenTheMarkerCannotBeMade) {
+    dir.touch_host("a.txt");
+    fs::create_directory(prog.path() / "gestartet.ktr");
+    const testing::TreeSnapshot before = testing::tree_snapshot(prog.path());
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitRunning);
+    EXPECT_NE(err.find("gestartet.ktr"), std::string::npos) << err;
+    EXPECT_NE(err.find("nicht gestartet"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), before);
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitRunning);
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), before);
+
+    // The same when the write is refused.
+    fs::remove(prog.path() / "gestartet.ktr");
+    testing::FailingFileSystem failing(real);
+    failing.fail(testing::FsOp::write_text, 1, host::err::permission_denied, true, "gestartet.ktr");
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"}), prog, failing), kExitRunning);
+    EXPECT_NE(err.find("Fehler-Nr 70"), std::string::npos) << err;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(prog.names().empty());
+}
+
 TEST_F(Batch, PreviewChangesNothing) {
     make_awkward(dir);
     const testing::TreeSnapshot folder = testing::tree_snapshot(dir.path());
