@@ -316,13 +316,17 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
         folder = folder_of(f, r.folder, not_folder);
         if (folder.empty()) return wrong(s.err, not_folder);
     }
+    // The preview changes nothing, so it runs beside a window or another batch: it takes no
+    // lock and leaves the program's folder alone (its settings say nothing about a plan).
     BatchGuard guard(fs, g.programmpfad);
-    std::string why;
-    if (!guard.take(why)) {
-        s.err << why;
-        return kExitRunning;
+    if (!r.vorschau) {
+        std::string why;
+        if (!guard.take(why)) {
+            s.err << why;
+            return kExitRunning;
+        }
+        ini_lesen(f);
     }
-    ini_lesen(f);
     if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s);
 
     view.phase = Phase::choose;

@@ -18,6 +18,7 @@
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
 #include "testing/failing_file_system.hpp"
+#include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/scripted_view.hpp"
@@ -611,6 +612,101 @@ TEST_F(Batch, PreviewChangesNothing) {
     EXPECT_EQ(plan_out, out);
     EXPECT_EQ(plan_err, err);
     EXPECT_EQ(planned, done);
+}
+
+// Records every call that reads, writes or looks up a file below a folder (a listing of the
+// folder itself aside).
+class TouchRecorder final : public testing::ForwardingFileSystem {
+  public:
+    TouchRecorder(host::FileSystem& inner, std::string folder)
+        : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
+    std::vector<std::string> touched;
+
+    host::Result<std::string> find(const std::string& p, bool hidden) override {
+        note(p);
+        return ForwardingFileSystem::find(p, hidden);
+    }
+    host::Result<bool> lists_exactly(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::lists_exactly(p);
+    }
+    host::Error rename(const std::string& o, const std::string& n, Clash c) override {
+        note(o);
+        return ForwardingFileSystem::rename(o, n, c);
+    }
+    host::Error remove(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::remove(p);
+    }
+    host::Error set_attributes(const std::string& p, const host::Attributes& a) override {
+        note(p);
+        return ForwardingFileSystem::set_attributes(p, a);
+    }
+    host::Appended append_text(const std::string& p, std::string_view b) override {
+        note(p);
+        return ForwardingFileSystem::append_text(p, b);
+    }
+    host::Error write_text(const std::string& p, std::string_view b) override {
+        note(p);
+        return ForwardingFileSystem::write_text(p, b);
+    }
+    host::Opened open_append(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::open_append(p);
+    }
+    host::Result<std::string> read_text(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::read_text(p);
+    }
+    host::Error truncate(const std::string& p, uint64_t size) override {
+        note(p);
+        return ForwardingFileSystem::truncate(p, size);
+    }
+    host::Error make_folder(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::make_folder(p);
+    }
+    host::Error move(const std::string& o, const std::string& n) override {
+        note(o);
+        return ForwardingFileSystem::move(o, n);
+    }
+
+  private:
+    void note(const std::string& p) {
+        if (p.starts_with(folder_)) touched.push_back(p);
+    }
+    std::string folder_;
+};
+
+// The preview changes nothing, so it runs beside a window: it takes no lock, and no file of the
+// program's folder is read or written.
+TEST_F(Batch, PreviewRunsBesideTheWindow) {
+    dir.touch_host("brief.txt");
+    dir.touch_host("Unter/bild.jpg");
+    const Args args = with_folder({"--aktion", "grossbuchstaben", "--vorschau"});
+    ASSERT_EQ(batch(args), kExitDone) << err;
+    const std::string plan_out = out;
+    EXPECT_EQ(plan_out, "brief.txt\tBRIEF.TXT\n");
+
+    const std::string marker = folder_of(prog) + "gestartet.ktr";
+    std::ofstream(marker) << "Programm l\xE4uft\r\n";
+    host::InstanceLock window;
+    ASSERT_TRUE(window.take(marker));
+    const testing::TreeSnapshot own = testing::tree_snapshot(prog.path());
+    TouchRecorder recorder(real, folder_of(prog));
+    EXPECT_EQ(batch(args, prog, recorder), kExitDone) << err;
+    EXPECT_EQ(out, plan_out);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(batch(with_folder({"--aktion", "kleinbuchstaben", "--unterordner", "--vorschau"}),
+                    prog, recorder),
+              kExitDone)
+        << err;
+    EXPECT_EQ(out, "Unter\tunter\n");
+    EXPECT_EQ(recorder.touched, std::vector<std::string>{});
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), own);
+    EXPECT_TRUE(window.held());
+    // A run is still refused.
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitRunning);
 }
 
 TEST_F(Batch, PreviewOfTheTreeChangesNothing) {
