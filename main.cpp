@@ -2,7 +2,9 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/batch.hpp"
@@ -15,6 +17,29 @@ namespace {
 
 std::vector<std::string> arguments(int argc, char** argv) {
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
+}
+
+// While the toolkit opens its display: a display it cannot open ends the program with the
+// program's own words and status 2 instead of the toolkit's abort. What the toolkit says
+// meanwhile is held back and passed on once the display is open.
+std::vector<std::pair<QtMsgType, std::string>> held_messages;
+QtMessageHandler toolkit_handler = nullptr;
+
+void while_opening(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        held_messages.emplace_back(type, message.toStdString());
+        (void)context;
+        return;
+    }
+    std::fputs(ravelin::app::no_display_text(true).c_str(), stderr);
+    std::_Exit(ravelin::app::kExitWrongUsage);
+}
+
+void display_open() {
+    qInstallMessageHandler(toolkit_handler);
+    for (const auto& [type, text] : held_messages)
+        qt_message_output(type, QMessageLogContext(), QString::fromStdString(text));
+    held_messages.clear();
 }
 
 }  // namespace
@@ -40,7 +65,15 @@ int main(int argc, char** argv) {
             break;
     }
 
+    if (ravelin::app::lacks_display(arguments(argc, argv),
+                                    {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                     std::getenv("QT_QPA_PLATFORM")})) {
+        std::fputs(ravelin::app::no_display_text(false).c_str(), stderr);
+        return ravelin::app::kExitWrongUsage;
+    }
+    toolkit_handler = qInstallMessageHandler(while_opening);
     QApplication app(argc, argv);
+    display_open();
     QApplication::setApplicationName("Ravelin");
     // The program's icon, for the main window and every dialog.
     QIcon icon;
