@@ -8,6 +8,8 @@
 //
 // Output: one line per renamed file (old and new name, a tab between them; below ORDNER in the
 // tree mode), UTF-8, on standard output; every file not done with its reason on standard error.
+// Names are escaped so that they read back exactly; with --null the same as NUL-separated
+// records (app/batch_output.hpp).
 
 #include <cstdint>
 #include <iosfwd>
@@ -55,15 +57,18 @@ struct BatchStreams {
     std::ostream& out;
     std::ostream& err;
     bool progress = false;  // how far the run is, every half second on err
+    bool null = false;      // NUL-separated records instead of lines (app/batch_output.hpp)
 };
 
 // Prints the entries of a run or a plan (renamed: old and new name on out; not done: the name
 // and why on err; unchanged: nothing) and returns the exit status they give: 3 when the journal
 // could not be written (journal_failed, or an entry says so), else 1 when an entry is not done or
 // the window's list of files not processed holds something (listed), else 0. A plan without
-// entries names the files its report lists.
+// entries names the files its report lists. host_names, when given, is asked for the host's
+// spelling of the names the journal cannot hold (listed with '?').
 [[nodiscard]] int print_outcomes(const engine::Plan& plan, const std::string& start_folder,
-                                 BatchStreams s, bool journal_failed = false, bool listed = false);
+                                 BatchStreams s, bool journal_failed = false, bool listed = false,
+                                 host::FileSystem* host_names = nullptr);
 
 // Carries out a parsed request with the program's folders. Returns the exit status.
 [[nodiscard]] int run_batch(const BatchRequest& request, const host::ProgramFolders& folders,

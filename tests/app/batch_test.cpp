@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -500,6 +501,73 @@ TEST_F(Batch, PrintsOldAndNewNameAndWhatItLeft) {
     EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben", "--muster", "BRIEF*"})), kExitDone);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
+}
+
+// Splits escaped lines into their two fields; a line without exactly one tab fails.
+std::vector<std::pair<std::string, std::string>> fields_of(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 1) << line;
+        const std::size_t tab = line.find('\t');
+        out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Names with a tab, a line end, a backslash or bytes that are no UTF-8: each line is one file,
+// and its escaped name reads back as the name's bytes; --null gives the bytes themselves.
+TEST_F(Batch, PrintsNamesSoThatTheyCanBeReadBack) {
+    for (const char* n : {"a\tb.txt", "zwei\nZeilen", "back\\slash", "e\xFFx", "e\xFEx", "ok"})
+        dir.touch_host(n);
+    const std::vector<std::pair<std::string, std::string>> renamed = {
+        {"back\\\\slash", "BACK\\\\SLASH"}, {"ok", "OK"}};
+    for (const bool preview : {true, false}) {
+        Args args = with_folder({"--aktion", "grossbuchstaben"});
+        if (preview) args.insert(args.begin(), "--vorschau");
+        ASSERT_EQ(batch(args), kExitNotAllDone) << err;
+        EXPECT_EQ(fields_of(out), renamed) << out;
+        std::vector<std::string> left;
+        for (const auto& [name, why] : fields_of(err)) {
+            left.push_back(name);
+            EXPECT_NE(why.find("geht nicht"), std::string::npos) << why;
+        }
+        EXPECT_EQ(left,
+                  (std::vector<std::string>{"a\\tb.txt", "e\\xFEx", "e\\xFFx", "zwei\\nZeilen"}))
+            << err;
+        if (preview) continue;
+        // The undo names the files it renamed back, escaped as well.
+        ASSERT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
+        EXPECT_NE(out.find("BACK\\\\SLASH\t" + folder_of(dir) + "back\\\\slash\n"),
+                  std::string::npos)
+            << out;
+    }
+
+    // For scripts: old NUL new NUL per renamed file, name NUL reason NUL per file left.
+    ASSERT_EQ(batch(with_folder({"--aktion", "grossbuchstaben", "--null", "--vorschau"})),
+              kExitNotAllDone);
+    std::vector<std::string> out_fields, err_fields;
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t end = out.find('\0', at);
+        ASSERT_NE(end, std::string::npos) << "a field without its NUL";
+        out_fields.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = err.find('\0', at);
+        ASSERT_NE(end, std::string::npos) << "a field without its NUL";
+        err_fields.push_back(err.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(out_fields.size(), 4u);
+    ASSERT_EQ(err_fields.size(), 8u);
+    std::vector<std::string> olds = {out_fields[0], out_fields[2]};
+    std::vector<std::string> lefts = {err_fields[0], err_fields[2], err_fields[4], err_fields[6]};
+    std::sort(olds.begin(), olds.end());
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(olds, (std::vector<std::string>{"back\\slash", "ok"}));
+    EXPECT_EQ(lefts, (std::vector<std::string>{"a\tb.txt", "e\xFEx", "e\xFFx", "zwei\nZeilen"}));
 }
 
 TEST_F(Batch, WrongUsageWritesNothing) {
