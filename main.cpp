@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,14 @@ int main(int argc, char** argv) {
             return ravelin::app::batch_main(arguments(argc, argv));
         case CommandLine::Kind::window:
             break;
+    }
+    // Without a display the window cannot start: said in the program's own words, before any
+    // toolkit library is loaded.
+    if (ravelin::app::lacks_display(arguments(argc, argv),
+                                    {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                     std::getenv("QT_QPA_PLATFORM")})) {
+        std::fputs(ravelin::app::no_display_text(false).c_str(), stderr);
+        return ravelin::app::kExitWrongUsage;
     }
     return start_window(argc, argv);
 }

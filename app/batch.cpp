@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <ostream>
 
+#include "app/batch_output.hpp"
 #include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "app/settings.hpp"
@@ -69,7 +72,7 @@ class BatchView final : public engine::View {
             else
                 shown[i] = '\n';
         }
-        s_.err << "ravelin: " << shown << '\n';
+        write_message(s_.err, "ravelin: " + shown, s_.null);
         return engine::MsgResult::ok;
     }
     void show_modal(engine::Form form) override {
@@ -187,12 +190,12 @@ int carry_out(ui::Frm2& f, BatchView& view, BatchStreams s, const std::string& s
     f.outcomes = nullptr;
     view.end_progress();
     return print_outcomes(outcome, start_folder, s, view.journal_failed,
-                          !f.listfehler.items.empty());
+                          !f.listfehler.items.empty(), &f.fs);
 }
 
 int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
     if (!ui::history_holds_run(f)) {
-        s.err << "ravelin: es gibt keinen Lauf, der sich zurücknehmen ließe.\n";
+        write_message(s.err, "ravelin: es gibt keinen Lauf, der sich zurücknehmen ließe.", s.null);
         return kExitNotAllDone;
     }
     ui::history_before_restore(f);
@@ -204,8 +207,9 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
     const std::vector<std::string>& left = f.listfehler.items;
     for (auto rec = records.rbegin(); rec != records.rend(); ++rec)
         if (std::find(left.begin(), left.end(), rec->alt) == left.end())
-            s.out << host::to_utf8(rec->neu) << '\t' << host::to_utf8(rec->alt) << '\n';
-    for (const std::string& path : left) s.err << host::to_utf8(path) << "\tnicht zurückbenannt\n";
+            write_record(s.out, host::to_utf8(rec->neu), host::to_utf8(rec->alt), s.null);
+    for (const std::string& path : left)
+        write_record(s.err, host::to_utf8(path), "nicht zurückbenannt", s.null);
     s.out.flush();
     return left.empty() && view.run_messages == 0 ? kExitDone : kExitNotAllDone;
 }
@@ -231,31 +235,74 @@ std::string folder_of(ui::Frm2& f, const std::string& given, std::string& why) {
     return real;
 }
 
+// The host's spelling of names the journal cannot hold, whose listed form shows '?' for what
+// has no Windows-1252 form: looked up in their folder (read once) after the run, which leaves
+// such names as they are. Two names listed alike are given in the folder's order.
+class HostNames {
+  public:
+    explicit HostNames(host::FileSystem* fs) : fs_(fs) {}
+
+    // The host's bytes of the last name of path (as listed); its UTF-8 form when none is found.
+    std::string of(const std::string& path) {
+        const std::size_t slash = path.rfind(host::kSeparator);
+        const std::string folder = path.substr(0, slash + 1);
+        const std::string name = path.substr(slash + 1);
+        if (fs_ != nullptr && !folders_.contains(folder)) {
+            auto& names = folders_[folder];
+            host::Result<std::vector<host::DirEntry>> listed = fs_->list(folder);
+            for (const host::DirEntry& e : listed.value)
+                if (!e.renamable) names[e.name].push_back(e.host_name);
+        }
+        const auto in = folders_.find(folder);
+        if (in != folders_.end()) {
+            const auto found = in->second.find(name);
+            if (found != in->second.end() && !found->second.empty()) {
+                std::string host_name = std::move(found->second.front());
+                found->second.pop_front();
+                return host_name;
+            }
+        }
+        return host::to_utf8(name);
+    }
+
+  private:
+    host::FileSystem* fs_;
+    // folder -> listed name -> the host names not yet given out
+    std::map<std::string, std::map<std::string, std::deque<std::string>>> folders_;
+};
+
 }  // namespace
 
 int print_outcomes(const engine::Plan& plan, const std::string& start_folder, BatchStreams s,
-                   bool journal_failed, bool listed) {
+                   bool journal_failed, bool listed, host::FileSystem* host_names) {
     const ui::Preview p(plan, start_folder);
+    HostNames spelled(host_names);
     // listed: the window's list of files not processed holds something.
     bool not_done = listed;
     for (std::size_t row = 0; row < p.rows(); ++row) {
         const engine::FileOutcome& o = p.outcome(row);
         if (o.fate == engine::FileFate::renamed)
-            s.out << host::to_utf8(p.old_name(row)) << '\t' << host::to_utf8(p.new_name(row))
-                  << '\n';
+            write_record(s.out, host::to_utf8(p.old_name(row)), host::to_utf8(p.new_name(row)),
+                         s.null);
         if (o.fate != engine::FileFate::not_done) continue;
         not_done = true;
         journal_failed = journal_failed || o.reason == engine::NotDoneReason::journal_not_written;
-        s.err << host::to_utf8(p.old_name(row)) << '\t'
-              << (o.reason == engine::NotDoneReason::none ? "nicht bearbeitet"
-                                                          : host::to_utf8(p.what(row)))
-              << '\n';
+        std::string name = host::to_utf8(p.old_name(row));
+        if (o.reason == engine::NotDoneReason::not_renamable) {
+            // Its listed name stands in for what has no Windows-1252 form: show the host's.
+            name.resize(name.rfind(host::kSeparator) + 1);  // npos + 1: the whole name goes
+            name += spelled.of(o.path);
+        }
+        write_record(s.err, name,
+                     o.reason == engine::NotDoneReason::none ? "nicht bearbeitet"
+                                                             : host::to_utf8(p.what(row)),
+                     s.null);
     }
     // A run that reports no entries (one that lists only the names it left) still names them.
     if (plan.entries.empty())
         for (const std::string& name : plan.report.not_processed) {
             not_done = true;
-            s.err << host::to_utf8(name) << "\tnicht bearbeitet\n";
+            write_record(s.err, host::to_utf8(name), "nicht bearbeitet", s.null);
         }
     s.out.flush();
     if (journal_failed) return kExitJournal;
@@ -275,18 +322,23 @@ BatchGuard::~BatchGuard() {
 
 bool BatchGuard::take(std::string& message) {
     message.clear();
-    const std::string host_path = host::to_utf8(path_);
-    if (host::InstanceLock::held_elsewhere(host_path)) return false;
-    if (const host::Error e = fs_.write_text(path_, host::cat("Programm läuft"_cp, "\r\n"));
-        e != host::err::ok) {
-        // Nobody holds it: what the failed write left is no marker of a running copy.
-        (void)fs_.remove(path_);
-        message = "ravelin: die Datei „gestartet.ktr“ lässt sich nicht schreiben (Fehler-Nr " +
-                  std::to_string(host::number(e)) + ").\n";
-        return true;
+    if (host::InstanceLock::held_elsewhere(host::to_utf8(path_))) {
+        message = already_running_text();
+        return false;
     }
-    // Another copy may have taken it between the look and the write.
-    return lock_.take(host_path);
+    const MarkerResult held = hold_marker(fs_, path_, lock_);
+    if (held.hold == MarkerHold::held) return true;
+    if (held.hold == MarkerHold::held_elsewhere) {
+        message = already_running_text();
+        return false;
+    }
+    // Without a marker it holds, the batch could run beside another copy: it does not run.
+    const std::size_t slash = path_.rfind(host::kSeparator);
+    message = "ravelin:";
+    for (const std::string& line : unguarded_lines(held.error, path_.substr(0, slash + 1)))
+        message += " " + line;
+    message += "\n";
+    return false;
 }
 
 std::string already_running_text() {
@@ -295,6 +347,10 @@ std::string already_running_text() {
 
 int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::FileSystem& fs,
               host::Clock& clock, BatchStreams s) {
+    if (r.null) {
+        s.null = true;
+        s.progress = false;  // standard error holds records
+    }
     engine::Global g;
     g.programmpfad = program_path(folders.own);
     g.datenpfad = program_path(folders.data);
@@ -311,14 +367,17 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
         folder = folder_of(f, r.folder, not_folder);
         if (folder.empty()) return wrong(s.err, not_folder);
     }
+    // The preview changes nothing, so it runs beside a window or another batch: it takes no
+    // lock and leaves the program's folder alone (its settings say nothing about a plan).
     BatchGuard guard(fs, g.programmpfad);
-    std::string why;
-    if (!guard.take(why)) {
-        s.err << already_running_text();
-        return kExitRunning;
+    if (!r.vorschau) {
+        std::string why;
+        if (!guard.take(why)) {
+            write_message(s.err, why, s.null);
+            return kExitRunning;
+        }
+        ini_lesen(f);
     }
-    s.err << why;
-    ini_lesen(f);
     if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s);
 
     view.phase = Phase::choose;
@@ -337,7 +396,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     if (!r.vorschau) return carry_out(f, view, s, start_folder);
     const engine::Plan plan = ui::plan_of_start(f);
     view.end_progress();
-    return print_outcomes(plan, start_folder, s);
+    return print_outcomes(plan, start_folder, s, false, false, &f.fs);
 }
 
 int batch_main(const std::vector<std::string>& args) {
@@ -354,8 +413,9 @@ int batch_main(const std::vector<std::string>& args) {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     host::PosixFileSystem fs;
     host::SystemClock clock;
-    return run_batch(request, choose_program_folders(ec ? "." : exe.parent_path().string(), {}), fs,
-                     clock, {std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1});
+    return run_batch(
+        request, choose_program_folders(ec ? "." : exe.parent_path().string(), {}), fs, clock,
+        {std::cout, std::cerr, !request.null && ::isatty(STDERR_FILENO) == 1, request.null});
 }
 
 }  // namespace ravelin::app

@@ -8,6 +8,8 @@
 //
 // Output: one line per renamed file (old and new name, a tab between them; below ORDNER in the
 // tree mode), UTF-8, on standard output; every file not done with its reason on standard error.
+// Names are escaped so that they read back exactly; with --null the same as NUL-separated
+// records (app/batch_output.hpp).
 
 #include <cstdint>
 #include <iosfwd>
@@ -26,7 +28,7 @@ namespace ravelin::app {
 inline constexpr int kExitDone = 0;        // every selected file done or left unchanged
 inline constexpr int kExitNotAllDone = 1;  // some not done (or nothing to take back)
 inline constexpr int kExitJournal = 3;     // the undo journal could not be written
-inline constexpr int kExitRunning = 4;     // another copy (window or batch) runs
+inline constexpr int kExitRunning = 4;     // another copy runs, or the guard cannot hold
 
 // The single-instance guard of the batch mode: the window's marker, held locked while the batch
 // works and removed afterwards, so that a window started meanwhile shows its notice, and a
@@ -38,8 +40,8 @@ class BatchGuard {
     BatchGuard(const BatchGuard&) = delete;
     BatchGuard& operator=(const BatchGuard&) = delete;
 
-    // False when another copy holds the marker. A marker that cannot be written leaves the
-    // batch unguarded, as it leaves the window; message then holds why (UTF-8).
+    // False when another copy holds the marker, or when the marker cannot be written or locked
+    // (the batch would then run unguarded); message then holds why (UTF-8, a whole line).
     [[nodiscard]] bool take(std::string& message);
 
   private:
@@ -55,15 +57,18 @@ struct BatchStreams {
     std::ostream& out;
     std::ostream& err;
     bool progress = false;  // how far the run is, every half second on err
+    bool null = false;      // NUL-separated records instead of lines (app/batch_output.hpp)
 };
 
 // Prints the entries of a run or a plan (renamed: old and new name on out; not done: the name
 // and why on err; unchanged: nothing) and returns the exit status they give: 3 when the journal
 // could not be written (journal_failed, or an entry says so), else 1 when an entry is not done or
 // the window's list of files not processed holds something (listed), else 0. A plan without
-// entries names the files its report lists.
+// entries names the files its report lists. host_names, when given, is asked for the host's
+// spelling of the names the journal cannot hold (listed with '?').
 [[nodiscard]] int print_outcomes(const engine::Plan& plan, const std::string& start_folder,
-                                 BatchStreams s, bool journal_failed = false, bool listed = false);
+                                 BatchStreams s, bool journal_failed = false, bool listed = false,
+                                 host::FileSystem* host_names = nullptr);
 
 // Carries out a parsed request with the program's folders. Returns the exit status.
 [[nodiscard]] int run_batch(const BatchRequest& request, const host::ProgramFolders& folders,

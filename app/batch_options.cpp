@@ -80,7 +80,7 @@ std::string trimmed(std::string_view s) {
 struct Given {
     std::optional<std::string> aktion, davor, dahinter, loeschen, vorne, hinten, startzahl, kuerzen,
         muster;
-    bool unterordner = false, vorschau = false, rueckgaengig = false;
+    bool unterordner = false, vorschau = false, rueckgaengig = false, null = false;
     std::vector<std::string> folders;
 };
 
@@ -101,6 +101,7 @@ bool* flag_option(Given& g, std::string_view name) {
     if (name == "--unterordner") return &g.unterordner;
     if (name == "--vorschau") return &g.vorschau;
     if (name == "--rueckgaengig") return &g.rueckgaengig;
+    if (name == "--null") return &g.null;
     return nullptr;
 }
 
@@ -295,6 +296,7 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
             return fail(message, "--rueckgaengig steht allein: es nimmt den letzten Lauf zurück.");
         r = BatchRequest{};
         r.kind = BatchRequest::Kind::undo;
+        r.null = g.null;
         return true;
     }
     if (!g.aktion) return fail(message, "es fehlt --aktion CODE.");
@@ -308,6 +310,7 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
     r.folder = g.folders[0];
     r.unterordner = g.unterordner;
     r.vorschau = g.vorschau;
+    r.null = g.null;
     if (g.muster) {
         if (g.unterordner)
             return fail(message,
@@ -343,12 +346,20 @@ std::string batch_usage_text() {
            "  --kuerzen vorne|hinten   wo länge8 kürzt\n"
            "  --muster MUSTER     nur Dateien wie *.jpg (mehrere mit ;)\n"
            "  --unterordner       auch alle Unterordner (ohne Lösch-Aktionen)\n"
-           "  --vorschau          nur zeigen, was geschähe; nichts ändern\n"
+           "  --vorschau          nur zeigen, was geschähe; nichts ändern (geht auch,\n"
+           "                      während das Fenster offen ist)\n"
+           "  --null              Ausgabe für Skripte: Felder unmaskiert, je mit NUL-Byte\n"
+           "                      abgeschlossen (auch mit --rueckgaengig)\n"
            "  Texte ohne \" und /. Ausgabe: je umbenannte Datei alter und neuer Name,\n"
            "  durch einen Tabulator getrennt; nicht bearbeitete Dateien mit Grund auf der\n"
-           "  Fehlerausgabe. Mit --vorschau: was der Lauf ausgäbe.\n"
-           "  Ende: 0 alles erledigt, 1 nicht alles, 2 falscher Aufruf,\n"
-           "        3 Rückgängig-Liste nicht schreibbar, 4 Ravelin läuft schon.\n";
+           "  Fehlerausgabe. Mit --vorschau: was der Lauf ausgäbe. In Namen steht \\\\ für\n"
+           "  \\, \\t für Tabulator, \\n für Zeilenende, \\r für Wagenrücklauf, \\xNN für\n"
+           "  andere Steuerzeichen und für Bytes, die kein UTF-8 sind.\n"
+           "  Mit --null: alter Name NUL neuer Name NUL je umbenannte Datei, Name NUL\n"
+           "  Grund NUL je nicht bearbeitete; eine Meldung ist leeres Feld NUL Meldung NUL.\n"
+           "  Ende: 0 alles erledigt, 1 nicht alles, 2 falscher Aufruf (auch: das Fenster\n"
+           "        ohne Anzeige), 3 Rückgängig-Liste nicht schreibbar, 4 Ravelin läuft\n"
+           "        schon oder gestartet.ktr lässt sich nicht anlegen.\n";
 }
 
 }  // namespace ravelin::app

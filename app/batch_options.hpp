@@ -16,7 +16,8 @@
 //   zahlen vorne              --startzahl N
 //   länge8                    --kuerzen vorne|hinten
 // and every code --muster MUSTER or --unterordner (not both; the delete codes not with
-// --unterordner, whose menu has no delete item), and --vorschau.
+// --unterordner, whose menu has no delete item), and --vorschau; every code and --rueckgaengig
+// --null.
 //
 // --vorne N and --hinten N stand for N "*" placeholders typed into the dialog's box: the run
 // cuts N characters at that end (1 to 5, as the box holds five). A "*" in the text of a delete
@@ -44,6 +45,7 @@ struct BatchRequest {
     std::optional<std::string> muster;  // Windows-1252
     bool unterordner = false;
     bool vorschau = false;
+    bool null = false;   // NUL-separated records instead of lines (run and undo)
     std::string folder;  // as given (UTF-8)
 };
 

@@ -21,6 +21,43 @@ std::string usage_text() {
            batch_usage_text();
 }
 
+namespace {
+
+bool given(const char* value) {
+    return value != nullptr && *value != '\0';
+}
+
+// The platform the toolkit is asked for: the last -platform NAME, else the environment's.
+std::string platform_asked(const std::vector<std::string>& args, const char* env_platform) {
+    std::string platform = given(env_platform) ? env_platform : "";
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] == "-platform" || args[i] == "--platform") platform = args[i + 1];
+    }
+    return platform;
+}
+
+}  // namespace
+
+bool lacks_display(const std::vector<std::string>& args, const DisplayEnvironment& env) {
+    const std::string platform = platform_asked(args, env.platform);
+    // Options may follow the name ("offscreen:fontengine=..."); a list names the ones to try.
+    const std::string first = platform.substr(0, platform.find_first_of(":;"));
+    if (first.empty()) return !given(env.display) && !given(env.wayland_display);
+    if (first == "xcb") return !given(env.display);
+    // Wayland, offscreen and the others: the toolkit knows best (a failure it reports is
+    // answered with the same text).
+    return false;
+}
+
+std::string no_display_text(bool named) {
+    return std::string(named ? "ravelin: die grafische Anzeige lässt sich nicht öffnen"
+                             : "ravelin: keine grafische Anzeige (weder DISPLAY noch "
+                               "WAYLAND_DISPLAY ist gesetzt)") +
+           ", das Fenster kann nicht erscheinen.\n"
+           "Ohne Anzeige benennt der Stapelbetrieb um: ravelin --aktion CODE [OPTIONEN] ORDNER,\n"
+           "zurück mit ravelin --rueckgaengig; mehr dazu: ravelin --help\n";
+}
+
 std::string version_text() {
     return "Ravelin " + std::string(kVersion) + "\n";
 }

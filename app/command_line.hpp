@@ -31,4 +31,22 @@ struct CommandLine {
 
 inline constexpr int kExitWrongUsage = 2;
 
+// Where the window would be shown: the environment's DISPLAY, WAYLAND_DISPLAY and
+// QT_QPA_PLATFORM (null when unset).
+struct DisplayEnvironment {
+    const char* display = nullptr;
+    const char* wayland_display = nullptr;
+    const char* platform = nullptr;
+};
+
+// True when the window is sure to find no display: no platform asked for (-platform NAME among
+// args, or QT_QPA_PLATFORM) that needs none, and no display named for the one it needs. The
+// window then does not start (exit status kExitWrongUsage) and says so with no_display_text().
+[[nodiscard]] bool lacks_display(const std::vector<std::string>& args,
+                                 const DisplayEnvironment& env);
+
+// German, UTF-8, ends with a line break: the window needs a display; the batch mode needs none.
+// named: a display was named but could not be opened.
+[[nodiscard]] std::string no_display_text(bool named);
+
 }  // namespace ravelin::app

@@ -30,12 +30,24 @@ void close_notice(Frmstop& frmstop) {
     frmstop.visible = false;
 }
 
-// The guard's one error handler: the start goes on without a marker.
+// The guard's one error handler: without a marker it holds, the program does not start.
 StartDecision start_error(ui::Frm2& f, Error e) {
-    f.view.message_box(
-        host::cat("Fehler im Modul 'startkontrolle' Nr. "_cp, std::to_string(host::number(e))),
-        MsgButtons::ok, MsgIcon::none, std::string("bitte dem Programmierer kontakten.."_cp));
-    return StartDecision::go_on;
+    std::string text;
+    for (const std::string& line : unguarded_lines(e, f.g.programmpfad)) {
+        if (!text.empty()) text += '\r';
+        text += host::from_utf8_lossy(line);
+    }
+    (void)f.view.message_box(text, MsgButtons::ok, MsgIcon::critical,
+                             std::string("Ravelin startet nicht"_cp));
+    f.view.quit();
+    return StartDecision::end_program;
+}
+
+StartDecision already_running(ui::Frm2& f) {
+    (void)f.view.message_box(host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp),
+                             MsgButtons::ok, MsgIcon::none, std::string());
+    f.view.quit();
+    return StartDecision::end_program;
 }
 
 }  // namespace
@@ -75,11 +87,36 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
         return StartDecision::end_program;
     }
 
-    if (const Error w = f.fs.write_text(path, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok)
-        return start_error(f, w);
-    // Not having the lock only weakens the guard of a later start: the start goes on.
-    (void)frmstop.lock.take(host::to_utf8(path));
+    const MarkerResult held = hold_marker(f.fs, path, frmstop.lock);
+    if (held.hold == MarkerHold::held_elsewhere) return already_running(f);
+    if (held.hold == MarkerHold::failed) return start_error(f, held.error);
     return StartDecision::go_on;
+}
+
+MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::InstanceLock& lock) {
+    if (const Error w = fs.write_text(path, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok) {
+        // What a failed write left is no marker of a running copy (a folder is never removed).
+        (void)fs.remove(path);
+        return {MarkerHold::failed, w};
+    }
+    // The marker as the disk spells it: a left-over "GESTARTET.KTR" was written to.
+    const host::Result<std::string> real = fs.resolve(path);
+    const std::string host_path = host::to_utf8(real.ok() ? real.value : path);
+    if (lock.take(host_path)) return {MarkerHold::held, err::ok};
+    // Another copy may have taken it between the look and the write.
+    if (host::InstanceLock::held_elsewhere(host_path)) return {MarkerHold::held_elsewhere, err::ok};
+    (void)fs.remove(path);  // ours, and it guards nothing
+    return {MarkerHold::failed, err::ok};
+}
+
+std::vector<std::string> unguarded_lines(host::Error error, const std::string& folder) {
+    const std::string what = error == err::ok ? "lässt sich nicht sperren"
+                                              : "lässt sich nicht anlegen (Fehler-Nr " +
+                                                    std::to_string(host::number(error)) + ")";
+    return {
+        "Die Datei „gestartet.ktr“ im Programmordner " + host::to_utf8(folder) + " " + what + ".",
+        "Ohne sie kann Ravelin nicht verhindern, dass es zweimal zugleich läuft; es wird "
+        "deshalb nicht gestartet, und nichts wird geändert."};
 }
 
 void Form_Load(ui::Frm2& f, Frmstop& frmstop) {

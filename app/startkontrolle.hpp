@@ -16,10 +16,17 @@
 // While the notice is open, startkontrolle waits in f.view.show_modal(engine::Form::frmstop);
 // the view forwards the buttons to the handlers below, which hide the form to end the wait.
 // The outcome is also left in g.stop_ergebnis ("beenden": end; "" or "raus": go on).
+//
+// The guard always holds: a copy that cannot make its marker or lock it could not keep a second
+// copy out, so it does not start (the window says why and ends before anything is read or
+// written; the batch mode refuses with exit status 4).
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "host/errors.hpp"
+#include "host/file_system.hpp"
 #include "host/instance_lock.hpp"
 #include "journal/program_files.hpp"
 #include "ui/controls.hpp"
@@ -53,15 +60,39 @@ struct Frmstop {
 };
 
 enum class StartDecision : uint8_t {
-    go_on,        // the marker is written (or its failure reported): go on starting
-    end_program,  // the user gave up the start; view.quit() has been called
+    go_on,        // the marker is written and held: go on starting
+    end_program,  // the start is given up (by the user, or for want of a marker); view.quit()
+                  // has been called
 };
 
 // Runs the guard once, early in the start-up and before the main window is shown. When it
 // returns end_program nothing else of the start-up may run: no settings are read, nothing is
-// saved, the marker of the running copy stays untouched. Reports its own failures (the start
-// then goes on without a marker).
+// saved, the marker of the running copy stays untouched. A marker that cannot be made or
+// locked is reported and ends the start.
 [[nodiscard]] StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop);
+
+// What became of writing the marker and taking its lock.
+enum class MarkerHold : uint8_t {
+    held,            // written and locked by lock
+    held_elsewhere,  // another copy took it meanwhile: left as it is
+    failed,          // not written (error) or not lockable (error ok); nothing of it is left
+};
+struct MarkerResult {
+    MarkerHold hold = MarkerHold::failed;
+    host::Error error = host::err::ok;
+};
+
+// Writes the marker at path (Windows-1252) and takes its lock, for the window and the batch
+// mode alike. A marker written that cannot be locked is removed again; a folder in its place is
+// left alone.
+[[nodiscard]] MarkerResult hold_marker(host::FileSystem& fs, const std::string& path,
+                                       host::InstanceLock& lock);
+
+// Why a copy without its marker does not start: German, UTF-8, one sentence per line. error is
+// the write's failure, or ok when the marker was written but could not be locked; folder is the
+// program's folder (Windows-1252).
+[[nodiscard]] std::vector<std::string> unguarded_lines(host::Error error,
+                                                       const std::string& folder);
 
 // Events of frmstop.
 void Form_Load(ui::Frm2& f, Frmstop& frmstop);

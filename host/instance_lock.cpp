@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,7 +40,9 @@ bool InstanceLock::take(const std::string& path) {
     release();
     const int fd = open_for_lock(path);
     if (fd < 0) return false;
-    if (lock(fd) != 0) {
+    // Only a file is a marker: a folder of that name guards nothing.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || lock(fd) != 0) {
         ::close(fd);
         return false;
     }

@@ -20,7 +20,7 @@ class InstanceLock {
     [[nodiscard]] static bool held_elsewhere(const std::string& path);
 
     // Takes the lock on the existing file at path and keeps it until release() or the end of
-    // this object; false when the file cannot be opened or another holds it.
+    // this object; false when the file cannot be opened, is no plain file, or another holds it.
     bool take(const std::string& path);
     void release();
     [[nodiscard]] bool held() const { return fd_ >= 0; }

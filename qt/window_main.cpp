@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.hpp"
@@ -16,9 +18,38 @@
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
 
+namespace {
+
+// While the toolkit opens its display: a display it cannot open ends the program with the
+// program's own words and status 2 instead of the toolkit's abort. What the toolkit says
+// meanwhile is held back and passed on once the display is open.
+std::vector<std::pair<QtMsgType, std::string>> held_messages;
+QtMessageHandler toolkit_handler = nullptr;
+
+void while_opening(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        held_messages.emplace_back(type, message.toStdString());
+        (void)context;
+        return;
+    }
+    std::fputs(ravelin::app::no_display_text(true).c_str(), stderr);
+    std::_Exit(ravelin::app::kExitWrongUsage);
+}
+
+void display_open() {
+    qInstallMessageHandler(toolkit_handler);
+    for (const auto& [type, text] : held_messages)
+        qt_message_output(type, QMessageLogContext(), QString::fromStdString(text));
+    held_messages.clear();
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int ravelin_window_main(int argc, char** argv) {
     using ravelin::app::CommandLine;
+    toolkit_handler = qInstallMessageHandler(while_opening);
     QApplication app(argc, argv);
+    display_open();
     QApplication::setApplicationName("Ravelin");
     // The program's icon, for the main window and every dialog.
     QIcon icon;

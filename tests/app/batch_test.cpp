@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
 #include "testing/failing_file_system.hpp"
+#include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/scripted_view.hpp"
@@ -501,6 +503,73 @@ TEST_F(Batch, PrintsOldAndNewNameAndWhatItLeft) {
     EXPECT_EQ(err, "");
 }
 
+// Splits escaped lines into their two fields; a line without exactly one tab fails.
+std::vector<std::pair<std::string, std::string>> fields_of(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 1) << line;
+        const std::size_t tab = line.find('\t');
+        out.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Names with a tab, a line end, a backslash or bytes that are no UTF-8: each line is one file,
+// and its escaped name reads back as the name's bytes; --null gives the bytes themselves.
+TEST_F(Batch, PrintsNamesSoThatTheyCanBeReadBack) {
+    for (const char* n : {"a\tb.txt", "zwei\nZeilen", "back\\slash", "e\xFFx", "e\xFEx", "ok"})
+        dir.touch_host(n);
+    const std::vector<std::pair<std::string, std::string>> renamed = {
+        {"back\\\\slash", "BACK\\\\SLASH"}, {"ok", "OK"}};
+    for (const bool preview : {true, false}) {
+        Args args = with_folder({"--aktion", "grossbuchstaben"});
+        if (preview) args.insert(args.begin(), "--vorschau");
+        ASSERT_EQ(batch(args), kExitNotAllDone) << err;
+        EXPECT_EQ(fields_of(out), renamed) << out;
+        std::vector<std::string> left;
+        for (const auto& [name, why] : fields_of(err)) {
+            left.push_back(name);
+            EXPECT_NE(why.find("geht nicht"), std::string::npos) << why;
+        }
+        EXPECT_EQ(left,
+                  (std::vector<std::string>{"a\\tb.txt", "e\\xFEx", "e\\xFFx", "zwei\\nZeilen"}))
+            << err;
+        if (preview) continue;
+        // The undo names the files it renamed back, escaped as well.
+        ASSERT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
+        EXPECT_NE(out.find("BACK\\\\SLASH\t" + folder_of(dir) + "back\\\\slash\n"),
+                  std::string::npos)
+            << out;
+    }
+
+    // For scripts: old NUL new NUL per renamed file, name NUL reason NUL per file left.
+    ASSERT_EQ(batch(with_folder({"--aktion", "grossbuchstaben", "--null", "--vorschau"})),
+              kExitNotAllDone);
+    std::vector<std::string> out_fields, err_fields;
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t end = out.find('\0', at);
+        ASSERT_NE(end, std::string::npos) << "a field without its NUL";
+        out_fields.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = err.find('\0', at);
+        ASSERT_NE(end, std::string::npos) << "a field without its NUL";
+        err_fields.push_back(err.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(out_fields.size(), 4u);
+    ASSERT_EQ(err_fields.size(), 8u);
+    std::vector<std::string> olds = {out_fields[0], out_fields[2]};
+    std::vector<std::string> lefts = {err_fields[0], err_fields[2], err_fields[4], err_fields[6]};
+    std::sort(olds.begin(), olds.end());
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(olds, (std::vector<std::string>{"back\\slash", "ok"}));
+    EXPECT_EQ(lefts, (std::vector<std::string>{"a\tb.txt", "e\xFEx", "e\xFFx", "zwei\nZeilen"}));
+}
+
 TEST_F(Batch, WrongUsageWritesNothing) {
     dir.touch_host("a.txt");
     const testing::TreeSnapshot before = testing::tree_snapshot(prog.path());
@@ -566,6 +635,31 @@ TEST_F(Batch, RefusesWhileAnotherCopyRunsAndTheWindowRefusesWhileItRuns) {
     EXPECT_FALSE(second.take(why));
 }
 
+// A marker that cannot be made or locked leaves no guard: the batch does not run, and writes
+// nothing.
+TEST_F(Batch, RefusesWhenTheMarkerCannotBeMade) {
+    dir.touch_host("a.txt");
+    fs::create_directory(prog.path() / "gestartet.ktr");
+    const testing::TreeSnapshot before = testing::tree_snapshot(prog.path());
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitRunning);
+    EXPECT_NE(err.find("gestartet.ktr"), std::string::npos) << err;
+    EXPECT_NE(err.find("nicht gestartet"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), before);
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitRunning);
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), before);
+
+    // The same when the write is refused.
+    fs::remove(prog.path() / "gestartet.ktr");
+    testing::FailingFileSystem failing(real);
+    failing.fail(testing::FsOp::write_text, 1, host::err::permission_denied, true, "gestartet.ktr");
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"}), prog, failing), kExitRunning);
+    EXPECT_NE(err.find("Fehler-Nr 70"), std::string::npos) << err;
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(prog.names().empty());
+}
+
 TEST_F(Batch, PreviewChangesNothing) {
     make_awkward(dir);
     const testing::TreeSnapshot folder = testing::tree_snapshot(dir.path());
@@ -586,6 +680,101 @@ TEST_F(Batch, PreviewChangesNothing) {
     EXPECT_EQ(plan_out, out);
     EXPECT_EQ(plan_err, err);
     EXPECT_EQ(planned, done);
+}
+
+// Records every call that reads, writes or looks up a file below a folder (a listing of the
+// folder itself aside).
+class TouchRecorder final : public testing::ForwardingFileSystem {
+  public:
+    TouchRecorder(host::FileSystem& inner, std::string folder)
+        : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
+    std::vector<std::string> touched;
+
+    host::Result<std::string> find(const std::string& p, bool hidden) override {
+        note(p);
+        return ForwardingFileSystem::find(p, hidden);
+    }
+    host::Result<bool> lists_exactly(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::lists_exactly(p);
+    }
+    host::Error rename(const std::string& o, const std::string& n, Clash c) override {
+        note(o);
+        return ForwardingFileSystem::rename(o, n, c);
+    }
+    host::Error remove(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::remove(p);
+    }
+    host::Error set_attributes(const std::string& p, const host::Attributes& a) override {
+        note(p);
+        return ForwardingFileSystem::set_attributes(p, a);
+    }
+    host::Appended append_text(const std::string& p, std::string_view b) override {
+        note(p);
+        return ForwardingFileSystem::append_text(p, b);
+    }
+    host::Error write_text(const std::string& p, std::string_view b) override {
+        note(p);
+        return ForwardingFileSystem::write_text(p, b);
+    }
+    host::Opened open_append(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::open_append(p);
+    }
+    host::Result<std::string> read_text(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::read_text(p);
+    }
+    host::Error truncate(const std::string& p, uint64_t size) override {
+        note(p);
+        return ForwardingFileSystem::truncate(p, size);
+    }
+    host::Error make_folder(const std::string& p) override {
+        note(p);
+        return ForwardingFileSystem::make_folder(p);
+    }
+    host::Error move(const std::string& o, const std::string& n) override {
+        note(o);
+        return ForwardingFileSystem::move(o, n);
+    }
+
+  private:
+    void note(const std::string& p) {
+        if (p.starts_with(folder_)) touched.push_back(p);
+    }
+    std::string folder_;
+};
+
+// The preview changes nothing, so it runs beside a window: it takes no lock, and no file of the
+// program's folder is read or written.
+TEST_F(Batch, PreviewRunsBesideTheWindow) {
+    dir.touch_host("brief.txt");
+    dir.touch_host("Unter/bild.jpg");
+    const Args args = with_folder({"--aktion", "grossbuchstaben", "--vorschau"});
+    ASSERT_EQ(batch(args), kExitDone) << err;
+    const std::string plan_out = out;
+    EXPECT_EQ(plan_out, "brief.txt\tBRIEF.TXT\n");
+
+    const std::string marker = folder_of(prog) + "gestartet.ktr";
+    std::ofstream(marker) << "Programm l\xE4uft\r\n";
+    host::InstanceLock window;
+    ASSERT_TRUE(window.take(marker));
+    const testing::TreeSnapshot own = testing::tree_snapshot(prog.path());
+    TouchRecorder recorder(real, folder_of(prog));
+    EXPECT_EQ(batch(args, prog, recorder), kExitDone) << err;
+    EXPECT_EQ(out, plan_out);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(batch(with_folder({"--aktion", "kleinbuchstaben", "--unterordner", "--vorschau"}),
+                    prog, recorder),
+              kExitDone)
+        << err;
+    EXPECT_EQ(out, "Unter\tunter\n");
+    EXPECT_EQ(recorder.touched, std::vector<std::string>{});
+    EXPECT_EQ(testing::tree_snapshot(prog.path()), own);
+    EXPECT_TRUE(window.held());
+    // A run is still refused.
+    EXPECT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitRunning);
 }
 
 TEST_F(Batch, PreviewOfTheTreeChangesNothing) {

@@ -43,6 +43,42 @@ TEST_P(CommandLineRows, AreUnderstood) {
 
 INSTANTIATE_TEST_SUITE_P(App, CommandLineRows, ::testing::ValuesIn(kRows), testing::row_name);
 
+struct DisplayRow {
+    const char* name;
+    std::vector<std::string> args;
+    DisplayEnvironment env;
+    bool lacks;
+};
+
+const DisplayRow kDisplayRows[] = {
+    {"NothingSet", {}, {}, true},
+    {"EmptyValuesAreUnset", {}, {"", "", ""}, true},
+    {"X", {}, {":0", nullptr, nullptr}, false},
+    {"Wayland", {}, {nullptr, "wayland-0", nullptr}, false},
+    {"Offscreen", {}, {nullptr, nullptr, "offscreen"}, false},
+    {"OffscreenWithOptions", {}, {nullptr, nullptr, "offscreen:fontengine=freetype"}, false},
+    {"OffscreenOnTheCommandLine", {"-platform", "offscreen"}, {}, false},
+    {"XWithoutADisplay", {}, {nullptr, "wayland-0", "xcb"}, true},
+    {"TheCommandLineWins", {"-platform", "xcb"}, {nullptr, nullptr, "offscreen"}, true},
+};
+
+class DisplayRows : public ::testing::TestWithParam<DisplayRow> {};
+
+TEST_P(DisplayRows, TellWhetherTheWindowCanAppear) {
+    EXPECT_EQ(lacks_display(GetParam().args, GetParam().env), GetParam().lacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(App, DisplayRows, ::testing::ValuesIn(kDisplayRows), testing::row_name);
+
+TEST(CommandLineTexts, WithoutADisplayPointToTheBatchMode) {
+    for (const bool named : {false, true}) {
+        const std::string text = no_display_text(named);
+        for (const char* part : {"Anzeige", "--aktion", "--rueckgaengig", "--help"})
+            EXPECT_NE(text.find(part), std::string::npos) << part;
+        EXPECT_TRUE(text.ends_with('\n'));
+    }
+}
+
 TEST(CommandLineTexts, NameTheVersionAndEveryOption) {
     EXPECT_EQ(version_text(), "Ravelin " + std::string(kVersion) + "\n");
     EXPECT_EQ(kVersion, "4.1");

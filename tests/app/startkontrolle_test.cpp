@@ -109,6 +109,16 @@ TEST_F(Startkontrolle, TheStartedCopyHoldsItsMarkerUntilItEnds) {
     EXPECT_FALSE(host::InstanceLock::held_elsewhere(marker));
 }
 
+// A left-over marker in other capitals is the one written and held.
+TEST_F(Startkontrolle, HoldsALeftOverMarkerInCapitals) {
+    prog.touch("GESTARTET.KTR", kOldMarker);
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_TRUE(stop.lock.held());
+    EXPECT_TRUE(host::InstanceLock::held_elsewhere((prog.path() / "GESTARTET.KTR").string()));
+    EXPECT_EQ(prog.names(), Names{"GESTARTET.KTR"});
+}
+
 TEST_F(Startkontrolle, GivingUpEndsTheProgramAndLeavesTheMarker) {
     running_copy();
     user([&] { Command1_Click(f, stop); });
@@ -194,15 +204,48 @@ TEST_F(Startkontrolle, KillThatFailsKeepsTheNoticeOpenAndGivingUpThenEnds) {
     EXPECT_EQ(prog.read("gestartet.ktr"), kOldMarker);
 }
 
-TEST_F(Startkontrolle, MarkerThatCannotBeWrittenIsReportedAndTheStartGoesOn) {
-    fs.fail(FsOp::write_text, 1, host::err::permission_denied);
-    view.expect_message("Fehler im Modul 'startkontrolle' Nr. 70");
+// Without a marker it holds, the copy could not keep a second one out: it does not start, and
+// writes nothing (no marker, no settings).
+enum class Unguard : uint8_t { marker_a_folder, write_refused };
 
-    EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
-    expect_title(0, "bitte dem Programmierer kontakten..");
-    EXPECT_EQ(view.quit_calls, 0);
-    EXPECT_TRUE(prog.names().empty());
+struct UnguardedCase {
+    const char* label;
+    Unguard how;
+    std::string says;  // part of the message
+};
+
+class Unguarded : public Startkontrolle, public ::testing::WithParamInterface<UnguardedCase> {
+  protected:
+    void SetUp() override {
+        if (GetParam().how == Unguard::marker_a_folder)
+            std::filesystem::create_directory(prog.path() / "gestartet.ktr");
+        if (GetParam().how == Unguard::write_refused)
+            fs.fail(FsOp::write_text, 1, host::err::permission_denied);
+    }
+};
+
+const UnguardedCase kUnguarded[] = {
+    {"marker_a_folder", Unguard::marker_a_folder, "gestartet.ktr"},
+    {"write_refused", Unguard::write_refused, "Fehler-Nr 70"},
+};
+
+TEST_P(Unguarded, RefusesToStartAndWritesNothing) {
+    const std::vector<std::string> before = prog.names();
+    view.fail_on_unexpected = false;
+
+    EXPECT_EQ(startkontrolle(f, stop), StartDecision::end_program);
+    ASSERT_EQ(view.messages.size(), 1u);
+    const std::string& text = view.messages[0].text;
+    EXPECT_NE(text.find(GetParam().says), std::string::npos) << text;
+    EXPECT_NE(text.find("nicht gestartet"), std::string::npos) << text;
+    EXPECT_EQ(view.messages[0].icon, MsgIcon::critical);
+    EXPECT_TRUE(view.forms_shown.empty());
+    EXPECT_EQ(view.quit_calls, 1);
+    EXPECT_EQ(prog.names(), before);
+    EXPECT_FALSE(stop.lock.held());
 }
+
+INSTANTIATE_TEST_SUITE_P(Markers, Unguarded, ::testing::ValuesIn(kUnguarded), testing::row_name);
 
 }  // namespace
 }  // namespace ravelin::app

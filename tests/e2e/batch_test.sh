@@ -90,14 +90,46 @@ if command -v flock >/dev/null; then
     [ ! -e "$work/prog/gestartet.ktr" ] || fail "the left-over marker stays"
 fi
 
-# A journal that cannot be written: status 3, nothing renamed.
-before=$(names)
+# A journal that cannot be written: status 3, nothing renamed. The files may grow to 1 KiB: the
+# marker fits, the journal's first record (a path of more than 512 bytes, twice) does not.
+long=$(printf 'n%.0s' $(seq 200))
+mkdir -p "$work/lang/$long/$long"
+: >"$work/lang/$long/$long/$long.jpg"
+before=$(cd "$work/lang" && find .)
 set +e
-(ulimit -f 0; run --aktion grossbuchstaben --muster '*.jpg' "$work/d" >"$work/out" 2>"$work/err")
+(ulimit -f 1; run --aktion grossbuchstaben --muster '*.jpg' "$work/lang/$long/$long" >"$work/out" 2>"$work/err")
 status=$?
 set -e
 [ "$status" -eq 3 ] || fail "a journal that cannot be written ended with $status: $(cat "$work/err")"
-[ "$(names)" = "$before" ] || fail "renamed without a journal"
+[ "$(cd "$work/lang" && find .)" = "$before" ] || fail "renamed without a journal"
+rm -r "$work/lang"
+# A marker that cannot be made (a folder in its place): the batch does not run, status 4.
+mkdir "$work/prog/gestartet.ktr"
+before=$(tree)
+[ "$(status_of run --aktion grossbuchstaben "$work/d")" -eq 4 ] ||
+    fail "a marker that cannot be made: $(cat "$work/err")"
+grep -q "gestartet.ktr.*nicht gestartet" "$work/err" || fail "no reason given: $(cat "$work/err")"
+[ "$(tree)" = "$before" ] || fail "something was written without a marker"
+rmdir "$work/prog/gestartet.ktr"
+
+# Names with a tab, a line end, a backslash and a byte that is no UTF-8: one line per file,
+# escaped; with --null the bytes themselves, NUL after each field.
+mkdir "$work/roh"
+: >"$work/roh/$(printf 'a\tb')"; : >"$work/roh/$(printf 'zwei\nZeilen')"; : >"$work/roh/x\\y"
+: >"$work/roh/$(printf 'e\377x')"
+[ "$(status_of run --aktion grossbuchstaben --vorschau "$work/roh")" -eq 1 ] || fail "hostile names: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "$(printf 'x\\\\y\tX\\\\Y')" ] || fail "the backslash: $(cat "$work/out")"
+[ "$(wc -l <"$work/err")" -eq 3 ] || fail "not one line per file: $(cat "$work/err")"
+for shown in 'a\\tb' 'zwei\\nZeilen' 'e\\xFFx'; do
+    grep -q "^$shown	geht nicht" "$work/err" || fail "no line for $shown: $(cat "$work/err")"
+done
+[ "$(status_of run --aktion grossbuchstaben --null "$work/roh")" -eq 1 ] || fail "--null: $(cat "$work/err")"
+[ "$(tr '\0' '|' <"$work/out")" = 'x\y|X\Y|' ] || fail "--null output: $(tr '\0' '|' <"$work/out")"
+tr '\0\n' '|~' <"$work/err" | grep -q 'zwei~Zeilen|geht nicht' || fail "--null errors"
+[ "$(status_of run --rueckgaengig --null)" -eq 0 ] || fail "the undo with --null: $(cat "$work/err")"
+[ "$(tr '\0' '|' <"$work/out")" = "$work/roh/X\\Y|$work/roh/x\\y|" ] ||
+    fail "the undo's --null output: $(tr '\0' '|' <"$work/out")"
+rm -r "$work/roh"
 
 # On a terminal, how far the run is shows on standard error.
 if command -v script >/dev/null; then

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version answer on standard output and end with status 0, without a display and
-# without writing anything: no marker, no settings file, no logbook. A wrong option ends with 2.
+# without writing anything: no marker, no settings file, no logbook. A wrong option ends with 2,
+# and so does the window without a display.
 #   command_line_test.sh <ravelin> <assets folder>
 set -euo pipefail
 exe=$1
@@ -40,6 +41,29 @@ status=$?
 set -e
 [ "$status" -eq 2 ] || fail "a start without the window module ended with $status"
 grep -q 'Das Fenster des Programms lässt sich nicht laden' <<<"$err" || fail "no message: $err"
+
+# (a copy with its window module, elsewhere, for a display named that does not answer)
+win=$(mktemp -d)
+trap 'rm -rf "$work" "$win"' EXIT
+cp "$exe" "$(dirname "$exe")/ravelin-window.so" "$assets"/* "$win/"
+# The window without a display: a German message that points to the batch mode, status 2, no
+# abort. Neither a display named nor one that answers: the same.
+for display in "" ":97"; do
+    set +e
+    if [ -z "$display" ]; then
+        err=$(run 2>&1 >/dev/null)
+    else
+        err=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" HOME="$work/home" \
+            "$win/ravelin" 2>&1 >/dev/null)
+    fi
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] || fail "without a display ('$display') the window ended with $status: $err"
+    grep -q "Anzeige" <<<"$err" || fail "without a display ('$display'): $err"
+    grep -q -- "--aktion" <<<"$err" || fail "no pointer to the batch mode: $err"
+    grep -q -- "--help" <<<"$err" || fail "no pointer to --help: $err"
+    ! grep -qi "qt\|abort\|plugin" <<<"$err" || fail "the toolkit's own words: $err"
+done
 
 [ "$(listing)" = "$before" ] || fail "something was written"
 [ ! -e "$work/home" ] || fail "the home folder was touched"

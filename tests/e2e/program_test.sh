@@ -117,5 +117,18 @@ keys "$notice" Return
 keys "$main" alt+e
 wait_for '! kill -0 $first 2>/dev/null' || fail "the third start did not end"
 ini_is "alte Position" "$work/data/" " 1 " "*.txt" " 0 " " 200 " " 300 " " 0 " " 0 " " 0 " " 1 "
+# A marker that cannot be made (a folder in its place): the window says why and does not start;
+# nothing is written.
+mkdir "$work/gestartet.ktr"
+listing() { (cd "$work" && find . ! -name .display -printf '%p %s %T@\n' | LC_ALL=C sort); }
+before=$(listing)
+(cd "$work" && exec "$work/ravelin" >/dev/null 2>&1) &
+first=$!
+message=$(window 'Ravelin startet nicht')
+[ -n "$message" ] || fail "no message for a marker that cannot be made"
+keys "$message" Return
+wait_for '! kill -0 $first 2>/dev/null' || fail "the copy without its marker did not end"
+[ "$(listing)" = "$before" ] || fail "the copy without its marker wrote something"
+rmdir "$work/gestartet.ktr"
 echo "the real program starts, guards against a second copy, renames and restores with the"
 echo "keyboard and keeps what was set"
