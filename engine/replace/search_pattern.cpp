@@ -15,8 +15,10 @@ struct SearchPattern::Code {
     pcre2_code* code = nullptr;
     pcre2_match_data* data = nullptr;
     pcre2_match_context* context = nullptr;
+    pcre2_jit_stack* jit_stack = nullptr;
     int groups = 0;
     ~Code() {
+        pcre2_jit_stack_free(jit_stack);
         pcre2_match_data_free(data);
         pcre2_match_context_free(context);
         pcre2_code_free(code);
@@ -101,6 +103,9 @@ SearchPattern::Made SearchPattern::make(std::string_view utf8, bool regex, bool 
     pcre2_set_match_limit(code->context, kMatchLimit);
     pcre2_set_depth_limit(code->context, kDepthLimit);
     pcre2_set_heap_limit(code->context, kHeapLimitKib);
+    // The JIT's own stack (32 KiB by default) would refuse a repeated group over a long name.
+    code->jit_stack = pcre2_jit_stack_create(32 * 1024, kJitStackBytes, nullptr);
+    if (code->jit_stack != nullptr) pcre2_jit_stack_assign(code->context, nullptr, code->jit_stack);
     made.pattern = SearchPattern(std::move(code));
     made.pattern->offsets_.assign(2 * (groups + 1), 0);
     return made;

@@ -23,6 +23,7 @@ namespace ravelin::engine::replace {
 inline constexpr uint32_t kMatchLimit = 200'000;
 inline constexpr uint32_t kDepthLimit = 5'000;
 inline constexpr uint32_t kHeapLimitKib = 20'000;
+inline constexpr std::size_t kJitStackBytes = 1024 * 1024;
 
 enum class SearchStatus : uint8_t { ok, too_costly };
 
