@@ -1,0 +1,72 @@
+#pragma once
+/// \file
+/// Walks a UTF-8 text by characters for the functions of host/text/: each valid sequence is one
+/// code point, each byte that belongs to no valid sequence is a unit of its own, kept exactly
+/// (a name that is not valid UTF-8 keeps its bytes). Not for use outside host/text/.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "host/text.hpp"
+
+namespace ravelin::host::utf8 {
+
+inline constexpr char32_t kStrayByte = 0xFFFFFFFF;
+
+// One character of a text: its code point (kStrayByte for a byte of no valid sequence) and
+// where its bytes lie.
+struct Unit {
+    char32_t cp = 0;
+    std::size_t begin = 0;
+    std::size_t size = 0;
+    [[nodiscard]] bool stray() const { return cp == kStrayByte; }
+    [[nodiscard]] std::size_t end() const { return begin + size; }
+};
+
+inline Unit unit_at(std::string_view text, std::size_t i) {
+    std::size_t next = i;
+    const char32_t cp = decode_utf8(text, next);
+    return {cp, i, next - i};
+}
+
+// The unit that ends at end (> 0), as the walk from the front finds it: the valid sequence
+// ending there, else the byte before end on its own.
+inline Unit unit_before(std::string_view text, std::size_t end) {
+    for (std::size_t k = 2; k <= 4 && k <= end; ++k) {
+        const Unit u = unit_at(text, end - k);
+        if (!u.stray() && u.size == k) return u;
+    }
+    return unit_at(text, end - 1).size == 1 ? unit_at(text, end - 1) : Unit{kStrayByte, end - 1, 1};
+}
+
+// The UTF-8 bytes of a code point, appended.
+inline void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        const char b[2] = {static_cast<char>(0xC0 | (cp >> 6)),
+                           static_cast<char>(0x80 | (cp & 0x3F))};
+        out.append(b, 2);
+    } else if (cp < 0x10000) {
+        const char b[3] = {static_cast<char>(0xE0 | (cp >> 12)),
+                           static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (cp & 0x3F))};
+        out.append(b, 3);
+    } else {
+        const char b[4] = {
+            static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+            static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+        out.append(b, 4);
+    }
+}
+
+// The Windows-1252 byte of a code point, or -1: byte_of with the common ranges first.
+inline int cp1252_byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    if (cp < 0xA0) return byte_of(cp);  // the five C1 controls the table keeps, or -1
+    if (cp < 0x152 || cp > 0x2122) return -1;
+    return byte_of(cp);
+}
+
+}  // namespace ravelin::host::utf8
