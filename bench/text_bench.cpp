@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/support.hpp"
+#include "engine/rules.hpp"
 #include "host/text.hpp"
 #include "host/text/case_folding.hpp"
 #include "host/text/case_mapping.hpp"
@@ -76,6 +77,28 @@ int main() {
     compare("text_upper_ascii", names_from(ascii, 1), true);
     compare("text_upper_cp1252", names_from(cp1252, 2), true);
     compare("text_upper_unicode", names_from(unicode, 3), false);
+
+    // The other functions on plain ASCII names against the Windows-1252 ones they stand for.
+    const std::vector<std::string> a = names_from(ascii, 1);
+    const auto versus = [&a](const char* name, auto old_f, auto new_f) {
+        const double old = time_us(a, old_f);
+        const double now = time_us(a, new_f);
+        std::printf("case=%s files=%d old_us=%.0f new_us=%.0f ratio=%.3f\n", name, kFiles, old, now,
+                    now / old);
+    };
+    versus(
+        "text_lower_ascii", [](const std::string& n) { return h::to_lower(n); },
+        [](const std::string& n) { return h::utf8::to_lower(n); });
+    versus(
+        "text_word_capitals_ascii",
+        [](const std::string& n) { return ravelin::engine::proper_text(n); },
+        [](const std::string& n) { return h::utf8::word_capitals(n); });
+    versus(
+        "text_fold_key_ascii", [](const std::string& n) { return h::to_lower(n); },
+        [](const std::string& n) { return h::utf8::fold_key(n); });
+    versus(
+        "text_prefix8_ascii", [](const std::string& n) { return n.substr(0, 8); },
+        [](const std::string& n) { return std::string(h::utf8::grapheme_prefix(n, 8)); });
 
     const std::vector<std::string> u = names_from(unicode, 3);
     const double lower = time_us(u, [](const std::string& n) { return h::utf8::to_lower(n); });

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "host/text.hpp"
@@ -81,6 +82,16 @@ char32_t mapped(std::string_view text, const Unit& u, Case to) {
     return u.cp;
 }
 
+// The code point of a two-byte character from U+00A0 to U+00FF at text[i], else 0.
+char32_t latin1_at(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= text.size()) return 0;
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if ((next & 0xC0) != 0x80) return 0;
+    const char32_t cp = ((lead & 0x1F) << 6) | (next & 0x3F);
+    return cp >= 0xA0 ? cp : 0;
+}
+
 // The rest of text from i on, mapped and appended to out.
 void map_rest(std::string_view text, std::size_t i, Case to, std::string& out) {
     const unsigned char* table = to == Case::lower ? kTables.lower : kTables.upper;
@@ -89,6 +100,12 @@ void map_rest(std::string_view text, std::size_t i, Case to, std::string& out) {
         if (c < 0x80) {
             out.push_back(static_cast<char>(table[c]));
             ++i;
+            continue;
+        }
+        if (const char32_t cp = latin1_at(text, i); cp != 0) {
+            // The letters of Latin-1, the common case after ASCII: the table at once.
+            append_utf8(out, code_point_of(table[cp]));
+            i += 2;
             continue;
         }
         const Unit u = unit_at(text, i);
@@ -100,18 +117,56 @@ void map_rest(std::string_view text, std::size_t i, Case to, std::string& out) {
     }
 }
 
-// Plain ASCII is mapped in place; the first other byte hands the rest to the long way.
+// Mapped in place while every character keeps its length (nearly always); the first that does
+// not hands the rest to the long way.
 std::string map_case(std::string_view text, Case to) {
     const unsigned char* table = to == Case::lower ? kTables.lower : kTables.upper;
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const auto c = static_cast<unsigned char>(out[i]);
-        if (c >= 0x80) {
+    std::string out;
+    out.resize(text.size());
+    char* const o = out.data();
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {  // plain ASCII, the common name
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) break;
+        o[i] = static_cast<char>(table[c]);
+    }
+    if (i == text.size()) return out;
+    std::memcpy(o + i, text.data() + i, text.size() - i);
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            o[i++] = static_cast<char>(table[c]);
+            continue;
+        }
+        char32_t m = 0;
+        std::size_t size = 2;
+        if (const char32_t cp = latin1_at(text, i); cp != 0) {
+            const unsigned char mb = table[cp];
+            if (mb >= 0xA0) {  // Latin-1 to Latin-1: two bytes for two
+                o[i] = static_cast<char>(0xC0 | (mb >> 6));
+                o[i + 1] = static_cast<char>(0x80 | (mb & 0x3F));
+                i += 2;
+                continue;
+            }
+            m = code_point_of(mb);
+        } else {
+            const Unit u = unit_at(text, i);
+            if (u.stray()) {
+                ++i;
+                continue;
+            }
+            m = mapped(text, u, to);
+            size = u.size;
+        }
+        char b[4];
+        const std::size_t n = encode_utf8(m, b);
+        if (n != size) {
             out.resize(i);
             map_rest(text, i, to, out);
             return out;
         }
-        out[i] = static_cast<char>(table[c]);
+        std::memcpy(o + i, b, n);
+        i += n;
     }
     return out;
 }
@@ -123,10 +178,22 @@ bool continues_word(unsigned char c) {
 }
 
 std::string trimmed(std::string out) {
-    const std::size_t begin = out.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
     const std::size_t end = out.find_last_not_of(' ');
-    return out.substr(begin, end - begin + 1);
+    if (end == std::string::npos) return {};
+    out.resize(end + 1);
+    out.erase(0, out.find_first_not_of(' '));
+    return out;
+}
+
+// The rule on plain ASCII, in place.
+std::string ascii_word_capitals(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool small = i > 0 && continues_word(static_cast<unsigned char>(text[i - 1]));
+        out[i] = static_cast<char>(small ? kTables.lower[c] : kTables.upper[c]);
+    }
+    return trimmed(std::move(out));
 }
 
 // ICU's word boundaries inside every run of valid UTF-8 of text, in order.
@@ -156,6 +223,9 @@ std::string to_lower(std::string_view text) {
 }
 
 std::string word_capitals(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return ascii_word_capitals(text);
     std::string out;
     out.reserve(text.size());
     std::vector<std::size_t> boundaries;

@@ -90,15 +90,18 @@ std::size_t grapheme_count(std::string_view text) {
     return grapheme_boundaries(text).size() - 1;
 }
 
+// Two ASCII characters side by side always have a boundary between them (CR LF aside, which
+// is split on purpose): a cut with ASCII on both sides needs no more of the text.
 std::string_view grapheme_prefix(std::string_view text, std::size_t n) {
-    if (all_ascii(text)) return text.substr(0, n);
+    if (all_ascii(text.substr(0, n < text.size() ? n + 1 : n))) return text.substr(0, n);
     if (all_simple(text)) return text.substr(0, after_units(text, n));
     const std::vector<std::size_t> b = grapheme_boundaries(text);
     return text.substr(0, b[std::min(n, b.size() - 1)]);
 }
 
 std::string_view grapheme_suffix(std::string_view text, std::size_t n) {
-    if (all_ascii(text)) return text.substr(text.size() - std::min(n, text.size()));
+    if (all_ascii(text.substr(text.size() - std::min(n < text.size() ? n + 1 : n, text.size()))))
+        return text.substr(text.size() - std::min(n, text.size()));
     if (all_simple(text)) {
         const std::size_t count = unit_count(text);
         return text.substr(after_units(text, count - std::min(n, count)));

@@ -40,25 +40,33 @@ inline Unit unit_before(std::string_view text, std::size_t end) {
     return unit_at(text, end - 1).size == 1 ? unit_at(text, end - 1) : Unit{kStrayByte, end - 1, 1};
 }
 
-// The UTF-8 bytes of a code point, appended.
-inline void append_utf8(std::string& out, char32_t cp) {
+// The UTF-8 bytes of a code point into b; gives how many (1 to 4).
+inline std::size_t encode_utf8(char32_t cp, char* b) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        const char b[2] = {static_cast<char>(0xC0 | (cp >> 6)),
-                           static_cast<char>(0x80 | (cp & 0x3F))};
-        out.append(b, 2);
-    } else if (cp < 0x10000) {
-        const char b[3] = {static_cast<char>(0xE0 | (cp >> 12)),
-                           static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-                           static_cast<char>(0x80 | (cp & 0x3F))};
-        out.append(b, 3);
-    } else {
-        const char b[4] = {
-            static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
-            static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
-        out.append(b, 4);
+        b[0] = static_cast<char>(cp);
+        return 1;
     }
+    if (cp < 0x800) {
+        b[0] = static_cast<char>(0xC0 | (cp >> 6));
+        b[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        b[0] = static_cast<char>(0xE0 | (cp >> 12));
+        b[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        b[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    b[0] = static_cast<char>(0xF0 | (cp >> 18));
+    b[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    b[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    b[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+inline void append_utf8(std::string& out, char32_t cp) {
+    char b[4];
+    out.append(b, encode_utf8(cp, b));
 }
 
 // The Windows-1252 byte of a code point, or -1: byte_of with the common ranges first.

@@ -72,8 +72,9 @@ TEST(Graphemes, PrefixAndSuffixCutOnlyBetweenCharacters) {
             const std::string_view back = grapheme_suffix(text, n);
             ASSERT_EQ(front.size(), b[std::min(n, count)]) << text;
             ASSERT_EQ(back.size(), text.size() - b[count - std::min(n, count)]) << text;
-            if (n <= count)
+            if (n <= count) {
                 ASSERT_EQ(std::string(front) + std::string(grapheme_suffix(text, count - n)), text);
+            }
         }
     }
 }

@@ -111,7 +111,9 @@ TEST(StoredLine, AnyBytesRoundTrip) {
         const std::string line = encode_stored_line(text);
         ASSERT_EQ(decode_stored_line(line), text);
         ASSERT_EQ(line.find('\r'), std::string::npos);
-        if (is_marked_line(line)) ASSERT_EQ(line.find('\n'), std::string::npos);
+        if (is_marked_line(line)) {
+            ASSERT_EQ(line.find('\n'), std::string::npos);
+        }
     }
 }
 
