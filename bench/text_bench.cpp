@@ -2,6 +2,8 @@
 // plain ASCII names, names with Windows-1252 letters, and names beyond the code page.
 //
 //   case=text_upper_cp1252 files=30000 old_us=... new_us=... ratio=new/old
+//
+// Run by hand: build/text_bench
 
 #include <chrono>
 #include <cstdio>
@@ -48,19 +50,20 @@ double time_us(const std::vector<std::string>& names, F f) {
     return median(rounds);
 }
 
-void compare(const char* name, const std::vector<std::string>& utf8, bool has_old) {
+// new_us: the UTF-8 function on these names; old_us: the Windows-1252 one on their
+// Windows-1252 form, or, for names that have none, on the ASCII names (what a name costs today).
+double compare(const char* name, const std::vector<std::string>& utf8, double ascii_old_us) {
     namespace h = ravelin::host;
     const double now = time_us(utf8, [](const std::string& n) { return h::utf8::to_upper(n); });
-    if (!has_old) {
-        std::printf("case=%s files=%d new_us=%.0f per_name_ns=%.1f\n", name, kFiles, now,
-                    now * 1000 / kFiles);
-        return;
+    double old = ascii_old_us;
+    if (old == 0) {
+        std::vector<std::string> cp;
+        for (const auto& n : utf8) cp.push_back(*h::from_utf8(n));
+        old = time_us(cp, [](const std::string& n) { return h::to_upper(n); });
     }
-    std::vector<std::string> cp;
-    for (const auto& n : utf8) cp.push_back(*h::from_utf8(n));
-    const double old = time_us(cp, [](const std::string& n) { return h::to_upper(n); });
-    std::printf("case=%s files=%d old_us=%.0f new_us=%.0f ratio=%.3f\n", name, kFiles, old, now,
-                now / old);
+    std::printf("case=%s files=%d old_us=%.0f new_us=%.0f ratio=%.3f%s\n", name, kFiles, old, now,
+                now / old, ascii_old_us == 0 ? "" : " old=ascii_names");
+    return old;
 }
 
 }  // namespace
@@ -74,9 +77,9 @@ int main() {
     const std::vector<std::string> unicode = {
         "Dvořák", "Łódź",    "москва",   "東京",   "smile 😀",
         "Ελλάδα", "čeština", "İstanbul", "Ǆungla", "e\xCC\x81t\xC3\xA9"};
-    compare("text_upper_ascii", names_from(ascii, 1), true);
-    compare("text_upper_cp1252", names_from(cp1252, 2), true);
-    compare("text_upper_unicode", names_from(unicode, 3), false);
+    const double ascii_old = compare("text_upper_ascii", names_from(ascii, 1), 0);
+    compare("text_upper_cp1252", names_from(cp1252, 2), 0);
+    compare("text_upper_unicode", names_from(unicode, 3), ascii_old);
 
     // The other functions on plain ASCII names against the Windows-1252 ones they stand for.
     const std::vector<std::string> a = names_from(ascii, 1);

@@ -19,7 +19,11 @@ Table make_table() {
     return t;
 }
 
-const Table kTable = make_table();
+// Made on first use, so that no other file's static initialisation can find it empty.
+const Table& table() {
+    static const Table t = make_table();
+    return t;
+}
 
 char32_t folded(char32_t cp) {
     int b = cp1252_byte(cp);
@@ -30,7 +34,7 @@ char32_t folded(char32_t cp) {
         b = cp1252_byte(cp);
         if (b < 0) return cp;
     }
-    return code_point_of(kTable.lower[b]);
+    return code_point_of(table().lower[b]);
 }
 
 }  // namespace
@@ -42,13 +46,10 @@ std::string fold_key(std::string_view text) {
 }
 
 void fold_key(std::string_view text, std::string& out) {
+    const unsigned char* const lower = table().lower;
     out.resize(text.size());
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) break;
-        out[i] = static_cast<char>(kTable.lower[c]);
-    }
+    char* const o = out.data();
+    std::size_t i = map_ascii_front(text, lower, o);
     if (i == text.size()) return;
     out.resize(i);
     while (i < text.size()) {

@@ -29,7 +29,11 @@ Tables make_tables() {
     return t;
 }
 
-const Tables kTables = make_tables();
+// Made on first use, so that no other file's static initialisation can find it empty.
+const Tables& tables() {
+    static const Tables t = make_tables();
+    return t;
+}
 
 enum class Case { upper, lower, title };
 
@@ -66,7 +70,7 @@ bool final_sigma(std::string_view text, const Unit& sigma) {
 char32_t mapped(std::string_view text, const Unit& u, Case to) {
     const int b = cp1252_byte(u.cp);
     if (b >= 0) {
-        const unsigned char* table = to == Case::lower ? kTables.lower : kTables.upper;
+        const unsigned char* table = to == Case::lower ? tables().lower : tables().upper;
         return code_point_of(table[b]);
     }
     const auto c = static_cast<UChar32>(u.cp);
@@ -94,7 +98,7 @@ char32_t latin1_at(std::string_view text, std::size_t i) {
 
 // The rest of text from i on, mapped and appended to out.
 void map_rest(std::string_view text, std::size_t i, Case to, std::string& out) {
-    const unsigned char* table = to == Case::lower ? kTables.lower : kTables.upper;
+    const unsigned char* table = to == Case::lower ? tables().lower : tables().upper;
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
@@ -120,16 +124,11 @@ void map_rest(std::string_view text, std::size_t i, Case to, std::string& out) {
 // Mapped in place while every character keeps its length (nearly always); the first that does
 // not hands the rest to the long way.
 std::string map_case(std::string_view text, Case to) {
-    const unsigned char* table = to == Case::lower ? kTables.lower : kTables.upper;
+    const unsigned char* table = to == Case::lower ? tables().lower : tables().upper;
     std::string out;
     out.resize(text.size());
     char* const o = out.data();
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {  // plain ASCII, the common name
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) break;
-        o[i] = static_cast<char>(table[c]);
-    }
+    std::size_t i = map_ascii_front(text, table, o);
     if (i == text.size()) return out;
     std::memcpy(o + i, text.data() + i, text.size() - i);
     while (i < text.size()) {
@@ -187,11 +186,12 @@ std::string trimmed(std::string out) {
 
 // The rule on plain ASCII, in place.
 std::string ascii_word_capitals(std::string_view text) {
+    const Tables& t = tables();
     std::string out(text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         const bool small = i > 0 && continues_word(static_cast<unsigned char>(text[i - 1]));
-        out[i] = static_cast<char>(small ? kTables.lower[c] : kTables.upper[c]);
+        out[i] = static_cast<char>(small ? t.lower[c] : t.upper[c]);
     }
     return trimmed(std::move(out));
 }

@@ -5,6 +5,8 @@
 /// (a name that is not valid UTF-8 keeps its bytes). Not for use outside host/text/.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -67,6 +69,28 @@ inline std::size_t encode_utf8(char32_t cp, char* b) {
 inline void append_utf8(std::string& out, char32_t cp) {
     char b[4];
     out.append(b, encode_utf8(cp, b));
+}
+
+// Maps the plain ASCII at the front of text through a byte table into o; gives how many bytes
+// it took. Eight bytes at a time while no byte of them has its high bit: the common name costs
+// no more than a table lookup per byte.
+inline std::size_t map_ascii_front(std::string_view text, const unsigned char* table, char* o) {
+    const std::size_t n = text.size();
+    const char* const t = text.data();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, t + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+        for (std::size_t k = 0; k < 8; ++k)
+            o[i + k] = static_cast<char>(table[static_cast<unsigned char>(t[i + k])]);
+    }
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c >= 0x80) break;
+        o[i] = static_cast<char>(table[c]);
+    }
+    return i;
 }
 
 // The Windows-1252 byte of a code point, or -1: byte_of with the common ranges first.
