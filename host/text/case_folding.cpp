@@ -25,7 +25,9 @@ const Table& table() {
     return t;
 }
 
-char32_t folded(char32_t cp) {
+}  // namespace
+
+char32_t fold_code_point(char32_t cp) {
     int b = cp1252_byte(cp);
     if (b < 0) {
         // Folding may land on a character of the code page (K, the Kelvin sign, on k): that one
@@ -36,8 +38,6 @@ char32_t folded(char32_t cp) {
     }
     return code_point_of(table().lower[b]);
 }
-
-}  // namespace
 
 std::string fold_key(std::string_view text) {
     std::string out;
@@ -57,7 +57,7 @@ void fold_key(std::string_view text, std::string& out) {
         if (u.stray())
             out.push_back(text[i]);
         else
-            append_utf8(out, folded(u.cp));
+            append_utf8(out, fold_code_point(u.cp));
         i = u.end();
     }
 }

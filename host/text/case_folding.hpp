@@ -19,4 +19,7 @@ void fold_key(std::string_view text, std::string& out);
 
 [[nodiscard]] bool equal_ignoring_case(std::string_view a, std::string_view b);
 
+// The key's character for one code point (a key is these, one for one, in UTF-8).
+[[nodiscard]] char32_t fold_code_point(char32_t cp);
+
 }  // namespace ravelin::host::utf8

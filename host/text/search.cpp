@@ -1,7 +1,6 @@
 #include "host/text/search.hpp"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "host/text.hpp"
@@ -18,10 +17,10 @@ bool all_ascii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// A text's characters, each folded: its own key, one unit for one unit.
+// A text's characters, each folded; a stray byte as a value no code point has.
 struct Folded {
     std::vector<std::size_t> begins;  // where each unit begins in the text, and its end last
-    std::vector<std::string> keys;
+    std::vector<char32_t> keys;
 };
 
 Folded folded(std::string_view text) {
@@ -29,7 +28,8 @@ Folded folded(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const Unit u = unit_at(text, i);
         f.begins.push_back(i);
-        f.keys.push_back(fold_key(text.substr(u.begin, u.size)));
+        f.keys.push_back(u.stray() ? 0x110000 + static_cast<unsigned char>(text[i])
+                                   : fold_code_point(u.cp));
         i = u.end();
     }
     f.begins.push_back(text.size());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "host/text.hpp"
 #include "host/text/breaks.hpp"
@@ -113,6 +114,23 @@ TEST(Graphemes, IcuJoinsNoTwoSimpleCharacters) {
             ASSERT_EQ(joined, a == '\r' && b == '\n')
                 << std::hex << uint32_t{a} << " " << uint32_t{b};
         }
+}
+
+// Each thread has ICU's iterators of its own: threads counting at once count alike.
+TEST(Graphemes, ThreadsCountAlike) {
+    const std::vector<std::string>& names = testing::names_in_many_scripts();
+    std::vector<std::size_t> expected;
+    for (const auto& n : names) expected.push_back(grapheme_count(n));
+    std::vector<int> faults(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 500; ++round)
+                for (std::size_t i = 0; i < names.size(); ++i)
+                    if (grapheme_count(names[i]) != expected[i]) ++faults[t];
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(faults, std::vector<int>(4, 0));
 }
 
 }  // namespace
