@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/text.hpp"
+#include "host/text/units.hpp"
 #include "tests/host/text/text_corpus.hpp"
 
 namespace ravelin::host::utf8 {
@@ -25,6 +26,11 @@ TEST(CaseFolding, TwinsOfTheCodePageAsBefore) {
         const std::string cp = testing::random_cp1252(rng);
         ASSERT_EQ(fold_key(to_utf8(cp)), to_utf8(host::to_lower(cp)));
     }
+}
+
+// The quick look-up of a code point's Windows-1252 byte is the converters' own, everywhere.
+TEST(CaseFolding, QuickByteLookUpAgreesWithTheConverters) {
+    for (char32_t cp = 0; cp < 0x30000; ++cp) ASSERT_EQ(cp1252_byte(cp), byte_of(cp)) << uint32_t{cp};
 }
 
 struct TwinRow {
