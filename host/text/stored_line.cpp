@@ -1,0 +1,68 @@
+#include "host/text/stored_line.hpp"
+
+#include <optional>
+
+#include "host/text.hpp"
+
+namespace ravelin::host::utf8 {
+
+namespace {
+
+constexpr char kEscape = '\xFF';  // never a byte of valid UTF-8
+
+bool holds_cr(std::string_view bytes) {
+    return bytes.find('\r') != std::string_view::npos;
+}
+
+std::string marked(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 1);
+    out.push_back(kMarkedLine);
+    for (const char c : text) {
+        switch (c) {
+            case '\r':
+                out.append({kEscape, 'r'});
+                break;
+            case '\n':
+                out.append({kEscape, 'n'});
+                break;
+            case kEscape:
+                out.append({kEscape, kEscape});
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string encode_stored_line(std::string_view text) {
+    std::optional<std::string> cp = from_utf8(text);
+    if (cp && !is_marked_line(*cp) && !holds_cr(*cp)) return std::move(*cp);
+    return marked(text);
+}
+
+std::string decode_stored_line(std::string_view line) {
+    if (!is_marked_line(line)) return to_utf8(line);
+    std::string out;
+    out.reserve(line.size());
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c != kEscape || i + 1 == line.size()) {
+            out.push_back(c);  // a damaged escape at the end is kept as it stands
+            continue;
+        }
+        const char next = line[i + 1];
+        if (next == 'r' || next == 'n' || next == kEscape) {
+            out.push_back(next == 'r' ? '\r' : next == 'n' ? '\n' : kEscape);
+            ++i;
+        } else {
+            out.push_back(c);  // not an escape this form writes: kept as it stands
+        }
+    }
+    return out;
+}
+
+}  // namespace ravelin::host::utf8
