@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/actions.hpp"
 #include "journal/logbook.hpp"
@@ -22,7 +23,8 @@ RunReport tree_run(RunContext& ctx) {
         ctx.tree.tiefster_ordner.clear();
     }
     std::string start = ctx.input.start_folder;
-    report.walk_end = GetAllFiles(ctx, report, start, "*.*");
+    std::vector<std::string> folders_with_files;  // a chain action's
+    report.walk_end = GetAllFiles(ctx, report, start, "*.*", &folders_with_files);
     ctx.ports.show_busy_label(false);
     ctx.view.set_busy_pointer(false);
 
@@ -35,6 +37,9 @@ RunReport tree_run(RunContext& ctx) {
             unter_nummer(ctx, report);
         else
             unter_kapp(ctx, report);
+        // The pass follows one chain of folders: the rest of the tree is said to be left.
+        if (report.walk_end == WalkEnd::finished)
+            leave_outside_chain(ctx, report, folders_with_files);
         if (!report.end_folder.empty()) end_folder = report.end_folder;
     } else if (action == Action::word_capitals) {
         alter_ordner(ctx);
