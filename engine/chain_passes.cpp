@@ -88,11 +88,13 @@ int32_t count_files(RunContext& ctx, const std::vector<ChainFolder>& chain, cons
     return sum;
 }
 
-// The pass reaches a chain folder to work through it: the window shows it, the report names it.
-void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
+// The pass reaches a chain folder to work through it: the window shows it, and the browser is
+// to end there unless the pass reaches another.
+void reach(RunContext& ctx, RunReport& report, const ChainFolder& c,
+           std::vector<std::string>& worked) {
     ctx.ports.folder_reached(c.shown);
     report.end_folder = c.path;
-    report.chain.push_back(c.path);
+    worked.push_back(c.path);
 }
 
 void chain_too_long(RunContext& ctx, std::string_view folge) {
@@ -162,10 +164,10 @@ bool carry_out(WriteAhead& batch, bool now = false) {
 }  // namespace
 
 void leave_outside_chain(RunContext& ctx, RunReport& report,
-                         const std::vector<std::string>& folders_with_files) {
+                         const std::vector<std::string>& folders_with_files,
+                         const std::vector<std::string>& worked) {
     for (const std::string& folder : folders_with_files) {
-        if (std::find(report.chain.begin(), report.chain.end(), folder) != report.chain.end())
-            continue;
+        if (std::find(worked.begin(), worked.end(), folder) != worked.end()) continue;
         // Named as the walk names a folder, without its separator.
         std::string path = folder;
         if (path.size() > 1) path.pop_back();
@@ -201,7 +203,7 @@ void alter_ordner(RunContext& ctx) {
     ctx.tree.proper_ziel = p == std::string::npos ? std::string() : longest.substr(0, p + 1);
 }
 
-void unter_nummer(RunContext& ctx, RunReport& report) {
+void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& worked) {
     const Global& g = ctx.g;
     RunState st;
     TreeState& t = ctx.tree;
@@ -229,7 +231,7 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
     for (const ChainFolder& c : chain) {
         if (ended) break;
         const std::string& kettenordner = c.path;
-        reach(ctx, report, c);
+        reach(ctx, report, c, worked);
         const OwnFiles::Kind kind = own.kind(kettenordner);
         for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || ended) return;
@@ -262,7 +264,7 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
     }
 }
 
-void unter_kapp(RunContext& ctx, RunReport& report) {
+void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& worked) {
     const Global& g = ctx.g;
     int32_t shortened = 0;
     const int chain_length = build_chain(ctx);
@@ -281,7 +283,7 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
     for (const ChainFolder& c : chain) {
         if (journal_full) break;
         const std::string& folder = c.path;
-        reach(ctx, report, c);
+        reach(ctx, report, c, worked);
         const OwnFiles::Kind kind = own.kind(folder);
         for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || journal_full) break;

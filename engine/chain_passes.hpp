@@ -11,15 +11,16 @@
 namespace ravelin::engine {
 
 // Each pass lists each chain folder once (by the file list's pattern, as the list would show
-// it) and tells the window each folder it reaches; report.chain names the folders it worked
-// through.
-void unter_nummer(RunContext& ctx, RunReport& report);
-void unter_kapp(RunContext& ctx, RunReport& report);
+// it) and tells the window each folder it reaches; worked gets the folders it worked through,
+// top down.
+void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& worked);
+void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& worked);
 
 // After a pass: every folder of the tree holding a file (as the walk found them, with the
 // separator) that the pass did not work through is listed as not done, outside the chain.
 void leave_outside_chain(RunContext& ctx, RunReport& report,
-                         const std::vector<std::string>& folders_with_files);
+                         const std::vector<std::string>& folders_with_files,
+                         const std::vector<std::string>& worked);
 
 // Sets proper_ziel to the folder part of the longest new path in the undo journal.
 void alter_ordner(RunContext& ctx);

@@ -101,8 +101,6 @@ struct RunReport {
     int32_t total = 0;
     // The folder the browser ends on (tree mode); "" for the root of the browser's drive.
     std::string end_folder;
-    // The chain folders a pass worked through, top down (tree mode, numbering and shortening).
-    std::vector<std::string> chain;
     // The last file the run had in hand (tree mode): listed when the browser cannot end.
     std::string altname;
     // Why the walk of the tree mode ended.

@@ -33,13 +33,14 @@ RunReport tree_run(RunContext& ctx) {
     std::string end_folder = ctx.input.folder;
     if (action == Action::number_front || action == Action::shorten8) {
         // A pass ends on the last chain folder it showed.
+        std::vector<std::string> worked;
         if (action == Action::number_front)
-            unter_nummer(ctx, report);
+            unter_nummer(ctx, report, worked);
         else
-            unter_kapp(ctx, report);
+            unter_kapp(ctx, report, worked);
         // The pass follows one chain of folders: the rest of the tree is said to be left.
         if (report.walk_end == WalkEnd::finished)
-            leave_outside_chain(ctx, report, folders_with_files);
+            leave_outside_chain(ctx, report, folders_with_files, worked);
         if (!report.end_folder.empty()) end_folder = report.end_folder;
     } else if (action == Action::word_capitals) {
         alter_ordner(ctx);

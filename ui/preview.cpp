@@ -137,26 +137,28 @@ std::string Preview::counts() const {
 }
 
 std::string Preview::chain_note() const {
-    const engine::RunReport& report = plan_.report;
-    const auto left = static_cast<std::size_t>(std::count_if(
-        not_done_rows_.begin(), not_done_rows_.end(),
-        [&](uint32_t i) { return plan_.entries[i].reason == NotDoneReason::outside_chain; }));
-    if (report.chain.empty() && left == 0) return {};
-    std::string text = report.chain.empty()
-                           ? std::string("Die Ordnerkette wird nicht bearbeitet."_cp)
-                           : std::string("Bearbeitet wird nur die Ordnerkette: "_cp);
-    for (std::size_t k = 0; k < report.chain.size(); ++k) {
-        const std::string& folder = report.chain[k];
-        if (k > 0) text += ", ";
-        text += host::equal_ignoring_case(folder, start_folder_) || start_folder_.empty()
-                    ? folder
-                    : shown(folder);
+    // The pass tells its files folder by folder, down the chain; the folders it left follow.
+    std::size_t left = 0;
+    std::size_t first_left = plan_.entries.size();
+    for (const uint32_t i : not_done_rows_) {
+        if (plan_.entries[i].reason != NotDoneReason::outside_chain) continue;
+        first_left = std::min<std::size_t>(first_left, i);
+        ++left;
     }
-    if (!report.chain.empty()) text += '.';
-    if (left > 0)
-        text += host::cat(" Nicht bearbeitet: "_cp, std::to_string(left),
-                          " Ordner mit Dateien außerhalb der Kette (in der Liste)."_cp);
-    return text;
+    if (left == 0) return {};
+    std::string text(std::string_view("Ordnerkette: "));
+    std::string_view last;
+    for (std::size_t i = 0; i < first_left; ++i) {
+        const std::string_view folder = plan_.entries.folder(i);
+        if (i > 0 && folder == last) continue;
+        if (i > 0) text += ", ";
+        last = folder;
+        text += host::equal_ignoring_case(folder, start_folder_) ? std::string(folder)
+                                                                 : shown(std::string(folder));
+    }
+    if (first_left == 0) text += "keine";
+    return host::cat(text, "; außerhalb der Kette, nicht bearbeitet: "_cp, std::to_string(left),
+                     " Ordner mit Dateien"_cp);
 }
 
 std::size_t Preview::rows() const {

@@ -52,8 +52,9 @@ class Preview {
     }
     // The counts; in the tree mode's numbering and shortening also the chain note below them.
     [[nodiscard]] std::string counts() const;
-    // What a chain pass works on (the tree mode's numbering and shortening): the folders of its
-    // chain and how many folders holding files it leaves; "" for any other plan.
+    // What a chain pass works on (the tree mode's numbering and shortening), when it leaves
+    // folders holding files: the chain's folders holding its files and how many it leaves;
+    // "" for any other plan.
     [[nodiscard]] std::string chain_note() const;
 
     // Shows only the rows that will not be done, or all of them again.
