@@ -88,13 +88,16 @@ int32_t count_files(RunContext& ctx, const std::vector<ChainFolder>& chain, cons
     return sum;
 }
 
+// The folders the pass works through.
+void take(const std::vector<ChainFolder>& chain, std::vector<std::string>& worked) {
+    for (const ChainFolder& c : chain) worked.push_back(c.path);
+}
+
 // The pass reaches a chain folder to work through it: the window shows it, and the browser is
 // to end there unless the pass reaches another.
-void reach(RunContext& ctx, RunReport& report, const ChainFolder& c,
-           std::vector<std::string>& worked) {
+void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
     ctx.ports.folder_reached(c.shown);
     report.end_folder = c.path;
-    worked.push_back(c.path);
 }
 
 void chain_too_long(RunContext& ctx, std::string_view folge) {
@@ -215,6 +218,7 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
     }
     const OwnFiles own(ctx.fs, g);
     const std::vector<ChainFolder> chain = list_chain(ctx, static_cast<std::size_t>(chain_length));
+    take(chain, worked);
     const int32_t total = count_files(ctx, chain, own);
     const double sum = static_cast<double>(total) + ctx.input.params.startzahl;
 
@@ -231,7 +235,7 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
     for (const ChainFolder& c : chain) {
         if (ended) break;
         const std::string& kettenordner = c.path;
-        reach(ctx, report, c, worked);
+        reach(ctx, report, c);
         const OwnFiles::Kind kind = own.kind(kettenordner);
         for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || ended) return;
@@ -271,6 +275,7 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
     const auto folders = std::min<std::size_t>(static_cast<std::size_t>(chain_length), kMaxChain);
     const OwnFiles own(ctx.fs, g);
     const std::vector<ChainFolder> chain = list_chain(ctx, folders);
+    take(chain, worked);
     const int32_t total = count_files(ctx, chain, own);
     report.show_total = true;
     report.total = total;
@@ -283,7 +288,7 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
     for (const ChainFolder& c : chain) {
         if (journal_full) break;
         const std::string& folder = c.path;
-        reach(ctx, report, c, worked);
+        reach(ctx, report, c);
         const OwnFiles::Kind kind = own.kind(folder);
         for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || journal_full) break;

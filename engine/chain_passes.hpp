@@ -11,8 +11,8 @@
 namespace ravelin::engine {
 
 // Each pass lists each chain folder once (by the file list's pattern, as the list would show
-// it) and tells the window each folder it reaches; worked gets the folders it worked through,
-// top down.
+// it) and tells the window each folder it reaches; worked gets the chain folders it takes, top
+// down (none when the numbering pass refuses a chain longer than ten folders).
 void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& worked);
 void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& worked);
 

@@ -38,8 +38,9 @@ RunReport tree_run(RunContext& ctx) {
             unter_nummer(ctx, report, worked);
         else
             unter_kapp(ctx, report, worked);
-        // The pass follows one chain of folders: the rest of the tree is said to be left.
-        if (report.walk_end == WalkEnd::finished)
+        // The pass follows one chain of folders: the rest of the tree is said to be left (a
+        // numbering refused for its long chain has said so already).
+        if (report.walk_end == WalkEnd::finished && !worked.empty())
             leave_outside_chain(ctx, report, folders_with_files, worked);
         if (!report.end_folder.empty()) end_folder = report.end_folder;
     } else if (action == Action::word_capitals) {

@@ -104,6 +104,19 @@ TEST_F(TreeCover, ATreeWhollyInTheChainHasNoNote) {
     EXPECT_EQ(ui::Preview(plan, dir.program_path("T/")).chain_note(), "");
 }
 
+TEST_F(TreeCover, NumberingEndedByAFailureListsNoChainFolderAsLeft) {
+    dir.touch("D/a.txt");
+    dir.touch("D/B/2001/c.txt");
+    dir.touch("D/C/z.txt");
+    g.aktion = std::string(aktion_code::zahlen_vorne);
+    point_at("D");
+    fs.fail(testing::FsOp::rename, 1, host::err::permission_denied);
+    ui::cmdstart_Click(f);
+    // The file whose rename ended the pass, and the one folder outside the chain.
+    EXPECT_EQ(f.listfehler.items, (Names{"a.txt", dir.program_path("D/C")}));
+    EXPECT_TRUE(dir.exists("D/B/2001/c.txt"));
+}
+
 struct OwnCase {
     const char* label;
     std::string_view aktion;
