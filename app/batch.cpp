@@ -298,6 +298,9 @@ int print_outcomes(const engine::Plan& plan, const std::string& start_folder, Ba
                                                              : host::to_utf8(p.what(row)),
                      s.null);
     }
+    // The tree mode's numbering and shortening say which folders they worked on.
+    if (const std::string note = p.chain_note(); !note.empty())
+        s.err << "ravelin: " << host::to_utf8(note) << '\n';
     // A run that reports no entries (one that lists only the names it left) still names them.
     if (plan.entries.empty())
         for (const std::string& name : plan.report.not_processed) {

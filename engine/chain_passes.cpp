@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/folder_listing.hpp"
 #include "engine/own_files.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
@@ -46,27 +47,57 @@ int build_chain(RunContext& ctx) {
     return count;
 }
 
-// The entries of the file list a pass works on: the program's own files stay out of it.
-std::vector<ListedFile> files_of_list(RunContext& ctx, const OwnFiles& own,
-                                      const std::string& folder) {
-    std::vector<ListedFile> out;
-    const OwnFiles::Kind folder_kind = own.kind(folder);
-    const std::vector<ListedFile>& entries = ctx.ports.listed_files();
-    for (const ListedFile& e : entries) {
-        if (own.is_own(folder_kind, e.name)) continue;
-        out.push_back(e);
+// A chain folder the pass could reach, listed once for the whole pass as the file list would
+// show it.
+struct ChainFolder {
+    std::string path;    // as the chain names it, ending in the separator
+    ListedFolder shown;  // what the pass listed there, which the window is shown
+};
+
+// Lists each chain folder once: the pass counts its files from these listings and works
+// through them, and the window is shown each folder with them (it reads none of them itself).
+// A folder that cannot be found is left out, as the browser could not move to it.
+std::vector<ChainFolder> list_chain(RunContext& ctx, std::size_t folders) {
+    std::vector<ChainFolder> chain;
+    const std::string hidden = ctx.journal.path();  // the list never shows the journal
+    for (std::size_t k = 0; k < folders; ++k) {
+        const std::string& folder = ctx.tree.kettenordner[k];
+        auto [e, real] = ctx.fs.resolve(folder);
+        if (e != host::err::ok) continue;
+        with_separator(real);
+        FolderListing listing;
+        const host::Error listed =
+            list_folder(ctx.fs, real, ctx.input.pattern, hidden, listing);  // empty on failure
+        chain.push_back(
+            {folder,
+             {std::move(real), std::move(listing.files), std::move(listing.subfolders), listed}});
     }
-    return out;
+    return chain;
 }
 
-// Moves the browser to each chain folder and adds up the files its list shows.
-int32_t count_files(RunContext& ctx, std::size_t folders, const OwnFiles& own) {
-    int sum = 0;
-    for (std::size_t k = 0; k < folders; ++k) {
-        if (ctx.ports.show_folder(ctx.tree.kettenordner[k]) != host::err::ok) continue;
-        sum += static_cast<int32_t>(files_of_list(ctx, own, ctx.tree.kettenordner[k]).size());
+// Shows each chain folder in turn and adds up its files; the program's own files stay out of
+// the count.
+int32_t count_files(RunContext& ctx, const std::vector<ChainFolder>& chain, const OwnFiles& own) {
+    int32_t sum = 0;
+    for (const ChainFolder& c : chain) {
+        ctx.ports.folder_reached(c.shown);
+        const OwnFiles::Kind kind = own.kind(c.path);
+        for (const ListedFile& e : c.shown.files)
+            if (!own.is_own(kind, e.name)) ++sum;
     }
     return sum;
+}
+
+// The folders the pass works through.
+void take(const std::vector<ChainFolder>& chain, std::vector<std::string>& worked) {
+    for (const ChainFolder& c : chain) worked.push_back(c.path);
+}
+
+// The pass reaches a chain folder to work through it: the window shows it, and the browser is
+// to end there unless the pass reaches another.
+void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
+    ctx.ports.folder_reached(c.shown);
+    report.end_folder = c.path;
 }
 
 void chain_too_long(RunContext& ctx, std::string_view folge) {
@@ -79,6 +110,17 @@ void chain_too_long(RunContext& ctx, std::string_view folge) {
 void note(RunContext& ctx, const std::string& path, const std::string& new_name, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes != nullptr) ctx.outcomes->entry({path, new_name, false, fate, reason, error});
+}
+
+// One of the program's own files, which the pass would rename: it stays, in its turn, and is
+// listed by its name as the folder run lists it.
+void own_file_left(RunContext& ctx, WriteAhead& batch, RunReport& report, const std::string& alt,
+                   const std::string& new_name, const std::string& name) {
+    batch.then([&ctx, &report, alt, new_name, name] {
+        note(ctx, alt, new_name, FileFate::not_done, NotDoneReason::own_file);
+        report.not_processed.push_back(name);
+        return true;
+    });
 }
 
 // How a pass rename came out, told after it was made (or not) in its batch.
@@ -124,6 +166,20 @@ bool carry_out(WriteAhead& batch, bool now = false) {
 
 }  // namespace
 
+void leave_outside_chain(RunContext& ctx, RunReport& report,
+                         const std::vector<std::string>& folders_with_files,
+                         const std::vector<std::string>& worked) {
+    for (const std::string& folder : folders_with_files) {
+        if (std::find(worked.begin(), worked.end(), folder) != worked.end()) continue;
+        // Named as the walk names a folder, without its separator.
+        std::string path = folder;
+        if (path.size() > 1) path.pop_back();
+        report.not_processed.push_back(path);
+        if (ctx.outcomes != nullptr)
+            ctx.outcomes->entry({path, {}, true, FileFate::not_done, NotDoneReason::outside_chain});
+    }
+}
+
 void alter_ordner(RunContext& ctx) {
     const auto hint = [&] {
         (void)ctx.view.message_box(
@@ -150,7 +206,7 @@ void alter_ordner(RunContext& ctx) {
     ctx.tree.proper_ziel = p == std::string::npos ? std::string() : longest.substr(0, p + 1);
 }
 
-void unter_nummer(RunContext& ctx, RunReport& report) {
+void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& worked) {
     const Global& g = ctx.g;
     RunState st;
     TreeState& t = ctx.tree;
@@ -161,8 +217,9 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
         return;
     }
     const OwnFiles own(ctx.fs, g);
-    const auto folders = static_cast<std::size_t>(chain_length);
-    const int32_t total = count_files(ctx, folders, own);
+    const std::vector<ChainFolder> chain = list_chain(ctx, static_cast<std::size_t>(chain_length));
+    take(chain, worked);
+    const int32_t total = count_files(ctx, chain, own);
     const double sum = static_cast<double>(total) + ctx.input.params.startzahl;
 
     // The renames wait in batches whose records reach the disk first; the first failure ends
@@ -175,12 +232,19 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
         return false;
     };
     st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
-    for (std::size_t k = 0; k < folders && !ended; ++k) {
-        const std::string kettenordner = t.kettenordner[k];
-        if (ctx.ports.show_folder(kettenordner) != host::err::ok) continue;
-        report.end_folder = kettenordner;
-        for (const ListedFile& e : files_of_list(ctx, own, kettenordner)) {
+    for (const ChainFolder& c : chain) {
+        if (ended) break;
+        const std::string& kettenordner = c.path;
+        reach(ctx, report, c);
+        const OwnFiles::Kind kind = own.kind(kettenordner);
+        for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || ended) return;
+            const std::string alt = kettenordner + e.name;
+            if (own.is_own(kind, e.name)) {  // not numbered, nor counted
+                if (kind != OwnFiles::Kind::history_folder)
+                    own_file_left(ctx, batch, report, alt, e.name, e.name);
+                continue;
+            }
             ++t.laufnummer;
             if (!ctx.ports.keep_responsive()) {  // the program is ending
                 (void)carry_out(batch, true);
@@ -188,7 +252,6 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
             }
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(t.laufnummer, total);
-            const std::string alt = kettenordner + e.name;
             const std::string new_name =
                 host::cat(nummer_text(t.laufnummer + ctx.input.params.startzahl - 1, sum), e.name);
             std::string neu = kettenordner + new_name;
@@ -205,13 +268,15 @@ void unter_nummer(RunContext& ctx, RunReport& report) {
     }
 }
 
-void unter_kapp(RunContext& ctx, RunReport& report) {
+void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& worked) {
     const Global& g = ctx.g;
     int32_t shortened = 0;
     const int chain_length = build_chain(ctx);
     const auto folders = std::min<std::size_t>(static_cast<std::size_t>(chain_length), kMaxChain);
     const OwnFiles own(ctx.fs, g);
-    const int32_t total = count_files(ctx, folders, own);
+    const std::vector<ChainFolder> chain = list_chain(ctx, folders);
+    take(chain, worked);
+    const int32_t total = count_files(ctx, chain, own);
     report.show_total = true;
     report.total = total;
     int32_t done = 0;
@@ -220,19 +285,22 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
     // under the name the file was to get, and the pass goes on.
     WriteAhead batch(ctx);
     bool journal_full = false;
-    for (std::size_t k = 0; k < folders && !journal_full; ++k) {
-        const std::string& folder = ctx.tree.kettenordner[k];
-        if (ctx.ports.show_folder(folder) != host::err::ok) continue;
-        report.end_folder = folder;
-        ctx.ports.reread_list();
-        for (const ListedFile& e : files_of_list(ctx, own, folder)) {
+    for (const ChainFolder& c : chain) {
+        if (journal_full) break;
+        const std::string& folder = c.path;
+        reach(ctx, report, c);
+        const OwnFiles::Kind kind = own.kind(folder);
+        for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || journal_full) break;
-            if (!ctx.ports.keep_responsive()) {  // the program is ending
-                (void)carry_out(batch, true);
-                return;
+            const bool own_file = own.is_own(kind, e.name);
+            if (!own_file) {
+                if (!ctx.ports.keep_responsive()) {  // the program is ending
+                    (void)carry_out(batch, true);
+                    return;
+                }
+                ctx.ports.next_busy_colour();
+                ctx.ports.files_done(++done, total);
             }
-            ctx.ports.next_busy_colour();
-            ctx.ports.files_done(++done, total);
             const NameSplit split = endung_abtrennen(e.name);
             std::string new_name =
                 host::cat(cut_to_eight(split.namensteil, ctx.input.params.side), split.dateiendung);
@@ -243,6 +311,11 @@ void unter_kapp(RunContext& ctx, RunReport& report) {
                     note(ctx, alt, new_name, FileFate::unchanged);
                     return true;
                 });
+                continue;
+            }
+            if (own_file) {
+                if (kind != OwnFiles::Kind::history_folder)
+                    own_file_left(ctx, batch, report, alt, new_name, e.name);
                 continue;
             }
             pass_rename(ctx, batch, e, alt, neu, new_name,

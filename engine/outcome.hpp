@@ -30,6 +30,7 @@ enum class NotDoneReason : uint8_t {
     journal_not_written,  // the undo journal could not be written: nothing further is renamed
     program_ending,       // the program was ended before this entry
     folder_replaced,      // the folder was swapped for a link or removed meanwhile
+    outside_chain,        // a folder of the tree that a chain pass does not work on
 };
 
 struct FileOutcome {

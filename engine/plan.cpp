@@ -113,18 +113,13 @@ class LogbookHost final : public host::FileSystem {
     host::FileSystem& dry_;
 };
 
-// What the run needs of the window, answered over the dry host: the file list starts as the
-// window shows it and follows the chain passes from folder to folder without moving the window.
+// What the run needs of the window, answered without it: a chain pass lists its folders over
+// the dry host itself, and the window is not moved.
 class PlanPorts final : public RunPorts {
   public:
     // window_list: the window's list as the run begins.
-    PlanPorts(RunPorts& window, Global& g, host::FileSystem& dry, const ListFolder& list_folder,
-              ListedFiles window_list)
-        : window_(window),
-          g_(g),
-          dry_(dry),
-          list_folder_(list_folder),
-          window_list_(std::move(window_list)) {}
+    PlanPorts(RunPorts& window, ListedFiles window_list)
+        : window_(window), window_list_(std::move(window_list)) {}
 
     bool keep_responsive() override {
         ending_ = ending_ || !window_.keep_responsive();
@@ -132,35 +127,14 @@ class PlanPorts final : public RunPorts {
     }
     void next_busy_colour() override {}
     void show_busy_label(bool) override {}
-    host::Error show_folder(const std::string& folder) override {
-        // As the browser does: the folder as the disk spells it becomes the current one, and its
-        // list is read; the folder modes select every entry.
-        auto [e, real] = dry_.resolve(folder);
-        if (e != host::err::ok) return e;
-        if (real.empty() || real.back() != host::kSeparator) real += host::kSeparator;
-        g_.ordnerpfad = real;
-        folder_ = std::move(real);
-        reread_list();
-        if (g_.auswahl == auswahl_code::endung || g_.auswahl == auswahl_code::verzeichnis)
-            for (ListedFile& e : listed_) e.selected = true;
-        return host::err::ok;
-    }
-    const std::vector<ListedFile>& listed_files() override {
-        return moved_ ? listed_ : window_list_.items();
-    }
-    void reread_list() override {
-        moved_ = true;
-        window_list_ = {};
-        listed_.clear();
-        if (!folder_.empty() && list_folder_) (void)list_folder_(dry_, folder_, listed_);
-    }
+    void reread_list() override {}
     void files_done(int32_t done, int32_t total) override {
         // The folder run tells each entry of the list before it reads its name: the name a
         // little further on is fetched now (a large list's names lie all over the memory, in
         // the order the folder listed them, and the run would wait for each one).
         constexpr std::size_t kAhead = 16;
         const auto next = static_cast<std::size_t>(done) + kAhead;
-        if (!moved_ && done >= 0 && next < window_list_.size())
+        if (done >= 0 && next < window_list_.size())
             host::fetch_early(window_list_[next].name.data());
         window_.files_done(done, total);
     }
@@ -169,14 +143,7 @@ class PlanPorts final : public RunPorts {
 
   private:
     RunPorts& window_;
-    Global& g_;
-    host::FileSystem& dry_;
-    const ListFolder& list_folder_;
-    // The window's list until the run moves the list to another folder.
-    ListedFiles window_list_;
-    bool moved_ = false;
-    std::vector<ListedFile> listed_;
-    std::string folder_;
+    ListedFiles window_list_;  // the window's list, which the folder run works through
     bool ending_ = false;
 };
 
@@ -275,12 +242,12 @@ void PlanSink::entry(const OutcomeView& outcome) {
     plan_.entries.push_back(outcome);
 }
 
-Plan make_plan(const RunContext& ctx, const ListFolder& list_folder, const PlanLook& look) {
+Plan make_plan(const RunContext& ctx, const PlanLook& look) {
     RunContext copy = ctx;
-    return make_plan(std::move(copy), list_folder, look);
+    return make_plan(std::move(copy), look);
 }
 
-Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& look) {
+Plan make_plan(RunContext&& ctx, const PlanLook& look) {
     Plan plan;
     Global g = ctx.g;
     TreeState tree = ctx.tree;
@@ -291,7 +258,7 @@ Plan make_plan(RunContext&& ctx, const ListFolder& list_folder, const PlanLook& 
     journal::UndoJournal journal(dry, ctx.input.journal_folder, messages);
     LogbookHost logbook_host(dry);
     journal::Logbooks logbooks(logbook_host, ctx.input.journal_folder, clock, messages);
-    PlanPorts ports(ctx.ports, g, dry, list_folder, ctx.input.files);
+    PlanPorts ports(ctx.ports, ctx.input.files);
     PlanSink sink(plan);
     RunContext dry_ctx{
         .g = g,

@@ -115,11 +115,6 @@ class PlanSink final : public OutcomeSink {
     Plan& plan_;
 };
 
-// Reads the file list of a folder as the window would show it (its pattern, its order, none
-// selected), over the given file system: the chain passes move the list from folder to folder.
-using ListFolder = std::function<host::Error(host::FileSystem& fs, const std::string& folder,
-                                             std::vector<ListedFile>& out)>;
-
 // Makes the plan of the run that Start would make now with this context: in the tree mode the
 // walk (and its chain passes), otherwise the folder run over the entries the window's list
 // shows. The run sees copies of the settings and of the tree state, a journal and logbooks of
@@ -130,10 +125,8 @@ using ListFolder = std::function<host::Error(host::FileSystem& fs, const std::st
 // what the plan predicts (the folders as the run leaves them, the journal it wrote) can be read
 // there.
 using PlanLook = std::function<void(host::FileSystem& dry)>;
-[[nodiscard]] Plan make_plan(const RunContext& ctx, const ListFolder& list_folder,
-                             const PlanLook& look = {});
+[[nodiscard]] Plan make_plan(const RunContext& ctx, const PlanLook& look = {});
 // The same with the context's input taken over instead of copied.
-[[nodiscard]] Plan make_plan(RunContext&& ctx, const ListFolder& list_folder,
-                             const PlanLook& look = {});
+[[nodiscard]] Plan make_plan(RunContext&& ctx, const PlanLook& look = {});
 
 }  // namespace ravelin::engine

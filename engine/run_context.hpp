@@ -25,6 +25,14 @@ class Logbooks;
 
 namespace ravelin::engine {
 
+// A folder as a chain pass listed it, with the entries the file list shows there.
+struct ListedFolder {
+    std::string path;                     // as the disk spells it, ending in the separator
+    ListedFiles files;                    // the list's files in its order, none selected
+    std::vector<std::string> subfolders;  // the visible subfolders, sorted
+    host::Error error = host::err::ok;    // of the listing: nothing listed when it failed
+};
+
 // What a run needs of the window while it works.
 class RunPorts {
   public:
@@ -35,11 +43,11 @@ class RunPorts {
     // The busy label takes its next colour, or shows or hides.
     virtual void next_busy_colour() = 0;
     virtual void show_busy_label(bool visible) = 0;
-    // Moves the browser to a folder, as a chain pass does; the file list then shows it.
-    [[nodiscard]] virtual host::Error show_folder(const std::string& folder) = 0;
-    // The entries the file list shows now.
-    [[nodiscard]] virtual const std::vector<ListedFile>& listed_files() = 0;
-    // Reads the file list again from its folder.
+    // A chain pass has reached a folder, which it listed itself: the window shows it with
+    // those entries (and reads nothing for it). Told as the pass counts the chain's files and
+    // again as it works through the folder.
+    virtual void folder_reached(const ListedFolder& folder) { (void)folder; }
+    // Reads the file list again from its folder (the restore, once it is done).
     virtual void reread_list() = 0;
     // How far the run is: done of total entries (total -1 when not known in advance). Called
     // once per entry; the window draws it at most every 100 ms.

@@ -26,6 +26,8 @@ struct RunInput {
     std::string start_folder;
     // The folder of the undo journal and the logbooks (the program's), ending in the separator.
     std::string journal_folder;
+    // The file list's pattern: a chain pass lists each folder by it, as the list would.
+    std::string pattern = "*.*";
 };
 
 }  // namespace ravelin::engine

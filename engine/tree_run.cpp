@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/actions.hpp"
 #include "journal/logbook.hpp"
@@ -22,7 +23,8 @@ RunReport tree_run(RunContext& ctx) {
         ctx.tree.tiefster_ordner.clear();
     }
     std::string start = ctx.input.start_folder;
-    report.walk_end = GetAllFiles(ctx, report, start, "*.*");
+    std::vector<std::string> folders_with_files;  // a chain action's
+    report.walk_end = GetAllFiles(ctx, report, start, "*.*", &folders_with_files);
     ctx.ports.show_busy_label(false);
     ctx.view.set_busy_pointer(false);
 
@@ -31,10 +33,15 @@ RunReport tree_run(RunContext& ctx) {
     std::string end_folder = ctx.input.folder;
     if (action == Action::number_front || action == Action::shorten8) {
         // A pass ends on the last chain folder it showed.
+        std::vector<std::string> worked;
         if (action == Action::number_front)
-            unter_nummer(ctx, report);
+            unter_nummer(ctx, report, worked);
         else
-            unter_kapp(ctx, report);
+            unter_kapp(ctx, report, worked);
+        // The pass follows one chain of folders: the rest of the tree is said to be left (a
+        // numbering refused for its long chain has said so already).
+        if (report.walk_end == WalkEnd::finished && !worked.empty())
+            leave_outside_chain(ctx, report, folders_with_files, worked);
         if (!report.end_folder.empty()) end_folder = report.end_folder;
     } else if (action == Action::word_capitals) {
         alter_ordner(ctx);

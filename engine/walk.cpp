@@ -40,6 +40,8 @@ struct Walk {
     const std::string& mask;
     // The folders walked so far: no folder is walked twice, whatever leads to it again.
     std::set<std::pair<uint64_t, uint64_t>> seen;
+    // A chain action's: every folder met that holds a file, in the order met (when asked for).
+    std::vector<std::string>* folders_with_files = nullptr;
     // The new path of the folder being walked, once its first file asked for it (empty before):
     // the folder is renamed when its walk is done.
     std::string* folder_target = nullptr;
@@ -121,6 +123,19 @@ std::string walk_target(Walk& w, const std::string& directory, const std::string
         return walk_proper(ctx.tree.ordner_proper, name);
     }
     return walk_rule(w.action, directory, name, w.params);
+}
+
+// One of the program's own files: it keeps its name, and is listed as not done where the
+// action would change it, as the folder run lists it.
+void own_file(Walk& w, const std::string& directory, const std::string& name) {
+    const std::string target = w.action == Action::word_capitals
+                                   ? walk_proper(proper_text(directory), name)
+                                   : walk_rule(w.action, directory, name, w.params);
+    const std::string path = directory + name;
+    if (target.empty() || last_name(target) == name)
+        note(w, path, target, false, FileFate::unchanged);
+    else
+        note(w, path, target, false, FileFate::not_done, NotDoneReason::own_file);
 }
 
 // One file by a walk action.
@@ -205,6 +220,7 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     const bool renamable = !is_start && !w.own.holds_own_folder(stamp);
     const bool chain = info(w.action).walk == WalkRule::chain;
     std::string folder_target;  // this folder's new path, asked for by its first file
+    bool holds_file = false;
     for (const host::DirEntry& e : entries) {
         if (!carry_out(w)) return WalkEnd::journal_not_written;
         if (!ctx.ports.keep_responsive())
@@ -227,10 +243,19 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
             if (end != WalkEnd::finished) return end;
             continue;
         }
-        if (w.own.is_own(folder_kind, e.name)) continue;
+        if (w.own.is_own(folder_kind, e.name)) {
+            // A chain pass lists those in the folders it works on. The history's journals are
+            // the program's alone, in a folder of their own: passed over without a word.
+            if (!chain && folder_kind != OwnFiles::Kind::history_folder)
+                own_file(w, directory, e.name);
+            continue;
+        }
         ctx.tree.aktueller_ordner.assign(directory, 0, directory.size() - 1);
         if (chain) {
             note_chain_file(ctx, directory);
+            if (!holds_file && w.folders_with_files != nullptr)
+                w.folders_with_files->push_back(directory);
+            holds_file = true;
             continue;
         }
         w.folder_target = &folder_target;
@@ -245,12 +270,13 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
 }  // namespace
 
 WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
-                    const std::string& mask) {
+                    const std::string& mask, std::vector<std::string>* folders_with_files) {
     with_separator(directory);
     const OwnFiles own(ctx.fs, ctx.g);
     // Without a rule the walk renames nothing, as with a delete action.
     const Action action = ctx.input.action.value_or(Action::delete_all);
-    Walk w{ctx, report, action, ctx.input.params, own, mask, {}, nullptr, 0, {}};
+    Walk w{ctx,     report, action, ctx.input.params, own, mask, {}, folders_with_files,
+           nullptr, 0,      {}};
     WalkEnd end = walk(w, directory, true);
     if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
     report.altname = std::move(w.st.altname);

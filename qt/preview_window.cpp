@@ -99,6 +99,7 @@ PreviewWindow::PreviewWindow(const engine::Plan& plan, std::string start_folder,
 
     counts_ = new QLabel(to_qstring(preview_.counts()), this);
     counts_->setObjectName("lblanzahlen");
+    counts_->setWordWrap(true);  // a chain pass's note below the counts names its folders
     layout->addWidget(counts_);
 
     table_ = new QTableView(this);

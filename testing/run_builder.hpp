@@ -1,7 +1,6 @@
 #pragma once
 // A run's context for engine tests, built without the window: the journals in a program
-// folder, a scripted view, and ports that read each folder a chain pass moves to as the file
-// list reads it.
+// folder, a scripted view, and ports that note each folder a chain pass reaches.
 //
 //   testing::RunBuilder run(fs, prog.program_path());
 //   run.action(aktion_code::vorsetzen).folder(dir.program_path("T/"));
@@ -25,41 +24,25 @@
 
 namespace ravelin::testing {
 
-// What a run asks of the window, answered from the folders themselves.
+// What a run asks of the window, noted: the folders a chain pass reached, the progress told.
 class ListingPorts final : public engine::RunPorts {
   public:
-    ListingPorts(host::FileSystem& fs, const engine::Global& g) : fs_(fs), g_(g) {}
-
     bool keep_responsive() override { return true; }
     void next_busy_colour() override {}
     void show_busy_label(bool visible) override { busy_label = visible; }
-    host::Error show_folder(const std::string& folder) override {
-        folder_ = folder;
-        if (folder_.empty() || folder_.back() != host::kSeparator) folder_ += host::kSeparator;
-        shown.push_back(folder_);
-        return read();
+    void folder_reached(const engine::ListedFolder& folder) override {
+        shown.push_back(folder.path);
     }
-    const std::vector<engine::ListedFile>& listed_files() override { return listing_.files; }
-    void reread_list() override { (void)read(); }
+    void reread_list() override {}
     void files_done(int32_t done, int32_t total) override {
         (void)done;
         (void)total;
         ++progress_calls;
     }
 
-    std::vector<std::string> shown;  // the folders a pass moved to, in order
+    std::vector<std::string> shown;  // the folders a pass reached, in order
     int progress_calls = 0;
     bool busy_label = false;
-
-  private:
-    host::Error read() {
-        return engine::list_folder(
-            fs_, folder_, "*.*", host::cat(g_.programmpfad, program_files::undo_journal), listing_);
-    }
-    host::FileSystem& fs_;
-    const engine::Global& g_;
-    std::string folder_;
-    engine::FolderListing listing_;
 };
 
 class RunBuilder {
@@ -110,7 +93,7 @@ class RunBuilder {
     journal::UndoJournal journal{fs, g.programmpfad, messages};
     journal::Logbooks logbooks{fs, g.programmpfad, clock, messages};
     engine::TreeState tree;
-    ListingPorts ports{fs, g};
+    ListingPorts ports;
     engine::RunInput input;
     engine::OutcomeSink* outcomes = nullptr;
 };

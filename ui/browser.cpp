@@ -39,19 +39,40 @@ void select_all_files(Frm2& f) {
     f.lblgesamt.caption = std::to_string(f.anzahl_ausgewaehlt);
 }
 
-void Dir1_Change(Frm2& f) {
+namespace {
+
+// The browser's folder is the file list's, whose entries have just been read (e the reading's
+// error): the status line and the selection follow.
+void folder_shown(Frm2& f, host::Error e) {
     engine::Global& g = f.g;
-    g.ordnerpfad = f.Dir1.path;
-    if (g.ordnerpfad.empty() || g.ordnerpfad.back() != host::kSeparator)
-        g.ordnerpfad += host::kSeparator;
-    f.filebox.path = g.ordnerpfad;
-    const host::Error e = refresh(f.filebox, f.fs, f.undo_path());
     f.Statuszeile.caption = longfix(g.ordnerpfad, 50);
     if (g.auswahl == engine::auswahl_code::endung || g.auswahl == engine::auswahl_code::verzeichnis)
         select_all_files(f);
     if (e == host::err::device_unavailable)
         (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
                                  engine::MsgButtons::ok, engine::MsgIcon::none, {});
+}
+
+}  // namespace
+
+void Dir1_Change(Frm2& f) {
+    engine::Global& g = f.g;
+    g.ordnerpfad = f.Dir1.path;
+    if (g.ordnerpfad.empty() || g.ordnerpfad.back() != host::kSeparator)
+        g.ordnerpfad += host::kSeparator;
+    f.filebox.path = g.ordnerpfad;
+    folder_shown(f, refresh(f.filebox, f.fs, f.undo_path()));
+}
+
+void show_listed_folder(Frm2& f, const engine::ListedFolder& folder) {
+    // The folder list names a folder without its trailing separator, the root excepted.
+    f.Dir1.path = folder.path;
+    if (f.Dir1.path.size() > 1 && f.Dir1.path.back() == host::kSeparator) f.Dir1.path.pop_back();
+    f.g.ordnerpfad = folder.path;
+    f.filebox.path = folder.path;
+    f.filebox.entries = folder.files;
+    f.filebox.subfolders = folder.subfolders;
+    folder_shown(f, folder.error);
 }
 
 host::Error set_dir1_path(Frm2& f, const std::string& path) {

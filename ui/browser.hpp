@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/run_context.hpp"
 #include "host/errors.hpp"
 #include "ui/frm2.hpp"
 
@@ -20,6 +21,10 @@ void select_all_files(Frm2& f);
 
 // The folder list's path changed: the browser's folder, the file list and the status line follow.
 void Dir1_Change(Frm2& f);
+
+// Points the folder list at a folder a run has listed (a chain pass): as set_dir1_path, with the
+// run's entries instead of reading the folder again.
+void show_listed_folder(Frm2& f, const engine::ListedFolder& folder);
 
 // Points the folder list at a folder by program, found without regard to case, and runs
 // Dir1_Change. A folder that cannot be found leaves the browser as it was.

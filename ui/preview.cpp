@@ -1,5 +1,6 @@
 #include "ui/preview.hpp"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -25,12 +26,6 @@ class WatchedPorts final : public engine::RunPorts {
     }
     void next_busy_colour() override { window_.next_busy_colour(); }
     void show_busy_label(bool visible) override { window_.show_busy_label(visible); }
-    host::Error show_folder(const std::string& folder) override {
-        return window_.show_folder(folder);
-    }
-    const std::vector<engine::ListedFile>& listed_files() override {
-        return window_.listed_files();
-    }
     void reread_list() override { window_.reread_list(); }
     void files_done(int32_t done, int32_t total) override {
         if (progress_ != nullptr)
@@ -46,20 +41,9 @@ class WatchedPorts final : public engine::RunPorts {
 
 engine::Plan plan_with(Frm2& f, const engine::PlanLook& look, PlanProgress* progress) {
     WatchedPorts ports(f, progress);
-    // The context of Start, with its copy of the list (which shares the window's entries).
-    engine::RunContext ctx = start_context(f, ports);
-    const std::string pattern = f.filebox.pattern;
-    const std::string hidden = f.undo_path();
-    // The chain passes move the list as the browser would: the same pattern, the same order.
-    const engine::ListFolder list_folder = [pattern, hidden](host::FileSystem& fs,
-                                                             const std::string& folder,
-                                                             std::vector<engine::ListedFile>& out) {
-        engine::FolderListing listing;
-        const host::Error e = engine::list_folder(fs, folder, pattern, hidden, listing);
-        out = std::move(listing.files);
-        return e;
-    };
-    return engine::make_plan(std::move(ctx), list_folder, look);
+    // The context of Start, with its copy of the list (which shares the window's entries); the
+    // chain passes list their folders over the plan's host by the list's pattern.
+    return engine::make_plan(start_context(f, ports), look);
 }
 
 }  // namespace
@@ -100,6 +84,8 @@ std::string_view reason_text(NotDoneReason reason) {
             return "geht nicht: Programm wird beendet"_cp;
         case NotDoneReason::folder_replaced:
             return "geht nicht: Ordner inzwischen ersetzt"_cp;
+        case NotDoneReason::outside_chain:
+            return "nicht bearbeitet: Ordner außerhalb der Ordnerkette"_cp;
     }
     return "geht nicht"_cp;
 }
@@ -141,6 +127,38 @@ Preview::Preview(const engine::Plan& plan, std::string start_folder)
     for (std::size_t i = 0; i < plan_.entries.size(); ++i)
         if (plan_.entries.fate(i) == FileFate::not_done)
             not_done_rows_.push_back(static_cast<uint32_t>(i));
+}
+
+std::string Preview::counts() const {
+    std::string text = counts_text(plan_);
+    const std::string note = chain_note();
+    if (!note.empty()) text.append("\n").append(note);
+    return text;
+}
+
+std::string Preview::chain_note() const {
+    // The pass tells its files folder by folder, down the chain; the folders it left follow.
+    std::size_t left = 0;
+    std::size_t first_left = plan_.entries.size();
+    for (const uint32_t i : not_done_rows_) {
+        if (plan_.entries[i].reason != NotDoneReason::outside_chain) continue;
+        first_left = std::min<std::size_t>(first_left, i);
+        ++left;
+    }
+    if (left == 0) return {};
+    std::string text(std::string_view("Ordnerkette: "));
+    std::string_view last;
+    for (std::size_t i = 0; i < first_left; ++i) {
+        const std::string_view folder = plan_.entries.folder(i);
+        if (i > 0 && folder == last) continue;
+        if (i > 0) text += ", ";
+        last = folder;
+        text += host::equal_ignoring_case(folder, start_folder_) ? std::string(folder)
+                                                                 : shown(std::string(folder));
+    }
+    if (first_left == 0) text += "keine";
+    return host::cat(text, "; außerhalb der Kette, nicht bearbeitet: "_cp, std::to_string(left),
+                     " Ordner mit Dateien"_cp);
 }
 
 std::size_t Preview::rows() const {

@@ -50,7 +50,12 @@ class Preview {
     [[nodiscard]] bool not_done(std::size_t row) const {
         return plan_.entries.fate(index(row)) == engine::FileFate::not_done;
     }
-    [[nodiscard]] std::string counts() const { return counts_text(plan_); }
+    // The counts; in the tree mode's numbering and shortening also the chain note below them.
+    [[nodiscard]] std::string counts() const;
+    // What a chain pass works on (the tree mode's numbering and shortening), when it leaves
+    // folders holding files: the chain's folders holding its files and how many it leaves;
+    // "" for any other plan.
+    [[nodiscard]] std::string chain_note() const;
 
     // Shows only the rows that will not be done, or all of them again.
     void set_only_not_done(bool only);

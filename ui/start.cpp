@@ -30,14 +30,16 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     }
     if (report.show_count) f.xvony.caption = std::to_string(report.changed);
 
-    // Through the drive's root, so that the folder list is read afresh, to the folder to end at.
+    // The browser ends on the run's folder, read afresh (without one, and when it cannot be
+    // found, at the root of its drive).
     const std::string root =
         f.Drive1.drive.empty() ? std::string(1, host::kSeparator) : f.Drive1.drive;
     const std::string& target = report.end_folder.empty() ? root : report.end_folder;
     ctx.input.files = {};  // gone before the list is read again
-    if (set_dir1_path(f, root) != host::err::ok || set_dir1_path(f, target) != host::err::ok)
+    if (set_dir1_path(f, target) != host::err::ok) {
         f.listfehler.items.push_back(report.altname);
-    f.filebox_refresh();
+        if (set_dir1_path(f, root) != host::err::ok) f.filebox_refresh();
+    }
     engine::play_own_sound(g, f.view, "fertig.wav");
 }
 

@@ -6,8 +6,8 @@
 
 namespace ravelin::ui {
 
-host::Error WindowPorts::show_folder(const std::string& folder) {
-    return set_dir1_path(f_, folder);
+void WindowPorts::folder_reached(const engine::ListedFolder& folder) {
+    show_listed_folder(f_, folder);
 }
 
 void WindowPorts::files_done(int32_t done, int32_t total) {
@@ -40,6 +40,7 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
                 .folder = f.g.ordnerpfad,
                 .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
                 .journal_folder = f.g.programmpfad,
+                .pattern = f.filebox.pattern,
             },
         .outcomes = f.outcomes,
     };

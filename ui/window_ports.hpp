@@ -17,10 +17,7 @@ class WindowPorts final : public engine::RunPorts {
     [[nodiscard]] bool keep_responsive() override { return f_.process_events(); }
     void next_busy_colour() override { f_.next_colour(); }
     void show_busy_label(bool visible) override { f_.lblfarbe.visible = visible; }
-    [[nodiscard]] host::Error show_folder(const std::string& folder) override;
-    [[nodiscard]] const std::vector<engine::ListedFile>& listed_files() override {
-        return f_.filebox.entries.items();
-    }
+    void folder_reached(const engine::ListedFolder& folder) override;
     void reread_list() override { f_.filebox_refresh(); }
     void files_done(int32_t done, int32_t total) override;
 

@@ -287,8 +287,6 @@ class Restart final : public engine::RunPorts {
     bool keep_responsive() override { return true; }
     void next_busy_colour() override {}
     void show_busy_label(bool) override {}
-    host::Error show_folder(const std::string&) override { return host::err::ok; }
-    const std::vector<engine::ListedFile>& listed_files() override { return none_; }
     void reread_list() override {}
 
     engine::Global g;
@@ -299,9 +297,6 @@ class Restart final : public engine::RunPorts {
     UndoJournal journal{fs, g.programmpfad, messages};
     Logbooks logbooks{fs, g.programmpfad, clock, messages};
     engine::TreeState tree;
-
-  private:
-    std::vector<engine::ListedFile> none_;
 };
 
 class PowerCuts : public testing::Frm2Fixture {
