@@ -79,7 +79,15 @@ TEST_F(BatchTreeCover, NumberingSaysWhichFoldersItLeft) {
     run.erase(std::find(run.begin(), run.end(), "--vorschau"));
     EXPECT_EQ(batch(run), kExitNotAllDone) << err;
     EXPECT_EQ(out, plan_out);
-    EXPECT_EQ(err, plan_err);
+    // The preview runs beside a window: it makes no marker and reads no settings file, so only
+    // the run meets its own marker and says that the (empty) settings file could not be read.
+    std::string run_err;
+    for (const std::string& line : lines(err))
+        if (line != "ravelin: Fehler beim Lesen der Einstellungsdatei" &&
+            line != "2024/gestartet.ktr\tgeht nicht: eine Datei des Programms")
+            run_err += line + "\n";
+    EXPECT_NE(err, run_err) << "the run's marker is listed as the program's own file";
+    EXPECT_EQ(run_err, plan_err);
 
     EXPECT_EQ(lines(out).size(), 50u);  // the chain's photos
     std::vector<std::string> said_left;
