@@ -62,8 +62,9 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     (void)use_german_translation();
     setWindowTitle(QString::fromUtf8(" Ravelin    (by Kestrow)   V ") +
                    QString::fromUtf8(app::kVersion.data(), app::kVersion.size()));
+    // The window grows and can be maximised; its laid-out size is the smallest.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     // A narrow sans-serif, so that the captions fit the places the window gives them.
     QFont font("DejaVu Sans Condensed");
     font.setStyleHint(QFont::SansSerif);
@@ -73,7 +74,8 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
 
     auto* area = new QWidget(this);
     area->setObjectName("frm2_area");
-    area->setFixedSize(px(7020), px(4305));
+    area->setMinimumSize(px(7020), px(4305));
+    area->resize(px(7020), px(4305));
     area->setAutoFillBackground(true);
     QPalette pal = area->palette();
     pal.setColor(QPalette::Window, QColor(255, 222, 184));
@@ -125,16 +127,88 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     for (const auto& v : program_.fs.volumes()) drive1_->addItem(to_qstring(v));
     frm2_.Drive1.drive = ui::volume_of(frm2_, program_.global.ordnerpfad);
     show_model();
-    setFixedSize(sizeHint());
+    remember_layout();
+    setMinimumSize(sizeHint());
+    resize(sizeHint());
 }
 
 bool MainWindow::start(const QString& folder) {
     take_place();
     if (!app::frm2_Form_Load(frm2_, program_.frmstop)) return false;
+    apply_remembered_size();
     if (!folder.isEmpty()) open_folder(folder);
     move(px(frm2_.place.left), px(frm2_.place.top));
+    placed_ = QPoint(px(frm2_.place.left), px(frm2_.place.top));
     show_model();
     return true;
+}
+
+void MainWindow::apply_remembered_size() {
+    ui::Frm2& f = frm2_;
+    const int dx = f.area_width_px - centralWidget()->width();
+    const int dy = f.area_height_px - centralWidget()->height();
+    if (dx > 0 || dy > 0) {
+        resize(width() + std::max(dx, 0), height() + std::max(dy, 0));
+        // A centred window is centred at its own size.
+        if (f.mnuzentrieren.checked) {
+            f.place.width = twips(frameGeometry().width());
+            f.place.height = twips(frameGeometry().height());
+            ui::center_on_screen(f);
+        }
+    }
+    if (f.maximised) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::remember_layout() {
+    // The shares of the extra width: the folder tree, the file list, the list of files not done.
+    constexpr double kTree = 0.3;
+    constexpr double kFiles = 0.45;
+    constexpr double kLeft = kTree + kFiles;  // where the right column begins to move
+    struct Rule {
+        const char* name;
+        double x, w, y, h;
+    };
+    static constexpr Rule kRules[] = {
+        {"lblstatus", 0, 1, 0, 0},
+        {"Dir1", 0, kTree, 0, 1},
+        {"Drive1", 0, kTree, 1, 0},
+        {"filebox", kTree, kFiles, 0, 1},
+        {"Label3", kTree, 0, 1, 0},
+        {"cmbendung", kTree, 0, 1, 0},
+        {"lblauswahl", kTree, 0, 1, 0},
+        {"Label1", kLeft, 1 - kLeft, 0, 0},
+        {"listfehler", kLeft, 1 - kLeft, 0, 1},
+        {"lblunterverz", kLeft, 1 - kLeft, 0, 1},
+        {"lblfarbe", 0, 1, 1, 0},
+        {"Statuszeile", 0, 1, 1, 0},
+    };
+    anchored_.clear();
+    for (QObject* child : centralWidget()->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w == nullptr || w->isWindow()) continue;
+        // Every other control sits at the bottom right: it keeps its distance to that corner.
+        Anchored a{w, w->geometry(), 1, 0, 1, 0};
+        for (const Rule& r : kRules)
+            if (w->objectName() == QString::fromUtf8(r.name))
+                a = {w, w->geometry(), r.x, r.w, r.y, r.h};
+        anchored_.push_back(a);
+    }
+}
+
+void MainWindow::lay_out_controls() {
+    const int dx = std::max(0, centralWidget()->width() - px(7020));
+    const int dy = std::max(0, centralWidget()->height() - px(4305));
+    for (const Anchored& a : anchored_) {
+        const auto share = [](double part, int extra) { return static_cast<int>(part * extra); };
+        a.widget->setGeometry(a.base.x() + share(a.x, dx), a.base.y() + share(a.y, dy),
+                              a.base.width() + share(a.x + a.w, dx) - share(a.x, dx),
+                              a.base.height() + share(a.y + a.h, dy) - share(a.y, dy));
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) frm2_.maximised = isMaximized();
 }
 
 bool MainWindow::open_folder(const QString& folder) {
@@ -196,14 +270,23 @@ void MainWindow::handle(const std::function<void(ui::Frm2&)>& handler) {
 }
 
 void MainWindow::take_place() {
+    ui::Frm2& f = frm2_;
+    f.maximised = isMaximized();
+    // A maximised window keeps the place and size it had before, which it goes back to.
+    if (f.maximised) return;
+    if (isVisible()) {
+        f.area_width_px = centralWidget()->width();
+        f.area_height_px = centralWidget()->height();
+    }
     const QRect r = frameGeometry();
-    ui::WindowPlace& p = frm2_.place;
+    ui::WindowPlace& p = f.place;
     // A pixel is 15 twips: a window that has not moved keeps its place to the twip, so that a
     // stored position survives a start and an end.
     if (r.x() != px(p.left)) p.left = twips(r.x());
     if (r.y() != px(p.top)) p.top = twips(r.y());
     p.width = twips(r.width());
     p.height = twips(r.height());
+    placed_ = QPoint(px(p.left), px(p.top));
 }
 
 int MainWindow::help_topic() const {
@@ -235,6 +318,7 @@ bool MainWindow::presses_default_button(QObject* watched, const QKeyEvent* key) 
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (destroying_) return QMainWindow::eventFilter(watched, event);
+    if (watched == centralWidget() && event->type() == QEvent::Resize) lay_out_controls();
     if (event->type() == QEvent::KeyPress &&
         presses_default_button(watched, static_cast<QKeyEvent*>(event)))
         return true;
@@ -344,8 +428,12 @@ void MainWindow::show_labels() {
 void MainWindow::show_model() {
     showing_ = true;
     ui::Frm2& f = frm2_;
+    // The window moves only when a handler gave it another place ("&Position merken"): where
+    // the user put it meanwhile (during a run, behind a box) it stays.
     const QPoint place(px(f.place.left), px(f.place.top));
-    if (isVisible() && frameGeometry().topLeft() != place) move(place);
+    if (place != placed_ && isVisible() && !isMaximized() && frameGeometry().topLeft() != place)
+        move(place);
+    placed_ = place;
     show_labels();
     for (auto& [item, action] : actions_) {
         action->setText(to_qstring(item->caption));

@@ -57,6 +57,7 @@ class MainWindow final : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // A folder dropped on the window is opened.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -78,6 +79,13 @@ class MainWindow final : public QMainWindow {
     void take_file_selection();
     // The window's present place, in 1/1440 inch, into the model.
     void take_place();
+    // The controls' places for the control area's present size: at the laid-out size each
+    // sits where build_controls put it; the extra room goes to the folder tree, the file list
+    // and the list of files not done, and every other control keeps its distance to its corner.
+    void remember_layout();
+    void lay_out_controls();
+    // The size the settings keep (the control area's, in 1/1440 inch), given to the window.
+    void apply_remembered_size();
     // Return and Enter press the focused button, or else Start (the window's default button).
     bool presses_default_button(QObject* watched, const QKeyEvent* key);
     // The help topic of the highlighted menu item or the focused control (0: none).
@@ -110,6 +118,15 @@ class MainWindow final : public QMainWindow {
     bool destroying_ = false;
     QPointer<QWidget> focus_before_work_;   // where the focus was when a run or restore began
     std::vector<bool> locked_before_wait_;  // working_ before each modal wait under way
+    // A control of the area with its laid-out place and the shares of the extra width and
+    // height by which it moves (x, y) and grows (w, h).
+    struct Anchored {
+        QWidget* widget;
+        QRect base;
+        double x, w, y, h;
+    };
+    std::vector<Anchored> anchored_;
+    QPoint placed_;  // where the window was last put or found: the model moves it only from there
 };
 
 }  // namespace ravelin::qt

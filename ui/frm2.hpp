@@ -99,6 +99,14 @@ struct Frm2 {
     // The rest of the window.
     std::string caption;
     WindowPlace place;
+    // The control area's size in logical pixels (96 dpi): the laid-out size unless the user
+    // resized the window, which the settings then keep beside its place; and whether it is
+    // maximised. The laid-out size is also the smallest.
+    static constexpr int kLaidOutWidthPx = 468;   // 7020 of 1/1440 inch
+    static constexpr int kLaidOutHeightPx = 287;  // 4305
+    int area_width_px = kLaidOutWidthPx;
+    int area_height_px = kLaidOutHeightPx;
+    bool maximised = false;
     Label Label3;
     ComboBox cmbendung;
     Label lblauswahl;

@@ -1,0 +1,166 @@
+// The main window as the desktop treats it: resized, maximised, moved during a run, its folder
+// tree worked by keyboard, its counts after a change of folder, the session's end.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "qt/main_window.hpp"
+#include "qt/qt_view.hpp"
+#include "qt/twips.hpp"
+#include "testing/temp_dir.hpp"
+#include "tests/qt/qt_test_support.hpp"
+#include "tests/qt/window_program.hpp"
+
+namespace ravelin::qt {
+namespace {
+
+using Names = std::vector<std::string>;
+using testing::press;
+
+// A settings file as the program writes it, with lines of its own after the last flag.
+std::string settings(const std::string& folder, const std::string& placement = "zentrieren",
+                     const std::string& more = {}) {
+    return placement + "\r\n" + folder +
+           "\r\n 0 \r\n 0 \r\n 100 \r\n 100 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n" + more;
+}
+
+class Window : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { testing::make_application("window_test"); }
+
+    void start(const std::string& more = {}, const std::string& placement = "zentrieren") {
+        for (const char* n : {"a.txt", "b.txt", "c.txt"}) dir.touch(n);
+        prog.touch("ravelin.ini", settings(dir.program_path(), placement, more));
+        running = std::make_unique<WindowProgram>(prog.path());
+        window = &running->window;
+        ASSERT_TRUE(window->start());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+    template <class W = QWidget>
+    W* find(const char* name) const {
+        return window->findChild<W*>(QString::fromUtf8(name));
+    }
+    // Every visible control's place, by name.
+    std::map<QString, QRect> places() const {
+        std::map<QString, QRect> out;
+        for (QWidget* w :
+             window->control_area()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->objectName().isEmpty()) out[w->objectName()] = w->geometry();
+        return out;
+    }
+    void end_program() {
+        QTest::mouseClick(find<QPushButton>("cmdzurück"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
+    }
+
+    ravelin::testing::TempDir prog;
+    ravelin::testing::TempDir dir;
+    std::unique_ptr<WindowProgram> running;
+    MainWindow* window = nullptr;
+};
+
+TEST_F(Window, TheLaidOutSizeIsTheSmallestAndTheListsTakeTheExtraRoom) {
+    start();
+    QWidget* area = window->control_area();
+    EXPECT_EQ(area->size(), QSize(px(7020), px(4305)));
+    EXPECT_EQ(window->minimumSize(), window->size());
+    const auto before = places();
+    window->resize(window->width() + 300, window->height() + 200);
+    QTRY_COMPARE(area->size(), QSize(px(7020) + 300, px(4305) + 200));
+    const auto after = places();
+
+    // The three lists grow, together by the whole extra width, each by the extra height.
+    int grown = 0;
+    for (const char* name : {"Dir1", "filebox", "listfehler"}) {
+        const QRect b = before.at(name), a = after.at(name);
+        EXPECT_EQ(a.height(), b.height() + 200) << name;
+        EXPECT_GT(a.width(), b.width()) << name;
+        grown += a.width() - b.width();
+    }
+    EXPECT_EQ(grown, 300);
+    // The buttons and the counts keep their distance to the bottom right corner; the top strip
+    // and the status line stay at the left.
+    for (const char* name : {"cmdstart", "cmdzurück", "cmdvorschau", "xvony", "lblgesamt", "Label2",
+                             "Label4", "lblinfo"})
+        EXPECT_EQ(after.at(name).topLeft(), before.at(name).topLeft() + QPoint(300, 200)) << name;
+    EXPECT_EQ(after.at("Statuszeile").topLeft(),
+              before.at("Statuszeile").topLeft() + QPoint(0, 200));
+    EXPECT_EQ(after.at("lblstatus").topLeft(), before.at("lblstatus").topLeft());
+    // Nothing of the file list and the list of files not done lies under another control.
+    EXPECT_LE(after.at("filebox").right(), after.at("listfehler").left());
+    EXPECT_LE(after.at("Dir1").right(), after.at("filebox").left());
+
+    // Smaller than laid out it does not get.
+    window->resize(200, 100);
+    QTRY_COMPARE(area->size(), QSize(px(7020), px(4305)));
+    EXPECT_EQ(places(), before);
+}
+
+TEST_F(Window, AMaximisedWindowShowsTheListsLarge) {
+    start();
+    window->showMaximized();
+    QTRY_VERIFY(window->isMaximized());
+    QTRY_VERIFY(window->control_area()->width() > px(7020));
+    const QRect files = find("filebox")->geometry();
+    EXPECT_GT(files.width(), px(2520));
+    const QRect start = find("cmdstart")->geometry();
+    EXPECT_EQ(window->control_area()->width() - start.right(), px(7020) - px(4935 + 1005) + 1);
+}
+
+TEST_F(Window, TheSizeIsRememberedOnlyWhenTheUserChangedIt) {
+    start();
+    const std::string untouched = settings(dir.program_path());
+    end_program();
+    EXPECT_EQ(prog.read("ravelin.ini"), untouched) << "a window never resized adds nothing";
+
+    running.reset();
+    start();
+    window->resize(window->width() + 150, window->height() + 90);
+    QTRY_COMPARE(window->control_area()->width(), px(7020) + 150);
+    end_program();
+    EXPECT_EQ(prog.read("ravelin.ini"), untouched + " 618 \r\n 377 \r\n 0 \r\n");
+
+    running.reset();
+    running = std::make_unique<WindowProgram>(prog.path());
+    window = &running->window;
+    ASSERT_TRUE(window->start());
+    window->show();
+    QTRY_COMPARE(window->control_area()->size(), QSize(618, 377));
+    EXPECT_GT(find("filebox")->width(), px(2520));
+}
+
+TEST_F(Window, AMaximisedWindowIsRememberedSo) {
+    start(" 500 \r\n 300 \r\n 1 \r\n");
+    QTRY_VERIFY(window->isMaximized());
+    end_program();
+    const std::string text = prog.read("ravelin.ini");
+    EXPECT_TRUE(text.ends_with(" 500 \r\n 300 \r\n 1 \r\n")) << text;
+}
+
+// During a run the user moves the window: it stays there when the run has ended.
+TEST_F(Window, TheWindowStaysWhereTheUserPutItDuringARun) {
+    start({}, "alte Position");
+    window->global().aktion = "grossbuchstaben";
+    window->model().cmdstart.enabled = true;
+    window->show_model();
+    const QPoint moved = window->frameGeometry().topLeft() + QPoint(37, 23);
+    QTimer::singleShot(0, [&] { window->move(moved); });
+    QTest::mouseClick(find<QPushButton>("cmdstart"), Qt::LeftButton);
+    EXPECT_EQ(dir.names(), (Names{"A.TXT", "B.TXT", "C.TXT"}));
+    EXPECT_EQ(window->frameGeometry().topLeft(), moved);
+    // "&Position merken" still takes it back to the remembered place.
+    window->findChild<QAction*>("mnualtpos")->trigger();
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(px(100), px(100)));
+}
+
+}  // namespace
+}  // namespace ravelin::qt
