@@ -217,7 +217,11 @@ bool MainWindow::open_folder(const QString& folder) {
     QString path = QDir::cleanPath(info.absoluteFilePath());
     if (!path.endsWith('/')) path += '/';
     bool shown = false;
-    handle([&](ui::Frm2& m) { shown = ui::set_dir1_path(m, from_qstring(path)) == host::err::ok; });
+    handle([&](ui::Frm2& m) {
+        const std::string before = m.g.ordnerpfad;
+        shown = ui::set_dir1_path(m, from_qstring(path)) == host::err::ok;
+        if (shown) ui::leave_run_counts(m, before);
+    });
     return shown;
 }
 
@@ -316,9 +320,25 @@ bool MainWindow::presses_default_button(QObject* watched, const QKeyEvent* key) 
     return true;
 }
 
+bool MainWindow::opens_highlighted_folder(QObject* watched, const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (watched != dir1_ && watched != dir1_->viewport()) return false;
+    const int row = dir1_->currentRow();
+    if (row < 0 || row >= static_cast<int>(folder_paths_.size())) return false;
+    const std::string path = folder_paths_[static_cast<std::size_t>(row)];
+    if (path == frm2_.g.ordnerpfad) return key->key() == Qt::Key_Space;  // nothing to open
+    handle([&](ui::Frm2& m) { ui::Dir1_Click(m, path); });
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (destroying_) return QMainWindow::eventFilter(watched, event);
     if (watched == centralWidget() && event->type() == QEvent::Resize) lay_out_controls();
+    if (event->type() == QEvent::KeyPress &&
+        opens_highlighted_folder(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress &&
         presses_default_button(watched, static_cast<QKeyEvent*>(event)))
         return true;
@@ -401,18 +421,19 @@ void MainWindow::show_folder_list() {
         paths.push_back(l.path);
         open.push_back(l.open);
     }
-    // A folder and its subfolder list the same lines; which of them are open tells them apart.
-    if (paths == folder_paths_ && open == folder_open_) return;
-    folder_open_ = std::move(open);
-    dir1_->clear();
-    for (const auto& l : lines) {
-        auto* item = new QListWidgetItem(QString(l.depth * 3, ' ') +
-                                         (l.open ? QString::fromUtf8("▾ ") : QString("  ")) +
-                                         to_qstring(l.name));
-        dir1_->addItem(item);
-        if (l.path == frm2_.g.ordnerpfad) dir1_->setCurrentItem(item);
+    // A folder and its subfolder may list the same lines; which of them are open tells them
+    // apart, and the highlight shows the folder shown.
+    if (paths != folder_paths_ || open != folder_open_) {
+        folder_open_ = std::move(open);
+        dir1_->clear();
+        for (const auto& l : lines)
+            dir1_->addItem(QString(l.depth * 3, ' ') +
+                           (l.open ? QString::fromUtf8("▾ ") : QString("  ")) + to_qstring(l.name));
+        folder_paths_ = std::move(paths);
     }
-    folder_paths_ = std::move(paths);
+    const auto at = std::ranges::find(folder_paths_, frm2_.g.ordnerpfad);
+    if (at != folder_paths_.end())
+        dir1_->setCurrentRow(static_cast<int>(at - folder_paths_.begin()));
 }
 
 void MainWindow::show_labels() {

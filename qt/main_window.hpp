@@ -88,6 +88,9 @@ class MainWindow final : public QMainWindow {
     void apply_remembered_size();
     // Return and Enter press the focused button, or else Start (the window's default button).
     bool presses_default_button(QObject* watched, const QKeyEvent* key);
+    // Return, Enter and Space in the folder tree open the folder highlighted there, when it is
+    // not the one shown (Return then goes on to Start).
+    bool opens_highlighted_folder(QObject* watched, const QKeyEvent* key);
     // The help topic of the highlighted menu item or the focused control (0: none).
     [[nodiscard]] int help_topic() const;
 

@@ -45,6 +45,7 @@ void Dir1_Change(Frm2& f) {
     if (g.ordnerpfad.empty() || g.ordnerpfad.back() != host::kSeparator)
         g.ordnerpfad += host::kSeparator;
     f.filebox.path = g.ordnerpfad;
+    if (!f.Dir1.expanded.contains(g.ordnerpfad)) f.Dir1.expanded = {g.ordnerpfad};
     const host::Error e = refresh(f.filebox, f.fs, f.undo_path());
     f.Statuszeile.caption = longfix(g.ordnerpfad, 50);
     if (g.auswahl == engine::auswahl_code::endung || g.auswahl == engine::auswahl_code::verzeichnis)

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
@@ -160,6 +161,97 @@ TEST_F(Window, TheWindowStaysWhereTheUserPutItDuringARun) {
     // "&Position merken" still takes it back to the remembered place.
     window->findChild<QAction*>("mnualtpos")->trigger();
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(px(100), px(100)));
+}
+
+// The folder tree's lines as shown, without their indent and open mark.
+QStringList tree_lines(QListWidget* dir1) {
+    QStringList out;
+    for (int i = 0; i < dir1->count(); ++i)
+        out << dir1->item(i)->text().trimmed().remove(QString::fromUtf8("\u25BE ")).trimmed();
+    return out;
+}
+
+int tree_row(QListWidget* dir1, const QString& name) {
+    return static_cast<int>(tree_lines(dir1).indexOf(name));
+}
+
+TEST_F(Window, ReturnAndSpaceOpenTheHighlightedFolder) {
+    for (const char* sub : {"eins", "zwei"}) std::filesystem::create_directory(dir.path() / sub);
+    dir.touch("eins/x.txt");
+    dir.touch("zwei/y.txt");
+    dir.touch("zwei/z.txt");
+    start();
+    auto* dir1 = find<QListWidget>("Dir1");
+    auto* filebox = find<QListWidget>("filebox");
+    dir1->setFocus();
+    const struct {
+        Qt::Key key;
+        const char* folder;
+        int files;
+    } cases[] = {
+        {Qt::Key_Return, "eins", 1}, {Qt::Key_Space, "zwei", 2}, {Qt::Key_Enter, "eins", 1}};
+    for (const auto& c : cases) {
+        const int row = tree_row(dir1, c.folder);
+        ASSERT_GE(row, 0) << c.folder;
+        // The arrow keys move the highlight there; the key opens it.
+        while (dir1->currentRow() < row) press(Qt::Key_Down);
+        while (dir1->currentRow() > row) press(Qt::Key_Up);
+        EXPECT_NE(window->global().ordnerpfad, dir.program_path(std::string(c.folder) + "/"))
+            << "the highlight alone opens nothing";
+        press(c.key);
+        EXPECT_EQ(window->global().ordnerpfad, dir.program_path(std::string(c.folder) + "/"));
+        EXPECT_EQ(filebox->count(), c.files) << c.folder;
+        EXPECT_EQ(dir1->currentItem()->text().trimmed(),
+                  QString::fromUtf8("\u25BE ") + QString::fromUtf8(c.folder));
+    }
+    EXPECT_EQ(dir.names(), (Names{"a.txt", "b.txt", "c.txt", "eins", "zwei"}))
+        << "Return on a folder starts nothing";
+}
+
+TEST_F(Window, AClickOnAFolderLeavesItsSiblingsListed) {
+    for (const char* sub : {"eins", "zwei", "eins/unten"})
+        std::filesystem::create_directory(dir.path() / sub);
+    start();
+    auto* dir1 = find<QListWidget>("Dir1");
+    const auto click = [&](const char* name) {
+        const int row = tree_row(dir1, name);
+        ASSERT_GE(row, 0) << name;
+        QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {},
+                          dir1->visualItemRect(dir1->item(row)).center());
+    };
+    click("eins");
+    EXPECT_EQ(window->global().ordnerpfad, dir.program_path("eins/"));
+    const QStringList lines = tree_lines(dir1);
+    const auto at = [&](const char* n) { return lines.indexOf(n); };
+    ASSERT_GE(at("unten"), 0) << lines.join('|').toStdString();
+    ASSERT_GE(at("zwei"), 0) << "the sibling stays: " << lines.join('|').toStdString();
+    EXPECT_LT(at("eins"), at("unten"));
+    EXPECT_LT(at("unten"), at("zwei"));
+    click("zwei");
+    EXPECT_EQ(window->global().ordnerpfad, dir.program_path("zwei/"));
+    EXPECT_GE(tree_row(dir1, "unten"), 0) << "the folder opened before stays open";
+}
+
+TEST_F(Window, MovingToAnotherFolderClearsTheLastRunsCounts) {
+    std::filesystem::create_directory(dir.path() / "anders");
+    start();
+    window->global().aktion = "grossbuchstaben";
+    window->model().cmdstart.enabled = true;
+    window->model().listfehler.items = {"alt.txt"};
+    window->show_model();
+    QTest::mouseClick(find<QPushButton>("cmdstart"), Qt::LeftButton);
+    ASSERT_EQ(find<QLabel>("xvony")->text(), "3");
+    // Back to the same folder: the counts stay.
+    ASSERT_TRUE(window->open_folder(QString::fromStdString(dir.path().string())));
+    EXPECT_EQ(find<QLabel>("xvony")->text(), "3");
+    auto* dir1 = find<QListWidget>("Dir1");
+    const int row = tree_row(dir1, "anders");
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {},
+                      dir1->visualItemRect(dir1->item(row)).center());
+    EXPECT_EQ(window->global().ordnerpfad, dir.program_path("anders/"));
+    EXPECT_EQ(find<QLabel>("xvony")->text(), "");
+    EXPECT_EQ(find<QListWidget>("listfehler")->count(), 0);
 }
 
 }  // namespace
