@@ -10,6 +10,7 @@
 #include "app/program.hpp"
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
+#include "qt/session_signals.hpp"
 
 namespace {
 
@@ -65,5 +66,7 @@ int main(int argc, char** argv) {
     // The start-up may end the program before its window is shown.
     if (!window.start(folder)) return 0;
     window.show();
+    // Log-out and shut-down end the program by signal too: as the End command ends it.
+    const auto signals_watched = ravelin::qt::end_on_signals(window);
     return QApplication::exec();
 }

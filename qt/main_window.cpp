@@ -121,8 +121,9 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
 
     view_.set_form(engine::Form::frmstop, new FrmstopDialog(frm2_, program_.frmstop, this));
     connect(timer1_, &QTimer::timeout, this, [this] { handle(app::Timer1_Timer); });
-    // Closing because the desktop session ends is allowed and saves nothing.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { session_ending_ = true; });
+    // The session manager asks every program to save before the session ends: this one ends
+    // as the End command ends it, so that nothing holds up the log-out.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { end_session(); });
 
     for (const auto& v : program_.fs.volumes()) drive1_->addItem(to_qstring(v));
     frm2_.Drive1.drive = ui::volume_of(frm2_, program_.global.ordnerpfad);
@@ -245,6 +246,13 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QString folder = dragged_folder(event->mimeData());
     if (folder.isEmpty() || !open_folder(folder)) return;
     event->acceptProposedAction();
+}
+
+void MainWindow::end_session() {
+    if (destroying_ || session_ending_) return;
+    session_ending_ = true;
+    handle(app::session_ends);
+    view_.quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

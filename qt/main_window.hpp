@@ -46,6 +46,10 @@ class MainWindow final : public QMainWindow {
     // folder (UTF-8, may be relative): the folder to show instead of the start folder.
     [[nodiscard]] bool start(const QString& folder = {});
 
+    // The desktop session ends (the session manager's request to save, or a signal): the
+    // program ends as the End command ends it, at once and without a question.
+    void end_session();
+
     // Shows a folder (UTF-8, may be relative) as the browser would; false when it is none.
     bool open_folder(const QString& folder);
 

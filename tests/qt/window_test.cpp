@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
+#include "qt/session_signals.hpp"
 #include "qt/twips.hpp"
 #include "testing/temp_dir.hpp"
 #include "tests/qt/qt_test_support.hpp"
@@ -252,6 +257,58 @@ TEST_F(Window, MovingToAnotherFolderClearsTheLastRunsCounts) {
     EXPECT_EQ(window->global().ordnerpfad, dir.program_path("anders/"));
     EXPECT_EQ(find<QLabel>("xvony")->text(), "");
     EXPECT_EQ(find<QListWidget>("listfehler")->count(), 0);
+}
+
+// The session manager's request to save before the session ends, as the platform sends it. The
+// manager itself is the platform's own object, which no test can make: the window's handler
+// takes no argument, so the signal is sent with a stand-in that nothing reads.
+void send_commit_data_request() {
+    const QMetaMethod signal = QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest);
+    alignas(void*) char stand_in[64] = {};
+    void* args[] = {nullptr, stand_in};
+    QMetaObject::activate(qApp, signal.methodIndex(), args);
+}
+
+// The desktop session ends while the window is open: it ends as the End command ends it,
+// settings written and marker removed, with no box in the way, and even in the middle of a run.
+class SessionEnd : public Window, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SessionEnd, EndsTheProgramAsTheEndCommandDoes) {
+    start();
+    const auto watch = end_on_signals(*window);
+    ASSERT_TRUE(prog.exists("gestartet.ktr"));
+    std::filesystem::remove(prog.path() / "ravelin.ini");
+    window->global().aktion = "grossbuchstaben";
+    window->model().cmdstart.enabled = true;
+    window->show_model();
+    testing::Boxes no_box;  // any box fails the test
+    const std::string way = GetParam();
+    // The session ends while the run works on its first file.
+    QTimer::singleShot(0, [&] {
+        if (way == "Sitzungsverwaltung") send_commit_data_request();
+        if (way == "SIGTERM") ::raise(SIGTERM);
+        if (way == "SIGHUP") ::raise(SIGHUP);
+    });
+    QTest::mouseClick(find<QPushButton>("cmdstart"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 3000);
+    EXPECT_FALSE(prog.exists("gestartet.ktr"));
+    EXPECT_EQ(prog.read("ravelin.ini"), settings(dir.program_path()));
+    // A signal reaches the window at the run's next look at the event loop, which three files
+    // may not give.
+    if (way == "Sitzungsverwaltung")
+        EXPECT_NE(dir.names(), (Names{"A.TXT", "B.TXT", "C.TXT"})) << "the run stopped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SessionEnd,
+                         ::testing::Values("Sitzungsverwaltung", "SIGTERM", "SIGHUP"));
+
+TEST_F(Window, TheTitleBarsCloseButtonStillAnswersWithTheBox) {
+    start();
+    testing::Boxes boxes;
+    boxes.answer("OK");
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(prog.exists("gestartet.ktr"));
 }
 
 }  // namespace
