@@ -85,7 +85,10 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     g.auswahl = std::string(engine::auswahl_code::verzeichnis);
     f.cmbendung.visible = false;
     if (startkontrolle(f, frmstop) == StartDecision::end_program) return false;
+    const bool first_start = f.fs.find(settings_path(g), true).error == host::err::file_not_found;
     ini_lesen(f);
+    // The first start opens at the user's home folder, not among the program's own files.
+    if (first_start && !f.home_folder.empty()) g.startordner = f.home_folder;
     g.altpos_links = g.fenster_links;
     g.altpos_oben = g.fenster_oben;
     place_window(f);

@@ -126,7 +126,8 @@ void read_size(ui::Frm2& f, host::TextReader& in) {
 }  // namespace
 
 std::string settings_path(const engine::Global& g) {
-    return g.programmpfad + program_files::settings(g.programmname);
+    return (g.settings_folder.empty() ? g.programmpfad : g.settings_folder) +
+           program_files::settings(g.programmname);
 }
 
 void ini_lesen(ui::Frm2& f) {

@@ -39,6 +39,10 @@ struct Frm2 {
     [[nodiscard]] bool process_events();
     bool program_ending = false;
 
+    // The user's home folder, ending in the separator ("" when not known): where the first
+    // start opens.
+    std::string home_folder;
+
     // The logbook the last warning named: a code without a warning keeps it.
     std::string logbuchname;
     // The entries of the file list the browser last counted.

@@ -60,6 +60,20 @@ TEST_F(Lifecycle, FirstStartWithoutSettings) {
     EXPECT_FALSE(f.mnuundo.enabled);
 }
 
+TEST_F(Lifecycle, TheFirstStartOpensAtTheHomeFolderAndLaterStartsWhereTheyLeft) {
+    const std::string home = dir.program_path();
+    f.home_folder = home;
+    view.expect_message(kFirstStart);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(g.ordnerpfad, home);
+    EXPECT_EQ(f.Statuszeile.caption, home);
+    cmdzurück_Click(f);
+    // With a settings file the start folder is the one it holds.
+    settings("zentrieren", g.programmpfad, 1);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(g.ordnerpfad, g.programmpfad);
+}
+
 TEST_F(Lifecycle, WarningsOffAskAtStartAndNoStopsAsking) {
     settings("zentrieren", g.ordnerpfad, /*warn=*/0);
     view.expect_message(host::cat("Sie haben sämtliche Sicherheitshinweise deaktiviert!\r"_cp,
