@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -42,6 +44,7 @@
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
 #include "ui/logbook_menu.hpp"
+#include "ui/not_done.hpp"
 #include "ui/preferences.hpp"
 #include "ui/selection_menu.hpp"
 #include "ui/start.hpp"
@@ -344,6 +347,17 @@ bool MainWindow::opens_highlighted_folder(QObject* watched, const QKeyEvent* key
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (destroying_) return QMainWindow::eventFilter(watched, event);
     if (watched == centralWidget() && event->type() == QEvent::Resize) lay_out_controls();
+    if (watched == listfehler_->viewport() && event->type() == QEvent::ToolTip) {
+        // An entry's tooltip says why the file was not done; elsewhere the list's own.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex at = listfehler_->indexAt(help->pos());
+        const std::string why =
+            at.isValid() ? ui::not_done_reason(frm2_, static_cast<std::size_t>(at.row())) : "";
+        if (!why.empty()) {
+            QToolTip::showText(help->globalPos(), to_qstring(why), listfehler_);
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress &&
         opens_highlighted_folder(watched, static_cast<QKeyEvent*>(event)))
         return true;

@@ -45,7 +45,6 @@ std::string volume_of(Frm2& f, std::string_view path) {
 void leave_run_counts(Frm2& f, const std::string& folder_before) {
     if (f.g.ordnerpfad == folder_before) return;
     f.listfehler.items.clear();
-    f.listfehler.reasons.clear();
     f.xvony.caption.clear();
 }
 

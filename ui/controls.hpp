@@ -48,9 +48,6 @@ struct MenuItem {
 
 struct ListBox {
     std::vector<std::string> items;
-    // Beside each item, why it is there (the list of files not done: why the file was not
-    // done); "" where nothing is said, and shorter than items where the rest say nothing.
-    std::vector<std::string> reasons;
     int font_size = 8;
     bool visible = true;
     std::string tooltip;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/global.hpp"
 #include "engine/messages.hpp"
@@ -17,6 +18,14 @@
 #include "ui/controls.hpp"
 
 namespace ravelin::ui {
+
+// Why each file of listfehler was not done, made for the items the last run listed (a list
+// another writer changed since has none).
+struct NotDoneNotes {
+    std::vector<std::string> items;    // listfehler's items these were made for
+    std::vector<std::string> reasons;  // one per item, in the preview's words ("" none)
+    std::vector<std::string> taken;    // for a name taken: the full path of that name ("" else)
+};
 
 struct Frm2 {
     Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& v, host::Clock& c);
@@ -62,6 +71,7 @@ struct Frm2 {
     // --- controls ---
     FileList filebox;
     ListBox listfehler;
+    NotDoneNotes listfehler_why;
     Label Label1;
     Label Label2;
     Label xvony;

@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -301,6 +303,31 @@ TEST_P(SessionEnd, EndsTheProgramAsTheEndCommandDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, SessionEnd,
                          ::testing::Values("Sitzungsverwaltung", "SIGTERM", "SIGHUP"));
+
+// A file not done because its new name is taken: its entry's tooltip and, once picked, the
+// status line say so and name the file that has the name.
+TEST_F(Window, AFileNotDoneSaysWhyAndWhoHasTheName) {
+    dir.touch("A.TXT");
+    start();
+    window->global().aktion = "grossbuchstaben";
+    window->model().cmdstart.enabled = true;
+    window->show_model();
+    QTest::mouseClick(find<QPushButton>("cmdstart"), Qt::LeftButton);
+    auto* list = find<QListWidget>("listfehler");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "a.txt");
+    const QString why = QString::fromUtf8(
+        "geht nicht: Name schon vergeben (auch anders geschrieben) \u2013 von \u201EA.TXT\u201C");
+
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QHelpEvent hover(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), why);
+    QToolTip::hideText();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(find<QLabel>("Statuszeile")->text(), why);
+}
 
 TEST_F(Window, TheTitleBarsCloseButtonStillAnswersWithTheBox) {
     start();
