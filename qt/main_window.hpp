@@ -53,6 +53,13 @@ class MainWindow final : public QMainWindow {
     // Shows a folder (UTF-8, may be relative) as the browser would; false when it is none.
     bool open_folder(const QString& folder);
 
+    // Paths handed over (the command line, the file manager, a drop; may be relative): with
+    // files among them, the window shows the first file's folder with "manuell" and exactly
+    // those of its files selected, and a notice names every path that takes no part (files of
+    // other folders, folders, what is not there); without, a folder opens. False when nothing
+    // was taken.
+    bool hand_over(const QStringList& paths);
+
     // For the parts that join the window (the history's menu entry and window, the preview's
     // button): runs a handler of the model and shows what it changed; the area the controls
     // sit on, placed in 1/1440 inch (qt/twips.hpp).
@@ -63,7 +70,7 @@ class MainWindow final : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // A folder dropped on the window is opened.
+    // A folder dropped on the window is opened; files dropped are selected (hand_over).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

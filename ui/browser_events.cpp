@@ -5,6 +5,9 @@
 #include "host/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/file_list.hpp"
+#include "ui/selection_menu.hpp"
+
+#include <unordered_map>
 
 namespace ravelin::ui {
 
@@ -46,6 +49,26 @@ void leave_run_counts(Frm2& f, const std::string& folder_before) {
     if (f.g.ordnerpfad == folder_before) return;
     f.listfehler.items.clear();
     f.xvony.caption.clear();
+}
+
+std::vector<std::string> select_files(Frm2& f, const std::vector<std::string>& names) {
+    mnu4_Click(f);
+    mnumanuell_Click(f);
+    std::unordered_map<std::string_view, std::size_t> at;
+    at.reserve(f.filebox.entries.size());
+    for (std::size_t i = 0; i < f.filebox.entries.size(); ++i)
+        at.emplace(f.filebox.entries[i].name, i);
+    std::vector<std::string> missing;
+    for (const std::string& n : names) {
+        const auto found = at.find(n);
+        if (found == at.end()) {
+            missing.push_back(n);
+            continue;
+        }
+        f.filebox.entries.set_selected(found->second, true);
+    }
+    filebox_Click(f);
+    return missing;
 }
 
 void Drive1_Change(Frm2& f, const std::string& drive) {

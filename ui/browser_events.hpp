@@ -17,6 +17,11 @@ inline constexpr int kBackspace = 8;
 // browser shows another folder than folder_before, they are cleared.
 void leave_run_counts(Frm2& f, const std::string& folder_before);
 
+// Files handed over (by the file manager, the command line, a drop) in the folder shown: the
+// selection becomes "manuell" with exactly those of its files selected. names are last names
+// as the program spells them; returns those the file list does not hold, in their order.
+[[nodiscard]] std::vector<std::string> select_files(Frm2& f, const std::vector<std::string>& names);
+
 // The user picked a volume in the drive list.
 void Drive1_Change(Frm2& f, const std::string& drive);
 // A single click on a folder of the folder list opens it.

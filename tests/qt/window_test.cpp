@@ -5,14 +5,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QUrl>
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -327,6 +332,49 @@ TEST_F(Window, AFileNotDoneSaysWhyAndWhoHasTheName) {
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(find<QLabel>("Statuszeile")->text(), why);
+}
+
+// Files handed over by the file manager or dropped on the window: "manuell" with exactly those
+// of the first file's folder selected; a notice names the rest, which take no part in a run.
+TEST_F(Window, FilesHandedOverAreTheManualSelection) {
+    std::filesystem::create_directory(dir.path() / "anders");
+    dir.touch("anders/d.txt");
+    start();
+    const QString in = QString::fromStdString(dir.path().string());
+    QString notice;
+    testing::Boxes boxes;
+    boxes.answer("OK", [&](QMessageBox* b) { notice = b->text(); });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(in + "/anders/d.txt"), QUrl::fromLocalFile(in + "/c.txt"),
+                  QUrl::fromLocalFile(in + "/a.txt")});
+    auto* filebox = find<QListWidget>("filebox");
+    const QPoint at = filebox->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(filebox, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(filebox, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+
+    EXPECT_EQ(window->global().ordnerpfad, dir.program_path("anders/"))
+        << "the first file's folder";
+    EXPECT_EQ(window->global().auswahl, "manuell");
+    EXPECT_EQ(find<QLabel>("lblauswahl")->text(), "Manuell");
+    ASSERT_EQ(filebox->selectedItems().size(), 1);
+    EXPECT_EQ(filebox->selectedItems().front()->text(), "d.txt");
+    EXPECT_EQ(find<QLabel>("lblgesamt")->text(), "1");
+    EXPECT_TRUE(notice.contains(in + "/c.txt")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(in + "/a.txt")) << notice.toStdString();
+
+    // Handed over from the folder shown: exactly those take part in the run.
+    ASSERT_TRUE(window->hand_over({in + "/a.txt", in + "/c.txt"}));
+    EXPECT_EQ(window->global().ordnerpfad, dir.program_path());
+    EXPECT_EQ(filebox->selectedItems().size(), 2);
+    window->global().aktion = "grossbuchstaben";
+    window->model().cmdstart.enabled = true;
+    window->show_model();
+    QTest::mouseClick(find<QPushButton>("cmdstart"), Qt::LeftButton);
+    EXPECT_EQ(dir.names(), (Names{"A.TXT", "C.TXT", "anders", "b.txt"}));
 }
 
 TEST_F(Window, TheTitleBarsCloseButtonStillAnswersWithTheBox) {
