@@ -33,7 +33,11 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "no ${size}x${size} icon"
 done
 [ ! -e "$prefix/bin/ravelin.hlp" ] || fail "data files beside the installed executable"
-grep -qx 'Exec=ravelin %f' "$prefix/share/applications/ravelin.desktop" || fail "Exec line"
+# Every file and folder a file manager hands over; offered for folders.
+grep -qx 'Exec=ravelin %F' "$prefix/share/applications/ravelin.desktop" || fail "Exec line"
+grep -qx 'MimeType=inode/directory;' "$prefix/share/applications/ravelin.desktop" || fail "MimeType"
+grep -qx 'Name=Mit Ravelin umbenennen' "$prefix/share/kio/servicemenus/ravelin.desktop" ||
+    fail "no Dolphin service menu"
 grep -qx 'Icon=ravelin' "$prefix/share/applications/ravelin.desktop" || fail "Icon line"
 gzip -dc "$prefix/share/man/man1/ravelin.1.gz" | grep -q '^\.SH OPTIONEN' || fail "manual page"
 [ "$("$prefix/bin/ravelin" --version)" = "Ravelin 4.1" ] || fail "the installed --version"
