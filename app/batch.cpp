@@ -24,6 +24,7 @@
 #include "journal/program_files.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
+#include "ui/browser_events.hpp"
 #include "ui/frm2.hpp"
 #include "ui/frminput.hpp"
 #include "ui/history.hpp"
@@ -176,6 +177,7 @@ void choose_action(ui::Frm2& f, ui::Frminput& d, const BatchRequest& r) {
 
 void choose_selection(ui::Frm2& f, const BatchRequest& r) {
     ui::mnu4_Click(f);
+    if (!r.files.empty()) return;  // the files given, selected by hand
     if (r.unterordner) return ui::mnuunterverz_Click(f);
     if (!r.muster) return ui::mnuverzeichnis_Click(f);
     f.cmbendung.text = *r.muster;
@@ -365,6 +367,10 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     view.window = &f;
 
     std::string folder;
+    for (const std::string& file : r.files)
+        if (std::filesystem::path(file).parent_path().string() != r.folder)
+            return wrong(s.err, "die DATEIEN liegen nicht alle in einem Ordner („" +
+                                    r.files.front() + "“, „" + file + "“).");
     if (r.kind == BatchRequest::Kind::run) {
         std::string not_folder;
         folder = folder_of(f, r.folder, not_folder);
@@ -387,6 +393,15 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     if (ui::set_dir1_path(f, folder) != host::err::ok)
         return wrong(s.err, "„" + r.folder + "“ ist kein Ordner.");
     choose_selection(f, r);
+    if (!r.files.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& n : r.files)
+            names.push_back(host::from_utf8_lossy(std::filesystem::path(n).filename().string()));
+        const std::vector<std::string> missing = ui::select_files(f, names);
+        if (!missing.empty())
+            return wrong(s.err, "„" + host::to_utf8(missing.front()) +
+                                    "“ steht nicht in der Liste seines Ordners.");
+    }
     ui::Frminput d;
     bool typed = true;
     view.on_dialog = [&] { typed = fill_dialog(f, d, r); };

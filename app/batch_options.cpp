@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/global.hpp"
@@ -304,6 +305,21 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
     r.aktion = action_code_of(*g.aktion);
     if (r.aktion.empty()) return fail(message, "unbekannte Aktion „" + *g.aktion + "“.");
     if (g.folders.empty()) return fail(message, "es fehlt der ORDNER.");
+    std::error_code ec;
+    const bool files = std::ranges::all_of(
+        g.folders, [&](const std::string& p) { return std::filesystem::is_regular_file(p, ec); });
+    if (files) {
+        if (g.muster || g.unterordner)
+            return fail(message,
+                        "DATEIEN gehen nicht mit --muster oder --unterordner: es nehmen genau "
+                        "die gegebenen Dateien teil.");
+        // Their folder is the first one's; files of other folders are refused when the run
+        // begins, before anything is written.
+        for (const std::string& p : g.folders)
+            r.files.push_back(std::filesystem::absolute(p, ec).lexically_normal().string());
+        r.folder = std::filesystem::path(r.files.front()).parent_path().string();
+        g.folders = {r.folder};
+    }
     if (g.folders.size() > 1)
         return fail(message, "nur ein ORDNER, bitte (gegeben: „" + g.folders[0] + "“, „" +
                                  g.folders[1] + "“ ...).");
@@ -329,6 +345,7 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
 std::string batch_usage_text() {
     return "Stapelbetrieb (ohne Fenster):\n"
            "  ravelin --aktion CODE [OPTIONEN] ORDNER\n"
+           "  ravelin --aktion CODE [OPTIONEN] DATEI...   nur diese Dateien (eines Ordners)\n"
            "  ravelin --rueckgaengig       den letzten Lauf zurücknehmen\n"
            "\n"
            "  CODE: grossbuchstaben, kleinbuchstaben, leerzeichen, properfunktion,\n"

@@ -1,8 +1,10 @@
 #pragma once
-// The batch mode's command line: `ravelin --aktion CODE [...] ORDNER` and `ravelin
-// --rueckgaengig`. The texts follow the input dialog's rules (at most 5 characters, no double
-// quote, no separator; the start number digits only, at most 3), and every code takes only the
-// options its menu item and the dialog ask for. Each refusal has its own German message.
+// The batch mode's command line: `ravelin --aktion CODE [...] ORDNER`, `ravelin --aktion CODE
+// [...] DATEI...` (only those files take part; all in one folder, neither --muster nor
+// --unterordner) and `ravelin --rueckgaengig`. The texts follow the input dialog's rules (at most 5
+// characters, no double quote, no separator; the start number digits only, at most 3), and every
+// code takes only the options its menu item and the dialog ask for. Each refusal has its own German
+// message.
 //
 //   code                      options
 //   grossbuchstaben, kleinbuchstaben, leerzeichen, properfunktion     none
@@ -46,7 +48,10 @@ struct BatchRequest {
     bool unterordner = false;
     bool vorschau = false;
     bool null = false;   // NUL-separated records instead of lines (run and undo)
-    std::string folder;  // as given (UTF-8)
+    std::string folder;  // as given (UTF-8); for files, their folder
+    // Files given instead of a folder (full paths, UTF-8): only they take part, as a manual
+    // selection in their folder, which must be the same for all.
+    std::vector<std::string> files;
 };
 
 // True when the arguments ask for the batch mode (before a "--").

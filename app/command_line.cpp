@@ -6,13 +6,14 @@
 namespace ravelin::app {
 
 std::string usage_text() {
-    return "Aufruf: ravelin [ORDNER]\n"
-           "        ravelin --aktion CODE [OPTIONEN] ORDNER | --rueckgaengig\n"
+    return "Aufruf: ravelin [ORDNER | DATEI...]\n"
+           "        ravelin --aktion CODE [OPTIONEN] ORDNER | DATEI... | --rueckgaengig\n"
            "        ravelin --help | --version\n"
            "\n"
            "Ravelin benennt viele Dateien auf einmal nach einer Regel um und kann jeden Lauf\n"
            "rückgängig machen. Ohne ORDNER öffnet sich das Fenster beim zuletzt gewählten\n"
-           "Ordner, mit ORDNER bei diesem Ordner.\n"
+           "Ordner, mit ORDNER bei diesem Ordner. Mit DATEIEN öffnet es sich bei deren Ordner,\n"
+           "in manueller Auswahl mit genau diesen Dateien ausgewählt.\n"
            "\n"
            "Optionen:\n"
            "  -h, --help      diese Hilfe zeigen und beenden\n"
@@ -86,6 +87,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             return {CommandLine::Kind::wrong, {}, "ravelin: unbekannte Option " + a};
         if (!options_end && a.starts_with('-')) continue;  // the toolkit's own
         line.folder = a;  // the last one: a toolkit option's value may stand before it
+        line.paths.push_back(a);
     }
     return line;
 }

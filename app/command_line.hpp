@@ -16,8 +16,11 @@ struct CommandLine {
         batch,    // the batch mode (app/batch.hpp): no window
     };
     Kind kind = Kind::window;
-    std::string folder;   // as given, UTF-8
+    std::string folder;   // as given, UTF-8: the last path given
     std::string message;  // for Kind::wrong, German
+    // Every path given, in order (UTF-8): files hand over a selection (the window opens at the
+    // first file's folder with exactly those of its files selected).
+    std::vector<std::string> paths;
 };
 
 // args are the arguments after the program's name. Options the toolkit takes (a single dash:

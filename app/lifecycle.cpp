@@ -85,7 +85,10 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
     g.auswahl = std::string(engine::auswahl_code::verzeichnis);
     f.cmbendung.visible = false;
     if (startkontrolle(f, frmstop) == StartDecision::end_program) return false;
+    const bool first_start = f.fs.find(settings_path(g), true).error == host::err::file_not_found;
     ini_lesen(f);
+    // The first start opens at the user's home folder, not among the program's own files.
+    if (first_start && !f.home_folder.empty()) g.startordner = f.home_folder;
     g.altpos_links = g.fenster_links;
     g.altpos_oben = g.fenster_oben;
     place_window(f);
@@ -118,6 +121,11 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
 }
 
 bool Form_QueryUnload(ui::Frm2& f, UnloadMode mode) {
+    // The desktop session ends: nothing may hold it up, and nothing of it is lost.
+    if (mode == UnloadMode::session_end) {
+        session_ends(f);
+        return false;
+    }
     if (mode != UnloadMode::window_system) return false;
     (void)f.view.message_box(
         host::cat("Hallo!\r"_cp, "Ich würde mich ja gerne beenden, aber....\r"_cp,
@@ -128,12 +136,12 @@ bool Form_QueryUnload(ui::Frm2& f, UnloadMode mode) {
     return true;
 }
 
-void cmdzurück_Click(ui::Frm2& f) {
+namespace {
+
+// What the End command keeps of the session: the settings written, the marker removed, the
+// logbooks deleted when that is asked for.
+void save_and_leave(ui::Frm2& f) {
     engine::Global& g = f.g;
-    play(f, "bye.wav");
-    f.Timer1_enabled = true;
-    f.Timer1_interval = 500;
-    f.view.start_timer(500);
     g.endungen_anzahl = static_cast<int16_t>(std::min<std::size_t>(f.cmbendung.items.size(), 21));
     if (f.mnuzentrieren.checked) {
         g.fensterposition = "zentrieren";
@@ -152,6 +160,23 @@ void cmdzurück_Click(ui::Frm2& f) {
         (void)f.fs.remove(path);
     }
     if (engine::on(g.log_autoloesch)) ui::mnuallelog_Click(f);
+}
+
+}  // namespace
+
+void cmdzurück_Click(ui::Frm2& f) {
+    play(f, "bye.wav");
+    f.Timer1_enabled = true;
+    f.Timer1_interval = 500;
+    f.view.start_timer(500);
+    save_and_leave(f);
+}
+
+void session_ends(ui::Frm2& f) {
+    // The End command has saved everything already: its timer only waits to close.
+    if (!f.Timer1_enabled && !f.program_ending) save_and_leave(f);
+    // A run under way renames no further file.
+    f.program_ending = true;
 }
 
 void mnuende_Click(ui::Frm2& f) {

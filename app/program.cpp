@@ -22,6 +22,8 @@ engine::Global program_global(const host::ProgramFolders& folders) {
     engine::Global global;
     global.programmpfad = program_path(folders.own);
     global.datenpfad = program_path(folders.data);
+    if (!folders.config.empty() && folders.config != folders.own)
+        global.settings_folder = program_path(folders.config);
     global.programmname = "ravelin";
     global.auswahl = std::string(engine::auswahl_code::verzeichnis);
     // Before the start-up sequence runs (and in tests that leave it out) the browser shows the
@@ -36,11 +38,13 @@ host::ProgramFolders choose_program_folders(const std::string& exe_folder,
                                             const std::string& given_folder) {
     if (given_folder.empty())
         return host::find_program_folders(exe_folder, "ravelin", "ravelin.hlp");
-    return {given_folder, given_folder, false};
+    return {given_folder, given_folder, false, given_folder, {}};
 }
 
 Program::Program(std::unique_ptr<engine::View> v, const host::ProgramFolders& folders)
     : global(program_global(folders)), view(std::move(v)), frm2(global, fs, *view, clock) {
+    // The first start opens at the user's home folder.
+    if (!folders.home.empty()) frm2.home_folder = program_path(folders.home);
     (void)ui::set_dir1_path(frm2, global.programmpfad);
 }
 

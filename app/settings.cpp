@@ -94,16 +94,40 @@ std::string file_content(const engine::Global& g, const ui::ComboBox& cmbendung)
     return out;
 }
 
+// The window's size follows only when the user changed it: the file of a user who never
+// resized keeps its bytes, and a reader that stops after the last flag reads it as before.
+std::string size_lines(const ui::Frm2& f) {
+    if (f.area_width_px == ui::Frm2::kLaidOutWidthPx &&
+        f.area_height_px == ui::Frm2::kLaidOutHeightPx && !f.maximised)
+        return {};
+    return host::cat(number_line(f.area_width_px), number_line(f.area_height_px),
+                     number_line(f.maximised ? 1 : 0));
+}
+
+// Those lines, when the file has them; anything else there leaves the laid-out size.
+void read_size(ui::Frm2& f, host::TextReader& in) {
+    int16_t width = 0;
+    int16_t height = 0;
+    uint8_t maximised = 0;
+    if (in.at_end() || in.read_int16(width) != err::ok || in.read_int16(height) != err::ok ||
+        in.read_byte(maximised) != err::ok)
+        return;
+    f.area_width_px = std::max<int>(width, ui::Frm2::kLaidOutWidthPx);
+    f.area_height_px = std::max<int>(height, ui::Frm2::kLaidOutHeightPx);
+    f.maximised = maximised == 1;
+}
+
 [[nodiscard]] Error try_write(ui::Frm2& f, const std::string& path) {
     // Only a check mark turns the sound on; an unchecked mark leaves the flag as it was.
     if (f.mnuklang.checked) f.g.klang_an = 1;
-    return f.fs.write_text(path, file_content(f.g, f.cmbendung));
+    return f.fs.write_text(path, file_content(f.g, f.cmbendung) + size_lines(f));
 }
 
 }  // namespace
 
 std::string settings_path(const engine::Global& g) {
-    return g.programmpfad + program_files::settings(g.programmname);
+    return (g.settings_folder.empty() ? g.programmpfad : g.settings_folder) +
+           program_files::settings(g.programmname);
 }
 
 void ini_lesen(ui::Frm2& f) {
@@ -135,6 +159,7 @@ void ini_lesen(ui::Frm2& f) {
     if (!keep_reading(f, in.read_byte(g.logbuch_an))) return;
     if (!keep_reading(f, in.read_byte(g.log_autoloesch))) return;
     if (!keep_reading(f, in.read_byte(g.klang_an))) return;
+    read_size(f, in);
 
     // An empty start folder means the root of this host.
     if (g.startordner.empty()) g.startordner = std::string(1, host::kSeparator);

@@ -4,9 +4,10 @@
 //
 // Layout (Windows-1252, CR LF): fensterposition, startordner, endungen_anzahl (N), N pattern
 // lines, then startmeldung_an, fenster_oben, fenster_links, warn_an, logbuch_an,
-// log_autoloesch, klang_an. A text line is the value as it stands; a number line is the
-// value framed by one blank on each side, a negative one with its minus in place of the
-// leading blank (" 2 ", "-120 ").
+// log_autoloesch, klang_an; then, only when the user resized the window, its control area's
+// width and height in logical pixels and whether it is maximised (1). A text line is the value as
+// it stands; a number line is the value framed by one blank on each side, a negative one with its
+// minus in place of the leading blank (" 2 ", "-120 ").
 //
 // Pattern lines are read whole, so that a pattern holding a comma reads back as written: every
 // file the program writes reads back to the same values.

@@ -4,7 +4,8 @@
 #   <prefix>/bin/ravelin
 #   <prefix>/lib/ravelin/modules/ravelin-window.so  the window, loaded only when it is started
 #   <prefix>/share/ravelin/                       sounds, help file, pictures (from assets/)
-#   <prefix>/share/applications/ravelin.desktop
+#   <prefix>/share/applications/ravelin.desktop     "Öffnen mit" for folders; files as %F
+#   <prefix>/share/kio/servicemenus/ravelin.desktop  Dolphin: "Mit Ravelin umbenennen"
 #   <prefix>/share/icons/hicolor/<size>/apps/ravelin.{png,svg}
 #   <prefix>/share/metainfo/org.example.ravelin.metainfo.xml
 #   <prefix>/share/man/man1/ravelin.1.gz             the manual page (German)
@@ -27,6 +28,8 @@ install(TARGETS ravelin RUNTIME DESTINATION bin)
 install(TARGETS ravelin_window LIBRARY DESTINATION lib/ravelin/modules)
 install(FILES ${ravelin_data_files} DESTINATION share/ravelin)
 install(FILES desktop/ravelin.desktop DESTINATION share/applications)
+install(FILES desktop/ravelin-servicemenu.desktop DESTINATION share/kio/servicemenus
+  RENAME ravelin.desktop)
 install(FILES desktop/org.example.ravelin.metainfo.xml DESTINATION share/metainfo)
 install(FILES desktop/debian/copyright DESTINATION share/doc/ravelin)
 # Manual page and changelog compressed as Debian wants them: best compression, no name or time.
@@ -55,14 +58,17 @@ endforeach()
 set(CPACK_PACKAGE_NAME ravelin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ravelin developers <ravelin@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with undo journal and logbooks (German)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "batch file renamer with preview, undo and history (German)")
 # Lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
   "Ravelin renames many files at once so that their names follow one rule:\n\
 capitals, small letters, word capitals, blanks removed, characters put before\n\
 or after, characters deleted, names shortened to eight characters, or\n\
-numbered. It works on one folder or a folder tree and keeps an undo journal\n\
-of the last run. Its windows speak German.")
+numbered. It works on a folder, on the files a file manager hands it, or on a\n\
+whole folder tree, and shows every new name before anything is renamed. Each\n\
+rename is journaled before it happens; the last run and earlier ones from\n\
+its history can be taken back. It writes logbooks of its renames, runs from\n\
+the command line without a window too, and speaks German.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/ravelin")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -36,7 +36,7 @@ void leave_rest(const RunContext& ctx, const std::vector<ListedFile>& entries, s
                 RunReport* report, NotDoneReason reason) {
     for (std::size_t i = from; i < entries.size(); ++i) {
         if (!entries[i].selected) continue;
-        if (report != nullptr) report->not_processed.push_back(entries[i].name);
+        if (report != nullptr) report->not_done(entries[i].name, reason, host::err::ok, {});
         note(ctx, ctx.input.folder + entries[i].name, {}, FileFate::not_done, reason);
     }
 }
@@ -65,7 +65,7 @@ class Told final : public WriteAhead::Teller {
             if (reason == NotDoneReason::none) {
                 note(ctx_, alt, to, FileFate::unchanged);
             } else {
-                report_.not_processed.push_back(file.name);
+                report_.not_done(file.name, reason, host::err::ok, last_name(to));
                 note(ctx_, alt, to, FileFate::not_done, reason);
             }
             return true;
@@ -75,7 +75,7 @@ class Told final : public WriteAhead::Teller {
             return false;
         }
         if (e != host::err::ok) {
-            report_.not_processed.push_back(file.name);
+            report_.not_done(file.name, reason_of(e), e, last_name(to));
             note(ctx_, alt, to, FileFate::not_done, reason_of(e), e);
             return true;
         }

@@ -56,6 +56,9 @@ struct Global {
     // Settings, modes and program facts.
     std::string programmpfad;  // the program's folder, ending in the separator
     std::string datenpfad;     // the folder of the data files (sounds, help file, pictures)
+    // The settings file's folder, ending in the separator; "" for programmpfad. An installed
+    // program keeps its settings apart from its journals (host/program_folders.hpp).
+    std::string settings_folder;
     std::string programmname;  // the program file's name without extension
     std::string aktion;
     std::string auswahl;

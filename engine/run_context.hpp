@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/global.hpp"
@@ -93,6 +94,20 @@ struct RunContext {
 // What the window shows after a run.
 struct RunReport {
     std::vector<std::string> not_processed;  // in the order met
+    // Why an entry of not_processed was not done, where the run says so.
+    struct NotDone {
+        std::size_t index;  // the entry's place in not_processed
+        NotDoneReason reason;
+        host::Error error;
+        std::string new_name;  // the last name it was to get ("" when none)
+    };
+    std::vector<NotDone> why_not;  // in the order of not_processed
+    // Lists an entry not done, with why.
+    void not_done(std::string name, NotDoneReason reason, host::Error error,
+                  std::string_view new_name) {
+        why_not.push_back({not_processed.size(), reason, error, std::string(new_name)});
+        not_processed.push_back(std::move(name));
+    }
     // "geändert": set when the run has a count to show.
     bool show_count = false;
     int32_t changed = 0;

@@ -55,7 +55,7 @@ struct Walk {
 void note_now(Walk& w, const std::string& path, const std::string& new_path, bool is_folder,
               FileFate fate, NotDoneReason reason = NotDoneReason::none,
               host::Error error = host::err::ok) {
-    if (fate == FileFate::not_done) w.report.not_processed.push_back(path);
+    if (fate == FileFate::not_done) w.report.not_done(path, reason, error, last_name(new_path));
     if (w.ctx.outcomes == nullptr) return;
     w.ctx.outcomes->entry({path, last_name(new_path), is_folder, fate, reason, error});
 }

@@ -1,6 +1,8 @@
 #include "host/program_folders.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,14 +48,27 @@ std::string env(const char* name) {
 
 ProgramFolders program_folders(const std::string& exe_folder, const std::string& name,
                                const std::string& probe, const std::string& xdg_data_home,
-                               const std::string& home) {
+                               const std::string& home, const std::string& xdg_config_home) {
     const std::string exe = with_slash(exe_folder);
     const std::string share = parent_of(exe) + "share/" + name + "/";
-    if (is_file(exe + probe) || !is_file(share + probe)) return {exe, exe, false};
+    const std::string home_folder = home.empty() ? std::string() : with_slash(home);
+    if (is_file(exe + probe) || !is_file(share + probe)) return {exe, exe, false, exe, home_folder};
 
-    std::string base = xdg_data_home;
-    if (base.empty() || base.front() != '/') base = with_slash(home) + ".local/share";
-    return {with_slash(base) + name + "/", share, true};
+    const auto base = [&](const std::string& xdg, const char* fallback) {
+        return xdg.empty() || xdg.front() != '/' ? with_slash(home) + fallback : with_slash(xdg);
+    };
+    return {base(xdg_data_home, ".local/share/") + name + "/", share, true,
+            base(xdg_config_home, ".config/") + name + "/", home_folder};
+}
+
+void move_settings_file(const ProgramFolders& folders, const std::string& name) {
+    if (folders.config.empty() || folders.config == folders.own) return;
+    const std::string old_path = folders.own + settings_file_name(name);
+    const std::string new_path = folders.config + settings_file_name(name);
+    if (is_file(new_path) || !is_file(old_path)) return;
+    // Never over a file that appeared meanwhile; a move that fails leaves the old file, which
+    // the program then no longer reads, where it was.
+    (void)::renameat2(AT_FDCWD, old_path.c_str(), AT_FDCWD, new_path.c_str(), RENAME_NOREPLACE);
 }
 
 ProgramFolders find_program_folders(const std::string& exe_folder, const std::string& name,
@@ -62,8 +77,13 @@ ProgramFolders find_program_folders(const std::string& exe_folder, const std::st
     if (home.empty()) {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
     }
-    ProgramFolders folders = program_folders(exe_folder, name, probe, env("XDG_DATA_HOME"), home);
-    if (folders.installed) make_folders(folders.own);
+    ProgramFolders folders = program_folders(exe_folder, name, probe, env("XDG_DATA_HOME"), home,
+                                             env("XDG_CONFIG_HOME"));
+    if (folders.installed) {
+        make_folders(folders.own);
+        make_folders(folders.config);
+        move_settings_file(folders, name);
+    }
     return folders;
 }
 

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -42,6 +44,7 @@
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
 #include "ui/logbook_menu.hpp"
+#include "ui/not_done.hpp"
 #include "ui/preferences.hpp"
 #include "ui/selection_menu.hpp"
 #include "ui/start.hpp"
@@ -62,8 +65,9 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     (void)use_german_translation();
     setWindowTitle(QString::fromUtf8(" Ravelin    (by Kestrow)   V ") +
                    QString::fromUtf8(app::kVersion.data(), app::kVersion.size()));
+    // The window grows and can be maximised; its laid-out size is the smallest.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     // A narrow sans-serif, so that the captions fit the places the window gives them.
     QFont font("DejaVu Sans Condensed");
     font.setStyleHint(QFont::SansSerif);
@@ -73,7 +77,8 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
 
     auto* area = new QWidget(this);
     area->setObjectName("frm2_area");
-    area->setFixedSize(px(7020), px(4305));
+    area->setMinimumSize(px(7020), px(4305));
+    area->resize(px(7020), px(4305));
     area->setAutoFillBackground(true);
     QPalette pal = area->palette();
     pal.setColor(QPalette::Window, QColor(255, 222, 184));
@@ -119,20 +124,25 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
 
     view_.set_form(engine::Form::frmstop, new FrmstopDialog(frm2_, program_.frmstop, this));
     connect(timer1_, &QTimer::timeout, this, [this] { handle(app::Timer1_Timer); });
-    // Closing because the desktop session ends is allowed and saves nothing.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { session_ending_ = true; });
+    // The session manager asks every program to save before the session ends: this one ends
+    // as the End command ends it, so that nothing holds up the log-out.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { end_session(); });
 
     for (const auto& v : program_.fs.volumes()) drive1_->addItem(to_qstring(v));
     frm2_.Drive1.drive = ui::volume_of(frm2_, program_.global.ordnerpfad);
     show_model();
-    setFixedSize(sizeHint());
+    remember_layout();
+    setMinimumSize(sizeHint());
+    resize(sizeHint());
 }
 
 bool MainWindow::start(const QString& folder) {
     take_place();
     if (!app::frm2_Form_Load(frm2_, program_.frmstop)) return false;
+    apply_remembered_size();
     if (!folder.isEmpty()) open_folder(folder);
     move(px(frm2_.place.left), px(frm2_.place.top));
+    placed_ = QPoint(px(frm2_.place.left), px(frm2_.place.top));
     show_model();
     return true;
 }
@@ -143,30 +153,19 @@ bool MainWindow::open_folder(const QString& folder) {
     QString path = QDir::cleanPath(info.absoluteFilePath());
     if (!path.endsWith('/')) path += '/';
     bool shown = false;
-    handle([&](ui::Frm2& m) { shown = ui::set_dir1_path(m, from_qstring(path)) == host::err::ok; });
+    handle([&](ui::Frm2& m) {
+        const std::string before = m.g.ordnerpfad;
+        shown = ui::set_dir1_path(m, from_qstring(path)) == host::err::ok;
+        if (shown) ui::leave_run_counts(m, before);
+    });
     return shown;
 }
 
-namespace {
-
-// The one local folder a drag carries, or an empty text.
-QString dragged_folder(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
-    const QUrl url = data->urls().front();
-    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isDir()) return {};
-    return url.toLocalFile();
-}
-
-}  // namespace
-
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!working_ && !dragged_folder(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    const QString folder = dragged_folder(event->mimeData());
-    if (folder.isEmpty() || !open_folder(folder)) return;
-    event->acceptProposedAction();
+void MainWindow::end_session() {
+    if (destroying_ || session_ending_) return;
+    session_ending_ = true;
+    handle(app::session_ends);
+    view_.quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -196,14 +195,23 @@ void MainWindow::handle(const std::function<void(ui::Frm2&)>& handler) {
 }
 
 void MainWindow::take_place() {
+    ui::Frm2& f = frm2_;
+    f.maximised = isMaximized();
+    // A maximised window keeps the place and size it had before, which it goes back to.
+    if (f.maximised) return;
+    if (isVisible()) {
+        f.area_width_px = centralWidget()->width();
+        f.area_height_px = centralWidget()->height();
+    }
     const QRect r = frameGeometry();
-    ui::WindowPlace& p = frm2_.place;
+    ui::WindowPlace& p = f.place;
     // A pixel is 15 twips: a window that has not moved keeps its place to the twip, so that a
     // stored position survives a start and an end.
     if (r.x() != px(p.left)) p.left = twips(r.x());
     if (r.y() != px(p.top)) p.top = twips(r.y());
     p.width = twips(r.width());
     p.height = twips(r.height());
+    placed_ = QPoint(px(p.left), px(p.top));
 }
 
 int MainWindow::help_topic() const {
@@ -233,8 +241,36 @@ bool MainWindow::presses_default_button(QObject* watched, const QKeyEvent* key) 
     return true;
 }
 
+bool MainWindow::opens_highlighted_folder(QObject* watched, const QKeyEvent* key) {
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
+        return false;
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+    if (watched != dir1_ && watched != dir1_->viewport()) return false;
+    const int row = dir1_->currentRow();
+    if (row < 0 || row >= static_cast<int>(folder_paths_.size())) return false;
+    const std::string path = folder_paths_[static_cast<std::size_t>(row)];
+    if (path == frm2_.g.ordnerpfad) return key->key() == Qt::Key_Space;  // nothing to open
+    handle([&](ui::Frm2& m) { ui::Dir1_Click(m, path); });
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (destroying_) return QMainWindow::eventFilter(watched, event);
+    if (watched == centralWidget() && event->type() == QEvent::Resize) lay_out_controls();
+    if (watched == listfehler_->viewport() && event->type() == QEvent::ToolTip) {
+        // An entry's tooltip says why the file was not done; elsewhere the list's own.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex at = listfehler_->indexAt(help->pos());
+        const std::string why =
+            at.isValid() ? ui::not_done_reason(frm2_, static_cast<std::size_t>(at.row())) : "";
+        if (!why.empty()) {
+            QToolTip::showText(help->globalPos(), to_qstring(why), listfehler_);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress &&
+        opens_highlighted_folder(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress &&
         presses_default_button(watched, static_cast<QKeyEvent*>(event)))
         return true;
@@ -317,18 +353,19 @@ void MainWindow::show_folder_list() {
         paths.push_back(l.path);
         open.push_back(l.open);
     }
-    // A folder and its subfolder list the same lines; which of them are open tells them apart.
-    if (paths == folder_paths_ && open == folder_open_) return;
-    folder_open_ = std::move(open);
-    dir1_->clear();
-    for (const auto& l : lines) {
-        auto* item = new QListWidgetItem(QString(l.depth * 3, ' ') +
-                                         (l.open ? QString::fromUtf8("▾ ") : QString("  ")) +
-                                         to_qstring(l.name));
-        dir1_->addItem(item);
-        if (l.path == frm2_.g.ordnerpfad) dir1_->setCurrentItem(item);
+    // A folder and its subfolder may list the same lines; which of them are open tells them
+    // apart, and the highlight shows the folder shown.
+    if (paths != folder_paths_ || open != folder_open_) {
+        folder_open_ = std::move(open);
+        dir1_->clear();
+        for (const auto& l : lines)
+            dir1_->addItem(QString(l.depth * 3, ' ') +
+                           (l.open ? QString::fromUtf8("▾ ") : QString("  ")) + to_qstring(l.name));
+        folder_paths_ = std::move(paths);
     }
-    folder_paths_ = std::move(paths);
+    const auto at = std::ranges::find(folder_paths_, frm2_.g.ordnerpfad);
+    if (at != folder_paths_.end())
+        dir1_->setCurrentRow(static_cast<int>(at - folder_paths_.begin()));
 }
 
 void MainWindow::show_labels() {
@@ -344,8 +381,12 @@ void MainWindow::show_labels() {
 void MainWindow::show_model() {
     showing_ = true;
     ui::Frm2& f = frm2_;
+    // The window moves only when a handler gave it another place ("&Position merken"): where
+    // the user put it meanwhile (during a run, behind a box) it stays.
     const QPoint place(px(f.place.left), px(f.place.top));
-    if (isVisible() && frameGeometry().topLeft() != place) move(place);
+    if (place != placed_ && isVisible() && !isMaximized() && frameGeometry().topLeft() != place)
+        move(place);
+    placed_ = place;
     show_labels();
     for (auto& [item, action] : actions_) {
         action->setText(to_qstring(item->caption));

@@ -46,8 +46,19 @@ class MainWindow final : public QMainWindow {
     // folder (UTF-8, may be relative): the folder to show instead of the start folder.
     [[nodiscard]] bool start(const QString& folder = {});
 
+    // The desktop session ends (the session manager's request to save, or a signal): the
+    // program ends as the End command ends it, at once and without a question.
+    void end_session();
+
     // Shows a folder (UTF-8, may be relative) as the browser would; false when it is none.
     bool open_folder(const QString& folder);
+
+    // Paths handed over (the command line, the file manager, a drop; may be relative): with
+    // files among them, the window shows the first file's folder with "manuell" and exactly
+    // those of its files selected, and a notice names every path that takes no part (files of
+    // other folders, folders, what is not there); without, a folder opens. False when nothing
+    // was taken.
+    bool hand_over(const QStringList& paths);
 
     // For the parts that join the window (the history's menu entry and window, the preview's
     // button): runs a handler of the model and shows what it changed; the area the controls
@@ -57,8 +68,9 @@ class MainWindow final : public QMainWindow {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // A folder dropped on the window is opened.
+    // A folder dropped on the window is opened; files dropped are selected (hand_over).
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -78,8 +90,18 @@ class MainWindow final : public QMainWindow {
     void take_file_selection();
     // The window's present place, in 1/1440 inch, into the model.
     void take_place();
+    // The controls' places for the control area's present size: at the laid-out size each
+    // sits where build_controls put it; the extra room goes to the folder tree, the file list
+    // and the list of files not done, and every other control keeps its distance to its corner.
+    void remember_layout();
+    void lay_out_controls();
+    // The size the settings keep (the control area's, in 1/1440 inch), given to the window.
+    void apply_remembered_size();
     // Return and Enter press the focused button, or else Start (the window's default button).
     bool presses_default_button(QObject* watched, const QKeyEvent* key);
+    // Return, Enter and Space in the folder tree open the folder highlighted there, when it is
+    // not the one shown (Return then goes on to Start).
+    bool opens_highlighted_folder(QObject* watched, const QKeyEvent* key);
     // The help topic of the highlighted menu item or the focused control (0: none).
     [[nodiscard]] int help_topic() const;
 
@@ -110,6 +132,15 @@ class MainWindow final : public QMainWindow {
     bool destroying_ = false;
     QPointer<QWidget> focus_before_work_;   // where the focus was when a run or restore began
     std::vector<bool> locked_before_wait_;  // working_ before each modal wait under way
+    // A control of the area with its laid-out place and the shares of the extra width and
+    // height by which it moves (x, y) and grows (w, h).
+    struct Anchored {
+        QWidget* widget;
+        QRect base;
+        double x, w, y, h;
+    };
+    std::vector<Anchored> anchored_;
+    QPoint placed_;  // where the window was last put or found: the model moves it only from there
 };
 
 }  // namespace ravelin::qt

@@ -16,6 +16,7 @@
 #include "qt/twips.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
+#include "ui/not_done.hpp"
 #include "ui/selection_menu.hpp"
 #include "ui/start.hpp"
 
@@ -171,6 +172,15 @@ void MainWindow::build_controls(QWidget* area) {
     listfehler_ =
         place_control(new QListWidget(area), "listfehler", f.listfehler, 4980, 915, 1980, 1230);
     listfehler_->setSelectionMode(QAbstractItemView::NoSelection);
+    // The entry the user picks says in the status line why it was not done (its tooltip says
+    // it too).
+    connect(listfehler_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (showing_ || destroying_ || row < 0) return;
+        handle([row](ui::Frm2& m) {
+            const std::string why = ui::not_done_reason(m, static_cast<std::size_t>(row));
+            if (!why.empty()) m.Statuszeile.caption = why;
+        });
+    });
 
     QLabel* subfolder_notice =
         label("lblunterverz", f.lblunterverz, 4935, 960, 2040, 1200, Qt::AlignCenter);

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QStringList>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +19,7 @@
 #include "app/program.hpp"
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
+#include "qt/session_signals.hpp"
 
 namespace {
 
@@ -68,11 +71,22 @@ extern "C" __attribute__((visibility("default"))) int ravelin_window_main(int ar
                                   ravelin::app::choose_program_folders(
                                       QCoreApplication::applicationDirPath().toStdString(), {}));
     ravelin::qt::MainWindow window(program, shown_by);
-    const QString folder = QString::fromStdString(line.folder);
+    // Files given (by the file manager) are handed over once the window is there; else the
+    // folder given opens.
+    QStringList paths;
+    bool files = false;
+    for (const std::string& p : line.paths) {
+        paths << QString::fromStdString(p);
+        files = files || QFileInfo(paths.back()).isFile();
+    }
+    const QString folder = files ? QString() : QString::fromStdString(line.folder);
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         std::fprintf(stderr, "ravelin: \u201E%s\u201C ist kein Ordner.\n", line.folder.c_str());
     // The start-up may end the program before its window is shown.
     if (!window.start(folder)) return 0;
     window.show();
+    if (files) QTimer::singleShot(0, &window, [&window, paths] { window.hand_over(paths); });
+    // Log-out and shut-down end the program by signal too: as the End command ends it.
+    const auto signals_watched = ravelin::qt::end_on_signals(window);
     return QApplication::exec();
 }

@@ -61,6 +61,7 @@ void Dir1_Change(Frm2& f) {
     if (g.ordnerpfad.empty() || g.ordnerpfad.back() != host::kSeparator)
         g.ordnerpfad += host::kSeparator;
     f.filebox.path = g.ordnerpfad;
+    if (!f.Dir1.expanded.contains(g.ordnerpfad)) f.Dir1.expanded = {g.ordnerpfad};
     folder_shown(f, refresh(f.filebox, f.fs, f.undo_path()));
 }
 
@@ -70,6 +71,7 @@ void show_listed_folder(Frm2& f, const engine::ListedFolder& folder) {
     if (f.Dir1.path.size() > 1 && f.Dir1.path.back() == host::kSeparator) f.Dir1.path.pop_back();
     f.g.ordnerpfad = folder.path;
     f.filebox.path = folder.path;
+    if (!f.Dir1.expanded.contains(folder.path)) f.Dir1.expanded = {folder.path};
     f.filebox.entries = folder.files;
     f.filebox.subfolders = folder.subfolders;
     folder_shown(f, folder.error);

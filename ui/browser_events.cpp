@@ -5,6 +5,9 @@
 #include "host/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/file_list.hpp"
+#include "ui/selection_menu.hpp"
+
+#include <unordered_map>
 
 namespace ravelin::ui {
 
@@ -42,7 +45,34 @@ std::string volume_of(Frm2& f, std::string_view path) {
     return best;
 }
 
+void leave_run_counts(Frm2& f, const std::string& folder_before) {
+    if (f.g.ordnerpfad == folder_before) return;
+    f.listfehler.items.clear();
+    f.xvony.caption.clear();
+}
+
+std::vector<std::string> select_files(Frm2& f, const std::vector<std::string>& names) {
+    mnu4_Click(f);
+    mnumanuell_Click(f);
+    std::unordered_map<std::string_view, std::size_t> at;
+    at.reserve(f.filebox.entries.size());
+    for (std::size_t i = 0; i < f.filebox.entries.size(); ++i)
+        at.emplace(f.filebox.entries[i].name, i);
+    std::vector<std::string> missing;
+    for (const std::string& n : names) {
+        const auto found = at.find(n);
+        if (found == at.end()) {
+            missing.push_back(n);
+            continue;
+        }
+        f.filebox.entries.set_selected(found->second, true);
+    }
+    filebox_Click(f);
+    return missing;
+}
+
 void Drive1_Change(Frm2& f, const std::string& drive) {
+    const std::string before = f.g.ordnerpfad;
     // The drive of the start folder opens at the start folder; any other at its root.
     std::string target = drive;
     if (lies_in(f.g.startordner, drive) && volume_of(f, f.g.startordner) == drive)
@@ -51,6 +81,7 @@ void Drive1_Change(Frm2& f, const std::string& drive) {
     if (e != host::err::ok && target != drive) e = set_dir1_path(f, drive);
     if (e == host::err::ok) {
         f.Drive1.drive = drive;
+        leave_run_counts(f, before);
         return;
     }
     // A volume that cannot be read: the drive list goes back to the folder shown.
@@ -59,8 +90,14 @@ void Drive1_Change(Frm2& f, const std::string& drive) {
 }
 
 void Dir1_Click(Frm2& f, const std::string& folder) {
+    const std::string before = f.g.ordnerpfad;
+    // A folder of the tree opens below its parent: the folders opened before stay open.
+    std::string opened = folder;
+    if (opened.empty() || opened.back() != host::kSeparator) opened += host::kSeparator;
+    f.Dir1.expanded.insert(opened);
     const host::Error e = set_dir1_path(f, folder);
-    if (e == host::err::ok) return;
+    if (e == host::err::ok) return leave_run_counts(f, before);
+    f.Dir1.expanded.erase(opened);
     if (e == host::err::device_unavailable) no_access(f);
     (void)set_dir1_path(f, f.g.ordnerpfad);
 }
@@ -114,31 +151,58 @@ int cmbendung_KeyPress(Frm2& f, int key_ascii) {
     return 0;
 }
 
+namespace {
+
+// The subfolders of a folder in list order: from the file list's reading when it shows that
+// folder, else read now.
+std::vector<std::string> subfolders_of(Frm2& f, const std::string& folder) {
+    if (f.filebox.path == folder) return f.filebox.subfolders;
+    FileList own;
+    own.path = folder;
+    (void)refresh(own, f.fs, {});
+    return std::move(own.subfolders);
+}
+
+// A folder's line, then, when it is open, the lines below it: every subfolder of a folder
+// expanded, and of a folder on the way to one only the subfolders on that way.
+void add_lines(Frm2& f, const std::string& folder, std::string name, int depth,
+               std::vector<FolderLine>& out) {
+    const std::set<std::string>& expanded = f.Dir1.expanded;
+    const bool full = expanded.contains(folder);
+    std::vector<std::string> ways;  // the next names on the way to a folder expanded below
+    for (auto it = expanded.upper_bound(folder); it != expanded.end() && lies_in(*it, folder);
+         ++it) {
+        const std::size_t end = it->find(host::kSeparator, folder.size());
+        std::string next = it->substr(folder.size(), end - folder.size());
+        if (ways.empty() || ways.back() != next) ways.push_back(std::move(next));
+    }
+    out.push_back({std::move(name), folder, depth, full || !ways.empty()});
+    if (!full && ways.empty()) return;
+    std::vector<std::string> names;
+    if (full || ways.size() > 1) {
+        names = subfolders_of(f, folder);
+        if (!full)
+            std::erase_if(names, [&](const std::string& n) {
+                return std::find(ways.begin(), ways.end(), n) == ways.end();
+            });
+    } else {
+        names = std::move(ways);
+    }
+    for (std::string& n : names) {
+        std::string path = host::cat(folder, n, std::string(1, host::kSeparator));
+        add_lines(f, path, std::move(n), depth + 1, out);
+    }
+}
+
+}  // namespace
+
 std::vector<FolderLine> folder_lines(Frm2& f) {
     std::vector<FolderLine> out;
     std::string current = f.g.ordnerpfad.empty() ? std::string("/") : f.g.ordnerpfad;
     if (current.back() != host::kSeparator) current += host::kSeparator;
-    // The way down: "/", "/home/", "/home/u/" ...
-    out.push_back({"/", "/", 0, true});
-    std::string path = "/";
-    int depth = 1;
-    for (std::size_t start = 1; start < current.size();) {
-        const std::size_t end = current.find(host::kSeparator, start);
-        const std::string name = current.substr(start, end - start);
-        path += name + host::kSeparator;
-        out.push_back({name, path, depth++, true});
-        start = end + 1;
-    }
-    // The file list has just read the folder; its subfolders come from that reading.
-    FileList own;
-    const FileList* listed = &f.filebox;
-    if (f.filebox.path != current) {
-        own.path = current;
-        (void)refresh(own, f.fs, {});
-        listed = &own;
-    }
-    for (const auto& name : listed->subfolders)
-        out.push_back({name, current + name + host::kSeparator, depth, false});
+    // The folder shown is always open, whatever moved the browser there.
+    f.Dir1.expanded.insert(current);
+    add_lines(f, "/", "/", 0, out);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // draws them and forwards the user's events. Texts are Windows-1252.
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,10 @@ using FileListEntry = engine::ListedFile;
 // (the root is "/"). Handlers set it through the browser, which runs the change handling.
 struct FolderList {
     std::string path;
+    // The folders whose subfolders the tree lists in full, each ending in the separator: the
+    // folder shown and those the user opened by a click on the way to it. Another move of the
+    // browser starts the tree afresh at the folder it moves to.
+    std::set<std::string> expanded;
     std::string tooltip;
     int help = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/global.hpp"
 #include "engine/messages.hpp"
@@ -17,6 +18,14 @@
 #include "ui/controls.hpp"
 
 namespace ravelin::ui {
+
+// Why each file of listfehler was not done, made for the items the last run listed (a list
+// another writer changed since has none).
+struct NotDoneNotes {
+    std::vector<std::string> items;    // listfehler's items these were made for
+    std::vector<std::string> reasons;  // one per item, in the preview's words ("" none)
+    std::vector<std::string> taken;    // for a name taken: the full path of that name ("" else)
+};
 
 struct Frm2 {
     Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& v, host::Clock& c);
@@ -39,6 +48,10 @@ struct Frm2 {
     [[nodiscard]] bool process_events();
     bool program_ending = false;
 
+    // The user's home folder, ending in the separator ("" when not known): where the first
+    // start opens.
+    std::string home_folder;
+
     // The logbook the last warning named: a code without a warning keeps it.
     std::string logbuchname;
     // The entries of the file list the browser last counted.
@@ -58,6 +71,7 @@ struct Frm2 {
     // --- controls ---
     FileList filebox;
     ListBox listfehler;
+    NotDoneNotes listfehler_why;
     Label Label1;
     Label Label2;
     Label xvony;
@@ -99,6 +113,14 @@ struct Frm2 {
     // The rest of the window.
     std::string caption;
     WindowPlace place;
+    // The control area's size in logical pixels (96 dpi): the laid-out size unless the user
+    // resized the window, which the settings then keep beside its place; and whether it is
+    // maximised. The laid-out size is also the smallest.
+    static constexpr int kLaidOutWidthPx = 468;   // 7020 of 1/1440 inch
+    static constexpr int kLaidOutHeightPx = 287;  // 4305
+    int area_width_px = kLaidOutWidthPx;
+    int area_height_px = kLaidOutHeightPx;
+    bool maximised = false;
     Label Label3;
     ComboBox cmbendung;
     Label lblauswahl;

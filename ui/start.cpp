@@ -4,15 +4,18 @@
 #include "engine/tree_run.hpp"
 #include "ui/browser.hpp"
 #include "ui/history.hpp"
+#include "ui/not_done.hpp"
 #include "ui/window_ports.hpp"
 
 namespace ravelin::ui {
 
 namespace {
 
-void list_not_processed(Frm2& f, const engine::RunReport& report) {
+void list_not_processed(Frm2& f, const engine::RunReport& report, const std::string& folder) {
+    const std::size_t from = f.listfehler.items.size();
     f.listfehler.items.insert(f.listfehler.items.end(), report.not_processed.begin(),
                               report.not_processed.end());
+    note_not_done(f, report, from, folder);
 }
 
 // The subfolder branch: the walk or the chain passes, then the browser ends on a folder that
@@ -22,7 +25,7 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     f.cmdstart.enabled = false;
     const engine::RunReport report = engine::tree_run(ctx);
     f.mnuundo.enabled = f.journal.holds_record() || history_holds_run(f);
-    list_not_processed(f, report);
+    list_not_processed(f, report, ctx.input.folder);
     if (report.show_total) {
         f.Label4.visible = true;
         f.lblgesamt.visible = true;
@@ -65,7 +68,7 @@ void cmdstart_Click(Frm2& f) {
     f.listfehler.items.clear();
     const engine::RunReport report = engine::folder_run(ctx);
     ctx.input.files = {};  // gone before the list is read again
-    list_not_processed(f, report);
+    list_not_processed(f, report, ctx.input.folder);
 
     // The end of the folder run.
     f.filebox_refresh();

@@ -577,7 +577,12 @@ TEST_F(Batch, WrongUsageWritesNothing) {
               kExitWrongUsage);
     EXPECT_NE(err.find("ist kein Ordner"), std::string::npos) << err;
     EXPECT_NE(err.find("--help"), std::string::npos) << err;
-    EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "a.txt").string()}),
+    // A file given is a selection of its own (batch_files_test.cpp); with one of another
+    // folder it is wrong.
+    const testing::TempDir other;
+    other.touch("b.txt");
+    EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "a.txt").string(),
+                     (other.path() / "b.txt").string()}),
               kExitWrongUsage);
     fs::create_directory(dir.path() / "\xC4\x85");  // a name the journal could not hold
     EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "\xC4\x85").string()}),

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/instance_lock.hpp"
 
 #include "app/settings.hpp"
@@ -56,6 +58,20 @@ TEST_F(Lifecycle, FirstStartWithoutSettings) {
     EXPECT_EQ(prog.read("gestartet.ktr"), "Programm l\xE4uft\r\n");
     EXPECT_EQ(view.sounds.back(), g.datenpfad + "welcome.wav");
     EXPECT_FALSE(f.mnuundo.enabled);
+}
+
+TEST_F(Lifecycle, TheFirstStartOpensAtTheHomeFolderAndLaterStartsWhereTheyLeft) {
+    const std::string home = dir.program_path();
+    f.home_folder = home;
+    view.expect_message(kFirstStart);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(g.ordnerpfad, home);
+    EXPECT_EQ(f.Statuszeile.caption, home);
+    cmdzurück_Click(f);
+    // With a settings file the start folder is the one it holds.
+    settings("zentrieren", g.programmpfad, 1);
+    ASSERT_TRUE(start());
+    EXPECT_EQ(g.ordnerpfad, g.programmpfad);
 }
 
 TEST_F(Lifecycle, WarningsOffAskAtStartAndNoStopsAsking) {
@@ -137,6 +153,19 @@ TEST_F(Lifecycle, ClosingThroughTheWindowSystemIsRefused) {
     EXPECT_EQ(view.messages.back().title, "eine völlig überflüssige Meldung"_cp);
     EXPECT_FALSE(Form_QueryUnload(f, UnloadMode::program));
     EXPECT_FALSE(Form_QueryUnload(f, UnloadMode::session_end));
+}
+
+TEST_F(Lifecycle, TheSessionsEndSavesAndRemovesTheMarkerAsTheEndCommandDoes) {
+    settings("zentrieren", g.ordnerpfad, 1, 1, /*autodelete=*/1);
+    ASSERT_TRUE(start());
+    std::filesystem::remove(prog.path() / "ravelin.ini");
+    f.cmbendung.add_item("*.doc");
+    EXPECT_FALSE(Form_QueryUnload(f, UnloadMode::session_end));
+    EXPECT_FALSE(prog.exists("gestartet.ktr"));
+    EXPECT_FALSE(prog.exists("davor.log"));
+    EXPECT_NE(prog.read("ravelin.ini").find("*.doc\r\n"), std::string::npos);
+    EXPECT_TRUE(f.program_ending) << "a run under way stops";
+    EXPECT_TRUE(view.timer_intervals.empty()) << "no wait";
 }
 
 TEST_F(Lifecycle, GivingUpAtTheNoticeEndsBeforeAnythingElse) {

@@ -33,7 +33,11 @@ for size in 16 22 24 32 48 64 128 256; do
         fail "no ${size}x${size} icon"
 done
 [ ! -e "$prefix/bin/ravelin.hlp" ] || fail "data files beside the installed executable"
-grep -qx 'Exec=ravelin %f' "$prefix/share/applications/ravelin.desktop" || fail "Exec line"
+# Every file and folder a file manager hands over; offered for folders.
+grep -qx 'Exec=ravelin %F' "$prefix/share/applications/ravelin.desktop" || fail "Exec line"
+grep -qx 'MimeType=inode/directory;' "$prefix/share/applications/ravelin.desktop" || fail "MimeType"
+grep -qx 'Name=Mit Ravelin umbenennen' "$prefix/share/kio/servicemenus/ravelin.desktop" ||
+    fail "no Dolphin service menu"
 grep -qx 'Icon=ravelin' "$prefix/share/applications/ravelin.desktop" || fail "Icon line"
 gzip -dc "$prefix/share/man/man1/ravelin.1.gz" | grep -q '^\.SH OPTIONEN' || fail "manual page"
 [ "$("$prefix/bin/ravelin" --version)" = "Ravelin 4.1" ] || fail "the installed --version"
@@ -76,11 +80,31 @@ wait_for 'grep -qx ravelin.hlp "$work/opened"' || fail "ravelin.hlp not read fro
 keys "$main" alt+e
 wait_for '! kill -0 ${pids[0]} 2>/dev/null' || fail "the End button did not end the program"
 [ ! -e "$own/gestartet.ktr" ] || fail "the marker is still there after the end"
-[ -f "$own/ravelin.ini" ] || fail "no settings file in ~/.local/share/ravelin"
+# The settings live where the desktop keeps settings; the first start opened the home folder.
+config=$home/.config/ravelin
+[ -f "$config/ravelin.ini" ] || fail "no settings file in ~/.config/ravelin"
+[ ! -e "$own/ravelin.ini" ] || fail "a settings file in ~/.local/share/ravelin"
+[ "$(sed -n 2p "$config/ravelin.ini")" = "$home/"$'\r' ] ||
+    fail "the first start did not open the home folder: $(sed -n 2p "$config/ravelin.ini")"
 for log in leerzeichen davor angehängt löschen vornhinten normal unterverzeichnis zahldavor länge8; do
     [ -f "$own/$log.log" ] || fail "no logbook $log.log in ~/.local/share/ravelin"
 done
 listing "$prefix" | cmp -s - "$work/prefix.before" || fail "the program changed the prefix"
+
+# A settings file where an earlier version kept it moves to ~/.config/ravelin once.
+home3=$work/home3
+mkdir -p "$home3/.local/share/ravelin"
+printf '%s\r\n' "zentrieren" "$work/cwd/" " 0 " " 0 " " 100 " " 100 " " 1 " " 0 " " 0 " " 0 " \
+    >"$home3/.local/share/ravelin/ravelin.ini"
+(cd "$work/cwd" && HOME=$home3 PATH="$prefix/bin:$PATH" exec ravelin >/dev/null 2>&1) &
+pids+=($!)
+main=$(window 'Ravelin .*Kestrow')
+[ -n "$main" ] || fail "the start with an old settings file did not open"
+[ ! -e "$home3/.local/share/ravelin/ravelin.ini" ] || fail "the old settings file did not move"
+keys "$main" alt+e
+wait_for '! kill -0 ${pids[-1]} 2>/dev/null' || fail "the start with an old settings file did not end"
+[ "$(sed -n 2p "$home3/.config/ravelin/ravelin.ini")" = "$work/cwd/"$'\r' ] ||
+    fail "the moved settings were not read"
 [ -z "$(ls -A "$work/cwd")" ] || fail "the program wrote into the current folder"
 
 # A copy in a folder with its data files keeps everything there, even with a home folder.
@@ -91,6 +115,7 @@ home2=$work/home2
 mkdir -p "$home2"
 (cd "$work/cwd" && HOME=$home2 exec "$copy/ravelin" >/dev/null 2>&1) &
 pids+=($!)
+copy_pid=$!
 message=$(window 'Einstellungsdatei lesen')
 [ -n "$message" ] || fail "the copy showed no first-start message"
 [ -f "$copy/gestartet.ktr" ] || fail "no marker beside the copy"
@@ -98,8 +123,10 @@ keys "$message" Return
 main=$(window 'Ravelin .*Kestrow')
 [ -n "$main" ] || fail "the copy's main window did not open"
 keys "$main" alt+e
-wait_for '! kill -0 ${pids[1]} 2>/dev/null' || fail "the copy did not end"
+wait_for '! kill -0 $copy_pid 2>/dev/null' || fail "the copy did not end"
 [ -f "$copy/ravelin.ini" ] && [ -f "$copy/normal.log" ] || fail "the copy's files are not beside it"
 # (the sound system may keep its own files in the home folder; the program writes none there)
 [ ! -e "$home2/.local/share/ravelin" ] || fail "the copy wrote into ~/.local/share/ravelin"
-echo "installed: own files in ~/.local/share/ravelin, data from share/ravelin; a copy keeps its own"
+[ ! -e "$home2/.config/ravelin" ] || fail "the copy wrote into ~/.config/ravelin"
+echo "installed: settings in ~/.config/ravelin, own files in ~/.local/share/ravelin, data from"
+echo "share/ravelin; a copy keeps its own"

@@ -17,7 +17,8 @@ deb=$(ls "$work"/ravelin_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in usr/bin/ravelin usr/share/man/man1/ravelin.1.gz usr/share/doc/ravelin/copyright \
     usr/share/doc/ravelin/changelog.gz usr/share/metainfo/org.example.ravelin.metainfo.xml \
-    usr/share/applications/ravelin.desktop usr/share/ravelin/ravelin.hlp; do
+    usr/share/applications/ravelin.desktop usr/share/ravelin/ravelin.hlp \
+    usr/share/kio/servicemenus/ravelin.desktop; do
     grep -q " \./$f\$" <<<"$contents" || fail "$f is not in the package"
 done
 dpkg-deb -x "$deb" "$work/root"

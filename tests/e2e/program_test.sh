@@ -16,6 +16,8 @@ trap cleanup EXIT
 source "$(dirname "$0")/x_session.sh"
 
 cp "$exe" "$(dirname "$exe")/ravelin-window.so" "$assets"/* "$work/"
+# The first start opens the home folder: here the program's own.
+export HOME=$work
 start_x
 
 

@@ -127,5 +127,62 @@ TEST(FindProgramFolders, BuildFolderMakesNothing) {
     EXPECT_FALSE(fs::exists(home));
 }
 
+// The settings file's folder: beside the executable for a copy that keeps everything there,
+// under the user's configuration folder for an installed program.
+TEST(ProgramFoldersConfig, ByLayoutAndEnvironment) {
+    const struct {
+        const char* name;
+        bool installed;
+        const char* xdg_config;  // a leading '/' is put under the temp folder
+        const char* config;
+    } cases[] = {
+        {"portable", false, "", "bin/"},
+        {"installed", true, "", "home/.config/ravelin/"},
+        {"installed_xdg", true, "/cfg", "cfg/ravelin/"},
+        {"installed_relative_xdg_ignored", true, "cfg", "home/.config/ravelin/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir t;
+        const std::string root = t.path().string() + "/";
+        t.make_folder("bin");
+        t.touch(c.installed ? "share/ravelin/ravelin.hlp" : "bin/ravelin.hlp");
+        std::string xdg = c.xdg_config;
+        if (!xdg.empty() && xdg.front() == '/') xdg = t.path().string() + xdg;
+        const ProgramFolders p =
+            program_folders(root + "bin", "ravelin", "ravelin.hlp", "", root + "home", xdg);
+        EXPECT_EQ(p.config, root + c.config);
+        EXPECT_EQ(p.home, root + "home/");
+        EXPECT_FALSE(fs::exists(root + "cfg"));
+    }
+}
+
+TEST(FindProgramFolders, TheSettingsFileMovesOnceToTheConfigurationFolder) {
+    testing::TempDir t;
+    t.touch("share/ravelin/ravelin.hlp");
+    t.make_folder("bin");
+    t.touch("home/.local/share/ravelin/ravelin.ini", "alt");
+    t.touch("home/.local/share/ravelin/undo.log", "a\r\nb\r\n");
+    const std::string home = t.path().string() + "/home";
+    ScopedEnv h("HOME", home.c_str());
+    ScopedEnv x("XDG_DATA_HOME", nullptr);
+    ScopedEnv c("XDG_CONFIG_HOME", nullptr);
+
+    const ProgramFolders p =
+        find_program_folders(t.path().string() + "/bin", "ravelin", "ravelin.hlp");
+    EXPECT_EQ(p.config, home + "/.config/ravelin/");
+    EXPECT_EQ(t.read("home/.config/ravelin/ravelin.ini"), "alt");
+    EXPECT_EQ(t.names("home/.local/share/ravelin"), (std::vector<std::string>{"undo.log"}));
+    struct stat st {};
+    ASSERT_EQ(::stat(p.config.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // Once there, a file left at the old place stays where it is and is not read.
+    t.touch("home/.local/share/ravelin/ravelin.ini", "noch einer");
+    (void)find_program_folders(t.path().string() + "/bin", "ravelin", "ravelin.hlp");
+    EXPECT_EQ(t.read("home/.config/ravelin/ravelin.ini"), "alt");
+    EXPECT_EQ(t.read("home/.local/share/ravelin/ravelin.ini"), "noch einer");
+}
+
 }  // namespace
 }  // namespace ravelin::host

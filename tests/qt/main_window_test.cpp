@@ -266,7 +266,8 @@ TEST_F(MainWindowTest, AFolderDroppedOnTheWindowIsOpenedAndAFileIsNot) {
         QApplication::sendEvent(filebox, &dropped);
         return dropped.isAccepted();
     };
-    EXPECT_FALSE(drop(dir.path() / "a.txt"));
+    // A file dropped is selected in its folder (the window's tests of handed-over files).
+    EXPECT_TRUE(drop(dir.path() / "a.txt"));
     EXPECT_EQ(window.global().ordnerpfad, dir.program_path());
     EXPECT_TRUE(drop(dir.path() / "Fotos"));
     EXPECT_EQ(window.global().ordnerpfad, dir.program_path("Fotos/"));
