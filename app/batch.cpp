@@ -190,12 +190,29 @@ int carry_out(ui::Frm2& f, BatchView& view, BatchStreams s, const std::string& s
                           !f.listfehler.items.empty());
 }
 
-int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
+int take_back(ui::Frm2& f, BatchView& view, BatchStreams s, bool teilweise) {
     if (!ui::history_holds_run(f)) {
         s.err << "ravelin: es gibt keinen Lauf, der sich zurücknehmen ließe.\n";
         return kExitNotAllDone;
     }
-    ui::history_before_restore(f);
+    // A damaged journal is taken back as far as it is readable only when asked for.
+    const ui::JournalDamage damage = ui::history_check_newest(f);
+    bool whole_run = true;
+    if (damage.damaged) {
+        s.err << "ravelin: " << host::to_utf8(damage.text) << '\n';
+        if (!teilweise) {
+            s.err << "Nichts wurde zurückbenannt. Mit --rueckgaengig --teilweise werden die "
+                     "lesbaren Umbenennungen zurückgenommen, und das Journal wird als "
+                  << host::to_utf8(damage.aside) << " aufbewahrt.\n";
+            return kExitNotAllDone;
+        }
+        view.phase = Phase::run;
+        std::string kept_as;
+        if (!ui::history_keep_readable(f, kept_as)) return kExitNotAllDone;
+        s.err << "Nur die lesbaren Umbenennungen werden zurückgenommen; das Journal bleibt als "
+              << host::to_utf8(kept_as) << " erhalten.\n";
+        whole_run = damage.expected && *damage.expected == damage.readable;
+    }
     const std::vector<journal::Record> records =
         f.journal.read(std::string(program_files::undo_journal)).records;
     view.phase = Phase::run;
@@ -207,7 +224,7 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
             s.out << host::to_utf8(rec->neu) << '\t' << host::to_utf8(rec->alt) << '\n';
     for (const std::string& path : left) s.err << host::to_utf8(path) << "\tnicht zurückbenannt\n";
     s.out.flush();
-    return left.empty() && view.run_messages == 0 ? kExitDone : kExitNotAllDone;
+    return left.empty() && view.run_messages == 0 && whole_run ? kExitDone : kExitNotAllDone;
 }
 
 // The folder given on the command line, as the program spells it; "" when it is none, with
@@ -319,7 +336,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     }
     s.err << why;
     ini_lesen(f);
-    if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s);
+    if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s, r.teilweise);
 
     view.phase = Phase::choose;
     if (ui::set_dir1_path(f, folder) != host::err::ok)

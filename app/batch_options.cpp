@@ -80,7 +80,7 @@ std::string trimmed(std::string_view s) {
 struct Given {
     std::optional<std::string> aktion, davor, dahinter, loeschen, vorne, hinten, startzahl, kuerzen,
         muster;
-    bool unterordner = false, vorschau = false, rueckgaengig = false;
+    bool unterordner = false, vorschau = false, rueckgaengig = false, teilweise = false;
     std::vector<std::string> folders;
 };
 
@@ -101,6 +101,7 @@ bool* flag_option(Given& g, std::string_view name) {
     if (name == "--unterordner") return &g.unterordner;
     if (name == "--vorschau") return &g.vorschau;
     if (name == "--rueckgaengig") return &g.rueckgaengig;
+    if (name == "--teilweise") return &g.teilweise;
     return nullptr;
 }
 
@@ -295,8 +296,10 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
             return fail(message, "--rueckgaengig steht allein: es nimmt den letzten Lauf zurück.");
         r = BatchRequest{};
         r.kind = BatchRequest::Kind::undo;
+        r.teilweise = g.teilweise;
         return true;
     }
+    if (g.teilweise) return fail(message, "--teilweise gehört zu --rueckgaengig.");
     if (!g.aktion) return fail(message, "es fehlt --aktion CODE.");
     r = BatchRequest{};
     r.aktion = action_code_of(*g.aktion);
@@ -327,6 +330,8 @@ std::string batch_usage_text() {
     return "Stapelbetrieb (ohne Fenster):\n"
            "  ravelin --aktion CODE [OPTIONEN] ORDNER\n"
            "  ravelin --rueckgaengig       den letzten Lauf zurücknehmen\n"
+           "  ravelin --rueckgaengig --teilweise\n"
+           "                               auch ein beschädigtes Journal, soweit es lesbar ist\n"
            "\n"
            "  CODE: grossbuchstaben, kleinbuchstaben, leerzeichen, properfunktion,\n"
            "        vorsetzen (--davor), anhängen (--dahinter), vorhinter (beide),\n"

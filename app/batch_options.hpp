@@ -44,7 +44,8 @@ struct BatchRequest {
     std::optional<std::string> muster;  // Windows-1252
     bool unterordner = false;
     bool vorschau = false;
-    std::string folder;  // as given (UTF-8)
+    bool teilweise = false;  // with undo: a damaged journal taken back as far as it is readable
+    std::string folder;      // as given (UTF-8)
 };
 
 // True when the arguments ask for the batch mode (before a "--").

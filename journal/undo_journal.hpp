@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "journal/journal_count.hpp"
 #include "journal/messages.hpp"
 
 namespace ravelin::journal {
@@ -92,7 +94,19 @@ class UndoJournal {
     // Whether the journal holds a whole record now, so that there is something to undo.
     [[nodiscard]] bool holds_record();
 
+    // The count kept beside the journal when a run ends. count_from_empty: the run about to
+    // begin starts without a journal (the one before has gone into the history), so that the
+    // journal it leaves holds only its records; ended_count then gives their number and the
+    // journal's bytes once the run has ended (none for any other run).
+    void count_from_empty() { counting_ = true; }
+    [[nodiscard]] const std::optional<JournalCount>& ended_count() const { return ended_; }
+
   private:
+    // Takes the count of a run that began without a journal, while its file is open still.
+    void note_end();
+    bool counting_ = false;
+    std::optional<JournalCount> ended_;
+
     // Opens the journal for the run unless it is open; created tells whether this made it.
     struct Opening {
         host::Error error = host::err::ok;
