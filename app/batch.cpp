@@ -196,7 +196,7 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s, bool teilweise) {
         return kExitNotAllDone;
     }
     // A damaged journal is taken back as far as it is readable only when asked for.
-    const ui::JournalDamage damage = ui::history_check_newest(f);
+    const ui::JournalDamage damage = ui::history_check_newest(f, /*keep_records=*/true);
     bool whole_run = true;
     if (damage.damaged) {
         s.err << "ravelin: " << host::to_utf8(damage.text) << '\n';
@@ -213,8 +213,8 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s, bool teilweise) {
               << host::to_utf8(kept_as) << " erhalten.\n";
         whole_run = damage.expected && *damage.expected == damage.readable;
     }
-    const std::vector<journal::Record> records =
-        f.journal.read(std::string(program_files::undo_journal)).records;
+    // The records the restore takes back: the readable ones.
+    const std::vector<journal::Record>& records = damage.records;
     view.phase = Phase::run;
     ui::mnuundo_Click(f);
     view.end_progress();

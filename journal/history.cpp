@@ -332,11 +332,17 @@ void History::set_aside_newest() {
 
 bool History::holds_run() const {
     // An undo.log without a whole record has nothing to take back.
-    // A damaged one is shown, so that the user is told.
+    // Any bytes are shown, whole records or damage the user is told of; so is an empty journal
+    // whose count says it held records.
     if (undo_log_present()) {
-        const UndoLogCheck check = check_undo_log();
-        if (check.error != host::err::ok || check.reading.readable > 0 || !check.whole())
-            return true;
+        const host::Result<std::string> bytes = fs_.read_text(undo_log_path());
+        if (!bytes.ok() || !bytes.value.empty()) return true;
+        const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+        const std::size_t owner = owner_of_undo_log(all);
+        if (owner < all.size()) {
+            const std::optional<JournalCount> count = kept_count(all[owner]);
+            if (count && count->records > 0) return true;
+        }
     }
     const std::vector<HistoryEntry> all = entries();
     return std::any_of(all.begin(), all.end(),

@@ -113,8 +113,9 @@ class History {
 
     // The run that wrote undo.log has ended with the journal holding count.
     void keep_count(const JournalCount& count);
-    // Reads undo.log and compares it with the count kept for it.
-    [[nodiscard]] UndoLogCheck check_undo_log() const;
+    // Reads undo.log (its records kept in the reading when asked for) and compares it with the
+    // count kept for it.
+    [[nodiscard]] UndoLogCheck check_undo_log(bool keep_records = false) const;
     // A damaged undo.log whose readable records are to be taken back: a copy of all its bytes
     // is kept aside in the history (its name given back), then undo.log is cut back to its
     // readable records, whose count is no longer kept. An error leaves undo.log as it was.

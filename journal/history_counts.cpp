@@ -74,7 +74,7 @@ void History::keep_count(const JournalCount& count) {
     (void)set_count(all[owner], count);
 }
 
-UndoLogCheck History::check_undo_log() const {
+UndoLogCheck History::check_undo_log(bool keep_records) const {
     UndoLogCheck check;
     check.present = undo_log_present();
     if (!check.present) return check;
@@ -85,7 +85,7 @@ UndoLogCheck History::check_undo_log() const {
     }
     const host::Result<std::string> bytes = fs_.read_text(undo_log_path());
     check.error = bytes.error;
-    if (bytes.ok()) check.reading = read_journal(bytes.value, /*keep_records=*/false);
+    if (bytes.ok()) check.reading = read_journal(bytes.value, keep_records);
     return check;
 }
 

@@ -1,5 +1,6 @@
 #include "journal/journal_reading.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 #include "host/file_system.hpp"
@@ -9,20 +10,38 @@ namespace ravelin::journal {
 
 namespace {
 
+// Whether a byte below 0x20 is among the eight of x (a borrow runs only from such a byte on).
+constexpr bool has_control_byte(uint64_t x) {
+    constexpr uint64_t kSpaces = 0x2020202020202020ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    return ((x - kSpaces) & ~x & kHigh) != 0;
+}
+
 // A line of a record: a full path, ending in a name, with no control character (a name holding
-// one is never renamed, so never recorded).
+// one is never renamed, so never recorded). Looked at eight bytes at a time: a journal may hold
+// a million records.
 bool is_path_line(std::string_view line) {
     if (line.size() < 2 || line.front() != host::kSeparator || line.back() == host::kSeparator)
         return false;
-    for (const char c : line) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) return false;
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if (has_control_byte(word)) return false;
     }
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) < 0x20) return false;
     return true;
 }
 
 std::string_view folder_of(std::string_view path) {
     return path.substr(0, path.rfind(host::kSeparator) + 1);
+}
+
+bool same_folder(std::string_view alt, std::string_view neu) {
+    const std::string_view a = folder_of(alt);
+    const std::string_view b = folder_of(neu);
+    return a == b || host::equal_ignoring_case(a, b);
 }
 
 // A line of the journal's own framing between two records, passed over by the reader. The
@@ -36,8 +55,9 @@ bool is_mark_line(std::string_view /*line*/) {
 bool JournalReading::whole(const std::optional<JournalCount>& count) const {
     if (damaged) return false;
     if (!count) return true;
-    return !cut_tail && count->records == readable &&
-           (count->bytes == size || count->bytes == size_with_cr_lf);
+    // A last record cut off is whole only as it was counted (a run killed in a power cut).
+    return count->records == readable &&
+           (count->bytes == size || (!cut_tail && count->bytes == size_with_cr_lf));
 }
 
 JournalReading read_journal(std::string_view bytes, bool keep_records) {
@@ -86,7 +106,7 @@ JournalReading read_journal(std::string_view bytes, bool keep_records) {
             continue;
         }
         // A rename changes only the last name: both lines name the same folder.
-        if (!is_path_line(line) || !host::equal_ignoring_case(folder_of(alt), folder_of(line))) {
+        if (!is_path_line(line) || !same_folder(alt, line)) {
             r.damaged = true;
             break;
         }

@@ -31,8 +31,9 @@ struct JournalReading {
     bool cut_tail = false;
 
     // Whether the journal is whole: no damage, and, when a count is known, its records and bytes
-    // are the count's. Without a count, a last record cut off is no damage: its rename was never
-    // made, and the restore reports the cut.
+    // are the count's (its bytes as written, or with LF ends alone). A last record cut off is no
+    // damage without a count, or with one that counted it: its rename was never made, and the
+    // restore reports the cut.
     [[nodiscard]] bool whole(const std::optional<JournalCount>& count) const;
 };
 

@@ -94,11 +94,14 @@ class UndoJournal {
     // Whether the journal holds a whole record now, so that there is something to undo.
     [[nodiscard]] bool holds_record();
 
-    // The count kept beside the journal when a run ends. count_from_empty: the run about to
-    // begin starts without a journal (the one before has gone into the history), so that the
+    // The count kept beside the journal when a run ends. count_from_empty(true): the run about
+    // to begin starts without a journal (the one before has gone into the history), so that the
     // journal it leaves holds only its records; ended_count then gives their number and the
     // journal's bytes once the run has ended (none for any other run).
-    void count_from_empty() { counting_ = true; }
+    void count_from_empty(bool fresh) {
+        counting_ = fresh;
+        ended_.reset();
+    }
     [[nodiscard]] const std::optional<JournalCount>& ended_count() const { return ended_; }
 
   private:

@@ -98,7 +98,7 @@ void history_move_in(Frm2& f) {
     std::string undo_gefunden;
     (void)h.move_in(run_facts(f), undo_gefunden);
     // The run begins without a journal: the one it leaves holds its records alone.
-    if (!h.undo_log_present()) f.journal.count_from_empty();
+    f.journal.count_from_empty(!h.undo_log_present());
 }
 
 void history_run_ended(Frm2& f) {
@@ -128,12 +128,13 @@ bool history_before_restore(Frm2& f) {
     return history_keep_readable(f, kept_as);
 }
 
-JournalDamage history_check_newest(Frm2& f) {
+JournalDamage history_check_newest(Frm2& f, bool keep_records) {
     journal::History h = history_of(f);
     h.bring_back_newest();
-    const journal::UndoLogCheck check = h.check_undo_log();
+    journal::UndoLogCheck check = h.check_undo_log(keep_records);
     JournalDamage damage;
     damage.error = check.error;
+    damage.records = std::move(check.reading.records);
     if (check.error != host::err::ok || check.whole()) return damage;
     damage.damaged = true;
     damage.readable = check.reading.readable;

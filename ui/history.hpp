@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "journal/undo_journal.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"
 
@@ -29,12 +30,13 @@ void history_run_ended(Frm2& f);
 struct JournalDamage {
     host::Error error = host::err::ok;  // reading it
     bool damaged = false;
-    uint32_t readable = 0;             // records readable from its start
-    std::optional<uint32_t> expected;  // records it should hold, when known
-    std::string text;                  // which run, and how it is damaged
-    std::string aside;                 // where it will be kept, "verlauf/..."
+    uint32_t readable = 0;                 // records readable from its start
+    std::optional<uint32_t> expected;      // records it should hold, when known
+    std::string text;                      // which run, and how it is damaged
+    std::string aside;                     // where it will be kept, "verlauf/..."
+    std::vector<journal::Record> records;  // the readable ones, when asked for
 };
-[[nodiscard]] JournalDamage history_check_newest(Frm2& f);
+[[nodiscard]] JournalDamage history_check_newest(Frm2& f, bool keep_records = false);
 // Makes undo.log the readable records of the damaged journal, which is kept aside; kept_as
 // receives where. False when that failed (its message has been shown; undo.log is as it was).
 [[nodiscard]] bool history_keep_readable(Frm2& f, std::string& kept_as);
