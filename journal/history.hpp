@@ -120,6 +120,8 @@ class History {
     // is kept aside in the history (its name given back), then undo.log is cut back to its
     // readable records, whose count is no longer kept. An error leaves undo.log as it was.
     [[nodiscard]] host::Result<std::string> keep_aside(const UndoLogCheck& check);
+    // The count kept for undo.log, when one is.
+    [[nodiscard]] std::optional<JournalCount> undo_log_count() const;
     // The name keep_aside gives a damaged journal of run number, said before it is made.
     [[nodiscard]] std::string aside_name(uint32_t number) const;
 

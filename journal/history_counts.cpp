@@ -74,6 +74,12 @@ void History::keep_count(const JournalCount& count) {
     (void)set_count(all[owner], count);
 }
 
+std::optional<JournalCount> History::undo_log_count() const {
+    const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+    const std::size_t owner = owner_of_undo_log(all);
+    return owner < all.size() ? kept_count(all[owner]) : std::nullopt;
+}
+
 UndoLogCheck History::check_undo_log(bool keep_records) const {
     UndoLogCheck check;
     check.present = undo_log_present();

@@ -242,7 +242,7 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
             const std::optional<journal::JournalCount> count =
                 !it->journal_name.empty()
                     ? std::optional<journal::JournalCount>({it->records, it->bytes})
-                    : h.check_undo_log().count;
+                    : h.undo_log_count();
             const std::size_t n = records.size();
             row.records = reading.readable;
             const std::size_t step = n > kNamesSample ? (n + kNamesSample - 1) / kNamesSample : 1;

@@ -325,6 +325,11 @@ TEST_P(HistoryDamage, RückgängigAsksAndKeepsTheJournalAside) {
     mnuundo_Click(f);  // the third run is whole
     const auto after_third = tree_snapshot(dir.path());
     ASSERT_EQ(count_starting(dir, "v_"), records);
+    HistoryWindow shown;
+    verlauf_Load(f, shown);
+    ASSERT_EQ(shown.rows.size(), 2u);
+    EXPECT_EQ(shown.rows[0].names, host::cat("(Journal beschädigt: "_cp, std::to_string(readable),
+                                             " von ", std::to_string(records), " lesbar)"));
     const std::string told = host::cat(
         "Das Rückgängig-Journal von Lauf 2 (03.03.2001 09:05:00, Zeichen davorsetzen) ist "
         "beschädigt: es sollte "_cp,
