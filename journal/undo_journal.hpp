@@ -25,7 +25,8 @@ struct Record {
 };
 
 // What UndoJournal::read finds: the journal's complete records, and read_error 62 when its last
-// record lacks its second line (the complete records before it are there then). error tells
+// record lacks its second line or bytes that are no record follow (the complete records before
+// them are there then; see journal_reading.hpp). Lines may end in CR LF or LF alone. error tells
 // why the journal could not be read at all.
 struct [[nodiscard]] JournalRecords {
     host::Error error = host::err::ok;
