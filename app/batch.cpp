@@ -195,14 +195,31 @@ int carry_out(ui::Frm2& f, BatchView& view, BatchStreams s, const std::string& s
                           !f.listfehler.items.empty(), &f.fs);
 }
 
-int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
+int take_back(ui::Frm2& f, BatchView& view, BatchStreams s, bool teilweise) {
     if (!ui::history_holds_run(f)) {
         write_message(s.err, "ravelin: es gibt keinen Lauf, der sich zurücknehmen ließe.", s.null);
         return kExitNotAllDone;
     }
-    ui::history_before_restore(f);
-    const std::vector<journal::Record> records =
-        f.journal.read(std::string(program_files::undo_journal)).records;
+    // A damaged journal is taken back as far as it is readable only when asked for.
+    const ui::JournalDamage damage = ui::history_check_newest(f, /*keep_records=*/true);
+    bool whole_run = true;
+    if (damage.damaged) {
+        s.err << "ravelin: " << host::to_utf8(damage.text) << '\n';
+        if (!teilweise) {
+            s.err << "Nichts wurde zurückbenannt. Mit --rueckgaengig --teilweise werden die "
+                     "lesbaren Umbenennungen zurückgenommen, und das Journal wird als "
+                  << host::to_utf8(damage.aside) << " aufbewahrt.\n";
+            return kExitNotAllDone;
+        }
+        view.phase = Phase::run;
+        std::string kept_as;
+        if (!ui::history_keep_readable(f, kept_as)) return kExitNotAllDone;
+        s.err << "Nur die lesbaren Umbenennungen werden zurückgenommen; das Journal bleibt als "
+              << host::to_utf8(kept_as) << " erhalten.\n";
+        whole_run = damage.expected && *damage.expected == damage.readable;
+    }
+    // The records the restore takes back: the readable ones.
+    const std::vector<journal::Record>& records = damage.records;
     view.phase = Phase::run;
     ui::mnuundo_Click(f);
     view.end_progress();
@@ -213,7 +230,7 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
     for (const std::string& path : left)
         write_record(s.err, host::to_utf8(path), "nicht zurückbenannt", s.null);
     s.out.flush();
-    return left.empty() && view.run_messages == 0 ? kExitDone : kExitNotAllDone;
+    return left.empty() && view.run_messages == 0 && whole_run ? kExitDone : kExitNotAllDone;
 }
 
 // The folder given on the command line, as the program spells it; "" when it is none, with
@@ -387,7 +404,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
         }
         ini_lesen(f);
     }
-    if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s);
+    if (r.kind == BatchRequest::Kind::undo) return take_back(f, view, s, r.teilweise);
 
     view.phase = Phase::choose;
     if (ui::set_dir1_path(f, folder) != host::err::ok)

@@ -81,7 +81,8 @@ std::string trimmed(std::string_view s) {
 struct Given {
     std::optional<std::string> aktion, davor, dahinter, loeschen, vorne, hinten, startzahl, kuerzen,
         muster;
-    bool unterordner = false, vorschau = false, rueckgaengig = false, null = false;
+    bool unterordner = false, vorschau = false, rueckgaengig = false, null = false,
+         teilweise = false;
     std::vector<std::string> folders;
 };
 
@@ -103,6 +104,7 @@ bool* flag_option(Given& g, std::string_view name) {
     if (name == "--vorschau") return &g.vorschau;
     if (name == "--rueckgaengig") return &g.rueckgaengig;
     if (name == "--null") return &g.null;
+    if (name == "--teilweise") return &g.teilweise;
     return nullptr;
 }
 
@@ -298,8 +300,10 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
         r = BatchRequest{};
         r.kind = BatchRequest::Kind::undo;
         r.null = g.null;
+        r.teilweise = g.teilweise;
         return true;
     }
+    if (g.teilweise) return fail(message, "--teilweise gehört zu --rueckgaengig.");
     if (!g.aktion) return fail(message, "es fehlt --aktion CODE.");
     r = BatchRequest{};
     r.aktion = action_code_of(*g.aktion);
@@ -347,6 +351,8 @@ std::string batch_usage_text() {
            "  ravelin --aktion CODE [OPTIONEN] ORDNER\n"
            "  ravelin --aktion CODE [OPTIONEN] DATEI...   nur diese Dateien (eines Ordners)\n"
            "  ravelin --rueckgaengig       den letzten Lauf zurücknehmen\n"
+           "  ravelin --rueckgaengig --teilweise\n"
+           "                               auch ein beschädigtes Journal, soweit es lesbar ist\n"
            "\n"
            "  CODE: grossbuchstaben, kleinbuchstaben, leerzeichen, properfunktion,\n"
            "        vorsetzen (--davor), anhängen (--dahinter), vorhinter (beide),\n"

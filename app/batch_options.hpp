@@ -47,6 +47,7 @@ struct BatchRequest {
     std::optional<std::string> muster;  // Windows-1252
     bool unterordner = false;
     bool vorschau = false;
+    bool teilweise = false;  // with undo: a damaged journal taken back as far as it is readable
     bool null = false;   // NUL-separated records instead of lines (run and undo)
     std::string folder;  // as given (UTF-8); for files, their folder
     // Files given instead of a folder (full paths, UTF-8): only they take part, as a manual

@@ -7,7 +7,8 @@ namespace ravelin::app {
 
 std::string usage_text() {
     return "Aufruf: ravelin [ORDNER | DATEI...]\n"
-           "        ravelin --aktion CODE [OPTIONEN] ORDNER | DATEI... | --rueckgaengig\n"
+           "        ravelin --aktion CODE [OPTIONEN] ORDNER | DATEI...\n"
+           "        ravelin --rueckgaengig [--teilweise]\n"
            "        ravelin --help | --version\n"
            "\n"
            "Ravelin benennt viele Dateien auf einmal nach einer Regel um und kann jeden Lauf\n"

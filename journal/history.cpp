@@ -24,6 +24,10 @@ std::string number_text(uint32_t n) {
     return buffer;
 }
 
+bool ends_with(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
 // Reads a decimal number at the front of text; false when there is none.
 template <typename T>
 bool take_number(std::string_view& text, T& out) {
@@ -31,6 +35,15 @@ bool take_number(std::string_view& text, T& out) {
     if (ec != std::errc() || end == text.data()) return false;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
     return true;
+}
+
+// "_R_B" followed by tail, as the name of a journal or of a count holds them.
+bool parse_counts(std::string_view rest, std::string_view tail, JournalCount& out) {
+    if (rest.size() <= tail.size() || rest[0] != '_' || !ends_with(rest, tail)) return false;
+    rest.remove_prefix(1);
+    if (!take_number(rest, out.records) || rest.empty() || rest[0] != '_') return false;
+    rest.remove_prefix(1);
+    return take_number(rest, out.bytes) && rest == tail;
 }
 
 }  // namespace
@@ -41,14 +54,6 @@ const HistoryEntry* newest_undoable(const std::vector<HistoryEntry>& all) {
         if (!it->set_aside()) return &*it;
     return nullptr;
 }
-
-namespace {
-
-bool ends_with(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
-}  // namespace
 
 std::string facts_text(const RunFacts& facts) {
     return host::cat(kFactsHeader, "\r\n", facts.when, "\r\n", facts.action, "\r\n", facts.texts,
@@ -77,6 +82,10 @@ std::string History::folder() const {
 
 std::string History::undo_log_path() const {
     return host::cat(program_folder_, program_files::undo_journal);
+}
+
+std::string History::path_of(uint32_t number, std::string_view tail) const {
+    return host::cat(folder(), number_text(number), tail);
 }
 
 std::string History::facts_path(uint32_t number) const {
@@ -124,11 +133,9 @@ std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
                 parsed.has_facts = true;
             } else if (rest == "_unlesbar.log") {
                 parsed.set_aside_name = d.name;
-            } else if (rest.size() > 4 && rest[0] == '_' && ends_with(rest, ".log")) {
-                rest.remove_prefix(1);
-                if (!take_number(rest, parsed.records) || rest.empty() || rest[0] != '_') continue;
-                rest.remove_prefix(1);
-                if (!take_number(rest, parsed.bytes) || rest != ".log") continue;
+            } else if (JournalCount c; parse_counts(rest, ".log", c)) {
+                parsed.records = c.records;
+                parsed.bytes = c.bytes;
                 parsed.journal_name = d.name;
             } else {
                 continue;
@@ -204,17 +211,15 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
             all.push_back(current);
         }
         HistoryEntry& owner = all[at];
-        if (const host::Result<std::string> read = fs_.read_text(undo_log_path()); read.ok()) {
-            const std::string& bytes = read.value;
-            host::TextReader reader(bytes);
-            std::string line;
-            uint32_t lines = 0;
-            while (!reader.at_end()) {
-                (void)reader.read_line(line);
-                ++lines;
-            }
-            owner.records = lines / 2;
-            owner.bytes = bytes.size();
+        if (const std::optional<JournalCount> count = kept_count(owner)) {
+            // Kept when its run ended: the journal is not read.
+            owner.records = count->records;
+            owner.bytes = count->bytes;
+        } else if (const host::Result<std::string> read = fs_.read_text(undo_log_path());
+                   read.ok()) {
+            // A run that never ended (killed) kept no count: its journal tells.
+            owner.records = read_journal(read.value, /*keep_records=*/false).readable;
+            owner.bytes = read.value.size();
         }
         const std::string name =
             host::cat(number_text(owner.number), "_", std::to_string(owner.records), "_",
@@ -224,8 +229,8 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
             owner.journal_name = name;
             // The journal's new place reaches the disk before the run's first record: a power
             // cut never leaves the old journal lost between both folders.
-            (void)fs_.sync_folder(folder());
-            (void)fs_.sync_folder(program_folder_);
+            report_sync(fs_.sync_folder(folder()));
+            report_sync(fs_.sync_folder(program_folder_));
         }
     }
     if (e != host::err::ok) {
@@ -296,6 +301,8 @@ void History::bring_back_newest() {
     const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
     const HistoryEntry* top = newest_undoable(all);
     if (top == nullptr || top->journal_name.empty() || undo_log_present()) return;
+    // Its count goes with it, kept before it moves.
+    if (set_count(*top, JournalCount{top->records, top->bytes}) != host::err::ok) return;
     (void)fs_.move(folder() + top->journal_name, undo_log_path());
 }
 
@@ -308,6 +315,7 @@ void History::settle() {
             forget(*it);
             continue;
         }
+        if (set_count(*it, JournalCount{it->records, it->bytes}) != host::err::ok) return;
         (void)fs_.move(folder() + it->journal_name, undo_log_path());
         return;
     }
@@ -324,13 +332,17 @@ void History::set_aside_newest() {
 
 bool History::holds_run() const {
     // An undo.log without a whole record has nothing to take back.
+    // Any bytes are shown, whole records or damage the user is told of; so is an empty journal
+    // whose count says it held records.
     if (undo_log_present()) {
-        host::Result<std::string> bytes = fs_.read_text(undo_log_path());
-        if (!bytes.ok()) return true;
-        host::TextReader reader(std::move(bytes.value));
-        std::string line;
-        if (reader.read_line(line) == host::err::ok && reader.read_line(line) == host::err::ok)
-            return true;
+        const host::Result<std::string> bytes = fs_.read_text(undo_log_path());
+        if (!bytes.ok() || !bytes.value.empty()) return true;
+        const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+        const std::size_t owner = owner_of_undo_log(all);
+        if (owner < all.size()) {
+            const std::optional<JournalCount> count = kept_count(all[owner]);
+            if (count && count->records > 0) return true;
+        }
     }
     const std::vector<HistoryEntry> all = entries();
     return std::any_of(all.begin(), all.end(),

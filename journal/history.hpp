@@ -3,10 +3,17 @@
 // runs before the newest one, so that more than the last run can be taken back.
 //
 // In the folder, run n (numbered from 1, eight digits) has
-//   n.txt              what the window shows of it, written when the run starts,
+//   n.txt              what the window shows of it, written when the run starts.
+//                      Its last line "zahl R B" (or "zahl -") is the count of its journal
+//                      while that is undo.log: added when the run ends (and when the journal
+//                      comes back from the history), so that a journal cut or emptied since is
+//                      told apart from a whole one, and the move into the history need not
+//                      read it. Without one, only the journal's bytes tell.
 //   n_R_B.log          its journal once a later run has moved it in (R records, B bytes),
 //   n_unlesbar.log     instead, a journal that could not be read when it was to be taken back:
 //                      set aside, so that the runs before it can still be taken back.
+//   n_beschaedigt.log  a damaged journal kept aside once its readable records were taken back
+//                      (no run of the history any more; never deleted by the program).
 // The newest run's journal is undo.log in the program's folder, exactly as without a history.
 // Moving a journal in or out is one rename, so that whatever moment a kill picks, every
 // journal is either undo.log or in the folder: a run without a journal there has nothing left
@@ -18,6 +25,8 @@
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "journal/journal_count.hpp"
+#include "journal/journal_reading.hpp"
 #include "journal/messages.hpp"
 
 namespace ravelin::journal {
@@ -45,6 +54,16 @@ struct HistoryEntry {
     uint64_t bytes = 0;
     std::string set_aside_name;  // its journal, set aside unread ("" when none)
     [[nodiscard]] bool set_aside() const { return !set_aside_name.empty(); }
+};
+
+// What undo.log holds, read before it is trusted.
+struct UndoLogCheck {
+    host::Error error = host::err::ok;  // reading it
+    bool present = false;
+    uint32_t number = 0;  // the run it belongs to, 0 when that has no entry of its own
+    std::optional<JournalCount> count;
+    JournalReading reading;
+    [[nodiscard]] bool whole() const { return !present || reading.whole(count); }
 };
 
 class History {
@@ -92,22 +111,50 @@ class History {
     // history).
     [[nodiscard]] bool holds_run() const;
 
+    // The run that wrote undo.log has ended with the journal holding count.
+    void keep_count(const JournalCount& count);
+    // Reads undo.log (its records kept in the reading when asked for) and compares it with the
+    // count kept for it.
+    [[nodiscard]] UndoLogCheck check_undo_log(bool keep_records = false) const;
+    // A damaged undo.log whose readable records are to be taken back: a copy of all its bytes
+    // is kept aside in the history (its name given back), then undo.log is cut back to its
+    // readable records, whose count is no longer kept. An error leaves undo.log as it was.
+    [[nodiscard]] host::Result<std::string> keep_aside(const UndoLogCheck& check);
+    // The count kept for undo.log, when one is.
+    [[nodiscard]] std::optional<JournalCount> undo_log_count() const;
+    // The name keep_aside gives a damaged journal of run number, said before it is made.
+    [[nodiscard]] std::string aside_name(uint32_t number) const;
+
   private:
     // The runs the folder holds, without the one undo.log may stand for alone.
     [[nodiscard]] std::vector<HistoryEntry> entries_in_folder(host::Error* error) const;
     void prune(std::vector<HistoryEntry>& all);
     void forget(const HistoryEntry& entry);
+    friend host::Error forget_undo_log_counts(host::FileSystem&, const std::string&);
     // The entry undo.log belongs to, when it is present: the newest that is not set aside,
     // unless that one has its journal here (then undo.log stands alone, as the last entry).
     // Its place in all, or all.size() when there is none.
     [[nodiscard]] static std::size_t owner_of_undo_log(const std::vector<HistoryEntry>& all);
     [[nodiscard]] std::string facts_path(uint32_t number) const;
+    // The file of the history named for run number, followed by tail ("_unlesbar.log").
+    [[nodiscard]] std::string path_of(uint32_t number, std::string_view tail) const;
+    // The count kept in the entry's facts for its journal, and keeping one there (none: what
+    // was kept holds no more).
+    [[nodiscard]] std::optional<JournalCount> kept_count(const HistoryEntry& entry) const;
+    [[nodiscard]] host::Error set_count(const HistoryEntry& entry,
+                                        const std::optional<JournalCount>& count);
+    // Reports a failed sync of a move of the history: the move stands, the disk may not know.
+    void report_sync(host::Error e);
 
     host::FileSystem& fs_;
     std::string program_folder_;
     Messages& messages_;
     HistoryLimits limits_;
 };
+
+// Forgets every count kept for undo.log (it is being cut back): ok when none is left.
+[[nodiscard]] host::Error forget_undo_log_counts(host::FileSystem& fs,
+                                                 const std::string& program_folder);
 
 // The newest entry that is not set aside, or null.
 [[nodiscard]] const HistoryEntry* newest_undoable(const std::vector<HistoryEntry>& all);

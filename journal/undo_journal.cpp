@@ -1,10 +1,10 @@
 #include "journal/undo_journal.hpp"
 
-#include <cstring>
 #include <utility>
 
 #include "host/text.hpp"
-#include "host/text_reader.hpp"
+#include "journal/history.hpp"
+#include "journal/journal_reading.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::journal {
@@ -38,8 +38,24 @@ void UndoJournal::begin_run(const std::string& program_folder) {
 void UndoJournal::end_run() {
     // One flush per run, so that a power cut after the run loses no record.
     if (file_ && written_ && unsynced_) (void)file_->sync();
+    note_end();
     file_.reset();
     last_start_ = kUnknown;
+}
+
+void UndoJournal::note_end() {
+    ended_.reset();
+    if (!std::exchange(counting_, false) || kept_ < 0) return;
+    uint64_t bytes = 0;
+    if (file_) {
+        // An empty append writes nothing and tells the file's size.
+        const host::Appended size = file_->append({});
+        if (!size.ok() || size.size_before < 0) return;
+        bytes = static_cast<uint64_t>(size.size_before);
+    } else if (kept_ > 0) {
+        return;
+    }
+    ended_ = JournalCount{static_cast<uint32_t>(kept_), bytes};
 }
 
 UndoJournal::Opening UndoJournal::open_file() {
@@ -207,9 +223,9 @@ bool UndoJournal::holds_record() {
     if (name.value.empty()) return false;
     host::Result<std::string> bytes = fs_.read_text(program_folder_ + name.value);
     if (!bytes.ok()) return true;
-    host::TextReader reader(std::move(bytes.value));
-    std::string line;
-    return reader.read_line(line) == host::err::ok && reader.read_line(line) == host::err::ok;
+    // A journal with bytes that are no record is shown to the user, who is told so.
+    const JournalReading reading = read_journal(bytes.value, /*keep_records=*/false);
+    return reading.readable > 0 || reading.damaged;
 }
 
 std::string UndoJournal::undo_lösch() {
@@ -233,35 +249,12 @@ JournalRecords UndoJournal::read(const std::string& name) {
     if (const host::Error e = fs_.set_attributes(pfad, {}); e != host::err::ok) return {e};
     host::Result<std::string> bytes = fs_.read_text(pfad);
     if (!bytes.ok()) return {bytes.error};
-    // A record's lines always end in CR LF: a journal whose last line lacks its end was cut
-    // off in that line (a power cut before its sync), and its last record is not whole.
-    const bool cut_off = !bytes.value.empty() && bytes.value.back() != '\n';
+    // The records before the first bytes that are no record (a last line cut off in a power cut
+    // before its sync, a record without its second line): 62 tells of the rest.
+    JournalReading reading = read_journal(bytes.value, /*keep_records=*/true);
     JournalRecords read;
-    std::vector<Record>& records = read.records;
-    host::Error& read_error = read.read_error;
-    // Two lines a record: the records are made at their full number at once (the line ends
-    // are found with memchr: a journal may hold a million records).
-    std::size_t lines = 0;
-    const char* const end = bytes.value.data() + bytes.value.size();
-    for (const char* at = bytes.value.data();
-         (at = static_cast<const char*>(
-              std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
-         ++at)
-        ++lines;
-    records.reserve(lines / 2 + 1);
-    host::TextReader reader(std::move(bytes.value));
-    while (!reader.at_end()) {
-        Record r;
-        r.start = reader.position();
-        (void)reader.read_line(r.alt);
-        read_error = reader.read_line(r.neu);
-        if (read_error != host::err::ok) break;
-        records.push_back(std::move(r));
-    }
-    if (cut_off && read_error == host::err::ok && !records.empty()) {
-        records.pop_back();
-        read_error = host::err::past_end_of_file;
-    }
+    read.records = std::move(reading.records);
+    if (reading.damaged || reading.cut_tail) read.read_error = host::err::past_end_of_file;
     return read;
 }
 
@@ -274,6 +267,9 @@ host::Error UndoJournal::remove(const std::string& name) {
 host::Error UndoJournal::cut_back(const std::string& name, uint64_t size) {
     file_.reset();
     const std::string pfad = program_folder_ + name;
+    // The count kept for the journal holds no more: it goes first (or nothing is cut).
+    if (const host::Error e = forget_undo_log_counts(fs_, program_folder_); e != host::err::ok)
+        return e;
     host::Error e = fs_.truncate(pfad, size);
     // The journal has changed: it is brought to the disk like after a run.
     if (e != host::err::ok) return e;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/file_system.hpp"
+#include "journal/journal_count.hpp"
 #include "journal/messages.hpp"
 
 namespace ravelin::journal {
@@ -23,7 +25,8 @@ struct Record {
 };
 
 // What UndoJournal::read finds: the journal's complete records, and read_error 62 when its last
-// record lacks its second line (the complete records before it are there then). error tells
+// record lacks its second line or bytes that are no record follow (the complete records before
+// them are there then; see journal_reading.hpp). Lines may end in CR LF or LF alone. error tells
 // why the journal could not be read at all.
 struct [[nodiscard]] JournalRecords {
     host::Error error = host::err::ok;
@@ -92,7 +95,22 @@ class UndoJournal {
     // Whether the journal holds a whole record now, so that there is something to undo.
     [[nodiscard]] bool holds_record();
 
+    // The count kept beside the journal when a run ends. count_from_empty(true): the run about
+    // to begin starts without a journal (the one before has gone into the history), so that the
+    // journal it leaves holds only its records; ended_count then gives their number and the
+    // journal's bytes once the run has ended (none for any other run).
+    void count_from_empty(bool fresh) {
+        counting_ = fresh;
+        ended_.reset();
+    }
+    [[nodiscard]] const std::optional<JournalCount>& ended_count() const { return ended_; }
+
   private:
+    // Takes the count of a run that began without a journal, while its file is open still.
+    void note_end();
+    bool counting_ = false;
+    std::optional<JournalCount> ended_;
+
     // Opens the journal for the run unless it is open; created tells whether this made it.
     struct Opening {
         host::Error error = host::err::ok;

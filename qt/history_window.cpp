@@ -89,6 +89,8 @@ HistoryDialog::HistoryDialog(ui::Frm2& frm2, Handle handle, QWidget* parent)
     lblhinweis_ = new QLabel(this);
     lblhinweis_->setObjectName("lblhinweis");
     lblhinweis_->setWordWrap(true);
+    lblergebnis_ = new QLabel(this);
+    lblergebnis_->setObjectName("lblergebnis");
     cmdbishierhin_ = new QPushButton(this);
     cmdbishierhin_->setObjectName("cmdbishierhin");
     cmdschliessen_ = new QPushButton(this);
@@ -101,6 +103,7 @@ HistoryDialog::HistoryDialog(ui::Frm2& frm2, Handle handle, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
     layout->addWidget(lblhinweis_);
+    layout->addWidget(lblergebnis_);
     layout->addLayout(buttons);
     resize(960, 360);
 
@@ -129,6 +132,8 @@ void HistoryDialog::reload() {
 
 void HistoryDialog::show_model() {
     lblhinweis_->setText(to_qstring(model_.lblhinweis.caption));
+    lblergebnis_->setText(to_qstring(model_.lblergebnis.caption));
+    lblergebnis_->setVisible(!model_.lblergebnis.caption.empty());
     cmdbishierhin_->setText(to_qstring(model_.cmdbishierhin.caption));
     cmdbishierhin_->setEnabled(model_.cmdbishierhin.enabled);
     cmdschliessen_->setText(to_qstring(model_.cmdschliessen.caption));

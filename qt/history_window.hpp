@@ -54,6 +54,7 @@ class HistoryDialog final : public QDialog {
     HistoryTable* table_model_;
     QTableView* table_;
     QLabel* lblhinweis_;
+    QLabel* lblergebnis_;
     QPushButton* cmdbishierhin_;
     QPushButton* cmdschliessen_;
 };

@@ -6,8 +6,8 @@
 
 #include "engine/global.hpp"
 #include "host/text.hpp"
-#include "host/text_reader.hpp"
 #include "journal/history.hpp"
+#include "journal/journal_reading.hpp"
 #include "ui/undo.hpp"
 
 namespace ravelin::ui {
@@ -97,10 +97,84 @@ void history_move_in(Frm2& f) {
     journal::History h = history_of(f);
     std::string undo_gefunden;
     (void)h.move_in(run_facts(f), undo_gefunden);
+    // The run begins without a journal: the one it leaves holds its records alone.
+    f.journal.count_from_empty(!h.undo_log_present());
 }
 
-void history_before_restore(Frm2& f) {
-    history_of(f).bring_back_newest();
+void history_run_ended(Frm2& f) {
+    if (const auto& count = f.journal.ended_count()) history_of(f).keep_count(*count);
+}
+
+bool history_before_restore(Frm2& f) {
+    const JournalDamage damage = history_check_newest(f);
+    if (damage.error != host::err::ok) {
+        // Unread, it is not trusted: it stays as it is, for another try.
+        f.messages.meldung(host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp,
+                                     std::to_string(host::number(damage.error))));
+        return false;
+    }
+    if (!damage.damaged) return true;
+    const std::string question =
+        damage.readable > 0
+            ? host::cat(damage.text, "\r\rDie lesbaren "_cp, std::to_string(damage.readable),
+                        " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "_cp,
+                        damage.aside, " aufbewahrt."_cp)
+            : host::cat(damage.text, "\r\rDas beschädigte Journal als "_cp, damage.aside,
+                        " beiseitelegen, damit die Läufe davor zurückgenommen werden können?"_cp);
+    if (f.view.message_box(question, engine::MsgButtons::yes_no, engine::MsgIcon::question,
+                           std::string("Rückgängig"_cp)) != engine::MsgResult::yes)
+        return false;
+    std::string kept_as;
+    return history_keep_readable(f, kept_as);
+}
+
+JournalDamage history_check_newest(Frm2& f, bool keep_records) {
+    journal::History h = history_of(f);
+    h.bring_back_newest();
+    journal::UndoLogCheck check = h.check_undo_log(keep_records);
+    JournalDamage damage;
+    damage.error = check.error;
+    damage.records = std::move(check.reading.records);
+    if (check.error != host::err::ok || check.whole()) return damage;
+    damage.damaged = true;
+    damage.readable = check.reading.readable;
+    if (check.count) damage.expected = check.count->records;
+    std::string run(std::string_view("Das Rückgängig-Journal des letzten Laufs"_cp));
+    if (check.number != 0) {
+        run = host::cat("Das Rückgängig-Journal von Lauf "_cp, std::to_string(check.number));
+        journal::HistoryEntry entry;
+        entry.number = check.number;
+        entry.has_facts = true;
+        if (const host::Result<journal::RunFacts> facts = h.read_facts(entry); facts.ok())
+            run += host::cat(" (", facts.value.when, ", ", facts.value.action, ")");
+        damage.aside = h.aside_name(check.number);
+    } else {
+        damage.aside = h.aside_name(0);
+    }
+    const std::string lesbar = std::to_string(damage.readable);
+    damage.text =
+        check.count
+            ? host::cat(run, " ist beschädigt: es sollte "_cp, std::to_string(check.count->records),
+                        " Umbenennungen in "_cp, std::to_string(check.count->bytes),
+                        " Bytes enthalten, lesbar sind "_cp, lesbar, ".")
+            : host::cat(run, " ist beschädigt: nach "_cp, lesbar,
+                        " lesbaren Umbenennungen folgen Bytes, die keine sind."_cp);
+    return damage;
+}
+
+bool history_keep_readable(Frm2& f, std::string& kept_as) {
+    journal::History h = history_of(f);
+    const journal::UndoLogCheck check = h.check_undo_log();
+    host::Result<std::string> kept = h.keep_aside(check);
+    if (!kept.ok()) {
+        f.messages.meldung(
+            host::cat("Das beschädigte Journal ließ sich nicht beiseitelegen; nichts wurde "
+                      "zurückbenannt.\rFehlernummer: "_cp,
+                      std::to_string(host::number(kept.error))));
+        return false;
+    }
+    kept_as = std::move(kept.value);
+    return true;
 }
 
 bool history_after_restore(Frm2& f) {
@@ -148,6 +222,7 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
         }
         const std::string path = h.journal_path(*it, all);
         host::Result<std::string> bytes;
+        row.set_aside = it->set_aside();
         if (it->set_aside()) {
             row.journal_readable = false;
             row.files = "?";
@@ -160,28 +235,34 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
             row.files = "?";
             row.names = "(Journal nicht lesbar)"_cp;
         } else {
-            std::vector<std::pair<std::string, std::string>> records;
-            host::TextReader reader(std::move(bytes.value));
-            while (!reader.at_end()) {
-                std::pair<std::string, std::string> r;
-                (void)reader.read_line(r.first);
-                if (reader.read_line(r.second) != host::err::ok) break;
-                records.push_back(std::move(r));
-            }
+            const journal::JournalReading reading =
+                journal::read_journal(bytes.value, /*keep_records=*/true);
+            const std::vector<journal::Record>& records = reading.records;
+            // A journal in the history is measured by its name, undo.log by its count.
+            const std::optional<journal::JournalCount> count =
+                !it->journal_name.empty()
+                    ? std::optional<journal::JournalCount>({it->records, it->bytes})
+                    : h.undo_log_count();
             const std::size_t n = records.size();
+            row.records = reading.readable;
             const std::size_t step = n > kNamesSample ? (n + kNamesSample - 1) / kNamesSample : 1;
             std::size_t checked = 0;
             std::size_t moved = 0;
             for (std::size_t i = n; i-- > 0;) {
-                const std::string now = traced(later, records[i].second);
+                const std::string now = traced(later, records[i].neu);
                 if (i % step == 0) {
                     ++checked;
                     if (!stands_there(f.fs, now)) ++moved;
                 }
-                later[records[i].first] = now;
+                later[records[i].alt] = now;
             }
             row.files = std::to_string(n);
-            if (n == 0)
+            if (!reading.whole(count))
+                row.names =
+                    count ? host::cat("(Journal beschädigt: "_cp, std::to_string(n), " von ",
+                                      std::to_string(count->records), " lesbar)")
+                          : host::cat("(Journal beschädigt: "_cp, std::to_string(n), " lesbar)");
+            else if (n == 0)
                 row.names = "-";
             else if (moved == 0)
                 row.names = step > 1 ? "ja (Stichprobe)"_cp : "ja";
@@ -193,6 +274,7 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
     }
     if (w.selected >= static_cast<int>(w.rows.size())) w.selected = -1;
     w.cmdbishierhin.enabled = w.selected >= 0;
+    w.lblergebnis.caption.clear();
 }
 
 void lstverlauf_Click(HistoryWindow& w, int row) {
@@ -200,10 +282,37 @@ void lstverlauf_Click(HistoryWindow& w, int row) {
     w.cmdbishierhin.enabled = w.selected >= 0;
 }
 
+namespace {
+
+std::string counted(uint64_t n, std::string_view one, std::string_view many) {
+    return host::cat(std::to_string(n), " ", n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string bishierhin_question(const HistoryWindow& w, int row) {
+    uint64_t runs = 0;
+    uint64_t renames = 0;
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(row) && i < w.rows.size(); ++i) {
+        if (w.rows[i].set_aside) continue;
+        ++runs;
+        renames += w.rows[i].records;
+    }
+    return host::cat(counted(runs, "Lauf", "Läufe"_cp), " mit ",
+                     counted(renames, "Umbenennung", "Umbenennungen"), " zurücknehmen?"_cp);
+}
+
 void cmdbishierhin_Click(Frm2& f, HistoryWindow& w) {
     if (w.selected < 0 || w.selected >= static_cast<int>(w.rows.size())) return;
     const uint32_t target = w.rows[static_cast<std::size_t>(w.selected)].number;
+    // Asked once, with what it comes to.
+    if (f.view.message_box(bishierhin_question(w, w.selected), engine::MsgButtons::yes_no,
+                           engine::MsgIcon::question, w.caption) != engine::MsgResult::yes)
+        return;
+
     std::vector<std::string> listed;
+    uint64_t came_back = 0;
+    uint64_t not_back = 0;
     journal::History h = history_of(f);
     const auto newest = [&h] {
         const std::vector<journal::HistoryEntry> all = h.entries();
@@ -211,9 +320,20 @@ void cmdbishierhin_Click(Frm2& f, HistoryWindow& w) {
         return top == nullptr ? uint32_t{0} : top->number;
     };
     for (uint32_t before = newest(); before != 0 && before >= target; before = newest()) {
+        // What the newest run's journal holds, as the restore will read it.
+        h.bring_back_newest();
+        const journal::UndoLogCheck check = h.check_undo_log();
         mnuundo_Click(f);
         listed.insert(listed.end(), f.listfehler.items.begin(), f.listfehler.items.end());
-        if (newest() < before) continue;
+        if (newest() < before) {
+            const uint64_t left = f.listfehler.items.size();
+            const uint64_t readable = check.reading.readable;
+            came_back += readable > left ? readable - left : 0;
+            not_back += left;
+            if (check.count && check.count->records > readable)
+                not_back += check.count->records - readable;
+            continue;
+        }
         // A journal that cannot be read is set aside, and the runs before it go on; any other
         // restore that could not finish keeps its run the newest, and the rest waits for it.
         if (h.undo_log_present() && !f.fs.read_text(h.undo_log_path()).ok()) {
@@ -223,8 +343,12 @@ void cmdbishierhin_Click(Frm2& f, HistoryWindow& w) {
         break;
     }
     f.listfehler.items = std::move(listed);
+    // The main window counts what this restore changed.
+    f.xvony.caption = std::to_string(came_back);
     w.selected = -1;
     verlauf_Load(f, w);
+    w.lblergebnis.caption = host::cat(counted(came_back, "Name", "Namen"), " zurückbenannt, "_cp,
+                                      std::to_string(not_back), " nicht zurückbenannt."_cp);
 }
 
 }  // namespace ravelin::ui

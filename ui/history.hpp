@@ -4,20 +4,42 @@
 // newest runs down to a chosen one.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "journal/undo_journal.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"
 
 namespace ravelin::ui {
 
-// The start of a run: the journal of the run before goes into the history.
+// The start of a run: the journal of the run before goes into the history. Its end: the count
+// of the journal it leaves is kept beside it.
 void history_move_in(Frm2& f);
-// Before and after "Rückgängig!": the newest run's journal is undo.log; after the restore,
-// the run before it becomes the newest. True when a run is left to take back.
-void history_before_restore(Frm2& f);
+void history_run_ended(Frm2& f);
+// Before and after "Rückgängig!": the newest run's journal is undo.log, checked before it is
+// trusted; a damaged one is taken back only as far as it is readable, when the user says so
+// (false: nothing is to be taken back). After the restore, the run before it becomes the
+// newest: true when a run is left to take back.
+[[nodiscard]] bool history_before_restore(Frm2& f);
 [[nodiscard]] bool history_after_restore(Frm2& f);
+
+// The newest run's journal, brought to undo.log and checked: whether it is damaged, and what
+// the user is told of it (Windows-1252).
+struct JournalDamage {
+    host::Error error = host::err::ok;  // reading it
+    bool damaged = false;
+    uint32_t readable = 0;                 // records readable from its start
+    std::optional<uint32_t> expected;      // records it should hold, when known
+    std::string text;                      // which run, and how it is damaged
+    std::string aside;                     // where it will be kept, "verlauf/..."
+    std::vector<journal::Record> records;  // the readable ones, when asked for
+};
+[[nodiscard]] JournalDamage history_check_newest(Frm2& f, bool keep_records = false);
+// Makes undo.log the readable records of the damaged journal, which is kept aside; kept_as
+// receives where. False when that failed (its message has been shown; undo.log is as it was).
+[[nodiscard]] bool history_keep_readable(Frm2& f, std::string& kept_as);
 // Whether a run is left to take back, in undo.log or in the history (the start-up asks).
 [[nodiscard]] bool history_holds_run(Frm2& f);
 
@@ -37,6 +59,8 @@ struct HistoryRow {
     std::string names;  // whether its files still carry the names it gave
     bool facts_readable = true;
     bool journal_readable = true;
+    bool set_aside = false;
+    uint32_t records = 0;  // readable in its journal
 };
 
 struct HistoryWindow {
@@ -44,6 +68,7 @@ struct HistoryWindow {
     std::vector<HistoryRow> rows;
     int selected = -1;
     Label lblhinweis;
+    Label lblergebnis;  // how the last "bis hierhin zurücknehmen" went
     CommandButton cmdbishierhin;
     CommandButton cmdschliessen;
     int help = 0;
@@ -53,8 +78,11 @@ struct HistoryWindow {
 // The window opens: the runs are read, and their names checked.
 void verlauf_Load(Frm2& f, HistoryWindow& w);
 void lstverlauf_Click(HistoryWindow& w, int row);
-// "bis hierhin zurücknehmen": the newest runs down to the chosen one, newest first, each through
-// "Rückgängig!"; every file that could not be renamed back is listed.
+// "bis hierhin zurücknehmen": asks once, then takes back the newest runs down to the chosen
+// one, newest first, each through "Rückgängig!"; every file that could not be renamed back is
+// listed, the main window counts the names that came back, and lblergebnis says how it went.
 void cmdbishierhin_Click(Frm2& f, HistoryWindow& w);
+// Its question, for the runs down to row: "n Läufe mit m Umbenennungen zurücknehmen?".
+[[nodiscard]] std::string bishierhin_question(const HistoryWindow& w, int row);
 
 }  // namespace ravelin::ui

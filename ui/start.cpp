@@ -24,6 +24,7 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     engine::Global& g = f.g;
     f.cmdstart.enabled = false;
     const engine::RunReport report = engine::tree_run(ctx);
+    history_run_ended(f);
     f.mnuundo.enabled = f.journal.holds_record() || history_holds_run(f);
     list_not_processed(f, report, ctx.input.folder);
     if (report.show_total) {
@@ -67,6 +68,7 @@ void cmdstart_Click(Frm2& f) {
     f.lblfarbe.visible = true;
     f.listfehler.items.clear();
     const engine::RunReport report = engine::folder_run(ctx);
+    history_run_ended(f);
     ctx.input.files = {};  // gone before the list is read again
     list_not_processed(f, report, ctx.input.folder);
 

@@ -41,7 +41,11 @@ void mnuundo_Click(Frm2& f) {
     f.listfehler.items.clear();
     f.lblfarbe.visible = true;
 
-    history_before_restore(f);
+    // A damaged journal is taken back only as far as the user agrees.
+    if (!history_before_restore(f)) {
+        f.lblfarbe.visible = false;
+        return;
+    }
     WindowPorts ports(f);
     engine::RunContext ctx = run_context(f, ports);
     const engine::RestoreReport report = engine::restore(ctx);

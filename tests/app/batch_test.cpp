@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,6 +82,7 @@ const Refusal kRefusals[] = {
      {"--aktion", "löschalles", "--loeschen", "a", "--unterordner", "d"},
      "Lösch-Aktionen"},
     {"undo_with_more", {"--rueckgaengig", "d"}, "steht allein"},
+    {"partly_without_undo", {"--aktion", "kleinbuchstaben", "--teilweise", "d"}, "--rueckgaengig"},
     {"value_missing", {"--aktion", "vorsetzen", "d", "--davor"}, "fehlt der Wert"},
     {"twice", {"--aktion", "vorsetzen", "--davor", "a", "--davor", "b", "d"}, "mehrfach"},
     {"unknown_option", {"--aktion", "kleinbuchstaben", "--schnell", "d"}, "unbekannte Option"},
@@ -809,6 +812,126 @@ TEST_F(Batch, UndoTakesBackTheNewestRunThenTheOneBefore) {
     EXPECT_EQ(batch({"--rueckgaengig"}), kExitNotAllDone);
     EXPECT_NE(err.find("keinen Lauf"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(prog.path() / "gestartet.ktr"));
+}
+
+// --- a damaged journal ----------------------------------------------------------------------
+
+// The first n records of a journal's bytes (two lines each).
+std::string first_records(const std::string& bytes, std::size_t n) {
+    std::size_t at = 0;
+    for (std::size_t lines = 0; lines < 2 * n; ++lines) at = bytes.find('\n', at) + 1;
+    return bytes.substr(0, at);
+}
+
+std::string random_bytes(std::size_t n) {
+    std::mt19937 random(32);
+    std::string out(n, '\0');
+    for (char& c : out) c = static_cast<char>(random() & 0xFF);
+    return out;
+}
+
+std::vector<std::string> history_files(const testing::TempDir& prog) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(prog.path() / "verlauf"))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct Damage {
+    const char* label;
+    std::function<std::string(const std::string&)> of;  // the damaged bytes from the whole ones
+    std::size_t readable;                               // of 30 records
+};
+
+const Damage kDamages[] = {
+    {"emptied", [](const std::string&) { return std::string(); }, 0},
+    {"cut_at_a_record", [](const std::string& b) { return first_records(b, 15); }, 15},
+    {"random_bytes", [](const std::string& b) { return random_bytes(b.size()); }, 0},
+};
+
+class BatchDamagedJournal : public Batch, public ::testing::WithParamInterface<Damage> {
+  protected:
+    std::size_t count_starting(const std::string& prefix) const {
+        std::size_t n = 0;
+        for (const std::string& name : dir.names()) n += name.starts_with(prefix) ? 1 : 0;
+        return n;
+    }
+};
+
+// Three runs; the second run's journal in the history damaged. Its undo is refused until
+// --teilweise is given, then takes back what is readable and keeps the journal aside, byte for
+// byte; the first run is taken back after it.
+TEST_P(BatchDamagedJournal, IsRefusedThenTakenBackAsFarAsReadableAndKeptAside) {
+    for (int i = 0; i < 30; ++i) dir.touch_host("datei_" + std::to_string(10 + i) + ".txt");
+    ASSERT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitDone) << err;
+    ASSERT_EQ(batch(with_folder({"--aktion", "vorsetzen", "--davor", "a"})), kExitDone) << err;
+    ASSERT_EQ(batch(with_folder({"--aktion", "anhängen", "--dahinter", "b"})), kExitDone) << err;
+    fs::path second;
+    for (const auto& e : fs::directory_iterator(prog.path() / "verlauf"))
+        if (e.path().filename().string().starts_with("00000002_")) second = e.path();
+    ASSERT_FALSE(second.empty());
+    const std::string damaged = GetParam().of(prog.read("verlauf/" + second.filename().string()));
+    std::ofstream(second, std::ios::binary | std::ios::trunc) << damaged;
+
+    ASSERT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;  // the third run is whole
+    const std::vector<std::string> before = dir.names();
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitNotAllDone);
+    EXPECT_NE(err.find("Lauf 2"), std::string::npos) << err;
+    EXPECT_NE(err.find("es sollte 30 Umbenennungen"), std::string::npos) << err;
+    EXPECT_NE(err.find("lesbar sind " + std::to_string(GetParam().readable) + "."),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("--teilweise"), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitNotAllDone) << "refused again, not forgotten";
+    EXPECT_EQ(dir.names(), before);
+
+    EXPECT_EQ(batch({"--rueckgaengig", "--teilweise"}), kExitNotAllDone) << err;
+    EXPECT_NE(err.find("verlauf/00000002_beschaedigt.log"), std::string::npos) << err;
+    EXPECT_EQ(prog.read("verlauf/00000002_beschaedigt.log"), damaged);
+    EXPECT_EQ(count_starting("aDATEI_"), 30 - GetParam().readable);
+    EXPECT_EQ(count_starting("DATEI_"), GetParam().readable);
+
+    // The first run: every file whose second rename came back.
+    EXPECT_EQ(batch({"--rueckgaengig"}), GetParam().readable == 30 ? kExitDone : kExitNotAllDone);
+    EXPECT_EQ(count_starting("datei_"), GetParam().readable);
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitNotAllDone);
+    EXPECT_NE(err.find("keinen Lauf"), std::string::npos) << err;
+    EXPECT_EQ(prog.read("verlauf/00000002_beschaedigt.log"), damaged) << "never deleted";
+    const std::vector<std::string> left = history_files(prog);
+    EXPECT_EQ(left, std::vector<std::string>{"00000002_beschaedigt.log"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BatchDamagedJournal, ::testing::ValuesIn(kDamages),
+                         testing::row_name);
+
+// undo.log itself cut at a record after its run ended: the count kept when the run ended tells.
+TEST_F(Batch, AnUndoLogCutAfterItsRunIsRefused) {
+    for (int i = 0; i < 40; ++i) dir.touch_host("bild_" + std::to_string(10 + i) + ".jpg");
+    ASSERT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitDone) << err;
+    const std::vector<std::string> renamed = dir.names();
+    const std::string cut = first_records(prog.read("undo.log"), 10);
+    std::ofstream(prog.path() / "undo.log", std::ios::binary | std::ios::trunc) << cut;
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitNotAllDone);
+    EXPECT_NE(err.find("es sollte 40 Umbenennungen"), std::string::npos) << err;
+    EXPECT_NE(err.find("lesbar sind 10."), std::string::npos) << err;
+    EXPECT_EQ(dir.names(), renamed);
+    EXPECT_EQ(prog.read("undo.log"), cut);
+}
+
+// An undo.log whose lines end in LF alone, as an editor may leave it: the same records.
+TEST_F(Batch, AnUndoLogWithLfLineEndsIsTheSameRecords) {
+    for (int i = 0; i < 40; ++i) dir.touch_host("bild_" + std::to_string(10 + i) + ".jpg");
+    const std::vector<std::string> original = dir.names();
+    ASSERT_EQ(batch(with_folder({"--aktion", "grossbuchstaben"})), kExitDone) << err;
+    std::string bytes = prog.read("undo.log");
+    std::erase(bytes, '\r');
+    std::ofstream(prog.path() / "undo.log", std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
+    EXPECT_EQ(lines(out), 40u) << out;
+    EXPECT_EQ(dir.names(), original);
 }
 
 TEST_F(Batch, TakesTheSettingsAsTheWindowReadsThem) {

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -124,11 +126,60 @@ TEST_F(HistoryWindowTest, TheOldestRunChosenWithTheMouseTakesBackAllFive) {
     const QRect oldest = table->visualRect(table->model()->index(4, 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, oldest.center());
     ASSERT_TRUE(button->isEnabled());
-    QTest::mouseClick(button, Qt::LeftButton);
+    {
+        testing::Boxes boxes;
+        boxes.answer("Ja");
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
 
     EXPECT_EQ(ravelin::testing::tree_snapshot(dir.path()), before);
     EXPECT_EQ(table->model()->rowCount(), 0);
     EXPECT_FALSE(window->findChild<QAction*>("mnuundo")->isEnabled());
+}
+
+// "bis hierhin zurücknehmen" with the mouse: the question comes once with the numbers of runs
+// and renames; Nein leaves everything, Ja takes the runs back, the window says how it went and
+// the main window's "geändert:" counts the names that came back.
+TEST_F(HistoryWindowTest, BisHierhinAsksOnceThenSaysHowManyNamesCameBack) {
+    start(a::grossbuchstaben);
+    start(a::vorsetzen, "v_");
+    start(a::anhängen, "", "_h");
+    const auto renamed = ravelin::testing::tree_snapshot(dir.path());
+    HistoryDialog* dialog = open_history();
+    ASSERT_NE(dialog, nullptr);
+    auto* table = dialog->findChild<QTableView*>("lstverlauf");
+    auto* button = dialog->findChild<QPushButton*>("cmdbishierhin");
+    auto* result = dialog->findChild<QLabel*>("lblergebnis");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(table->model()->rowCount(), 3);
+    int renames = 0;
+    for (int r = 0; r < 3; ++r) renames += table->model()->index(r, 3).data().toString().toInt();
+    ASSERT_GT(renames, 10);
+    const QString question = QString("3 Läufe mit %1 Umbenennungen zurücknehmen?").arg(renames);
+
+    const QRect oldest = table->visualRect(table->model()->index(2, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, oldest.center());
+    {
+        testing::Boxes boxes;
+        boxes.answer("Nein", [&](QMessageBox* box) { EXPECT_EQ(box->text(), question); });
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    EXPECT_EQ(ravelin::testing::tree_snapshot(dir.path()), renamed);
+    EXPECT_EQ(table->model()->rowCount(), 3);
+
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, oldest.center());
+    {
+        testing::Boxes boxes;
+        boxes.answer("Ja", [&](QMessageBox* box) { EXPECT_EQ(box->text(), question); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(boxes.answered(), 1u) << "asked once";
+    }
+    EXPECT_EQ(ravelin::testing::tree_snapshot(dir.path()), before);
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_TRUE(result->isVisible());
+    EXPECT_EQ(result->text(),
+              QString("%1 Namen zurückbenannt, 0 nicht zurückbenannt.").arg(renames));
+    EXPECT_EQ(window->findChild<QLabel*>("xvony")->text(), QString::number(renames));
 }
 
 // The entry's letter is its own: no two entries of the menu bar share one.

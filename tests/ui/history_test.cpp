@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,7 @@ class HistoryRuns : public testing::Frm2Fixture {
         verlauf_Load(m, w);
         if (!w.rows.empty()) {
             lstverlauf_Click(w, static_cast<int>(w.rows.size()) - 1);
+            view.expect_message(bishierhin_question(w, w.selected), engine::MsgResult::yes);
             cmdbishierhin_Click(m, w);
         }
         return w;
@@ -113,6 +117,7 @@ TEST_F(HistoryRuns, FiveRunsComeBackThroughTheWindowNameForNameAndByteForByte) {
     // Down to the third run: the two after it and it come back, the first two stay.
     lstverlauf_Click(w, 2);
     ASSERT_TRUE(w.cmdbishierhin.enabled);
+    view.expect_message(bishierhin_question(w, 2), engine::MsgResult::yes);
     cmdbishierhin_Click(f, w);
     EXPECT_EQ(w.rows.size(), 2u);
     EXPECT_TRUE(f.mnuundo.enabled);
@@ -168,6 +173,7 @@ TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
     // wherever it stands.
     fs.fail_reads_holding(other.program_path() + "v_foto.jpg", host::err::io_error);
     lstverlauf_Click(w, 2);
+    view.expect_message(bishierhin_question(w, 2), engine::MsgResult::yes);
     cmdbishierhin_Click(f, w);
     fs.clear();
     EXPECT_EQ(tree_snapshot(dir.path()), before);
@@ -185,6 +191,176 @@ TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
     EXPECT_EQ(w.rows.size(), 1u);
 }
 
+// --- the history window's question and its answer ----------------------------------------------
+
+std::size_t count_starting(const testing::TempDir& dir, std::string_view prefix) {
+    std::size_t n = 0;
+    for (const std::string& name : dir.names()) n += name.starts_with(prefix) ? 1 : 0;
+    return n;
+}
+
+// "bis hierhin zurücknehmen" asks once with what it comes to; Nein changes nothing; Ja takes
+// the runs back and says how many names came back and how many did not, and the main window
+// counts them.
+TEST_F(HistoryRuns, BisHierhinAsksOnceAndSaysHowItWent) {
+    run(f, 0);
+    run(f, 2);
+    run(f, 3);
+    // Renamed by hand after the runs: its three records cannot be taken back.
+    fs::rename(dir.path() / "v_X_h", dir.path() / "von hand");
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 3u);
+    std::size_t renames = 0;
+    for (const HistoryRow& r : w.rows) renames += r.records;
+    ASSERT_GT(renames, 20u);
+    const auto renamed = tree_snapshot(dir.path());
+    const std::string question =
+        host::cat("3 Läufe mit "_cp, std::to_string(renames), " Umbenennungen zurücknehmen?"_cp);
+    lstverlauf_Click(w, 2);
+    view.expect_message(question, engine::MsgResult::no);
+    cmdbishierhin_Click(f, w);
+    EXPECT_EQ(tree_snapshot(dir.path()), renamed);
+    EXPECT_EQ(w.rows.size(), 3u);
+
+    f.xvony.caption = "99";
+    lstverlauf_Click(w, 2);
+    view.expect_message(question, engine::MsgResult::yes);
+    cmdbishierhin_Click(f, w);
+    EXPECT_TRUE(w.rows.empty());
+    EXPECT_EQ(w.lblergebnis.caption,
+              host::cat(std::to_string(renames - 3), " Namen zurückbenannt, 3 nicht "_cp,
+                        "zurückbenannt."_cp));
+    EXPECT_EQ(f.xvony.caption, std::to_string(renames - 3));
+    EXPECT_EQ(f.listfehler.items.size(), 3u);
+    // One run of one rename is said so.
+    HistoryWindow one;
+    one.rows.resize(1);
+    one.rows[0].records = 1;
+    EXPECT_EQ(bishierhin_question(one, 0), "1 Lauf mit 1 Umbenennung zurücknehmen?"_cp);
+}
+
+// The count of a journal is kept when its run ends: the next run moves the journal into the
+// history without reading it, under a name that holds its records and bytes.
+TEST_F(HistoryRuns, TheMoveIntoTheHistoryReadsNoJournal) {
+    run(f, 0);
+    const std::string bytes = prog.read("undo.log");
+    const auto records = std::count(bytes.begin(), bytes.end(), '\n') / 2;
+    fs.fail(FsOp::read_text, 1, host::err::io_error, /*forever=*/true, "undo.log");
+    run(f, 2);
+    fs.clear();
+    EXPECT_TRUE(fs::exists(
+        prog.path() / "verlauf" /
+        ("00000001_" + std::to_string(records) + "_" + std::to_string(bytes.size()) + ".log")));
+}
+
+// A sync of the history's folders that fails is told, not passed over.
+class FailingSync final : public testing::ForwardingFileSystem {
+  public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+    host::Error sync_folder(const std::string& folder) override {
+        if (folder.find("verlauf") != std::string::npos) return host::err::io_error;
+        return ForwardingFileSystem::sync_folder(folder);
+    }
+};
+
+TEST_F(HistoryRuns, AFailedSyncOfTheMoveIntoTheHistoryIsTold) {
+    run(f, 0);
+    FailingSync failing(real);
+    Frm2 m{g, failing, view, clock};
+    m.filebox.path = g.ordnerpfad;
+    view.messages.clear();
+    run(m, 2);
+    bool told = false;
+    for (const testing::ShownMessage& shown : view.messages)
+        told = told || shown.text.find("Fehlernummer: 57") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+struct WindowDamage {
+    const char* label;
+    std::function<std::string(const std::string&)> of;  // the damaged bytes from the whole ones
+    bool half;                                          // the first half readable, else none
+};
+
+std::string first_half(const std::string& bytes) {
+    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < lines / 4 * 2; ++n) at = bytes.find('\n', at) + 1;
+    return bytes.substr(0, at);
+}
+
+const WindowDamage kWindowDamages[] = {
+    {"emptied", [](const std::string&) { return std::string(); }, false},
+    {"cut_at_a_record", first_half, true},
+    {"random_bytes",
+     [](const std::string& b) {
+         std::mt19937 random(7);
+         std::string out(b.size(), '\0');
+         for (char& c : out) c = static_cast<char>(random() & 0xFF);
+         return out;
+     },
+     false},
+};
+
+class HistoryDamage : public HistoryRuns, public ::testing::WithParamInterface<WindowDamage> {};
+
+// The second of three runs has its journal damaged in the history: "Rückgängig!" tells which
+// run and how much of it is readable, and asks; Nein changes nothing, Ja takes back what is
+// readable and keeps the journal aside, byte for byte.
+TEST_P(HistoryDamage, RückgängigAsksAndKeepsTheJournalAside) {
+    run(f, 0);
+    run(f, 2);
+    run(f, 3);
+    fs::path second;
+    for (const auto& e : fs::directory_iterator(prog.path() / "verlauf"))
+        if (e.path().filename().string().starts_with("00000002_")) second = e.path();
+    ASSERT_FALSE(second.empty());
+    const std::string whole = prog.read("verlauf/" + second.filename().string());
+    const auto records = static_cast<std::size_t>(std::count(whole.begin(), whole.end(), '\n')) / 2;
+    const std::string damaged = GetParam().of(whole);
+    std::ofstream(second, std::ios::binary | std::ios::trunc) << damaged;
+    const std::size_t readable = GetParam().half ? records / 2 : 0;
+
+    mnuundo_Click(f);  // the third run is whole
+    const auto after_third = tree_snapshot(dir.path());
+    ASSERT_EQ(count_starting(dir, "v_"), records);
+    HistoryWindow shown;
+    verlauf_Load(f, shown);
+    ASSERT_EQ(shown.rows.size(), 2u);
+    EXPECT_EQ(shown.rows[0].names, host::cat("(Journal beschädigt: "_cp, std::to_string(readable),
+                                             " von ", std::to_string(records), " lesbar)"));
+    const std::string told = host::cat(
+        "Das Rückgängig-Journal von Lauf 2 (03.03.2001 09:05:00, Zeichen davorsetzen) ist "
+        "beschädigt: es sollte "_cp,
+        std::to_string(records), " Umbenennungen in "_cp, std::to_string(whole.size()),
+        " Bytes enthalten, lesbar sind "_cp, std::to_string(readable), ".\r\r");
+    const std::string question =
+        readable > 0
+            ? host::cat(told, "Die lesbaren "_cp, std::to_string(readable),
+                        " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "_cp,
+                        "verlauf/00000002_beschaedigt.log aufbewahrt."_cp)
+            : host::cat(told, "Das beschädigte Journal als verlauf/00000002_beschaedigt.log "_cp,
+                        "beiseitelegen, damit die Läufe davor zurückgenommen werden können?"_cp);
+    view.expect_message(question, engine::MsgResult::no);
+    mnuundo_Click(f);
+    EXPECT_EQ(tree_snapshot(dir.path()), after_third);
+    EXPECT_TRUE(f.mnuundo.enabled);
+
+    view.expect_message(question, engine::MsgResult::yes);
+    mnuundo_Click(f);
+    EXPECT_EQ(count_starting(dir, "v_"), records - readable);
+    EXPECT_EQ(prog.read("verlauf/00000002_beschaedigt.log"), damaged);
+    HistoryWindow w;
+    verlauf_Load(f, w);
+    ASSERT_EQ(w.rows.size(), 1u) << "the damaged run is no run of the history any more";
+    EXPECT_EQ(w.rows[0].action, "Grossbuchstaben");
+    EXPECT_TRUE(f.mnuundo.enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HistoryDamage, ::testing::ValuesIn(kWindowDamages),
+                         testing::row_name);
+
 // A kill between forgetting the run taken back and bringing back the one before leaves the
 // latter's journal in the history and no undo.log: "Rückgängig!" still takes it back.
 TEST_F(HistoryRuns, RückgängigFindsTheNewestJournalInTheHistoryWhenUndoLogIsMissing) {
@@ -192,7 +368,12 @@ TEST_F(HistoryRuns, RückgängigFindsTheNewestJournalInTheHistoryWhenUndoLogIsMi
     run(f, 1);
     mnuundo_Click(f);
     ASSERT_TRUE(fs::exists(prog.path() / "undo.log"));
-    fs::rename(prog.path() / "undo.log", prog.path() / "verlauf" / "00000001_6_1.log");
+    // Named with its counts, as the history names it.
+    const std::string bytes = prog.read("undo.log");
+    const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+    fs::rename(prog.path() / "undo.log", prog.path() / "verlauf" /
+                                             ("00000001_" + std::to_string(lines / 2) + "_" +
+                                              std::to_string(bytes.size()) + ".log"));
     EXPECT_TRUE(history_holds_run(f));
     mnuundo_Click(f);
     EXPECT_EQ(tree_snapshot(dir.path()), before);
