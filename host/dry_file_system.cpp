@@ -49,13 +49,25 @@ Error DryFileSystem::load(Folder& f) {
         if (hashes[s % kAhead] != kUnindexed)
             f.put(static_cast<uint32_t>(s), keys[s % kAhead], hashes[s % kAhead]);
     };
+    // What the folder answers to renames in it, and whether its entries can refuse theirs by
+    // their own attributes: then each renamable entry's host spelling is kept for asking it.
+    const FolderRefusal refusal = folder_refusal(f.host_path);
+    const bool ask_entries = refusal.renames == err::ok && refusal.entries_may_lock;
+    std::string names;
+    std::vector<uint32_t> ends;
     const auto begin = [&](std::size_t count) {
         f.entries.reserve(count);
         f.folded.reserve(count);
+        if (ask_entries) ends.reserve(count);
     };
     f.load_error = real_.list_each(f.real_path, begin, [&](const DirEntryView& e) {
         if (n >= kAhead) put_waiting(n - kAhead);
         (void)f.entries.push_back(e);
+        if (ask_entries) {
+            if (e.renamable) names.append(e.host_name);
+            names.push_back('\0');
+            ends.push_back(static_cast<uint32_t>(names.size()));
+        }
         // A name without a Windows-1252 form can never be asked for: it stays out of the index.
         std::size_t& h = hashes[n % kAhead];
         h = kUnindexed;
@@ -73,7 +85,10 @@ Error DryFileSystem::load(Folder& f) {
     }
     for (std::size_t s = n > kAhead ? n - kAhead : 0; s < n; ++s) put_waiting(s);
     f.real_count = n;
-    if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
+    f.write_error = refusal.writes;
+    f.rename_error = refusal.renames;
+    if (ask_entries && n != 0)
+        f.locked = std::make_unique<LockedEntries>(f.host_path, std::move(names), std::move(ends));
     // The file system's type, looked up once per device (a tree has many folders).
     struct stat self {};
     std::string type;
@@ -383,7 +398,8 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         if (by_case || f.entries.host(s) == new_host) return err::file_exists;
     }
     if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
-    if (f.write_error != err::ok) return f.write_error;
+    if (f.rename_error != err::ok) return f.rename_error;
+    if (slot < f.real_count && f.locked && f.locked->locked(slot)) return err::file_locked;
     if (f.ignores_case && f.entries.is_folder(slot) && !f.folder_case_changes &&
         equal_ignoring_case(f.entries.name(slot), new_name))
         return err::path_access_error;
@@ -444,7 +460,8 @@ Error DryFileSystem::remove(const std::string& path) {
     if (r.parent == nullptr || path.back() == kSeparator) return err::path_access_error;
     Folder& f = *r.parent;
     if (f.entries.is_folder(r.slot)) return err::path_access_error;  // files only
-    if (f.write_error != err::ok) return f.write_error;
+    if (f.rename_error != err::ok) return f.rename_error;
+    if (r.slot < f.real_count && f.locked && f.locked->locked(r.slot)) return err::file_locked;
     std::string key;
     f.unfold(r.slot, key);
     f.entries.set_live(r.slot, false);

@@ -49,7 +49,8 @@ TEST(Preview, CountsAndRowsInTheRunsOrder) {
     EXPECT_EQ(p.old_name(4), "Urlaub 2001");
     EXPECT_TRUE(p.not_done(2));
     EXPECT_EQ(p.what(2), "geht nicht: Name schon vergeben (auch anders geschrieben)");
-    EXPECT_EQ(p.what(5), "geht nicht: Fehler-Nr 70");
+    // A refusal of the host is told in words, never as a bare number.
+    EXPECT_EQ(p.what(5), "geht nicht: keine Berechtigung");
     // The folder mode shows last names.
     const Preview flat(plan, "");
     EXPECT_EQ(flat.old_name(3), "d.txt");
@@ -71,7 +72,7 @@ TEST(Preview, FilterShowsOnlyTheRowsNotDone) {
 // Every fate and reason has words of its own, and every reason not done says so.
 TEST(Preview, EveryReasonHasItsOwnText) {
     std::set<std::string> texts;
-    for (int r = 0; r <= static_cast<int>(NotDoneReason::folder_replaced); ++r) {
+    for (int r = 0; r <= static_cast<int>(NotDoneReason::file_locked); ++r) {
         FileOutcome o{"/a", "b", false, FileFate::not_done, static_cast<NotDoneReason>(r)};
         const std::string t = fate_text(o);
         EXPECT_TRUE(t.starts_with("geht nicht")) << r;
