@@ -68,7 +68,7 @@ LockedEntries::LockedEntries(const std::string& host_path, std::string names,
     // threads at once (a call costs about a microsecond, a part a millisecond).
     if (dir_ < 0 || part_count_ < 4) return;
     const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const uint32_t threads = std::min<uint32_t>({cores - 1, part_count_ / 2, 7});
+    const uint32_t threads = std::min<uint32_t>({cores - 1, part_count_ / 2, kThreads});
     for (uint32_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
 }
 
@@ -106,8 +106,15 @@ bool LockedEntries::locked(uint32_t slot) {
         ask(slot / kPart);
         state = kDone;
     }
+    // A part a thread is asking: meanwhile the caller asks parts still waiting itself.
     while (state != kDone) {
-        part.wait(state, std::memory_order_acquire);
+        const uint32_t p = next_.fetch_add(1);
+        if (p < part_count_) {
+            uint8_t waiting = kWaiting;
+            if (parts_[p].compare_exchange_strong(waiting, kTaken)) ask(p);
+        } else {
+            part.wait(kTaken, std::memory_order_acquire);
+        }
         state = part.load(std::memory_order_acquire);
     }
     return locked_[slot] != 0;

@@ -54,6 +54,7 @@ class LockedEntries {
 
   private:
     static constexpr uint32_t kPart = 1024;
+    static constexpr uint32_t kThreads = 11;  // at most, besides the caller's
     enum : uint8_t { kWaiting, kTaken, kDone };
     void work();
     void ask(uint32_t part);

@@ -87,6 +87,41 @@ TEST(Preview, EveryReasonHasItsOwnText) {
               fate_text({"/a", "b", false, FileFate::not_done, NotDoneReason::name_taken}));
 }
 
+// A rename the host refused says why in words, with the cause the host found where it found
+// one, whether the run gave it as the host's error or as its reason; never as a bare number.
+TEST(Preview, EveryRefusalOfTheHostIsToldInWords) {
+    struct Row {
+        host::Error error;
+        std::string_view says;
+    };
+    const Row kRows[] = {
+        {host::err::file_locked, "geht nicht: Datei gesperrt"},
+        {host::err::folder_read_only, "geht nicht: Ordner schreibgeschützt"},
+        {host::err::read_only_file_system, "geht nicht: Ordner schreibgeschützt"},
+        {host::err::name_too_long, "geht nicht: neuer Name zu lang"},
+        {host::err::file_exists, "geht nicht: Name schon vergeben (auch anders geschrieben)"},
+        {host::err::invalid_argument, "geht nicht: ungültiger Name"},
+        {host::err::permission_denied, "geht nicht: keine Berechtigung"},
+        {host::err::disk_full, "geht nicht: Datenträger voll"},
+        {host::err::path_not_found, "geht nicht: Ordner nicht gefunden"},
+    };
+    for (const Row& r : kRows) {
+        const FileOutcome as_error{
+            "/a", "b", false, FileFate::not_done, NotDoneReason::host_error, r.error};
+        const FileOutcome as_reason{
+            "/a", "b", false, FileFate::not_done, engine::reason_of(r.error), r.error};
+        EXPECT_EQ(fate_text(as_error), std::string(host::from_utf8(r.says).value_or("")))
+            << r.error;
+        EXPECT_EQ(fate_text(as_reason), fate_text(as_error)) << r.error;
+    }
+    for (int n = 0; n <= 100; ++n) {
+        const std::string t = fate_text(
+            {"/a", "b", false, FileFate::not_done, NotDoneReason::host_error, host::Error(n)});
+        EXPECT_TRUE(t.starts_with("geht nicht: ")) << n;
+        EXPECT_EQ(t.find("Fehler-Nr"), std::string::npos) << t;
+    }
+}
+
 // A plan watched as it is made: how far it is goes to the watcher, not to the window's progress
 // line, and a watcher that stops it leaves an incomplete plan and nothing changed.
 class Watched final : public PlanProgress {
