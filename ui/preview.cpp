@@ -164,9 +164,12 @@ std::string fate_text(const engine::FileOutcome& o) {
     }
     // A rename the host refused says why in words: the reason its error's cause gives (a name
     // that is there is a name taken), else the words of its number.
-    if (o.reason != NotDoneReason::host_error) return std::string(reason_text(o.reason));
-    const NotDoneReason by_cause = engine::reason_of(o.error);
-    if (by_cause != NotDoneReason::host_error) return std::string(reason_text(by_cause));
+    const NotDoneReason reason =
+        o.reason == NotDoneReason::host_error ? engine::reason_of(o.error) : o.reason;
+    // A folder of the tree immutable or append-only is a folder locked.
+    if (reason == NotDoneReason::file_locked && o.is_folder)
+        return std::string("geht nicht: Ordner gesperrt"_cp);
+    if (reason != NotDoneReason::host_error) return std::string(reason_text(reason));
     return host_error_text(o.error);
 }
 

@@ -30,6 +30,7 @@ class BatchReasons : public ::testing::Test {
     // The batch over folder, as the preview (true) or the run.
     int batch(const fs::path& folder, bool preview) {
         Args args = {"--aktion", "grossbuchstaben"};
+        if (tree) args.emplace_back("--unterordner");
         if (preview) args.emplace_back("--vorschau");
         args.push_back(folder.string());
         BatchRequest r;
@@ -67,6 +68,7 @@ class BatchReasons : public ::testing::Test {
     testing::TempDir prog;
     testing::TempDir dir;
     testing::FixedClock clock;
+    bool tree = false;
     std::string out, err;
 };
 
@@ -79,6 +81,21 @@ TEST_F(BatchReasons, ALockedFileIsForeseenAsTheRunFindsIt) {
     const testing::Locked appends(place.path() / "nur anhängen.txt", testing::Lock::append_only);
     ASSERT_TRUE(fixed.ok() && appends.ok());
     preview_then_run(place.path(), {"fest.txt", "nur anhängen.txt"}, "Datei gesperrt");
+    EXPECT_EQ(out, "frei.txt\tFREI.TXT\n");
+}
+
+// In the tree: a folder locked itself keeps its name, and its entries keep theirs.
+TEST_F(BatchReasons, ALockedFolderOfTheTreeIsForeseenAsTheRunFindsIt) {
+    const testing::LockableFolder place(dir.path());
+    if (!place.ok()) GTEST_SKIP() << "no file system here takes the attributes (root needed)";
+    fs::create_directories(place.path() / "fest");
+    std::ofstream(place.path() / "fest" / "drin.txt") << "x";
+    std::ofstream(place.path() / "frei.txt") << "y";
+    const testing::Locked fixed(place.path() / "fest", testing::Lock::immutable);
+    ASSERT_TRUE(fixed.ok());
+    tree = true;
+    preview_then_run(place.path(), {"fest/drin.txt"}, "Ordner schreibgeschützt");
+    EXPECT_NE(err.find("fest\tgeht nicht: Ordner gesperrt\n"), std::string::npos) << err;
     EXPECT_EQ(out, "frei.txt\tFREI.TXT\n");
 }
 

@@ -114,6 +114,9 @@ TEST(Preview, EveryRefusalOfTheHostIsToldInWords) {
             << r.error;
         EXPECT_EQ(fate_text(as_reason), fate_text(as_error)) << r.error;
     }
+    // A folder of the tree that is locked itself says so.
+    EXPECT_EQ(fate_text({"/a", "b", true, FileFate::not_done, NotDoneReason::file_locked}),
+              "geht nicht: Ordner gesperrt");
     for (int n = 0; n <= 100; ++n) {
         const std::string t = fate_text(
             {"/a", "b", false, FileFate::not_done, NotDoneReason::host_error, host::Error(n)});
