@@ -24,7 +24,8 @@ namespace ravelin::host {
 using dry::kNone;
 using dry::valid_new_name;
 
-DryFileSystem::DryFileSystem(FileSystem& real) : real_(real), root_(std::make_unique<Folder>()) {
+DryFileSystem::DryFileSystem(FileSystem& real, bool guess_locks)
+    : real_(real), guess_locks_(guess_locks), root_(std::make_unique<Folder>()) {
     root_->real_path = "/";
     root_->host_path = "/";
     root_->id = next_id_++;
@@ -285,6 +286,23 @@ Error DryFileSystem::walk(std::string_view path, Found& out, bool spell, const W
     return err::ok;
 }
 
+bool DryFileSystem::locked(Folder& f, uint32_t slot) {
+    if (slot >= f.real_count || !f.locked) return false;  // an entry made here is free
+    if (!guess_locks_) return f.locked->locked(slot);
+    bool is_locked = false;
+    if (f.locked->known(slot, is_locked)) return is_locked;
+    guessed_.emplace_back(&f, slot);
+    return false;
+}
+
+bool DryFileSystem::guesses_held() {
+    std::vector<std::pair<Folder*, uint32_t>> guessed = std::move(guessed_);
+    guessed_.clear();
+    for (const auto& [f, slot] : guessed)
+        if (f->locked->locked(slot)) return false;
+    return true;
+}
+
 bool DryFileSystem::same_folder(Folder& a, Folder& b) {
     for (Folder* f : {&a, &b}) {
         if (f->stamp_read) continue;
@@ -399,7 +417,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     }
     if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
     if (f.rename_error != err::ok) return f.rename_error;
-    if (slot < f.real_count && f.locked && f.locked->locked(slot)) return err::file_locked;
+    if (locked(f, slot)) return err::file_locked;
     if (f.ignores_case && f.entries.is_folder(slot) && !f.folder_case_changes &&
         equal_ignoring_case(f.entries.name(slot), new_name))
         return err::path_access_error;
@@ -461,7 +479,7 @@ Error DryFileSystem::remove(const std::string& path) {
     Folder& f = *r.parent;
     if (f.entries.is_folder(r.slot)) return err::path_access_error;  // files only
     if (f.rename_error != err::ok) return f.rename_error;
-    if (r.slot < f.real_count && f.locked && f.locked->locked(r.slot)) return err::file_locked;
+    if (locked(f, r.slot)) return err::file_locked;
     std::string key;
     f.unfold(r.slot, key);
     f.entries.set_live(r.slot, false);

@@ -98,6 +98,14 @@ void LockedEntries::ask(uint32_t part) {
     parts_[part].notify_all();
 }
 
+bool LockedEntries::known(uint32_t slot, bool& locked) const {
+    locked = false;
+    if (dir_ < 0 || slot >= ends_.size()) return true;
+    if (parts_[slot / kPart].load(std::memory_order_acquire) != kDone) return false;
+    locked = locked_[slot] != 0;
+    return true;
+}
+
 bool LockedEntries::locked(uint32_t slot) {
     if (dir_ < 0 || slot >= ends_.size()) return false;
     std::atomic<uint8_t>& part = parts_[slot / kPart];

@@ -51,6 +51,8 @@ class LockedEntries {
 
     // Whether the entry in that slot is immutable or append-only (false for a slot not asked).
     [[nodiscard]] bool locked(uint32_t slot);
+    // The same without waiting: false when the answer is not there yet.
+    [[nodiscard]] bool known(uint32_t slot, bool& locked) const;
 
   private:
     static constexpr uint32_t kPart = 1024;

@@ -475,6 +475,46 @@ TEST_P(LockedEntries, RefuseTheirRenamesAsTheRealOne) {
               real.append_text(folder + "neu.log", "x").error);
 }
 
+// A dry host that guesses (the plan's first try) never waits for an entry's answer, and tells
+// afterwards whether an entry it took as free was locked: so no locked entry passes unseen.
+TEST(DryFileSystem, GuessesAboutLockedEntriesAreToldAfterwards) {
+    ravelin::testing::TempDir dir;
+    const ravelin::testing::LockableFolder place(dir.path());
+    if (!place.ok()) GTEST_SKIP() << "no file system here takes the attributes (root needed)";
+    constexpr int kFiles = 5000;  // some parts asked in the background
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(place.path() / ("d" + std::to_string(i) + ".txt")) << i;
+    const std::string folder = from_utf8_lossy(place.path().string()) + "/";
+    const auto rename_all = [&](DryFileSystem& dry, int& refused) {
+        refused = 0;
+        for (int i = kFiles - 1; i >= 0; --i) {
+            const std::string n = std::to_string(i);
+            const Error e = dry.rename(folder + "d" + n + ".txt", folder + "D" + n + ".TXT");
+            refused += e != err::ok ? 1 : 0;
+        }
+    };
+    PosixFileSystem real;
+    int refused = 0;
+    {
+        DryFileSystem free(real, /*guess_locks=*/true);
+        rename_all(free, refused);
+        EXPECT_EQ(refused, 0);
+        EXPECT_TRUE(free.guesses_held());
+    }
+    const ravelin::testing::Locked lock(place.path() / "d4321.txt",
+                                        ravelin::testing::Lock::immutable);
+    ASSERT_TRUE(lock.ok());
+    {
+        DryFileSystem guessing(real, /*guess_locks=*/true);
+        rename_all(guessing, refused);
+        EXPECT_TRUE(refused == 1 || !guessing.guesses_held()) << refused;
+    }
+    DryFileSystem exact(real);
+    rename_all(exact, refused);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(exact.guesses_held());
+}
+
 INSTANTIATE_TEST_SUITE_P(Host, LockedEntries, ::testing::ValuesIn(kLockCases),
                          ravelin::testing::row_name);
 
