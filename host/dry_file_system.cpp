@@ -88,8 +88,11 @@ Error DryFileSystem::load(Folder& f) {
     f.real_count = n;
     f.write_error = refusal.writes;
     f.rename_error = refusal.renames;
-    if (ask_entries && n != 0)
+    if (ask_entries && n != 0) {
         f.locked = std::make_unique<LockedEntries>(f.host_path, std::move(names), std::move(ends));
+        if (!askers_) askers_ = std::make_unique<Askers>();
+        askers_->add(*f.locked);
+    }
     // The file system's type, looked up once per device (a tree has many folders).
     struct stat self {};
     std::string type;

@@ -23,6 +23,7 @@
 
 #include "host/file_system.hpp"
 #include "host/name_rules.hpp"
+#include "host/rename_refusals.hpp"
 
 namespace ravelin::host {
 
@@ -100,6 +101,8 @@ class DryFileSystem final : public FileSystem {
     bool guess_locks_ = false;
     std::vector<std::pair<Folder*, uint32_t>> guessed_;  // the entries taken as free
     std::unique_ptr<Folder> root_;
+    // Ask the entries' attributes in the background; gone before the folders (declared after).
+    std::unique_ptr<Askers> askers_;
     std::size_t folders_read_ = 0;
     uint64_t next_id_ = 1;
     std::string key_;         // reused by every lookup

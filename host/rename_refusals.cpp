@@ -61,28 +61,24 @@ LockedEntries::LockedEntries(const std::string& host_path, std::string names,
       names_(std::move(names)),
       ends_(std::move(ends)),
       locked_(ends_.size(), 0) {
-    part_count_ = static_cast<uint32_t>((ends_.size() + kPart - 1) / kPart);
+    part_count_ = dir_ < 0 ? 0 : static_cast<uint32_t>((ends_.size() + kPart - 1) / kPart);
     parts_ = std::make_unique<std::atomic<uint8_t>[]>(part_count_);
     for (uint32_t p = 0; p < part_count_; ++p) parts_[p].store(kWaiting);
-    // A folder of a few parts is asked part by part as its renames come; a large one by a few
-    // threads at once (a call costs about a microsecond, a part a millisecond).
-    if (dir_ < 0 || part_count_ < 4) return;
-    const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-    const uint32_t threads = std::min<uint32_t>({cores - 1, part_count_ / 2, kThreads});
-    for (uint32_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
 }
 
 LockedEntries::~LockedEntries() {
-    next_.store(part_count_);
-    for (std::thread& t : threads_) t.join();
     if (dir_ >= 0) ::close(dir_);
 }
 
-void LockedEntries::work() {
+bool LockedEntries::ask_next() {
     for (uint32_t p = next_.fetch_add(1); p < part_count_; p = next_.fetch_add(1)) {
         uint8_t waiting = kWaiting;
-        if (parts_[p].compare_exchange_strong(waiting, kTaken)) ask(p);
+        if (parts_[p].compare_exchange_strong(waiting, kTaken)) {
+            ask(p);
+            return true;
+        }
     }
+    return false;
 }
 
 void LockedEntries::ask(uint32_t part) {
@@ -100,14 +96,14 @@ void LockedEntries::ask(uint32_t part) {
 
 bool LockedEntries::known(uint32_t slot, bool& locked) const {
     locked = false;
-    if (dir_ < 0 || slot >= ends_.size()) return true;
+    if (part_count_ == 0 || slot >= ends_.size()) return true;
     if (parts_[slot / kPart].load(std::memory_order_acquire) != kDone) return false;
     locked = locked_[slot] != 0;
     return true;
 }
 
 bool LockedEntries::locked(uint32_t slot) {
-    if (dir_ < 0 || slot >= ends_.size()) return false;
+    if (part_count_ == 0 || slot >= ends_.size()) return false;
     std::atomic<uint8_t>& part = parts_[slot / kPart];
     uint8_t state = part.load(std::memory_order_acquire);
     if (state == kWaiting && part.compare_exchange_strong(state, kTaken)) {
@@ -116,16 +112,53 @@ bool LockedEntries::locked(uint32_t slot) {
     }
     // A part a thread is asking: meanwhile the caller asks parts still waiting itself.
     while (state != kDone) {
-        const uint32_t p = next_.fetch_add(1);
-        if (p < part_count_) {
-            uint8_t waiting = kWaiting;
-            if (parts_[p].compare_exchange_strong(waiting, kTaken)) ask(p);
-        } else {
-            part.wait(kTaken, std::memory_order_acquire);
-        }
+        if (!ask_next()) part.wait(kTaken, std::memory_order_acquire);
         state = part.load(std::memory_order_acquire);
     }
     return locked_[slot] != 0;
+}
+
+Askers::~Askers() {
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        ending_ = true;
+    }
+    more_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void Askers::add(LockedEntries& entries) {
+    if (entries.parts() == 0) return;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        queue_.push_back(&entries);
+        parts_given_ += entries.parts();
+        if (threads_.empty() && parts_given_ >= kStartAt) {
+            // A call costs about a microsecond, a part a millisecond.
+            const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+            const uint32_t n = std::min<uint32_t>(cores - 1, kThreads);
+            for (uint32_t t = 0; t < n; ++t) threads_.emplace_back([this] { work(); });
+        }
+    }
+    // Every thread may take a part of it.
+    if (entries.parts() > 1)
+        more_.notify_all();
+    else
+        more_.notify_one();
+}
+
+void Askers::work() {
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+        more_.wait(hold, [this] { return ending_ || !queue_.empty(); });
+        if (ending_) return;
+        LockedEntries* entries = queue_.front();
+        hold.unlock();
+        const bool asked = entries->ask_next();
+        hold.lock();
+        // Nothing left there: the folder leaves the queue (if no other thread took it out).
+        if (!asked && !queue_.empty() && queue_.front() == entries) queue_.pop_front();
+    }
 }
 
 }  // namespace ravelin::host

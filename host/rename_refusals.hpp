@@ -6,8 +6,11 @@
 // name the same cause (rename_error_from_errno).
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -35,10 +38,12 @@ struct FolderRefusal {
 // append-only; otherwise it is the entry's own attributes.
 [[nodiscard]] Error rename_refused(int errno_value, int dir, const std::string& path);
 
+class Askers;
+
 // Which entries of a folder are immutable or append-only (a rename of them fails), asked once
-// per entry without opening it (statx). A large folder's entries are asked by a few threads
-// while the plan goes on; the answer for an entry waits for its part, which the caller asks
-// itself when no thread has begun it.
+// per entry without opening it (statx), in parts. The parts are asked by the threads of an
+// Askers while the plan goes on; the answer for an entry waits for its part, which the caller
+// asks itself when no thread has begun it.
 class LockedEntries {
   public:
     // host_path: the folder; names: the entries' host spellings, each followed by a NUL, ends[i]
@@ -53,12 +58,13 @@ class LockedEntries {
     [[nodiscard]] bool locked(uint32_t slot);
     // The same without waiting: false when the answer is not there yet.
     [[nodiscard]] bool known(uint32_t slot, bool& locked) const;
+    // Asks the next part no one has begun; false when there is none.
+    bool ask_next();
+    [[nodiscard]] uint32_t parts() const { return part_count_; }
 
   private:
     static constexpr uint32_t kPart = 1024;
-    static constexpr uint32_t kThreads = 11;  // at most, besides the caller's
     enum : uint8_t { kWaiting, kTaken, kDone };
-    void work();
     void ask(uint32_t part);
 
     int dir_ = -1;
@@ -68,6 +74,28 @@ class LockedEntries {
     std::unique_ptr<std::atomic<uint8_t>[]> parts_;
     uint32_t part_count_ = 0;
     std::atomic<uint32_t> next_{0};
+};
+
+// A few threads that ask the parts of the folders given them, in the order given, for as long
+// as it lives (the folders must outlive it). They are started once there is enough to ask.
+class Askers {
+  public:
+    Askers() = default;
+    ~Askers();
+    Askers(const Askers&) = delete;
+    Askers& operator=(const Askers&) = delete;
+    void add(LockedEntries& entries);
+
+  private:
+    static constexpr uint32_t kThreads = 11;  // at most, besides the caller's
+    static constexpr uint32_t kStartAt = 4;   // parts given before the threads start
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable more_;
+    std::deque<LockedEntries*> queue_;
+    uint32_t parts_given_ = 0;
+    bool ending_ = false;
     std::vector<std::thread> threads_;
 };
 
