@@ -63,7 +63,7 @@ class LockedEntries {
     [[nodiscard]] uint32_t parts() const { return part_count_; }
 
   private:
-    static constexpr uint32_t kPart = 1024;
+    static constexpr uint32_t kPart = 256;
     enum : uint8_t { kWaiting, kTaken, kDone };
     void ask(uint32_t part);
 
@@ -88,7 +88,7 @@ class Askers {
 
   private:
     static constexpr uint32_t kThreads = 11;  // at most, besides the caller's
-    static constexpr uint32_t kStartAt = 4;   // parts given before the threads start
+    static constexpr uint32_t kStartAt = 16;  // parts given before the threads start
     void work();
 
     std::mutex mutex_;
