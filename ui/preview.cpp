@@ -173,6 +173,10 @@ std::string fate_text(const engine::FileOutcome& o) {
     return host_error_text(o.error);
 }
 
+std::string refusal_text(host::Error error, bool is_folder) {
+    return fate_text({"", "", is_folder, FileFate::not_done, NotDoneReason::host_error, error});
+}
+
 std::string counts_text(const engine::Plan& plan) {
     return host::cat(std::to_string(plan.renamed), " werden umbenannt, ",
                      std::to_string(plan.unchanged), " bleiben, ", std::to_string(plan.not_done),

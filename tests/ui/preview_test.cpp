@@ -113,6 +113,7 @@ TEST(Preview, EveryRefusalOfTheHostIsToldInWords) {
         EXPECT_EQ(fate_text(as_error), std::string(host::from_utf8(r.says).value_or("")))
             << r.error;
         EXPECT_EQ(fate_text(as_reason), fate_text(as_error)) << r.error;
+        EXPECT_EQ(refusal_text(r.error), fate_text(as_error)) << r.error;
     }
     // A folder of the tree that is locked itself says so.
     EXPECT_EQ(fate_text({"/a", "b", true, FileFate::not_done, NotDoneReason::file_locked}),
