@@ -15,11 +15,11 @@ namespace {
 
 constexpr uint64_t kLocking = STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND;
 
-// The attributes of what dir and name (or dir itself, name empty) lead to, without following a
-// link and without opening it; false when it cannot be asked.
-bool attributes_of(int dir, const char* name, struct statx& out) {
-    const int flags =
-        AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC | (*name == '\0' ? AT_EMPTY_PATH : 0);
+// The attributes of what dir and name (or dir itself, name empty) lead to, without opening it
+// and, for an entry, without following a link; false when it cannot be asked.
+bool attributes_of(int dir, const char* name, struct statx& out, bool entry = true) {
+    const int flags = AT_STATX_DONT_SYNC | (entry ? AT_SYMLINK_NOFOLLOW : 0) |
+                      (*name == '\0' ? AT_EMPTY_PATH : 0);
     return ::statx(dir, name, flags, 0, &out) == 0;
 }
 
@@ -38,7 +38,7 @@ FolderRefusal folder_refusal(const std::string& host_path) {
         return r;
     }
     struct statx self {};
-    if (!attributes_of(AT_FDCWD, host_path.c_str(), self)) return r;
+    if (!attributes_of(AT_FDCWD, host_path.c_str(), self, false)) return r;
     if ((self.stx_attributes & STATX_ATTR_APPEND) != 0) r.renames = err::folder_read_only;
     r.entries_may_lock = (self.stx_attributes_mask & kLocking) != 0;
     return r;
@@ -48,8 +48,8 @@ Error rename_refused(int errno_value, int dir, const std::string& path) {
     bool folder_locked = false;
     if (errno_value == EPERM) {
         struct statx self {};
-        const bool asked =
-            dir >= 0 ? attributes_of(dir, "", self) : attributes_of(AT_FDCWD, path.c_str(), self);
+        const bool asked = dir >= 0 ? attributes_of(dir, "", self, false)
+                                    : attributes_of(AT_FDCWD, path.c_str(), self, false);
         folder_locked = asked && (self.stx_attributes & kLocking) != 0;
     }
     return rename_error_from_errno(errno_value, folder_locked);
