@@ -31,6 +31,9 @@ enum class NotDoneReason : uint8_t {
     program_ending,       // the program was ended before this entry
     folder_replaced,      // the folder was swapped for a link or removed meanwhile
     outside_chain,        // a folder of the tree that a chain pass does not work on
+    folder_read_only,     // the folder takes no renames (read-only mount, no write permission,
+                          // the folder immutable or append-only)
+    file_locked,          // the entry itself is immutable or append-only
 };
 
 struct FileOutcome {
@@ -70,9 +73,16 @@ struct OutcomeView {
     host::Error error;
 };
 
-// Why the host refused a rename, as the plan and the batch name it.
+// Why the host refused a rename, as the plan and the batch name it: by the error's cause
+// where it has one (`error` keeps the number).
 [[nodiscard]] constexpr NotDoneReason reason_of(host::Error e) {
-    return e == host::err::file_exists ? NotDoneReason::name_taken : NotDoneReason::host_error;
+    if (e == host::err::file_exists) return NotDoneReason::name_taken;
+    if (host::same_cause(e, host::err::name_too_long)) return NotDoneReason::too_long;
+    if (host::same_cause(e, host::err::folder_read_only) ||
+        host::same_cause(e, host::err::read_only_file_system))
+        return NotDoneReason::folder_read_only;
+    if (host::same_cause(e, host::err::file_locked)) return NotDoneReason::file_locked;
+    return NotDoneReason::host_error;
 }
 
 // Receives every entry a run handles, in order. Optional: a run without one records nothing.

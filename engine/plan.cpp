@@ -247,18 +247,21 @@ Plan make_plan(const RunContext& ctx, const PlanLook& look) {
     return make_plan(std::move(copy), look);
 }
 
-Plan make_plan(RunContext&& ctx, const PlanLook& look) {
-    Plan plan;
+namespace {
+
+// The plan made over dry with the given input into plan; false when dry's guesses did not hold
+// (then plan and dry are of no use).
+bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const PlanLook& look,
+               Plan& plan) {
     Global g = ctx.g;
     TreeState tree = ctx.tree;
-    host::DryFileSystem dry(ctx.fs);
     QuietMessages messages;
     FixedClock clock;
     QuietView view;
-    journal::UndoJournal journal(dry, ctx.input.journal_folder, messages);
+    journal::UndoJournal journal(dry, input.journal_folder, messages);
     LogbookHost logbook_host(dry);
-    journal::Logbooks logbooks(logbook_host, ctx.input.journal_folder, clock, messages);
-    PlanPorts ports(ctx.ports, ctx.input.files);
+    journal::Logbooks logbooks(logbook_host, input.journal_folder, clock, messages);
+    PlanPorts ports(ctx.ports, input.files);
     PlanSink sink(plan);
     RunContext dry_ctx{
         .g = g,
@@ -269,7 +272,7 @@ Plan make_plan(RunContext&& ctx, const PlanLook& look) {
         .logbooks = logbooks,
         .ports = ports,
         .tree = tree,
-        .input = std::move(ctx.input),
+        .input = std::move(input),
         .outcomes = &sink,
     };
     // As Start does: the journal of the last run goes first, so that the run begins a new one.
@@ -290,7 +293,25 @@ Plan make_plan(RunContext&& ctx, const PlanLook& look) {
         plan.report = folder_run(dry_ctx);
     }
     plan.complete = !ports.ending();
+    if (!dry.guesses_held()) return false;
     if (look) look(dry);
+    return true;
+}
+
+}  // namespace
+
+Plan make_plan(RunContext&& ctx, const PlanLook& look) {
+    // Whether an entry is immutable or append-only is asked in the background while the plan is
+    // made, and it is first taken as free where the answer is not there yet. Only where one taken
+    // so is not (rare) is the plan made again, each rename waiting for its answer.
+    {
+        Plan plan;
+        host::DryFileSystem dry(ctx.fs, /*guess_locks=*/true);
+        if (plan_over(dry, ctx, ctx.input, look, plan)) return plan;
+    }
+    Plan plan;
+    host::DryFileSystem dry(ctx.fs);
+    (void)plan_over(dry, ctx, std::move(ctx.input), look, plan);
     return plan;
 }
 

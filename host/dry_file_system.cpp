@@ -1,11 +1,6 @@
 #include "host/dry_file_system.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -17,95 +12,20 @@
 #include "host/posix_support.hpp"
 #include "host/temporary_name.hpp"
 #include "host/text.hpp"
-#include "host/volumes.hpp"
 
 namespace ravelin::host {
 
 using dry::kNone;
 using dry::valid_new_name;
 
-DryFileSystem::DryFileSystem(FileSystem& real) : real_(real), root_(std::make_unique<Folder>()) {
+DryFileSystem::DryFileSystem(FileSystem& real, bool guess_locks)
+    : real_(real), guess_locks_(guess_locks), root_(std::make_unique<Folder>()) {
     root_->real_path = "/";
     root_->host_path = "/";
     root_->id = next_id_++;
 }
 
 DryFileSystem::~DryFileSystem() = default;
-
-Error DryFileSystem::load(Folder& f) {
-    if (f.loaded) return f.load_error;
-    f.loaded = true;
-    ++folders_read_;
-    std::string key;
-    // Each entry put into the index asks first for its bucket (the buckets lie at random in a
-    // large table) and is put in a few entries later: the keys and hashes in between wait in a
-    // ring. The entries come from the real host's listing as they are, without a copy of each.
-    constexpr uint32_t kAhead = 8;
-    constexpr std::size_t kUnindexed = SIZE_MAX;
-    std::array<std::size_t, kAhead> hashes{};
-    std::array<std::string, kAhead> keys;
-    std::size_t n = 0;
-    const auto put_waiting = [&](std::size_t s) {
-        if (hashes[s % kAhead] != kUnindexed)
-            f.put(static_cast<uint32_t>(s), keys[s % kAhead], hashes[s % kAhead]);
-    };
-    const auto begin = [&](std::size_t count) {
-        f.entries.reserve(count);
-        f.folded.reserve(count);
-    };
-    f.load_error = real_.list_each(f.real_path, begin, [&](const DirEntryView& e) {
-        if (n >= kAhead) put_waiting(n - kAhead);
-        (void)f.entries.push_back(e);
-        // A name without a Windows-1252 form can never be asked for: it stays out of the index.
-        std::size_t& h = hashes[n % kAhead];
-        h = kUnindexed;
-        if (e.renamable || from_utf8(e.host_name)) {
-            std::string& k = keys[n % kAhead];
-            to_lower(e.name, k);
-            h = KeyIndex::hash(k);
-            f.folded.prefetch(h);
-        }
-        ++n;
-    });
-    if (f.load_error != err::ok) {
-        f.entries = {};
-        return f.load_error;
-    }
-    for (std::size_t s = n > kAhead ? n - kAhead : 0; s < n; ++s) put_waiting(s);
-    f.real_count = n;
-    if (::access(f.host_path.c_str(), W_OK | X_OK) != 0) f.write_error = error_from_errno(errno);
-    // The file system's type, looked up once per device (a tree has many folders).
-    struct stat self {};
-    std::string type;
-    if (::stat(f.host_path.c_str(), &self) == 0) {
-        const auto [it, made] = types_.try_emplace(static_cast<uint64_t>(self.st_dev));
-        if (made) it->second = file_system_type(f.host_path);
-        type = it->second;
-    } else {
-        type = file_system_type(f.host_path);
-    }
-    f.fat_names = fat_kind(type);
-    f.ignores_case = f.fat_names;
-    // Elsewhere one look tells whether the folder ignores case (casefolded ext4): a name in
-    // other capitals that the folder does not list but finds.
-    for (uint32_t s = 0; s < n && !f.ignores_case; ++s) {
-        if (!f.entries.renamable(s)) continue;
-        const std::string_view name = f.entries.name(s);
-        std::string other = to_upper(name);
-        if (other == name) other = to_lower(name);
-        if (other == name) continue;
-        bool found = false;
-        to_lower(other, key);
-        for (uint32_t t = f.first(key); t != kNone && !found; t = f.entries.next_twin(t))
-            found = f.entries.name(t) == other;
-        if (found) continue;
-        struct stat st {};
-        f.ignores_case = ::lstat(posix::join(f.host_path, to_utf8(other)).c_str(), &st) == 0;
-        break;
-    }
-    f.folder_case_changes = !f.ignores_case || type != "fuse.fusefat";  // it loses their entries
-    return err::ok;
-}
 
 DryFileSystem::Folder& DryFileSystem::child(Folder& parent, uint32_t slot) {
     std::unique_ptr<Folder>& c = parent.children[slot];
@@ -383,7 +303,8 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         if (by_case || f.entries.host(s) == new_host) return err::file_exists;
     }
     if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
-    if (f.write_error != err::ok) return f.write_error;
+    if (f.rename_error != err::ok) return f.rename_error;
+    if (locked(f, slot)) return err::file_locked;
     if (f.ignores_case && f.entries.is_folder(slot) && !f.folder_case_changes &&
         equal_ignoring_case(f.entries.name(slot), new_name))
         return err::path_access_error;
@@ -444,7 +365,8 @@ Error DryFileSystem::remove(const std::string& path) {
     if (r.parent == nullptr || path.back() == kSeparator) return err::path_access_error;
     Folder& f = *r.parent;
     if (f.entries.is_folder(r.slot)) return err::path_access_error;  // files only
-    if (f.write_error != err::ok) return f.write_error;
+    if (f.rename_error != err::ok) return f.rename_error;
+    if (locked(f, r.slot)) return err::file_locked;
     std::string key;
     f.unfold(r.slot, key);
     f.entries.set_live(r.slot, false);

@@ -18,10 +18,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/file_system.hpp"
 #include "host/name_rules.hpp"
+#include "host/rename_refusals.hpp"
 
 namespace ravelin::host {
 
@@ -31,7 +33,10 @@ class Text;
 
 class DryFileSystem final : public FileSystem {
   public:
-    explicit DryFileSystem(FileSystem& real);
+    // With guess_locks, a rename does not wait for the answer whether its entry is immutable or
+    // append-only (asked in the background): where it is not there yet, the entry is taken as
+    // free, and guesses_held tells afterwards whether that was so.
+    explicit DryFileSystem(FileSystem& real, bool guess_locks = false);
     ~DryFileSystem() override;
     DryFileSystem(const DryFileSystem&) = delete;
     DryFileSystem& operator=(const DryFileSystem&) = delete;
@@ -67,6 +72,10 @@ class DryFileSystem final : public FileSystem {
     // How many folders were read from the real file system so far.
     [[nodiscard]] std::size_t folders_read() const { return folders_read_; }
 
+    // Whether every entry taken as free (see guess_locks) is free: waits for their answers. When
+    // not, what was answered since may differ from what the real file system would do.
+    [[nodiscard]] bool guesses_held();
+
     struct Folder;  // one folder's copy (defined in the .cpp)
 
   private:
@@ -85,9 +94,15 @@ class DryFileSystem final : public FileSystem {
     [[nodiscard]] Error content(Folder& f, uint32_t slot, std::shared_ptr<dry::Text>& out);
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] bool same_folder(Folder& a, Folder& b);
+    // Whether a rename or removal of the entry fails for its own attributes (see guess_locks).
+    [[nodiscard]] bool locked(Folder& f, uint32_t slot);
 
     FileSystem& real_;
+    bool guess_locks_ = false;
+    std::vector<std::pair<Folder*, uint32_t>> guessed_;  // the entries taken as free
     std::unique_ptr<Folder> root_;
+    // Ask the entries' attributes in the background; gone before the folders (declared after).
+    std::unique_ptr<Askers> askers_;
     std::size_t folders_read_ = 0;
     uint64_t next_id_ = 1;
     std::string key_;         // reused by every lookup

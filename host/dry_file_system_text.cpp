@@ -57,7 +57,7 @@ Error DryFileSystem::open_text(const std::string& path, bool create, Found& out,
     if (f.write_error != err::ok) return f.write_error;
     // A file made here, with the name as given.
     const std::string host_name = to_utf8(name);
-    if (host_name.size() > kMaxNameBytes) return err::invalid_argument;  // as the host
+    if (host_name.size() > kMaxNameBytes) return err::name_too_long;  // as the host
     DirEntryView entry{name, host_name};
     entry.hidden = host_name.front() == '.';
     out.slot = f.entries.push_back(entry);

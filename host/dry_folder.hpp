@@ -17,6 +17,7 @@
 #include "host/dry_file_system_texts.hpp"
 #include "host/key_index.hpp"
 #include "host/name_rules.hpp"
+#include "host/rename_refusals.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::host {
@@ -258,7 +259,10 @@ struct DryFileSystem::Folder {
     bool ignores_case = false;
     bool fat_names = false;
     bool folder_case_changes = true;
-    Error write_error = err::ok;
+    Error write_error = err::ok;   // new entries (FolderRefusal::writes)
+    Error rename_error = err::ok;  // renames and removals of entries (FolderRefusal::renames)
+    // Which entries of the real listing are immutable or append-only; null where none can be.
+    std::unique_ptr<LockedEntries> locked;
 
     auto key_of() const {
         return [this](uint32_t at) { return dry::Folded{entries.name_at(at)}; };

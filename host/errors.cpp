@@ -24,16 +24,18 @@ Error error_from_errno(int errno_value) {
         case EACCES:
         case EPERM:
             return err::permission_denied;
-        case EBUSY:
         case EROFS:
+            return err::read_only_file_system;
+        case EBUSY:
         case EISDIR:   // a folder where a file was expected
         case ETXTBSY:  // a running program's file
             return err::path_access_error;
         case EXDEV:
             return err::rename_across_disks;
         case EINVAL:
-        case ENAMETOOLONG:
             return err::invalid_argument;
+        case ENAMETOOLONG:
+            return err::name_too_long;
         case ENXIO:
         case ENODEV:
         case ENOMEDIUM:
@@ -41,6 +43,17 @@ Error error_from_errno(int errno_value) {
         default:
             // EIO and everything the program has no number of its own for.
             return err::io_error;
+    }
+}
+
+Error rename_error_from_errno(int errno_value, bool folder_locked) {
+    switch (errno_value) {
+        case EACCES:
+            return err::folder_read_only;
+        case EPERM:
+            return folder_locked ? err::folder_read_only : err::file_locked;
+        default:
+            return error_from_errno(errno_value);
     }
 }
 

@@ -24,11 +24,30 @@ enum class Error : int {
     rename_across_disks = 74,
     path_access_error = 75,
     path_not_found = 76,
+    // The same numbers, with the cause a rename's refusal is told by in words (a thousand and
+    // more above the number):
+    name_too_long = 1005,          // longer than the file system allows (ENAMETOOLONG)
+    folder_read_only = 1070,       // the folder takes no renames: no write permission, or the
+                                   // folder itself immutable or append-only
+    file_locked = 2070,            // the entry itself immutable or append-only
+    read_only_file_system = 1075,  // the folder's file system is mounted read-only (EROFS)
 };
 
 // The number a message shows.
 [[nodiscard]] constexpr int number(Error e) {
-    return static_cast<int>(e);
+    return static_cast<int>(e) % 1000;
+}
+
+// Errors are equal when their numbers are: the cause only gives the words of a file's reason.
+[[nodiscard]] constexpr bool operator==(Error a, Error b) {
+    return number(a) == number(b);
+}
+[[nodiscard]] constexpr bool operator!=(Error a, Error b) {
+    return !(a == b);
+}
+// Whether two errors are the same with their causes.
+[[nodiscard]] constexpr bool same_cause(Error a, Error b) {
+    return static_cast<int>(a) == static_cast<int>(b);
 }
 
 // Writes the number (test output, diagnostics).
@@ -61,10 +80,20 @@ inline constexpr Error disk_not_ready = Error::disk_not_ready;
 inline constexpr Error rename_across_disks = Error::rename_across_disks;
 inline constexpr Error path_access_error = Error::path_access_error;
 inline constexpr Error path_not_found = Error::path_not_found;
+inline constexpr Error name_too_long = Error::name_too_long;
+inline constexpr Error folder_read_only = Error::folder_read_only;
+inline constexpr Error file_locked = Error::file_locked;
+inline constexpr Error read_only_file_system = Error::read_only_file_system;
 }  // namespace err
 
 // The program's number for an errno value. ENOENT gives 53; callers that know the folder part
 // is missing report 76 themselves.
 [[nodiscard]] Error error_from_errno(int errno_value);
+
+// The same for an errno value a rename of an entry failed with (or that asking the folder
+// whether it takes writes gave), with its cause: EACCES is the folder's (it takes no writes),
+// EROFS its file system's, EPERM the folder's where folder_locked (the folder itself immutable
+// or append-only) and otherwise the entry's own attributes (immutable, append-only).
+[[nodiscard]] Error rename_error_from_errno(int errno_value, bool folder_locked);
 
 }  // namespace ravelin::host

@@ -41,7 +41,7 @@ inline bool plainly_written(std::string_view path) {
 
 // The new last name of a rename from old_path to new_path (a folder may be named with a
 // trailing '/', and then the new name may carry one too), checked, and its host spelling: 5
-// when there is none, it is not valid or too long.
+// when there is none or it is not valid, name_too_long (5 as well) when it is too long.
 struct NewName {
     std::string_view folder_part;  // new_path up to its last '/', included
     std::string_view name;         // Windows-1252, a view into new_path
@@ -58,7 +58,7 @@ struct NewName {
     out.name = new_path.substr(slash + 1);
     if (!valid_new_name(out.name)) return err::invalid_argument;
     to_utf8(out.name, out.host);
-    if (out.host.size() > kMaxNameBytes) return err::invalid_argument;
+    if (out.host.size() > kMaxNameBytes) return err::name_too_long;
     return err::ok;
 }
 

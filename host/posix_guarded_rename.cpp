@@ -16,6 +16,7 @@
 #include "host/posix_file_system.hpp"
 #include "host/posix_paths.hpp"
 #include "host/posix_support.hpp"
+#include "host/rename_refusals.hpp"
 #include "host/temporary_name.hpp"
 #include "host/text.hpp"
 #include "host/volumes.hpp"
@@ -65,14 +66,14 @@ constexpr uint32_t kRestoreUnreadAtMost = 2048;
         if (rename_no_replace(dir, from, candidate) == 0) {
             temporary = std::move(candidate);
         } else if (errno != EEXIST) {
-            return errno == ENOENT ? err::file_not_found : error_from_errno(errno);
+            return errno == ENOENT ? err::file_not_found : rename_refused(errno, dir, {});
         }
     }
     if (temporary.empty()) return err::file_exists;
     if (rename_no_replace(dir, temporary, to) == 0) return err::ok;
     const int error = errno;
     (void)rename_no_replace(dir, temporary, from);  // put the file back under its old name
-    return error_from_errno(error);
+    return rename_refused(error, dir, {});
 }
 
 }  // namespace
@@ -183,7 +184,7 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     if (!take_folder(std::string_view(old_path).substr(0, slash + 1))) return std::nullopt;
     // Each name is converted once, into buffers kept for the next rename.
     to_utf8(new_name, state_->new_host);
-    if (state_->new_host.size() > kMaxNameBytes) return err::invalid_argument;
+    if (state_->new_host.size() > kMaxNameBytes) return err::name_too_long;
     to_utf8(old_name, state_->old_host);
     if (state_->new_host == state_->old_host) return std::nullopt;
     if (clash == Clash::exact) return restore_rename(new_name);
@@ -397,7 +398,10 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
     errno = o.failed_with;
     if (!old_r.checked && errno != EEXIST) return look_up_old();
     if (errno == ENOENT) return err::file_not_found;
-    if (errno != EEXIST) return error_from_errno(errno);
+    if (errno != EEXIST) {
+        const int error = errno;
+        return rename_refused(error, folder_fd(old_r.folder), old_r.folder);
+    }
     if (!old_r.checked) return look_up_old();
 
     const int held = folder_fd(old_r.folder);

@@ -77,7 +77,7 @@ std::string_view reason_text(NotDoneReason reason) {
         case NotDoneReason::folder_part_differs:
             return "geht nicht: läge in einem anderen Ordner"_cp;
         case NotDoneReason::host_error:
-            return "geht nicht: Fehler-Nr "_cp;
+            break;  // in the words of its error: see host_error_text
         case NotDoneReason::journal_not_written:
             return "geht nicht: Rückgängig-Liste nicht schreibbar"_cp;
         case NotDoneReason::program_ending:
@@ -86,8 +86,50 @@ std::string_view reason_text(NotDoneReason reason) {
             return "geht nicht: Ordner inzwischen ersetzt"_cp;
         case NotDoneReason::outside_chain:
             return "nicht bearbeitet: Ordner außerhalb der Ordnerkette"_cp;
+        case NotDoneReason::folder_read_only:
+            return "geht nicht: Ordner schreibgeschützt"_cp;
+        case NotDoneReason::file_locked:
+            return "geht nicht: Datei gesperrt"_cp;
     }
     return "geht nicht"_cp;
+}
+
+// A rename the host refused, in the words of its error's number (the number itself is for the
+// journal's and the program's messages).
+std::string host_error_text(host::Error e) {
+    switch (host::number(e)) {
+        case host::number(host::err::invalid_argument):
+            return std::string("geht nicht: ungültiger Name"_cp);
+        case host::number(host::err::overflow):
+            return std::string("geht nicht: Überlauf"_cp);
+        case host::number(host::err::subscript_out_of_range):
+            return std::string("geht nicht: Index außerhalb des Bereichs"_cp);
+        case host::number(host::err::type_mismatch):
+            return std::string("geht nicht: Typen unverträglich"_cp);
+        case host::number(host::err::file_not_found):
+            return std::string("geht nicht: Datei nicht gefunden"_cp);
+        case host::number(host::err::io_error):
+            return std::string("geht nicht: Fehler beim Lesen oder Schreiben"_cp);
+        case host::number(host::err::disk_full):
+            return std::string("geht nicht: Datenträger voll"_cp);
+        case host::number(host::err::past_end_of_file):
+            return std::string("geht nicht: über das Dateiende hinaus gelesen"_cp);
+        case host::number(host::err::device_unavailable):
+            return std::string("geht nicht: Gerät nicht verfügbar"_cp);
+        case host::number(host::err::permission_denied):
+            return std::string("geht nicht: keine Berechtigung"_cp);
+        case host::number(host::err::disk_not_ready):
+            return std::string("geht nicht: Datenträger nicht bereit"_cp);
+        case host::number(host::err::rename_across_disks):
+            return std::string("geht nicht: anderer Datenträger"_cp);
+        case host::number(host::err::path_access_error):
+            return std::string("geht nicht: kein Zugriff auf Pfad oder Datei"_cp);
+        case host::number(host::err::path_not_found):
+            return std::string("geht nicht: Ordner nicht gefunden"_cp);
+        default:
+            return host::cat("geht nicht: unbekannter Fehler (Nummer "_cp,
+                             std::to_string(host::number(e)), ")");
+    }
 }
 
 std::string_view last_name(std::string_view path) {
@@ -106,12 +148,19 @@ std::string fate_text(const engine::FileOutcome& o) {
         case FileFate::not_done:
             break;
     }
-    // A rename the host refused because the name is there is a name taken, in plain words.
-    if (o.reason == NotDoneReason::host_error && o.error == host::err::file_exists)
-        return std::string(reason_text(NotDoneReason::name_taken));
-    std::string text(reason_text(o.reason));
-    if (o.reason == NotDoneReason::host_error) text += std::to_string(host::number(o.error));
-    return text;
+    // A rename the host refused says why in words: the reason its error's cause gives (a name
+    // that is there is a name taken), else the words of its number.
+    const NotDoneReason reason =
+        o.reason == NotDoneReason::host_error ? engine::reason_of(o.error) : o.reason;
+    // A folder of the tree immutable or append-only is a folder locked.
+    if (reason == NotDoneReason::file_locked && o.is_folder)
+        return std::string("geht nicht: Ordner gesperrt"_cp);
+    if (reason != NotDoneReason::host_error) return std::string(reason_text(reason));
+    return host_error_text(o.error);
+}
+
+std::string refusal_text(host::Error error, bool is_folder) {
+    return fate_text({"", "", is_folder, FileFate::not_done, NotDoneReason::host_error, error});
 }
 
 std::string counts_text(const engine::Plan& plan) {

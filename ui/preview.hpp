@@ -32,6 +32,8 @@ class PlanProgress {
 
 // What happens to one entry, in German (Windows-1252).
 [[nodiscard]] std::string fate_text(const engine::FileOutcome& outcome);
+// Why the host refused a rename of a file (or folder), in the same words ("geht nicht: ...").
+[[nodiscard]] std::string refusal_text(host::Error error, bool is_folder = false);
 // "n werden umbenannt, m bleiben, k gehen nicht".
 [[nodiscard]] std::string counts_text(const engine::Plan& plan);
 

@@ -22,6 +22,8 @@
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
 #include "testing/fat_mount.hpp"
+#include "testing/locked_files.hpp"
+#include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/unpack.hpp"
 
@@ -137,7 +139,9 @@ std::string answer(FileSystem& fs, const std::string& root, const Step& s) {
             break;
         }
     }
-    return std::to_string(number(e)) + ":" + out;
+    // The number, and the cause a refusal names in words where there is one.
+    const int cause = static_cast<int>(e) / 1000;
+    return std::to_string(number(e)) + (cause != 0 ? "/" + std::to_string(cause) : "") + ":" + out;
 }
 
 // Every folder and file below root, each with its content, sorted.
@@ -404,6 +408,10 @@ TEST(DryFileSystem, ReadOnlyFolderRefusesAsTheRealOne) {
         const Error refused = real.rename(a, c);
         EXPECT_NE(refused, err::ok);
         EXPECT_EQ(dry.rename(a, c), refused);
+        // Both tell why: the folder takes no renames.
+        EXPECT_TRUE(same_cause(refused, root ? err::read_only_file_system : err::folder_read_only))
+            << refused;
+        EXPECT_TRUE(same_cause(dry.rename(a, c), refused));
         // A clash is told before the file system is asked, on both.
         EXPECT_EQ(dry.rename(a, dir.program_path("zu/B.TXT")),
                   real.rename(a, dir.program_path("zu/B.TXT")));
@@ -415,6 +423,100 @@ TEST(DryFileSystem, ReadOnlyFolderRefusesAsTheRealOne) {
     else
         fs::permissions(zu, fs::perms::owner_write, fs::perm_options::add);
 }
+
+// An entry that is immutable or append-only refuses its rename and its removal, and so does
+// every entry of a folder that is itself immutable or append-only: the dry host tells so before,
+// with the real one's number and cause. The other entries rename as ever.
+struct LockCase {
+    const char* label;
+    std::string locked;  // below the folder: "zu" itself or "zu/a.txt"
+    ravelin::testing::Lock lock;
+    Error cause;
+};
+
+const LockCase kLockCases[] = {
+    {"immutable_file", "zu/a.txt", ravelin::testing::Lock::immutable, err::file_locked},
+    {"append_only_file", "zu/a.txt", ravelin::testing::Lock::append_only, err::file_locked},
+    {"immutable_folder", "zu", ravelin::testing::Lock::immutable, err::folder_read_only},
+    {"append_only_folder", "zu", ravelin::testing::Lock::append_only, err::folder_read_only},
+};
+
+class LockedEntries : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(LockedEntries, RefuseTheirRenamesAsTheRealOne) {
+    const LockCase& c = GetParam();
+    ravelin::testing::TempDir dir;
+    const ravelin::testing::LockableFolder place(dir.path());
+    if (!place.ok()) GTEST_SKIP() << "no file system here takes the attributes (root needed)";
+    fs::create_directory(place.path() / "zu");
+    for (const char* name : {"a.txt", "b.txt"}) std::ofstream(place.path() / "zu" / name) << name;
+    const ravelin::testing::Locked lock(place.path() / c.locked, c.lock);
+    ASSERT_TRUE(lock.ok());
+    const std::string folder = from_utf8_lossy((place.path() / "zu").string()) + "/";
+    PosixFileSystem real;
+    PosixFileSystem under;
+    DryFileSystem dry(under);
+    // The dry host first: the real one renames b.txt.
+    const Error dry_a = dry.rename(folder + "a.txt", folder + "A.TXT");
+    const Error dry_b = dry.rename(folder + "b.txt", folder + "B.TXT");
+    const Error dry_remove = dry.remove(folder + "a.txt");
+    const Error real_a = real.rename(folder + "a.txt", folder + "A.TXT");
+    const Error real_b = real.rename(folder + "b.txt", folder + "B.TXT");
+    const Error real_remove = real.remove(folder + "a.txt");
+    EXPECT_TRUE(same_cause(real_a, c.cause)) << real_a;
+    EXPECT_TRUE(same_cause(dry_a, real_a)) << dry_a << " " << real_a;
+    EXPECT_EQ(dry_b, real_b);
+    EXPECT_TRUE(same_cause(dry_b, real_b)) << dry_b << " " << real_b;
+    EXPECT_EQ(dry_remove, real_remove);
+    EXPECT_NE(real_remove, err::ok);
+    EXPECT_TRUE(fs::exists(place.path() / "zu" / "a.txt"));
+    // A folder that only takes new entries takes a new file; an immutable one does not.
+    EXPECT_EQ(dry.append_text(folder + "neu.log", "x").error,
+              real.append_text(folder + "neu.log", "x").error);
+}
+
+// A dry host that guesses (the plan's first try) never waits for an entry's answer, and tells
+// afterwards whether an entry it took as free was locked: so no locked entry passes unseen.
+TEST(DryFileSystem, GuessesAboutLockedEntriesAreToldAfterwards) {
+    ravelin::testing::TempDir dir;
+    const ravelin::testing::LockableFolder place(dir.path());
+    if (!place.ok()) GTEST_SKIP() << "no file system here takes the attributes (root needed)";
+    constexpr int kFiles = 5000;  // some parts asked in the background
+    for (int i = 0; i < kFiles; ++i)
+        std::ofstream(place.path() / ("d" + std::to_string(i) + ".txt")) << i;
+    const std::string folder = from_utf8_lossy(place.path().string()) + "/";
+    const auto rename_all = [&](DryFileSystem& dry, int& refused) {
+        refused = 0;
+        for (int i = kFiles - 1; i >= 0; --i) {
+            const std::string n = std::to_string(i);
+            const Error e = dry.rename(folder + "d" + n + ".txt", folder + "D" + n + ".TXT");
+            refused += e != err::ok ? 1 : 0;
+        }
+    };
+    PosixFileSystem real;
+    int refused = 0;
+    {
+        DryFileSystem free(real, /*guess_locks=*/true);
+        rename_all(free, refused);
+        EXPECT_EQ(refused, 0);
+        EXPECT_TRUE(free.guesses_held());
+    }
+    const ravelin::testing::Locked lock(place.path() / "d4321.txt",
+                                        ravelin::testing::Lock::immutable);
+    ASSERT_TRUE(lock.ok());
+    {
+        DryFileSystem guessing(real, /*guess_locks=*/true);
+        rename_all(guessing, refused);
+        EXPECT_TRUE(refused == 1 || !guessing.guesses_held()) << refused;
+    }
+    DryFileSystem exact(real);
+    rename_all(exact, refused);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(exact.guesses_held());
+}
+
+INSTANTIATE_TEST_SUITE_P(Host, LockedEntries, ::testing::ValuesIn(kLockCases),
+                         ravelin::testing::row_name);
 
 // --- a file system that ignores case ----------------------------------------------------------
 

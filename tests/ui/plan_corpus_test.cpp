@@ -1,7 +1,8 @@
 // The plan is the run, over many awkward names: for every action, in the folder mode and in the
 // tree mode (with the numbering and shortening passes), a corpus of more than 10,000 names
 // (umlauts, ß, blanks, case twins, dots, leading dots, names the journal cannot hold, numbers,
-// 255-byte names, nested folders) gives the plan every outcome of the real run made right after
+// 255-byte names, nested folders; as root also files and a folder that are immutable or
+// append-only) gives the plan every outcome of the real run made right after
 // it, in its order, the same report, the same journal bytes and the same tree afterwards.
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "engine/plan.hpp"
 #include "engine/tree_run.hpp"
 #include "testing/frm2_fixture.hpp"
+#include "testing/locked_files.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/unpack.hpp"
 #include "ui/browser.hpp"
@@ -107,7 +110,21 @@ class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
   protected:
     void make_folder_corpus() {
         for (int i = 0; i < kFolderFiles; ++i) make_file(dir.path() / awkward(i));
+        lock_some();
     }
+    // As root, where the file system allows it, a few files of the start folder immutable or
+    // append-only, and in the tree one of its folders immutable: the run cannot rename them.
+    // (Only names the run keeps, so that their attributes can be taken off again by them.)
+    void lock_some(const std::string& folder = {}) {
+        for (int i = 2; i < 200; i += 61)
+            lock(dir.path() / awkward(i),
+                 i % 2 == 0 ? testing::Lock::immutable : testing::Lock::append_only);
+        if (!folder.empty()) lock(dir.path() / folder, testing::Lock::immutable);
+    }
+    void lock(const std::filesystem::path& p, testing::Lock how) {
+        if (std::filesystem::exists(p)) locks_.push_back(std::make_unique<testing::Locked>(p, how));
+    }
+    std::vector<std::unique_ptr<testing::Locked>> locks_;
     // Folders nested up to seven deep, twins in capitals, umlauts, a hidden one, one without a
     // Windows-1252 form; the chain of the numbering and shortening passes holds many files.
     void make_tree_corpus() {
@@ -138,6 +155,7 @@ class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
             const std::string folder = k < kFolders.size() ? kFolders[k] : std::string();
             make_file(dir.path() / folder / awkward(i));
         }
+        lock_some("a.b.c");
     }
 
     // Every entry below a folder as the file system shows it: relative paths, folders with a

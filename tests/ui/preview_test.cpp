@@ -49,7 +49,8 @@ TEST(Preview, CountsAndRowsInTheRunsOrder) {
     EXPECT_EQ(p.old_name(4), "Urlaub 2001");
     EXPECT_TRUE(p.not_done(2));
     EXPECT_EQ(p.what(2), "geht nicht: Name schon vergeben (auch anders geschrieben)");
-    EXPECT_EQ(p.what(5), "geht nicht: Fehler-Nr 70");
+    // A refusal of the host is told in words, never as a bare number.
+    EXPECT_EQ(p.what(5), "geht nicht: keine Berechtigung");
     // The folder mode shows last names.
     const Preview flat(plan, "");
     EXPECT_EQ(flat.old_name(3), "d.txt");
@@ -71,10 +72,12 @@ TEST(Preview, FilterShowsOnlyTheRowsNotDone) {
 // Every fate and reason has words of its own, and every reason not done says so.
 TEST(Preview, EveryReasonHasItsOwnText) {
     std::set<std::string> texts;
-    for (int r = 0; r <= static_cast<int>(NotDoneReason::folder_replaced); ++r) {
+    for (int r = 0; r <= static_cast<int>(NotDoneReason::file_locked); ++r) {
         FileOutcome o{"/a", "b", false, FileFate::not_done, static_cast<NotDoneReason>(r)};
         const std::string t = fate_text(o);
-        EXPECT_TRUE(t.starts_with("geht nicht")) << r;
+        // A folder a chain pass leaves could be done; it is only not worked on.
+        const bool left = static_cast<NotDoneReason>(r) == NotDoneReason::outside_chain;
+        EXPECT_TRUE(t.starts_with(left ? "nicht bearbeitet" : "geht nicht")) << r;
         EXPECT_TRUE(texts.insert(t).second) << t;
     }
     EXPECT_EQ(fate_text({"/a", "b", false, FileFate::renamed}), "wird umbenannt");
@@ -84,6 +87,45 @@ TEST(Preview, EveryReasonHasItsOwnText) {
     EXPECT_EQ(fate_text({"/a", "b", false, FileFate::not_done, NotDoneReason::host_error,
                          host::err::file_exists}),
               fate_text({"/a", "b", false, FileFate::not_done, NotDoneReason::name_taken}));
+}
+
+// A rename the host refused says why in words, with the cause the host found where it found
+// one, whether the run gave it as the host's error or as its reason; never as a bare number.
+TEST(Preview, EveryRefusalOfTheHostIsToldInWords) {
+    struct Row {
+        host::Error error;
+        std::string_view says;
+    };
+    const Row kRows[] = {
+        {host::err::file_locked, "geht nicht: Datei gesperrt"},
+        {host::err::folder_read_only, "geht nicht: Ordner schreibgeschützt"},
+        {host::err::read_only_file_system, "geht nicht: Ordner schreibgeschützt"},
+        {host::err::name_too_long, "geht nicht: neuer Name zu lang"},
+        {host::err::file_exists, "geht nicht: Name schon vergeben (auch anders geschrieben)"},
+        {host::err::invalid_argument, "geht nicht: ungültiger Name"},
+        {host::err::permission_denied, "geht nicht: keine Berechtigung"},
+        {host::err::disk_full, "geht nicht: Datenträger voll"},
+        {host::err::path_not_found, "geht nicht: Ordner nicht gefunden"},
+    };
+    for (const Row& r : kRows) {
+        const FileOutcome as_error{
+            "/a", "b", false, FileFate::not_done, NotDoneReason::host_error, r.error};
+        const FileOutcome as_reason{
+            "/a", "b", false, FileFate::not_done, engine::reason_of(r.error), r.error};
+        EXPECT_EQ(fate_text(as_error), std::string(host::from_utf8(r.says).value_or("")))
+            << r.error;
+        EXPECT_EQ(fate_text(as_reason), fate_text(as_error)) << r.error;
+        EXPECT_EQ(refusal_text(r.error), fate_text(as_error)) << r.error;
+    }
+    // A folder of the tree that is locked itself says so.
+    EXPECT_EQ(fate_text({"/a", "b", true, FileFate::not_done, NotDoneReason::file_locked}),
+              "geht nicht: Ordner gesperrt");
+    for (int n = 0; n <= 100; ++n) {
+        const std::string t = fate_text(
+            {"/a", "b", false, FileFate::not_done, NotDoneReason::host_error, host::Error(n)});
+        EXPECT_TRUE(t.starts_with("geht nicht: ")) << n;
+        EXPECT_EQ(t.find("Fehler-Nr"), std::string::npos) << t;
+    }
 }
 
 // A plan watched as it is made: how far it is goes to the watcher, not to the window's progress
