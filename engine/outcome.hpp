@@ -30,6 +30,9 @@ enum class NotDoneReason : uint8_t {
     journal_not_written,  // the undo journal could not be written: nothing further is renamed
     program_ending,       // the program was ended before this entry
     folder_replaced,      // the folder was swapped for a link or removed meanwhile
+    // From here on: the rule of "Suchen und Ersetzen" refused the new name, each of its reasons
+    // a value of its own (engine/replace_action.hpp).
+    replace_refused = 64,
 };
 
 struct FileOutcome {

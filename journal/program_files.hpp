@@ -37,6 +37,9 @@ inline constexpr std::string_view unterverzeichnis = "unterverzeichnis.log"_cp;
 inline constexpr std::string_view zahldavor = "zahldavor.log"_cp;
 inline constexpr std::string_view länge8 = "länge8.log"_cp;
 
+// The logbook of "Suchen und Ersetzen": made on its first entry, not by the start-up.
+inline constexpr std::string_view ersetzen = "ersetzen.log";
+
 // The order in which the start-up creates missing logbooks.
 inline constexpr std::array<std::string_view, 9> all = {
     leerzeichen, davor, angehängt, löschen, vornhinten, normal, unterverzeichnis, zahldavor, länge8,
@@ -66,7 +69,7 @@ inline constexpr std::array<std::string_view, 10> data_files = {
     if (host::equal_ignoring_case(name, settings(programmname))) return true;
     for (const std::string_view l : logbuch::all)
         if (host::equal_ignoring_case(name, l)) return true;
-    return false;
+    return host::equal_ignoring_case(name, logbuch::ersetzen);
 }
 
 }  // namespace ravelin::program_files
