@@ -72,13 +72,14 @@ ReplaceNamer::ReplaceNamer(const replace::ReplaceRule& rule)
 
 ReplaceNamer::Named ReplaceNamer::next(host::FileSystem& fs, std::string_view folder,
                                        std::string_view name) {
-    const std::size_t k = taken_++;
     if (!made_.rule) return {Outcome::failure, {}, NotDoneReason::rule_refused};
     replace::CompiledRule& rule = *made_.rule;
-    const replace::FileInput file{name, folder_own_name(folder), rule.counter_value(k)};
+    const replace::FileInput file{name, folder_own_name(folder), rule.counter_value(taken_)};
     path_.assign(folder).append(name);
     LazyMetadata meta(fs, path_);
     replace::ReplaceResult result = rule.apply(file, meta);
+    // A file takes part when the search finds something in it: only those count.
+    if (result.found) ++taken_;
     switch (result.outcome) {
         case replace::ReplaceOutcome::rename:
             return {Outcome::rename, std::move(result.new_name), NotDoneReason::none};

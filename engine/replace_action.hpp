@@ -39,7 +39,8 @@ class ReplaceNamer {
         std::string new_name;                        // for rename: without folder
         NotDoneReason reason = NotDoneReason::none;  // for failure
     };
-    // The next file taking part: its folder (ending in the separator) and its name.
+    // The next file of the run: its folder (ending in the separator) and its name. The counter
+    // steps on for each file the search finds something in (with an empty search, every file).
     [[nodiscard]] Named next(host::FileSystem& fs, std::string_view folder, std::string_view name);
 
   private:

@@ -37,6 +37,7 @@ const MenuItem* action_item(const Frm2& f, std::string_view aktion) {
     if (aktion == a::properfunktion) return &f.mnuproperfunktion;
     if (aktion == a::zahlen_vorne) return &f.mnunummervorn;
     if (aktion == a::länge8) return &f.mnulänge;
+    if (aktion == a::ersetzen) return &f.mnuersetzen;
     if (aktion.starts_with(a::löschen)) return &f.mnulösch;
     return nullptr;
 }
