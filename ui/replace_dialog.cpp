@@ -108,7 +108,9 @@ void cmdabbrechen_Click(Frm2& f, ReplaceDialog& d) {
 }
 
 bool show_replace_dialog(Frm2& f, ReplaceDialog& d) {
-    d.recent = read_recent_rules(f.fs, f.g.programmpfad);
+    // A dialog that keeps no rule (the batch mode's preview) reads no file of the program's
+    // folder either.
+    if (d.remember) d.recent = read_recent_rules(f.fs, f.g.programmpfad);
     show_rule(d, f.g.ersetzen_regel);
     d.txtsuchen.focus = true;
     d.taken = false;

@@ -29,7 +29,7 @@ struct ReplaceDialog {
 
     bool visible = false;
     bool taken = false;    // closed through "Übernehmen"
-    bool remember = true;  // a rule taken goes into the file of the last rules
+    bool remember = true;  // the last rules are read from their file, and a rule taken kept
 
     Label lblsuchen;
     TextBox txtsuchen;

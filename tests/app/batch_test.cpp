@@ -902,6 +902,13 @@ TEST_F(Batch, PreviewRunsBesideTheWindow) {
               kExitDone)
         << err;
     EXPECT_EQ(out, "Unter\tunter\n");
+    // "Suchen und Ersetzen" neither reads nor keeps the last rules of its dialog here.
+    EXPECT_EQ(batch(with_folder({"--aktion", "ersetzen", "--suchen", "brief", "--durch", "Brief",
+                                 "--vorschau"}),
+                    prog, recorder),
+              kExitDone)
+        << err;
+    EXPECT_EQ(out, "brief.txt\tBrief.txt\n");
     EXPECT_EQ(recorder.touched, std::vector<std::string>{});
     EXPECT_EQ(testing::tree_snapshot(prog.path()), own);
     EXPECT_TRUE(window.held());
