@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "qt/colors.hpp"
@@ -271,6 +272,21 @@ void ReplaceWindow::reject() {
 }
 
 void ReplaceWindow::refresh_table() {
+    // The plan lets pending events through: a key typed meanwhile asks for the table again,
+    // which is made once this one is done, for the rule as it is then.
+    if (refreshing_) {
+        refresh_again_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refresh_again_ = false;
+        refresh_once();
+    } while (refresh_again_);
+    refreshing_ = false;
+}
+
+void ReplaceWindow::refresh_once() {
     QElapsedTimer timer;
     timer.start();
     const ui::DialogRule given = ui::rule_of(model_);
@@ -320,7 +336,12 @@ void ReplaceWindow::show_model() {
 
 void ReplaceWindow::showEvent(QShowEvent* event) {
     show_model();
-    refresh_table();
+    // The table of the last showing goes; the new one is made once the dialog shows (a plan
+    // lets events through, which is no thing to do while the dialog is being shown).
+    table_model_->set(nullptr);
+    preview_.reset();
+    counts_->clear();
+    QTimer::singleShot(0, this, [this] { refresh_table(); });
     QDialog::showEvent(event);
     activateWindow();
     if (model_.txtsuchen.focus) {

@@ -43,6 +43,7 @@ class ReplaceWindow final : public QDialog {
   private:
     void changed();
     void take();
+    void refresh_once();
 
     ui::Frm2& frm2_;
     ui::ReplaceDialog model_;
@@ -64,6 +65,8 @@ class ReplaceWindow final : public QDialog {
     QPushButton* abbrechen_;
     bool showing_ = false;  // the widgets are being updated, not used
     double last_refresh_ms_ = 0;
+    bool refreshing_ = false;     // a plan is being made for the table
+    bool refresh_again_ = false;  // the rule changed meanwhile
 };
 
 }  // namespace ravelin::qt

@@ -2,10 +2,8 @@
 
 #include <utility>
 
-#include "engine/folder_listing.hpp"
 #include "host/text.hpp"
 #include "ui/preview.hpp"
-#include "ui/window_ports.hpp"
 
 namespace ravelin::ui {
 
@@ -13,32 +11,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window's ports, with a plan that stops at its deadline and tells the window nothing.
-class BudgetPorts final : public engine::RunPorts {
+// A plan that stops at its deadline and shows no progress.
+class Budget final : public PlanProgress {
   public:
-    BudgetPorts(Frm2& f, Clock::time_point deadline) : window_(f), deadline_(deadline) {}
-    bool keep_responsive() override {
+    explicit Budget(Clock::time_point deadline) : deadline_(deadline) {}
+    void files_done(int32_t, int32_t) override {}
+    bool go_on() override {
         // The clock is read every few files: a file takes microseconds.
-        if (++calls_ % 16 != 0) return !over_;
-        over_ = Clock::now() >= deadline_;
+        if (!over_ && ++calls_ % 16 == 0) over_ = Clock::now() >= deadline_;
         return !over_;
     }
-    void next_busy_colour() override {}
-    void show_busy_label(bool) override {}
-    host::Error show_folder(const std::string& folder) override {
-        return window_.show_folder(folder);
-    }
-    const std::vector<engine::ListedFile>& listed_files() override {
-        return window_.listed_files();
-    }
-    void reread_list() override { window_.reread_list(); }
-    [[nodiscard]] bool over() const { return over_; }
 
   private:
-    WindowPorts window_;
     Clock::time_point deadline_;
     uint32_t calls_ = 0;
     bool over_ = false;
+};
+
+// The action "ersetzen" with the dialog's rule, for as long as the plan is made; the action and
+// the rule as they were afterwards.
+class RuleForThePlan {
+  public:
+    RuleForThePlan(engine::Global& g, const engine::replace::ReplaceRule& rule)
+        : g_(g),
+          aktion_(std::exchange(g.aktion, std::string(engine::aktion_code::ersetzen))),
+          rule_(std::exchange(g.ersetzen_regel, rule)) {}
+    ~RuleForThePlan() {
+        g_.aktion = std::move(aktion_);
+        g_.ersetzen_regel = std::move(rule_);
+    }
+    RuleForThePlan(const RuleForThePlan&) = delete;
+    RuleForThePlan& operator=(const RuleForThePlan&) = delete;
+
+  private:
+    engine::Global& g_;
+    std::string aktion_;
+    engine::replace::ReplaceRule rule_;
 };
 
 }  // namespace
@@ -46,27 +54,16 @@ class BudgetPorts final : public engine::RunPorts {
 ReplacePreview replace_preview(Frm2& f, const engine::replace::ReplaceRule& rule,
                                std::chrono::milliseconds budget) {
     ReplacePreview out;
-    BudgetPorts ports(f, Clock::now() + budget);
-    engine::RunContext ctx = start_context(f, ports);
-    ctx.input.action = engine::Action::replace;
-    ctx.input.params.ersetzen = rule;
-    ctx.outcomes = nullptr;
     const bool tree = f.g.auswahl == engine::auswahl_code::unterverzeichnis;
-    if (tree) out.start_folder = ctx.input.start_folder;
+    if (tree) out.start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path;
     std::size_t selected = 0;
-    for (const engine::ListedFile& e : ctx.input.files)
+    for (const engine::ListedFile& e : f.filebox.entries)
         if (e.selected) ++selected;
-    const std::string pattern = f.filebox.pattern;
-    const std::string hidden = f.undo_path();
-    const engine::ListFolder list_folder = [pattern, hidden](host::FileSystem& fs,
-                                                             const std::string& folder,
-                                                             std::vector<engine::ListedFile>& o) {
-        engine::FolderListing listing;
-        const host::Error e = engine::list_folder(fs, folder, pattern, hidden, listing);
-        o = std::move(listing.files);
-        return e;
-    };
-    out.plan = engine::make_plan(std::move(ctx), list_folder);
+    Budget progress(Clock::now() + budget);
+    {
+        const RuleForThePlan the_rule(f.g, rule);
+        out.plan = plan_of_start(f, progress);
+    }
     out.cut = !out.plan.complete;
     out.counts = counts_text(out.plan);
     if (out.cut) {

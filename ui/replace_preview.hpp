@@ -26,7 +26,9 @@ struct ReplacePreview {
     std::string start_folder;  // the tree mode's paths are shown below it; "" in the folder mode
 };
 
-// The plan of the rule over the window's list (or tree), cut at the budget.
+// The plan of the rule over the window's list (or tree), cut at the budget: the plan Start
+// would make with the action "ersetzen" and this rule (the window's action and rule are as they
+// were afterwards). Pending window events go through meanwhile, as for every plan.
 [[nodiscard]] ReplacePreview replace_preview(Frm2& f, const engine::replace::ReplaceRule& rule,
                                              std::chrono::milliseconds budget = kLiveBudget);
 
