@@ -78,6 +78,7 @@ class BatchView final : public engine::View {
     }
     void show_modal(engine::Form form) override {
         if (form == engine::Form::frminput && on_dialog) on_dialog();
+        if (form == engine::Form::ersetzen && on_replace) on_replace();
     }
     void show_popup_menu(engine::PopupMenu) override {}
     void process_events() override {
@@ -103,6 +104,7 @@ class BatchView final : public engine::View {
     Phase phase = Phase::setup;
     ui::Frm2* window = nullptr;
     std::function<void()> on_dialog;
+    std::function<void()> on_replace;  // the dialog "Suchen und Ersetzen"
     bool journal_failed = false;
     int run_messages = 0;
 
@@ -158,9 +160,10 @@ bool fill_dialog(ui::Frm2& f, ui::Frminput& d, const BatchRequest& r) {
     return ok;
 }
 
-void choose_action(ui::Frm2& f, ui::Frminput& d, const BatchRequest& r) {
+void choose_action(ui::Frm2& f, ui::Frminput& d, ui::ReplaceDialog& rd, const BatchRequest& r) {
     const std::string_view c = r.aktion;
     ui::mnu3_Click(f);
+    if (c == code::ersetzen) return ui::mnuersetzen_Click(f, rd);
     if (c == code::grossbuchstaben) return ui::mnugross_Click(f);
     if (c == code::kleinbuchstaben) return ui::mnuklein_Click(f);
     if (c == code::leerzeichen) return ui::mnuleerzeich_Click(f);
@@ -422,7 +425,12 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     ui::Frminput d;
     bool typed = true;
     view.on_dialog = [&] { typed = fill_dialog(f, d, r); };
-    choose_action(f, d, r);
+    // "ersetzen": the dialog shows the rule given and takes it, as a user would.
+    ui::ReplaceDialog rd;
+    rd.remember = !r.vorschau;  // a preview leaves the program's folder alone
+    if (r.ersetzen) g.ersetzen_regel = *r.ersetzen;
+    view.on_replace = [&] { ui::cmduebernehmen_Click(f, rd); };
+    choose_action(f, d, rd, r);
     if (!typed || !f.cmdstart.enabled || g.aktion != r.aktion)
         return wrong(s.err, "die Angaben ergeben keine Aktion.");
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
 #include <string_view>
 
@@ -23,7 +24,7 @@ struct Spelling {
     std::string_view code;   // Windows-1252
 };
 
-constexpr std::array<Spelling, 20> kSpellings = {{
+constexpr std::array<Spelling, 21> kSpellings = {{
     {"grossbuchstaben", code::grossbuchstaben},
     {"kleinbuchstaben", code::kleinbuchstaben},
     {"leerzeichen", code::leerzeichen},
@@ -44,12 +45,13 @@ constexpr std::array<Spelling, 20> kSpellings = {{
     {"zahlen-vorne", code::zahlen_vorne},
     {"länge8", code::länge8},
     {"laenge8", code::länge8},
+    {"ersetzen", code::ersetzen},
 }};
 
 // What a code takes besides --muster, --unterordner and --vorschau.
 struct Takes {
     bool davor = false, dahinter = false, loeschen = false, vorne = false, hinten = false,
-         startzahl = false, kuerzen = false;
+         startzahl = false, kuerzen = false, ersetzen = false;
 };
 
 Takes takes(std::string_view c) {
@@ -63,6 +65,7 @@ Takes takes(std::string_view c) {
     if (c == code::löschvornhinten) t.davor = t.vorne = t.dahinter = t.hinten = true;
     if (c == code::zahlen_vorne) t.startzahl = true;
     if (c == code::länge8) t.kuerzen = true;
+    if (c == code::ersetzen) t.ersetzen = true;
     return t;
 }
 
@@ -83,6 +86,13 @@ struct Given {
         muster;
     bool unterordner = false, vorschau = false, rueckgaengig = false, null = false,
          teilweise = false;
+    // "ersetzen"
+    std::optional<std::string> suchen, durch, zaehler_start, zaehler_schritt;
+    bool regex = false, gross_klein = false, mit_endung = false;
+    [[nodiscard]] bool any_replace() const {
+        return suchen || durch || zaehler_start || zaehler_schritt || regex || gross_klein ||
+               mit_endung;
+    }
     std::vector<std::string> folders;
 };
 
@@ -96,6 +106,10 @@ std::optional<std::string>* value_option(Given& g, std::string_view name) {
     if (name == "--startzahl") return &g.startzahl;
     if (name == "--kuerzen") return &g.kuerzen;
     if (name == "--muster") return &g.muster;
+    if (name == "--suchen") return &g.suchen;
+    if (name == "--durch") return &g.durch;
+    if (name == "--zaehler-start") return &g.zaehler_start;
+    if (name == "--zaehler-schritt") return &g.zaehler_schritt;
     return nullptr;
 }
 
@@ -105,6 +119,9 @@ bool* flag_option(Given& g, std::string_view name) {
     if (name == "--rueckgaengig") return &g.rueckgaengig;
     if (name == "--null") return &g.null;
     if (name == "--teilweise") return &g.teilweise;
+    if (name == "--regex") return &g.regex;
+    if (name == "--gross-klein") return &g.gross_klein;
+    if (name == "--mit-endung") return &g.mit_endung;
     return nullptr;
 }
 
@@ -186,6 +203,13 @@ bool refuse_other(const Given& g, const Takes& t, const std::string& cs, std::st
         {g.hinten.has_value(), t.hinten, "--hinten"},
         {g.startzahl.has_value(), t.startzahl, "--startzahl"},
         {g.kuerzen.has_value(), t.kuerzen, "--kuerzen"},
+        {g.suchen.has_value(), t.ersetzen, "--suchen"},
+        {g.durch.has_value(), t.ersetzen, "--durch"},
+        {g.zaehler_start.has_value(), t.ersetzen, "--zaehler-start"},
+        {g.zaehler_schritt.has_value(), t.ersetzen, "--zaehler-schritt"},
+        {g.regex, t.ersetzen, "--regex"},
+        {g.gross_klein, t.ersetzen, "--gross-klein"},
+        {g.mit_endung, t.ersetzen, "--mit-endung"},
     };
     for (const auto& o : all)
         if (o.given && !o.taken)
@@ -202,6 +226,52 @@ bool needed_text(const std::optional<std::string>& given, std::string_view optio
     if (!check_text(option, *given, value, message)) return false;
     if (trimmed(value).empty()) return fail(message, o + ": nur Leerzeichen ergeben keine Aktion.");
     out = value;
+    return true;
+}
+
+// A text of the rule: any text with a Windows-1252 form (the new name is checked file by file).
+bool rule_text(const std::optional<std::string>& given, std::string_view option, std::string& out,
+               std::string& message) {
+    if (!given) return true;
+    const std::optional<std::string> cp = host::from_utf8(*given);
+    if (!cp)
+        return fail(message, std::string(option) + ": „" + *given +
+                                 "“ enthält ein Zeichen, das Ravelin in Dateinamen nicht "
+                                 "schreiben kann.");
+    out = *cp;
+    return true;
+}
+
+bool counter(const std::optional<std::string>& given, std::string_view option, int64_t& out,
+             std::string& message) {
+    if (!given) return true;
+    const std::string& s = *given;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (s.empty() || ec != std::errc{} || end != s.data() + s.size())
+        return fail(message, std::string(option) + ": eine ganze Zahl, nicht „" + s + "“.");
+    return true;
+}
+
+// "ersetzen": the rule as the dialog would take it; one it could not take ends here, with the
+// message the dialog shows under its box.
+bool check_replace(const Given& g, BatchRequest& r, std::string& message) {
+    if (!g.durch) return fail(message, "--aktion ersetzen braucht --durch TEXT.");
+    engine::replace::ReplaceRule rule;
+    if (!rule_text(g.suchen, "--suchen", rule.suchen, message) ||
+        !rule_text(g.durch, "--durch", rule.durch, message) ||
+        !counter(g.zaehler_start, "--zaehler-start", rule.zaehler_start, message) ||
+        !counter(g.zaehler_schritt, "--zaehler-schritt", rule.zaehler_schritt, message))
+        return false;
+    rule.regex = g.regex;
+    rule.gross_klein = g.gross_klein;
+    rule.mit_endung = g.mit_endung;
+    const engine::replace::CompiledRule::Made made = engine::replace::CompiledRule::compile(rule);
+    if (made.error)
+        return fail(message, std::string(made.error->field == engine::replace::RuleField::suchen
+                                             ? "--suchen: "
+                                             : "--durch: ") +
+                                 host::to_utf8(made.error->message));
+    r.ersetzen = std::move(rule);
     return true;
 }
 
@@ -231,6 +301,7 @@ bool check_parameters(const Given& g, BatchRequest& r, std::string& message) {
             return fail(message, "--startzahl: höchstens 3 Ziffern (bis 999), nicht „" + s + "“.");
         r.startzahl = s;
     }
+    if (c == code::ersetzen && !check_replace(g, r, message)) return false;
     if (c == code::länge8) {
         if (!g.kuerzen) return fail(message, "--aktion " + cs + " braucht --kuerzen vorne|hinten.");
         if (*g.kuerzen == "vorne")
@@ -295,7 +366,8 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
 
     if (g.rueckgaengig) {
         if (g.aktion || g.davor || g.dahinter || g.loeschen || g.vorne || g.hinten || g.startzahl ||
-            g.kuerzen || g.muster || g.unterordner || g.vorschau || !g.folders.empty())
+            g.kuerzen || g.muster || g.unterordner || g.vorschau || !g.folders.empty() ||
+            g.any_replace())
             return fail(message, "--rueckgaengig steht allein: es nimmt den letzten Lauf zurück.");
         r = BatchRequest{};
         r.kind = BatchRequest::Kind::undo;
@@ -358,7 +430,8 @@ std::string batch_usage_text() {
            "        vorsetzen (--davor), anhängen (--dahinter), vorhinter (beide),\n"
            "        löschalles (--loeschen), löscheinsvorne (--davor oder --vorne),\n"
            "        löscheinshinten (--dahinter oder --hinten), löschvornhinten (beide Enden),\n"
-           "        zahlen vorne (--startzahl), länge8 (--kuerzen)\n"
+           "        zahlen vorne (--startzahl), länge8 (--kuerzen),\n"
+           "        ersetzen (--suchen, --durch und die Schalter dazu)\n"
            "        (auch mit ae/oe/ue statt ä/ö/ü und zahlen-vorne)\n"
            "  --davor TEXT        Zeichen davor (setzen oder löschen), höchstens 5\n"
            "  --dahinter TEXT     Zeichen dahinter (anhängen oder löschen), höchstens 5\n"
@@ -367,6 +440,17 @@ std::string batch_usage_text() {
            "  --hinten N          N Zeichen hinten löschen (1 bis 5)\n"
            "  --startzahl N       erste Nummer, 0 bis 999\n"
            "  --kuerzen vorne|hinten   wo länge8 kürzt\n"
+           "  --suchen TEXT       ersetzen: was gesucht wird (leer oder weggelassen: der\n"
+           "                      ganze Name)\n"
+           "  --durch TEXT        ersetzen: was an seine Stelle tritt, mit {name} {endung}\n"
+           "                      {ordner} {nr} {nr:3} {datum} {datum:%Y%m%d} {aufnahme}\n"
+           "                      {interpret} {titel} {album} {spur:2}; {{ und }} für\n"
+           "                      Klammern; mit --regex $0 bis $9 für den Fund und Gruppen\n"
+           "  --regex             --suchen ist ein regulärer Ausdruck (PCRE2)\n"
+           "  --gross-klein       Groß- und Kleinschreibung beachten\n"
+           "  --mit-endung        auch in der Endung suchen und ersetzen\n"
+           "  --zaehler-start N   erster Wert von {nr} (Vorgabe 1)\n"
+           "  --zaehler-schritt N Schrittweite von {nr} (Vorgabe 1)\n"
            "  --muster MUSTER     nur Dateien wie *.jpg (mehrere mit ;)\n"
            "  --unterordner       auch alle Unterordner (ohne Lösch-Aktionen); zahlen vorne\n"
            "                      und länge8 bearbeiten dabei nur die Ordnerkette vom ORDNER\n"
@@ -386,7 +470,12 @@ std::string batch_usage_text() {
            "  Grund NUL je nicht bearbeitete; eine Meldung ist leeres Feld NUL Meldung NUL.\n"
            "  Ende: 0 alles erledigt, 1 nicht alles, 2 falscher Aufruf (auch: das Fenster\n"
            "        ohne Anzeige), 3 Rückgängig-Liste nicht schreibbar, 4 Ravelin läuft\n"
-           "        schon oder gestartet.ktr lässt sich nicht anlegen.\n";
+           "        schon oder gestartet.ktr lässt sich nicht anlegen.\n"
+           "  Beispiele:\n"
+           "    ravelin --aktion ersetzen --suchen IMG_ --durch 'Urlaub ' ~/Fotos\n"
+           "    ravelin --aktion ersetzen --durch '{aufnahme:%Y-%m-%d} {nr:3}' --vorschau ~/Fotos\n"
+           "    ravelin --aktion ersetzen --regex --suchen '^(\\d+) (.*)$' --durch '$2 $1' "
+           "~/Musik\n";
 }
 
 }  // namespace ravelin::app

@@ -17,6 +17,8 @@
 //   löschvornhinten           (--davor TEXT or --vorne N) and (--dahinter TEXT or --hinten N)
 //   zahlen vorne              --startzahl N
 //   länge8                    --kuerzen vorne|hinten
+//   ersetzen                  --durch TEXT [--suchen TEXT] [--regex] [--gross-klein]
+//                             [--mit-endung] [--zaehler-start N] [--zaehler-schritt N]
 // and every code --muster MUSTER or --unterordner (not both; the delete codes not with
 // --unterordner, whose menu has no delete item), and --vorschau; every code and --rueckgaengig
 // --null.
@@ -44,6 +46,8 @@ struct BatchRequest {
     std::optional<std::string> loeschen;
     std::optional<std::string> startzahl;  // digits
     engine::ShortenSide kuerzen = engine::ShortenSide::none;
+    // "ersetzen": the rule, checked (it compiles); its texts in Windows-1252.
+    std::optional<engine::replace::ReplaceRule> ersetzen;
     std::optional<std::string> muster;  // Windows-1252
     bool unterordner = false;
     bool vorschau = false;

@@ -6,8 +6,10 @@
 // first ones (renamed then tells how many), the bare loop renames them all. restore_again is a
 // restore started again after one killed when it had taken back 12% of the records: its figure
 // is per record of the journal (those already done included), against restore's bare loop.
-// bare_watched is the bare loop with the folder watched as the run's guard watches it: the
-// kernel's share of a run's cost beyond the bare renames.
+// ersetzen is "Suchen und Ersetzen" with a plain text (journal and logbook), against its bare
+// loop: its ratio stands beside vorsetzen's; ersetzen_regex the same names through a regular
+// expression with a group. bare_watched is the bare loop with the folder watched as the run's guard
+// watches it: the kernel's share of a run's cost beyond the bare renames.
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -115,13 +117,14 @@ std::vector<std::pair<std::string, std::string>> journal_records(const fs::path&
 void run_cases(std::size_t n) {
     const fs::path prog = ravelin::bench::make_temp("prog");
     const fs::path dir = ravelin::bench::make_temp("files");
-    std::vector<std::string> names, upper, prefixed;
+    std::vector<std::string> names, upper, prefixed, replaced;
     for (std::size_t i = 0; i < n; ++i) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "datei_%06zu.txt", i);
         names.emplace_back(buf);
         upper.push_back(host::to_upper(buf));
         prefixed.push_back(std::string("neu_") + buf);
+        replaced.push_back(std::string("akte_") + (buf + 6));
         const int fd = open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         close(fd);
     }
@@ -149,7 +152,8 @@ void run_cases(std::size_t n) {
 
     constexpr int kRounds = 5;
     std::vector<double> capitals, capitals_bare, davor, davor_bare, undo, undo_bare, again, watched,
-        watched_bare;
+        watched_bare, ersetzen, ersetzen_bare, regex, regex_bare;
+    std::size_t ersetzen_n = 0, regex_n = 0;
     std::size_t capitals_n = 0, davor_n = 0, undo_bare_n = 0, again_n = 0, again_renamed = 0;
     for (int round = 0; round < kRounds; ++round) {
         // The watch's own cost, against a bare loop right before it.
@@ -209,10 +213,45 @@ void run_cases(std::size_t n) {
             std::fprintf(stderr, "restore_again left names or listed files\n");
             std::exit(1);
         }
+
+        // Find and replace, a plain text: journal and logbook, as the prefix.
+        unwatched();
+        ersetzen_bare.push_back(bare_renames(dir, names, replaced));
+        bare_renames(dir, replaced, names);
+        g.aktion = std::string(engine::aktion_code::ersetzen);
+        g.ersetzen_regel = {};
+        g.ersetzen_regel.suchen = "datei_";
+        g.ersetzen_regel.durch = "akte_";
+        show();
+        ersetzen.push_back(timed([&] { ui::cmdstart_Click(f); }));
+        ersetzen_n = renamed_names(dir, sorted).size();
+        ui::mnuundo_Click(f);
+        if (!renamed_names(dir, sorted).empty()) {
+            std::fprintf(stderr, "the restore of ersetzen left names\n");
+            std::exit(1);
+        }
+
+        // The same names through a regular expression with a group.
+        unwatched();
+        regex_bare.push_back(bare_renames(dir, names, replaced));
+        bare_renames(dir, replaced, names);
+        g.ersetzen_regel.suchen = "^datei_(\\d+)";
+        g.ersetzen_regel.durch = "akte_$1";
+        g.ersetzen_regel.regex = true;
+        show();
+        regex.push_back(timed([&] { ui::cmdstart_Click(f); }));
+        regex_n = renamed_names(dir, sorted).size();
+        ui::mnuundo_Click(f);
+        if (!renamed_names(dir, sorted).empty()) {
+            std::fprintf(stderr, "the restore of ersetzen_regex left names\n");
+            std::exit(1);
+        }
     }
     using ravelin::bench::median;
     report("grossbuchstaben", n, capitals_n, median(capitals), median(capitals_bare), n);
     report("vorsetzen", n, davor_n, median(davor), median(davor_bare), n);
+    report("ersetzen", n, ersetzen_n, median(ersetzen), median(ersetzen_bare), n);
+    report("ersetzen_regex", n, regex_n, median(regex), median(regex_bare), n);
     report("restore", n, davor_n, median(undo), median(undo_bare), undo_bare_n);
     report("bare_watched", n, n, median(watched), median(watched_bare), n);
     std::printf(

@@ -29,6 +29,7 @@ enum class Action : uint8_t {
     word_capitals,      // "properfunktion"
     number_front,       // "zahlen vorne"
     shorten8,           // "länge8"
+    replace,            // "ersetzen"
 };
 
 // What the tree walk does with an action.
@@ -47,6 +48,7 @@ enum class InputDialog : uint8_t {
     front_and_back,  // both
     start_number,    // the first number, digits only
     delete_choice,   // which characters to delete, and where: it picks one of the delete actions
+    replace,         // the dialog "Suchen und Ersetzen" (a dialog of its own, not the input dialog)
 };
 
 struct ActionInfo {
@@ -61,7 +63,7 @@ struct ActionInfo {
     std::string_view warning = {};
 };
 
-inline constexpr std::array<ActionInfo, 13> kActions = {{
+inline constexpr std::array<ActionInfo, 14> kActions = {{
     {Action::upper_case, aktion_code::grossbuchstaben, {}, WalkRule::whole_path},
     {Action::lower_case, aktion_code::kleinbuchstaben, {}, WalkRule::whole_path},
     {Action::no_blanks, aktion_code::leerzeichen, program_files::logbuch::leerzeichen,
@@ -90,6 +92,8 @@ inline constexpr std::array<ActionInfo, 13> kActions = {{
      WalkRule::chain,
      InputDialog::none,
      program_files::logbuch::länge8},
+    {Action::replace, aktion_code::ersetzen, program_files::logbuch::ersetzen, WalkRule::name,
+     InputDialog::replace, program_files::logbuch::ersetzen},
 }};
 
 // The action of a code; none for a code without a rule ("löschen" included).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/own_files.hpp"
+#include "engine/replace_action.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
 #include "engine/write_ahead.hpp"
@@ -127,6 +128,11 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         journal_full = true;
         return false;
     };
+    // "Suchen und Ersetzen" compiles its rule once and counts the selected files in the
+    // list's order.
+    std::optional<ReplaceNamer> replacer;
+    if (action == Action::replace) replacer.emplace(params.ersetzen);
+    NotDoneReason refused_for = NotDoneReason::rule_refused;
     const auto left = [&](uint32_t index, NotDoneReason reason) {
         batch.then(st.altname, neu, index, static_cast<uint8_t>(reason));
     };
@@ -147,7 +153,14 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         if (!entry.selected) continue;
         const auto index = static_cast<uint32_t>(pos);
         st.altname = entry.name;
-        const RuleResult r = apply_rule(action, {st.altname, folder, st.listenpos, count}, params);
+        RuleResult r;
+        if (replacer) {
+            ReplaceNamer::Named n = replacer->next(ctx.fs, folder, st.altname);
+            r = {n.outcome, std::move(n.new_name), false};
+            refused_for = n.reason;
+        } else {
+            r = apply_rule(action, {st.altname, folder, st.listenpos, count}, params);
+        }
         st.altname.insert(0, folder);
         neu.clear();
         if (r.outcome == Outcome::skip) {
@@ -171,7 +184,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
             continue;
         }
         if (r.outcome != Outcome::rename) {
-            left(index, NotDoneReason::rule_refused);
+            left(index, refused_for);
             continue;
         }
         if (changed && own.is_own(folder_kind, entry.name)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/replace/replace_rule.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::engine {
@@ -28,6 +29,8 @@ inline constexpr std::string_view löschvornhinten = "löschvornhinten"_cp;
 inline constexpr std::string_view properfunktion = "properfunktion"_cp;
 inline constexpr std::string_view zahlen_vorne = "zahlen vorne"_cp;
 inline constexpr std::string_view länge8 = "länge8"_cp;
+// "Suchen und Ersetzen": its rule is chosen in its own dialog.
+inline constexpr std::string_view ersetzen = "ersetzen";
 // Set by the delete menu item until the input dialog picks one of the four delete codes.
 inline constexpr std::string_view löschen = "löschen"_cp;
 
@@ -85,6 +88,8 @@ struct Global {
     int16_t anzahl_vorne = 0;
     int16_t anzahl_hinten = 0;
     double startzahl = 0;
+    // The rule of "Suchen und Ersetzen", written by its dialog (not kept in the settings file).
+    replace::ReplaceRule ersetzen_regel;
 
     // The folder the browser shows, ending in the separator: where a run starts.
     std::string ordnerpfad;

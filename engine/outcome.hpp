@@ -34,6 +34,9 @@ enum class NotDoneReason : uint8_t {
     folder_read_only,     // the folder takes no renames (read-only mount, no write permission,
                           // the folder immutable or append-only)
     file_locked,          // the entry itself is immutable or append-only
+    // From here on: the rule of "Suchen und Ersetzen" refused the new name, each of its reasons
+    // a value of its own (engine/replace_action.hpp).
+    replace_refused = 64,
 };
 
 struct FileOutcome {

@@ -232,7 +232,8 @@ ActionParams action_params(const Global& g, ShortenSide side) {
             g.anzahl_vorne,
             g.anzahl_hinten,
             g.startzahl,
-            side};
+            side,
+            g.ersetzen_regel};
 }
 
 RuleResult apply_rule(Action action, const RuleInput& input, const ActionParams& params) {
@@ -275,6 +276,8 @@ RuleResult apply_rule(Action action, const RuleInput& input, const ActionParams&
         }
         case Action::shorten8:
             return länge8(name, params.side);
+        case Action::replace:
+            break;  // a rule compiled once per run: engine/replace_action.hpp
     }
     return {Outcome::unknown, {}, false};
 }

@@ -41,6 +41,7 @@ struct ActionParams {
     int16_t anzahl_hinten = 0;
     double startzahl = 0;
     ShortenSide side = ShortenSide::none;
+    replace::ReplaceRule ersetzen;  // "ersetzen": the rule of its dialog
 };
 [[nodiscard]] ActionParams action_params(const Global& g, ShortenSide side);
 

@@ -19,7 +19,7 @@ enum class MsgButtons : uint8_t {
 enum class MsgResult : uint8_t { ok, cancel, abort, retry, ignore, yes, no };
 
 // The forms that are shown modally until they hide themselves.
-enum class Form : uint8_t { frminput, frmstop, frminfo, frmkontakt };
+enum class Form : uint8_t { frminput, frmstop, frminfo, frmkontakt, ersetzen };
 
 // The menus that a right click opens at the mouse.
 enum class PopupMenu : uint8_t { mnu3, mnu4 };

@@ -7,6 +7,7 @@
 
 #include "engine/actions.hpp"
 #include "engine/own_files.hpp"
+#include "engine/replace_action.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
 #include "engine/write_ahead.hpp"
@@ -49,6 +50,8 @@ struct Walk {
     RunState st;
     // The renames decided ahead, with what the walk reports in between, in their turn.
     WriteAhead batch{ctx};
+    // "Suchen und Ersetzen": its rule, counting the files in the walk's order.
+    std::optional<ReplaceNamer> replacer{};
 };
 
 // Tells the sink (when there is one) how an entry came out, and lists an entry left alone.
@@ -111,9 +114,16 @@ void rename_walked_folder(Walk& w, const std::string& folder, const std::string&
     });
 }
 
-// The target of one file by a walk action, or "" when the file is left alone.
-std::string walk_target(Walk& w, const std::string& directory, const std::string& name) {
+// The target of one file by a walk action, or "" when the file is left alone; refused tells
+// why the rule gives it no name.
+std::string walk_target(Walk& w, const std::string& directory, const std::string& name,
+                        NotDoneReason& refused) {
     RunContext& ctx = w.ctx;
+    if (w.replacer) {
+        ReplaceNamer::Named n = w.replacer->next(ctx.fs, directory, name);
+        refused = n.outcome == Outcome::failure ? n.reason : NotDoneReason::none;
+        return n.outcome == Outcome::rename ? directory + n.new_name : std::string();
+    }
     if (w.action == Action::word_capitals) {
         // The folder's new spelling is the folder part of its files' new paths.
         ctx.tree.ordner_proper = proper_text(directory);
@@ -143,8 +153,11 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
     RunContext& ctx = w.ctx;
     const Global& g = ctx.g;
     RunState& st = w.st;
-    std::string target = walk_target(w, directory, name);
-    if (target.empty()) {
+    NotDoneReason refused = NotDoneReason::none;
+    std::string target = walk_target(w, directory, name, refused);
+    if (refused != NotDoneReason::none) {
+        note(w, directory + name, {}, false, FileFate::not_done, refused);
+    } else if (target.empty()) {
         note(w, directory + name, {}, false, FileFate::unchanged);
     } else if (would_hide(name, target)) {
         // The new name would hide the file: it stays as it is.
@@ -277,6 +290,7 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     const Action action = ctx.input.action.value_or(Action::delete_all);
     Walk w{ctx,     report, action, ctx.input.params, own, mask, {}, folders_with_files,
            nullptr, 0,      {}};
+    if (action == Action::replace) w.replacer.emplace(w.params.ersetzen);
     WalkEnd end = walk(w, directory, true);
     if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
     report.altname = std::move(w.st.altname);

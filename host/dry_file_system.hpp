@@ -57,6 +57,10 @@ class DryFileSystem final : public FileSystem {
     [[nodiscard]] Error truncate(const std::string& path, uint64_t size) override;
     Result<FolderStamp> folder_stamp(const std::string& folder) override;
     [[nodiscard]] std::vector<std::string> volumes() override;
+    // Read from the real file: a plan asks before the file's own rename, as the run does.
+    [[nodiscard]] std::unique_ptr<meta::MetadataSource> metadata(const std::string& path) override {
+        return real_.metadata(path);
+    }
     // The program's own files: a folder that is there is fine (a run's plan makes none); a move
     // is the text read, written under the new name and removed, all in memory.
     [[nodiscard]] Error make_folder(const std::string& path) override;

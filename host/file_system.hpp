@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/errors.hpp"
+#include "host/meta/metadata_source.hpp"
 
 namespace ravelin::host {
 
@@ -220,6 +221,14 @@ class FileSystem {
 
     // The stamp of a folder: while it stays the same, no entry was added, removed or renamed.
     virtual Result<FolderStamp> folder_stamp(const std::string& folder) = 0;
+
+    // What a new name may take from the file at path beyond its name (its dates, a song's
+    // tags), each read on its first question, through the handle of the file's folder. A file
+    // that cannot be reached answers nothing; a file system without files gives null.
+    [[nodiscard]] virtual std::unique_ptr<meta::MetadataSource> metadata(const std::string& path) {
+        (void)path;
+        return nullptr;
+    }
 
     // Mount points of real file systems, each ending in '/', root first.
     [[nodiscard]] virtual std::vector<std::string> volumes() = 0;

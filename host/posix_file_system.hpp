@@ -52,6 +52,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     Result<FolderStamp> folder_stamp(const std::string& folder) override;
     [[nodiscard]] Error sync_folder(const std::string& folder) override;  // posix_sync.cpp
     [[nodiscard]] std::vector<std::string> volumes() override;
+    [[nodiscard]] std::unique_ptr<meta::MetadataSource> metadata(
+        const std::string& path) override;  // posix_metadata.cpp
     [[nodiscard]] Error make_folder(const std::string& path) override;
     [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
 

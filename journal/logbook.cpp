@@ -1,5 +1,6 @@
 #include "journal/logbook.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -29,11 +30,18 @@ constexpr std::array<std::string_view, 8> kChecked = {
 };
 
 // The order in which "alle" deletes them.
-constexpr std::array<std::string_view, 9> kRemoveAllOrder = {
-    logbuch::angehängt,        logbuch::davor,      logbuch::leerzeichen,
-    logbuch::löschen,          logbuch::vornhinten, logbuch::normal,
-    logbuch::unterverzeichnis, logbuch::zahldavor,  logbuch::länge8,
+constexpr std::array<std::string_view, 10> kRemoveAllOrder = {
+    logbuch::angehängt,  logbuch::davor,    logbuch::leerzeichen,      logbuch::löschen,
+    logbuch::vornhinten, logbuch::normal,   logbuch::unterverzeichnis, logbuch::zahldavor,
+    logbuch::länge8,     logbuch::ersetzen,
 };
+
+// Whether a logbook is one of those every entry makes sure of.
+bool checked(std::string_view logbuch) {
+    for (const std::string_view name : kChecked)
+        if (name == logbuch) return true;
+    return false;
+}
 
 // One line of a logbook: the four fields, then CR LF.
 std::string line(std::string_view a, std::string_view b, std::string_view c, std::string_view d) {
@@ -121,7 +129,13 @@ bool Logbooks::make_sure_of(const std::string& logbuch) {
         // Something in the folder changed: the logbook kept open may be gone or replaced.
         open_.reset();
         bool all_there = true;
-        for (const std::string_view name : kChecked) {
+        // A logbook beyond the eight (that of "Suchen und Ersetzen") is made on its first entry.
+        std::array<std::string_view, kChecked.size() + 1> names{};
+        std::copy(kChecked.begin(), kChecked.end(), names.begin());
+        const std::size_t count = checked(logbuch) ? kChecked.size() : kChecked.size() + 1;
+        names[kChecked.size()] = logbuch;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string_view name = names[i];
             const host::Error e =
                 fs_.find(program_folder_ + std::string(name), /*include_hidden=*/false).error;
             if (e == host::err::ok) continue;

@@ -20,6 +20,8 @@ inline constexpr std::string_view marker = "gestartet.ktr";
 // The folder beside the journal that keeps the journals of earlier runs.
 inline constexpr std::string_view history_folder = "verlauf";
 inline constexpr std::string_view settings_extension = ".ini";
+// The last rules of "Suchen und Ersetzen", beside the settings file.
+inline constexpr std::string_view replace_rules = "ersetzen.txt";
 
 // The settings file's name for a program name.
 [[nodiscard]] inline std::string settings(std::string_view programmname) {
@@ -36,6 +38,9 @@ inline constexpr std::string_view normal = "normal.log"_cp;
 inline constexpr std::string_view unterverzeichnis = "unterverzeichnis.log"_cp;
 inline constexpr std::string_view zahldavor = "zahldavor.log"_cp;
 inline constexpr std::string_view länge8 = "länge8.log"_cp;
+
+// The logbook of "Suchen und Ersetzen": made on its first entry, not by the start-up.
+inline constexpr std::string_view ersetzen = "ersetzen.log";
 
 // The order in which the start-up creates missing logbooks.
 inline constexpr std::array<std::string_view, 9> all = {
@@ -64,9 +69,10 @@ inline constexpr std::array<std::string_view, 10> data_files = {
     if (host::equal_ignoring_case(name, marker)) return true;
     if (host::equal_ignoring_case(name, history_folder)) return true;
     if (host::equal_ignoring_case(name, settings(programmname))) return true;
+    if (host::equal_ignoring_case(name, replace_rules)) return true;
     for (const std::string_view l : logbuch::all)
         if (host::equal_ignoring_case(name, l)) return true;
-    return false;
+    return host::equal_ignoring_case(name, logbuch::ersetzen);
 }
 
 }  // namespace ravelin::program_files

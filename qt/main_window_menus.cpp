@@ -6,9 +6,10 @@
 #include "app/lifecycle.hpp"
 #include "qt/frminput_dialog.hpp"
 #include "qt/help_topic.hpp"
-#include "qt/main_window.hpp"
 #include "qt/history_window.hpp"
+#include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
+#include "qt/replace_window.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/browser_events.hpp"
 #include "ui/info_boxes.hpp"
@@ -65,6 +66,7 @@ void MainWindow::build_menus() {
     add_item(mnu44, "mnulogunterverz", f.mnulogunterverz, ui::mnulogunterverz_Click);
     add_item(mnu44, "mnulogzahldavor", f.mnulogzahldavor, ui::mnulogzahldavor_Click);
     add_item(mnu44, "mnuloglänge8", f.mnuloglänge8, ui::mnuloglänge8_Click);
+    add_item(mnu44, "mnulogersetzen", f.mnulogersetzen, ui::mnulogersetzen_Click);
     add_item(mnu1, "mnulogautolösch", f.mnulogautolösch, ui::mnulogautolösch_Click);
     mnu1->addSeparator();
     add_item(mnu1, "mnuklang", f.mnuklang, ui::mnuklang_Click);
@@ -105,6 +107,12 @@ void MainWindow::build_menus() {
     add_item(mnu3, "mnuproperfunktion", f.mnuproperfunktion, ui::mnuproperfunktion_Click);
     mnu3->addSeparator();
     add_item(mnu3, "mnunummervorn", f.mnunummervorn, with_dialog(ui::mnunummervorn_Click));
+    mnu3->addSeparator();
+    // "Suchen und Ersetzen" has a dialog of its own.
+    auto* replace = new ReplaceWindow(f, this);
+    view_.set_form(engine::Form::ersetzen, replace);
+    add_item(mnu3, "mnuersetzen", f.mnuersetzen,
+             [replace](ui::Frm2& m) { ui::mnuersetzen_Click(m, replace->model()); });
     view_.set_popup_menu(engine::PopupMenu::mnu3, mnu3);
 
     add_item(nullptr, "mnuundo", f.mnuundo, [this](ui::Frm2& m) {

@@ -66,7 +66,7 @@ class QtView final : public engine::View {
     bool busy_ = false;
     bool quitting_ = false;
     std::chrono::steady_clock::time_point events_passed_{};  // when events last went through
-    QPointer<QWidget> forms_[4];
+    QPointer<QWidget> forms_[5];
     QPointer<QMenu> popups_[2];
     HelpViewer* help_ = nullptr;
     QString help_file_;

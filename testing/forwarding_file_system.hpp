@@ -32,6 +32,9 @@ class ForwardingFileSystem : public host::FileSystem {
     void begin_batch() override { inner_.begin_batch(); }
     std::vector<std::size_t> end_batch() override { return inner_.end_batch(); }
     host::Error remove(const std::string& path) override { return inner_.remove(path); }
+    std::unique_ptr<host::meta::MetadataSource> metadata(const std::string& path) override {
+        return inner_.metadata(path);
+    }
     host::Error set_attributes(const std::string& path,
                                const host::Attributes& attributes) override {
         return inner_.set_attributes(path, attributes);

@@ -13,9 +13,9 @@ namespace aktion_code = engine::aktion_code;
 
 namespace {
 
-std::array<MenuItem*, 9> main_group(Frm2& f) {
-    return {&f.mnugross,     &f.mnuklein, &f.mnuanhängen,       &f.mnudavor,     &f.mnuvorhinter,
-            &f.mnuleerzeich, &f.mnulösch, &f.mnuproperfunktion, &f.mnunummervorn};
+std::array<MenuItem*, 10> main_group(Frm2& f) {
+    return {&f.mnugross,     &f.mnuklein, &f.mnuanhängen,       &f.mnudavor,      &f.mnuvorhinter,
+            &f.mnuleerzeich, &f.mnulösch, &f.mnuproperfunktion, &f.mnunummervorn, &f.mnuersetzen};
 }
 
 // A main-group item marks itself alone in its group; the shortening marks stay as they are.
@@ -137,6 +137,15 @@ void mnulösch_Click(Frm2& f, Frminput& d) {
 void mnunummervorn_Click(Frm2& f, Frminput& d) {
     with_dialog(f, d, aktion_code::zahlen_vorne, f.mnunummervorn,
                 "Aktion: Dateinamen vorne durchnummerieren"_cp, "001DATEINAME", true);
+}
+
+void mnuersetzen_Click(Frm2& f, ReplaceDialog& d) {
+    // The action stays as it was unless the dialog is left through "Übernehmen".
+    if (!show_replace_dialog(f, d)) return;
+    set_action(f, aktion_code::ersetzen, f.mnuersetzen);
+    check_main(f, f.mnuersetzen);
+    show_action(f, "Aktion: Suchen und Ersetzen", "", true);
+    warn(f);
 }
 
 void meldung(Frm2& f, const std::string& modus) {

@@ -6,6 +6,7 @@
 
 #include "ui/frm2.hpp"
 #include "ui/frminput.hpp"
+#include "ui/replace_dialog.hpp"
 
 namespace ravelin::ui {
 
@@ -24,6 +25,9 @@ void mnudavor_Click(Frm2& f, Frminput& d);
 void mnuvorhinter_Click(Frm2& f, Frminput& d);
 void mnulösch_Click(Frm2& f, Frminput& d);
 void mnunummervorn_Click(Frm2& f, Frminput& d);
+
+// "Suchen und Ersetzen": its own dialog; the action changes only when the dialog takes a rule.
+void mnuersetzen_Click(Frm2& f, ReplaceDialog& d);
 
 // The warning before an action that changes more than the letter case; modus is the action
 // code. Returns when the user has closed the message.

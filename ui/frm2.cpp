@@ -69,6 +69,7 @@ Frm2::Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& 
     mnulogunterverz = item("unterverzeichnis.log"_cp, 8280);
     mnulogzahldavor = item("&zahldavor.log"_cp, 8290);
     mnuloglänge8 = item("länge8.log"_cp, 0);
+    mnulogersetzen = item("ersetzen.log"_cp, 8300);
     mnulogautolösch = item("Logbücher automatisch löschen"_cp, 8150);
 
     place.width = 7020;
@@ -114,6 +115,7 @@ Frm2::Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& 
     mnulänge = item("L&änge auf 8 Zeichen"_cp, 9060);
     mnuproperfunktion = item("Ers&ter Buchstabe Groß"_cp, 4135);
     mnunummervorn = item("vorne d&urchnumerieren"_cp, 4136);
+    mnuersetzen = item("Suchen und &Ersetzen…"_cp, 4137);
 
     mnuf = item("&?"_cp, 3040);
     mnuinfo = item("&Hilfe"_cp, 7070);

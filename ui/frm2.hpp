@@ -108,6 +108,7 @@ struct Frm2 {
     MenuItem mnulogunterverz;
     MenuItem mnulogzahldavor;
     MenuItem mnuloglänge8;
+    MenuItem mnulogersetzen;
     MenuItem mnulogautolösch;
 
     // The rest of the window.
@@ -158,6 +159,7 @@ struct Frm2 {
     MenuItem mnulänge;
     MenuItem mnuproperfunktion;
     MenuItem mnunummervorn;
+    MenuItem mnuersetzen;  // "Suchen und Ersetzen", the last item
 
     // The "&?" menu.
     MenuItem mnuf;

@@ -220,6 +220,7 @@ void Form_Activate(Frm2& f, Frminput& d) {
             d.optalles.help = 5060;
             break;
         case engine::InputDialog::none:
+        case engine::InputDialog::replace:  // a dialog of its own
             break;
     }
 }
@@ -335,6 +336,8 @@ void cmdraus_Click(Frm2& f, Frminput& d) {
         }
         case engine::InputDialog::delete_choice:
             accept_delete(f, d);
+            break;
+        case engine::InputDialog::replace:  // a dialog of its own
             break;
         case engine::InputDialog::none:
             g.zeichen_davor.clear();

@@ -37,6 +37,7 @@ const MenuItem* action_item(const Frm2& f, std::string_view aktion) {
     if (aktion == a::properfunktion) return &f.mnuproperfunktion;
     if (aktion == a::zahlen_vorne) return &f.mnunummervorn;
     if (aktion == a::länge8) return &f.mnulänge;
+    if (aktion == a::ersetzen) return &f.mnuersetzen;
     if (aktion.starts_with(a::löschen)) return &f.mnulösch;
     return nullptr;
 }
@@ -65,6 +66,8 @@ journal::RunFacts run_facts(Frm2& f) {
     if (g.aktion == a::anhängen || g.aktion == a::vorhinter)
         facts.texts += (facts.texts.empty() ? "" : " / ") + g.zeichen_dahinter;
     if (g.aktion.starts_with(a::löschen)) facts.texts = g.zeichen_loesch;
+    if (g.aktion == a::ersetzen)
+        facts.texts = host::cat(g.ersetzen_regel.suchen, " / ", g.ersetzen_regel.durch);
     facts.folder = g.ordnerpfad;
     const MenuItem* mode = mode_item(f, g.auswahl);
     facts.mode = mode != nullptr ? without_accelerator(mode->caption) : g.auswahl;

@@ -37,6 +37,10 @@ void mnuloglänge8_Click(Frm2& f) {
     f.logbooks.remove(logbuch::länge8);
 }
 
+void mnulogersetzen_Click(Frm2& f) {
+    f.logbooks.remove(logbuch::ersetzen);
+}
+
 void mnulogautolösch_Click(Frm2& f) {
     f.mnulogautolösch.checked = !f.mnulogautolösch.checked;
     f.g.log_autoloesch = f.mnulogautolösch.checked ? 1 : 0;

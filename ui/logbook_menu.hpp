@@ -15,6 +15,7 @@ void mnulognormal_Click(Frm2& f);
 void mnulogunterverz_Click(Frm2& f);
 void mnulogzahldavor_Click(Frm2& f);
 void mnuloglänge8_Click(Frm2& f);
+void mnulogersetzen_Click(Frm2& f);
 void mnulogautolösch_Click(Frm2& f);
 
 }  // namespace ravelin::ui

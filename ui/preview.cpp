@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/replace_action.hpp"
 #include "host/text.hpp"
 #include "ui/file_list.hpp"
 #include "ui/window_ports.hpp"
@@ -59,8 +60,10 @@ engine::Plan plan_of_start(Frm2& f, PlanProgress& progress) {
 namespace {
 
 std::string_view reason_text(NotDoneReason reason) {
+    if (const std::string_view t = engine::replace_reason_text(reason); !t.empty()) return t;
     switch (reason) {
         case NotDoneReason::none:
+        case NotDoneReason::replace_refused:  // told above
             break;
         case NotDoneReason::rule_refused:
             return "geht nicht: die Regel ergibt keinen Namen"_cp;

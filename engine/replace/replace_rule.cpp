@@ -196,7 +196,7 @@ ReplaceResult CompiledRule::apply(const FileInput& file, host::meta::MetadataSou
                                                "“ die Grenze der Suche erreicht"_cp)};
             return refused(reasons::zu_aufwendig);
         }
-        if (!found) return {ReplaceOutcome::unchanged, std::string(file.name), {}};
+        if (!found) return {ReplaceOutcome::unchanged, std::string(file.name), {}, false};
         s.out.append(s.cover, last);
     }
     if (!reason.empty()) return refused(reason);

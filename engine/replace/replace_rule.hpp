@@ -50,6 +50,7 @@ struct ReplaceResult {
     ReplaceOutcome outcome = ReplaceOutcome::unchanged;
     std::string new_name;  // for rename: the new name, without folder
     std::string reason;    // for refused: the text the preview and the batch show
+    bool found = true;     // false: the search found nothing in the name
 };
 
 // Which metadata a rule's replacement asks for, so that a caller can tell before it opens a

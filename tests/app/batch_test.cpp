@@ -31,6 +31,7 @@
 #include "ui/browser.hpp"
 #include "ui/frminput.hpp"
 #include "ui/preview.hpp"
+#include "ui/replace_dialog.hpp"
 #include "ui/selection_menu.hpp"
 #include "ui/start.hpp"
 
@@ -87,6 +88,24 @@ const Refusal kRefusals[] = {
     {"twice", {"--aktion", "vorsetzen", "--davor", "a", "--davor", "b", "d"}, "mehrfach"},
     {"unknown_option", {"--aktion", "kleinbuchstaben", "--schnell", "d"}, "unbekannte Option"},
     {"flag_with_value", {"--aktion", "kleinbuchstaben", "--vorschau=ja", "d"}, "keinen Wert"},
+    {"replace_without_durch", {"--aktion", "ersetzen", "--suchen", "a", "d"}, "braucht --durch"},
+    {"replace_option_elsewhere", {"--aktion", "kleinbuchstaben", "--regex", "d"}, "passt nicht zu"},
+    {"replace_text_elsewhere",
+     {"--aktion", "vorsetzen", "--davor", "a", "--durch", "b", "d"},
+     "--durch passt nicht zu"},
+    {"replace_counter_letters",
+     {"--aktion", "ersetzen", "--durch", "{nr}", "--zaehler-start", "1a", "d"},
+     "--zaehler-start: eine ganze Zahl"},
+    {"replace_bad_expression",
+     {"--aktion", "ersetzen", "--regex", "--suchen", "(a", "--durch", "x", "d"},
+     "--suchen: Ungültiger regulärer Ausdruck an Stelle"},
+    {"replace_unknown_token",
+     {"--aktion", "ersetzen", "--durch", "a{foo}", "d"},
+     "--durch: Unbekannter Platzhalter {foo} an Stelle 2"},
+    {"replace_no_windows_form",
+     {"--aktion", "ersetzen", "--durch", "\xC4\x85", "d"},
+     "nicht schreiben"},
+    {"undo_with_replace", {"--rueckgaengig", "--regex"}, "steht allein"},
 };
 
 class BatchRefusal : public ::testing::TestWithParam<Refusal> {};
@@ -126,12 +145,70 @@ TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
     ASSERT_TRUE(parse_batch({"--rueckgaengig"}, r, m)) << m;
     EXPECT_EQ(r.kind, BatchRequest::Kind::undo);
 
+    ASSERT_TRUE(parse_batch(
+        {"--aktion", "ersetzen", "--suchen", "ä", "--durch", "{nr:3}_", "--regex", "--gross-klein",
+         "--mit-endung", "--zaehler-start", "-5", "--zaehler-schritt=10", "d"},
+        r, m))
+        << m;
+    EXPECT_EQ(r.aktion, "ersetzen");
+    ASSERT_TRUE(r.ersetzen.has_value());
+    EXPECT_EQ(r.ersetzen->suchen, "\xE4");
+    EXPECT_EQ(r.ersetzen->durch, "{nr:3}_");
+    EXPECT_TRUE(r.ersetzen->regex && r.ersetzen->gross_klein && r.ersetzen->mit_endung);
+    EXPECT_EQ(r.ersetzen->zaehler_start, -5);
+    EXPECT_EQ(r.ersetzen->zaehler_schritt, 10);
+    ASSERT_TRUE(parse_batch({"--aktion", "ersetzen", "--durch", "x", "d"}, r, m)) << m;
+    EXPECT_EQ(r.ersetzen->suchen, "");  // the whole name
+    EXPECT_FALSE(r.ersetzen->regex);
+    EXPECT_EQ(r.ersetzen->zaehler_start, 1);
+    EXPECT_NE(usage_text().find("--zaehler-schritt"), std::string::npos);
+
     EXPECT_EQ(parse_command_line({"--aktion", "x", "d"}).kind, CommandLine::Kind::batch);
     EXPECT_EQ(parse_command_line({"--rueckgaengig"}).kind, CommandLine::Kind::batch);
     EXPECT_EQ(parse_command_line({"--aktion", "x", "--help"}).kind, CommandLine::Kind::help);
     EXPECT_EQ(parse_command_line({"--", "--aktion"}).kind, CommandLine::Kind::window);
     EXPECT_NE(usage_text().find("--rueckgaengig"), std::string::npos);
     EXPECT_NE(usage_text().find("--startzahl"), std::string::npos);
+}
+
+// A rule the dialog refuses ends the batch with the very message the dialog shows under its box.
+TEST(BatchCommandLine, ARuleTheDialogRefusesEndsWithTheDialogsMessage) {
+    const struct {
+        std::string suchen, durch;
+        bool regex;
+        const char* option;
+    } rules[] = {
+        {"(a", "x", true, "--suchen"},        {"a[", "x", true, "--suchen"},
+        {"(a)", "$2", true, "--durch"},       {"", "{nr:x}", false, "--durch"},
+        {"", "{datum:%Q}", false, "--durch"}, {"", "{", false, "--durch"},
+    };
+    testing::TempDir prog;
+    host::PosixFileSystem fs;
+    testing::ScriptedView view;
+    testing::FixedClock clock;
+    engine::Global g;
+    g.programmpfad = prog.program_path();
+    ui::Frm2 f(g, fs, view, clock);
+    for (const auto& rule : rules) {
+        ui::ReplaceDialog d;
+        d.txtsuchen.text = *host::from_utf8(rule.suchen);
+        d.txtdurch.text = *host::from_utf8(rule.durch);
+        d.chkregex.value = rule.regex;
+        ui::replace_dialog_changed(f, d);
+        EXPECT_FALSE(d.cmduebernehmen.enabled) << rule.durch;
+        const ui::Label& under =
+            std::string_view(rule.option) == "--suchen" ? d.fehlersuchen : d.fehlerdurch;
+        ASSERT_TRUE(under.visible) << rule.durch;
+
+        Args args = {"--aktion", "ersetzen", "--suchen", rule.suchen, "--durch", rule.durch};
+        if (rule.regex) args.emplace_back("--regex");
+        args.emplace_back("d");
+        BatchRequest r;
+        std::string message;
+        EXPECT_FALSE(parse_batch(args, r, message));
+        EXPECT_EQ(message,
+                  "ravelin: " + std::string(rule.option) + ": " + host::to_utf8(under.caption));
+    }
 }
 
 // --- what the runs report, entry by entry ------------------------------------------------------
@@ -252,6 +329,12 @@ struct ActionCase {
 };
 
 #define ITEM(call) [](ui::Frm2& f, ui::Frminput& d) { call; }
+
+// The dialog "Suchen und Ersetzen" of the window the table's rows drive.
+ui::ReplaceDialog& replace_dialog() {
+    static ui::ReplaceDialog d;
+    return d;
+}
 
 const ActionCase kActions[] = {
     {"gross",
@@ -408,6 +491,28 @@ const ActionCase kActions[] = {
      nullptr,
      "",
      ""},
+    // "Suchen und Ersetzen": the boxes Suchen and Ersetzen durch are typed into.
+    {"ersetzen",
+     {"--aktion", "ersetzen", "--suchen", "e", "--durch", "{nr:2}ä"},
+     Mode::verzeichnis,
+     ITEM(ui::mnuersetzen_Click(f, replace_dialog()); (void)d),
+     nullptr,
+     "e",
+     "{nr:2}ä"},
+    {"ersetzen_endung",
+     {"--aktion", "ersetzen", "--suchen", "e", "--durch", "E", "--muster", "*.txt"},
+     Mode::endung,
+     ITEM(ui::mnuersetzen_Click(f, replace_dialog()); (void)d),
+     nullptr,
+     "e",
+     "E"},
+    {"tree_ersetzen",
+     {"--aktion", "ersetzen", "--suchen", "", "--durch", "{ordner} {name}", "--unterordner"},
+     Mode::unterverzeichnis,
+     ITEM(ui::mnuersetzen_Click(f, replace_dialog()); (void)d),
+     nullptr,
+     "",
+     "{ordner} {name}"},
 };
 
 class BatchAsWindow : public Batch, public ::testing::WithParamInterface<ActionCase> {
@@ -433,7 +538,15 @@ class BatchAsWindow : public Batch, public ::testing::WithParamInterface<ActionC
         }
         if (c.mode == Mode::unterverzeichnis) ui::mnuunterverz_Click(f);
         ui::Frminput d;
-        view.on_show_modal = [&](engine::Form) {
+        view.on_show_modal = [&](engine::Form form) {
+            if (form == engine::Form::ersetzen) {
+                ui::ReplaceDialog& rd = replace_dialog();
+                rd.txtsuchen.text = *host::from_utf8(c.oben);
+                rd.txtdurch.text = *host::from_utf8(c.unten);
+                ui::replace_dialog_changed(f, rd);
+                ui::cmduebernehmen_Click(f, rd);
+                return;
+            }
             if (c.option != nullptr) c.option(f, d);
             d.txtoben.text = *host::from_utf8(c.oben);
             d.txtunten.text = *host::from_utf8(c.unten);
@@ -668,6 +781,25 @@ TEST_F(Batch, RefusesWhenTheMarkerCannotBeMade) {
     EXPECT_TRUE(prog.names().empty());
 }
 
+TEST_F(Batch, ReplacesThroughTheRuleAndListsWhatItRefusesWithTheReason) {
+    dir.touch_host("IMG_1.jpg");
+    dir.touch_host("IMG_2.jpg");
+    dir.touch_host("brief.txt");
+    // The counter counts the files the search finds something in, in the list's order.
+    const Args preview = with_folder(
+        {"--aktion", "ersetzen", "--suchen", "IMG_", "--durch", "Rom {nr:2} ", "--vorschau"});
+    EXPECT_EQ(batch(preview), kExitDone) << err;
+    EXPECT_EQ(out, "IMG_1.jpg\tRom 01 1.jpg\nIMG_2.jpg\tRom 02 2.jpg\n");
+    EXPECT_TRUE(testing::tree_snapshot(prog.path()).empty());  // no rule kept by a preview
+    EXPECT_EQ(batch(with_folder({"--aktion", "ersetzen", "--durch", "{aufnahme} {name}"})),
+              kExitNotAllDone);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err,
+              "brief.txt\tgeht nicht: kein Aufnahmedatum\nIMG_1.jpg\tgeht nicht: kein "
+              "Aufnahmedatum\nIMG_2.jpg\tgeht nicht: kein Aufnahmedatum\n");
+    EXPECT_TRUE(fs::exists(dir.path() / "IMG_1.jpg"));
+}
+
 TEST_F(Batch, PreviewChangesNothing) {
     make_awkward(dir);
     const testing::TreeSnapshot folder = testing::tree_snapshot(dir.path());
@@ -778,6 +910,13 @@ TEST_F(Batch, PreviewRunsBesideTheWindow) {
               kExitDone)
         << err;
     EXPECT_EQ(out, "Unter\tunter\n");
+    // "Suchen und Ersetzen" neither reads nor keeps the last rules of its dialog here.
+    EXPECT_EQ(batch(with_folder({"--aktion", "ersetzen", "--suchen", "brief", "--durch", "Brief",
+                                 "--vorschau"}),
+                    prog, recorder),
+              kExitDone)
+        << err;
+    EXPECT_EQ(out, "brief.txt\tBrief.txt\n");
     EXPECT_EQ(recorder.touched, std::vector<std::string>{});
     EXPECT_EQ(testing::tree_snapshot(prog.path()), own);
     EXPECT_TRUE(window.held());

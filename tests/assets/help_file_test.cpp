@@ -25,12 +25,12 @@ namespace fs = std::filesystem;
 
 // Every help topic number carried by a menu item, a control of the main
 // window or a field of the input dialog.
-constexpr std::array<int, 60> kTopics = {
+constexpr std::array<int, 62> kTopics = {
     1030, 2000, 2010, 2020, 2030, 2040, 2050, 2060, 2070, 2080, 2090, 2100, 2110,
     3000, 3020, 3030, 3040, 4000, 4005, 4010, 4020, 4030, 4040, 4050, 4060,
     4070, 4080, 4090, 4100, 4110, 4120, 4130, 4135, 4136, 5000, 5010, 5030,
     5040, 5050, 5060, 5070, 5080, 7070, 7080, 8110, 8120, 8150, 8160, 8210,
-    8220, 8230, 8240, 8250, 8260, 8270, 8280, 8290, 9010, 9060, 3050};
+    8220, 8230, 8240, 8250, 8260, 8270, 8280, 8290, 9010, 9060, 3050, 4137, 8300};
 
 constexpr std::array<std::string_view, 7> kSounds = {
     "welcome.wav", "bye.wav", "start.wav", "fertig.wav", "undo.wav", "activate.wav", "ok.wav"};

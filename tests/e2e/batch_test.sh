@@ -26,7 +26,8 @@ done
 original=$(names)
 
 out=$(run --help) || fail "--help ended with $?"
-for option in --aktion --vorschau --rueckgaengig --startzahl --kuerzen; do
+for option in --aktion --vorschau --rueckgaengig --startzahl --kuerzen --suchen --durch --regex \
+              --gross-klein --mit-endung --zaehler-start --zaehler-schritt; do
     grep -q -- "$option" <<<"$out" || fail "--help does not name $option"
 done
 
@@ -56,6 +57,35 @@ after_first=$(names)
 [ "$(status_of run --rueckgaengig)" -eq 0 ] || fail "the second undo: $(cat "$work/err")"
 [ "$(names)" = "$original" ] || fail "the second undo left $(names)"
 [ "$(status_of run --rueckgaengig)" -eq 1 ] || fail "an undo with nothing left did not end with 1"
+
+# Find and replace: a preview, the run it shows, a regular expression with groups, the undo.
+before=$(tree)
+[ "$(status_of run --aktion ersetzen --suchen "birnen" --durch "Nüsse {nr:2}" --vorschau \
+    "$work/d")" -eq 0 ] || fail "the preview of ersetzen: $(cat "$work/err")"
+[ "$(tree)" = "$before" ] || fail "the preview of ersetzen changed something"
+planned=$(cat "$work/out")
+grep -qxF "$(printf 'Äpfel und Birnen.txt\tÄpfel und Nüsse 01.txt')" <<<"$planned" ||
+    fail "ersetzen's preview: $planned"
+[ "$(status_of run --aktion ersetzen --suchen "birnen" --durch "Nüsse {nr:2}" "$work/d")" -eq 0 ] ||
+    fail "ersetzen: $(cat "$work/err")"
+[ "$(cat "$work/out")" = "$planned" ] || fail "ersetzen did not what its preview showed"
+[ -e "$work/d/Äpfel und Nüsse 01.txt" ] || fail "ersetzen renamed nothing: $(names)"
+[ -e "$work/prog/ersetzen.log" ] || fail "no logbook ersetzen.log"
+[ "$(status_of run --aktion ersetzen --regex --suchen '^(\w+) und (\w+)' --durch '$2 und $1' \
+    --muster 'Äpfel*' "$work/d")" -eq 0 ] || fail "ersetzen --regex: $(cat "$work/err")"
+[ -e "$work/d/Nüsse und Äpfel 01.txt" ] || fail "the groups were not swapped: $(names)"
+[ "$(status_of run --rueckgaengig)" -eq 0 ] || fail "undo of ersetzen: $(cat "$work/err")"
+[ "$(status_of run --rueckgaengig)" -eq 0 ] || fail "undo of ersetzen: $(cat "$work/err")"
+[ "$(names)" = "$original" ] || fail "the undo of ersetzen left $(names)"
+# A rule that cannot be used: status 2 and the dialog's message, nothing written.
+before=$(tree)
+[ "$(status_of run --aktion ersetzen --regex --suchen '(a' --durch x "$work/d")" -eq 2 ] ||
+    fail "an invalid expression did not end with 2"
+grep -q 'Ungültiger regulärer Ausdruck an Stelle' "$work/err" || fail "no message: $(cat "$work/err")"
+[ "$(status_of run --aktion ersetzen --durch '{gibtsnicht}' "$work/d")" -eq 2 ] ||
+    fail "an unknown token did not end with 2"
+grep -q 'Unbekannter Platzhalter {gibtsnicht}' "$work/err" || fail "no message: $(cat "$work/err")"
+[ "$(tree)" = "$before" ] || fail "a rule that cannot be used wrote something"
 
 # Wrong usage: a message, a pointer to --help, status 2, nothing written.
 before=$(tree)

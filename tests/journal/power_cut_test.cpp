@@ -454,6 +454,10 @@ class PowerCutScenario : public PowerCuts, public ::testing::WithParamInterface<
     void lay_out(const Scenario& s) {
         g.zeichen_davor = "neu ";
         w.mnukapphinten.checked = true;
+        // "Suchen und Ersetzen": a text found in every name, the counter after it.
+        g.ersetzen_regel.suchen = "datei";
+        g.ersetzen_regel.durch = "Akte {nr:4}";
+
         switch (s.layout) {
             case Layout::folder:
                 make_files("", s.files);
@@ -513,6 +517,9 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"chain_numbering_300", a::zahlen_vorne, Layout::chain, 300, 0, false, true},
         Scenario{"chain_shortening_300", a::länge8, Layout::chain, 300, 0, false, true},
         Scenario{"restore_capitals_300", a::grossbuchstaben, Layout::folder, 300, 0, true, true},
+        Scenario{"folder_replace_300", a::ersetzen, Layout::folder, 300, 0, false, true},
+        Scenario{"walk_replace_320", a::ersetzen, Layout::tree, 320, 0, false, true},
+
         Scenario{"folder_capitals", a::grossbuchstaben, Layout::folder, 2000},
         Scenario{"walk_capitals", a::grossbuchstaben, Layout::tree, 2000},
         Scenario{"chain_numbering", a::zahlen_vorne, Layout::chain, 2000},

@@ -99,10 +99,22 @@ std::string awkward(int i) {
     return plain(i);
 }
 
+// A rule of "Suchen und Ersetzen".
+struct RuleSpec {
+    const char* suchen;
+    const char* durch;  // UTF-8
+    bool regex = false;
+    bool gross_klein = false;
+    bool mit_endung = false;
+    int64_t start = 1;
+    int64_t step = 1;
+};
+
 struct CorpusCase {
     const char* label;
     std::string_view aktion;
     bool tree;
+    const RuleSpec* rule = nullptr;  // for "ersetzen"
 };
 
 class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
@@ -186,6 +198,14 @@ TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
     g.zeichen_dahinter = "_neu";
     g.zeichen_loesch = "e";
     f.mnukapphinten.checked = true;
+    if (c.rule != nullptr)
+        g.ersetzen_regel = {host::from_utf8_lossy(c.rule->suchen),
+                            host::from_utf8_lossy(c.rule->durch),
+                            c.rule->regex,
+                            c.rule->gross_klein,
+                            c.rule->mit_endung,
+                            c.rule->start,
+                            c.rule->step};
     if (c.tree) {
         make_tree_corpus();
         g.auswahl = std::string(auswahl_code::unterverzeichnis);
@@ -251,6 +271,15 @@ TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
     EXPECT_TRUE(planned_tree == after);
 }
 
+// Rules of "Suchen und Ersetzen": a plain text (case ignored, umlauts too), a regular
+// expression with groups over the whole name, a counter with a start and a step, the
+// modification date, and a song tag that no file of the corpus has (every file refused).
+constexpr RuleSpec kPlain = {"ä", "ae_"};
+constexpr RuleSpec kGroups = {"^(\\w+) (\\d+)(.*)$", "$2 $1$3", true, true, true};
+constexpr RuleSpec kCounter = {"", "{nr:4} {name}", false, false, false, 5, 3};
+constexpr RuleSpec kDate = {"leer", "{datum:%Y}-{ordner}", false, false, false};
+constexpr RuleSpec kTags = {"", "{interpret} - {name}"};
+
 constexpr CorpusCase kCases[] = {
     {"folder_upper", aktion_code::grossbuchstaben, false},
     {"folder_lower", aktion_code::kleinbuchstaben, false},
@@ -278,6 +307,15 @@ constexpr CorpusCase kCases[] = {
     {"tree_proper", aktion_code::properfunktion, true},
     {"tree_number", aktion_code::zahlen_vorne, true},
     {"tree_shorten", aktion_code::länge8, true},
+    {"folder_replace_plain", aktion_code::ersetzen, false, &kPlain},
+    {"folder_replace_groups", aktion_code::ersetzen, false, &kGroups},
+    {"folder_replace_counter", aktion_code::ersetzen, false, &kCounter},
+    {"folder_replace_date", aktion_code::ersetzen, false, &kDate},
+    {"folder_replace_tags", aktion_code::ersetzen, false, &kTags},
+    {"tree_replace_plain", aktion_code::ersetzen, true, &kPlain},
+    {"tree_replace_groups", aktion_code::ersetzen, true, &kGroups},
+    {"tree_replace_counter", aktion_code::ersetzen, true, &kCounter},
+    {"tree_replace_date", aktion_code::ersetzen, true, &kDate},
 };
 
 INSTANTIATE_TEST_SUITE_P(Actions, PlanEqualsRunOverCorpus, ::testing::ValuesIn(kCases),
