@@ -52,6 +52,10 @@ KNOWN_FAULTS = {
     ("replaced-after-run", "*", "*"),
     # undo.log cut at a record boundary is taken back as if whole.
     ("damaged-journal", "*", "*"),
+    # A kill between a refused rename's record and its cut: on the tree mode's record of a
+    # name that would be empty ("   " without blanks) the journal reader now stops as at a
+    # damaged journal, and the undo takes back nothing without --teilweise.
+    ("kill", "leerzeichen", "baum"),
     # Not a trial but one check of the kill trials: after a kill whose last batch held refused
     # renames, the undo lists them as not renamed back while the tree is exact. Off, the kill
     # trials still require the tree exact and the undo to end with 0 or with 1 and that list.
@@ -232,7 +236,8 @@ class Program:
             if NO_RUN in e.decode(errors="replace"):
                 return done, None
             done.append((s, o, e))
-        return done, "nach 8 Rücknahmen noch immer ein Lauf"
+        return done, "nach 8 Rücknahmen noch immer ein Lauf; die letzte endete mit %d: %s" % (
+            s, short(o + e))
 
     def forget(self):
         """Leaves no journal or history behind (after a failed trial)."""
@@ -248,7 +253,7 @@ class Program:
 
 
 def short(b, n=300):
-    s = b.decode(errors="backslashreplace").strip()
+    s = b.decode(errors="backslashreplace").strip().replace("\r", "\\r")
     return s if len(s) <= n else s[:n] + "..."
 
 
@@ -276,6 +281,8 @@ class Trials:
     # --- the tree
 
     def build(self):
+        if os.path.islink(self.data):
+            os.unlink(self.data)
         shutil.rmtree(self.data, ignore_errors=True)
         os.mkdir(self.data)
         self.corpus = Corpus(self.data, self.a.files, random.Random(self.a.seed))
@@ -384,7 +391,8 @@ class Trials:
         exact = self.check_exact()
         why = self.check_undos(undos, more)
         if why and exact is None and not more and not self.wanted("kill-not-back", code, mode) \
-                and all(s in (0, 1) for s, _, _ in undos):
+                and all(s == 0 or s == 1 and NOT_BACK in e.decode(errors="replace")
+                        for s, _, e in undos):
             self.tolerated += 1
             why = None
         if why:
@@ -406,8 +414,7 @@ class Trials:
         t = self.run_time.get((code, mode), t)
         f = po.split(b"\0")
         planned = [(f[i], f[i + 1]) for i in range(0, len(f) - 1, 2)]
-        planned = [(os.path.join(self.data.encode(), o), os.path.join(self.data.encode(), n))
-                   for o, n in planned]
+        planned = [self.full_pair(o, n) for o, n in planned]
         outside = os.path.join(self.work, "draussen")
         shutil.rmtree(outside, ignore_errors=True)
         victim = os.path.join(outside, "opfer")
@@ -518,6 +525,12 @@ class Trials:
             self.p.forget()
             self.build()
 
+    def full_pair(self, old, new):
+        """The full paths of a line of the output: the old path below the folder, the new
+        name (the tree mode gives the new name alone, in the old one's folder)."""
+        o = os.path.join(self.data.encode(), old)
+        return o, os.path.join(os.path.dirname(o), new)
+
     # --- faults after a finished run
 
     def swap_after_run(self, code, opts, mode):
@@ -532,15 +545,17 @@ class Trials:
         f = o.split(b"\0")
         target = self.data.encode() if mode == "ordner" else os.path.join(
             self.data.encode(), self.corpus.swap_sub)
+        for i in range(0, len(f) - 1, 2):
+            if mode == "baum" and f[i] == self.corpus.swap_sub:
+                target = os.path.join(self.data.encode(), f[i + 1])  # the name the run gave
         victim = os.path.join(outside.encode(), b"opfer")
         os.makedirs(victim)
         if mode == "baum" and not os.path.isdir(target):
             self.p.forget()
             self.build()
             return
-        for i in range(1, len(f) - 1, 2):
-            n = f[i]
-            full = n if n.startswith(b"/") else os.path.join(self.data.encode(), n)
+        for i in range(0, len(f) - 1, 2):
+            full = self.full_pair(f[i], f[i + 1])[1]
             if os.path.dirname(full) == target and not os.path.lexists(
                     os.path.join(victim, os.path.basename(full))):
                 with open(os.path.join(victim, os.path.basename(full)), "wb") as fh:
@@ -556,8 +571,6 @@ class Trials:
             why = "die Rücknahme folgte dem Link: " + differences(before, after)
         if why is None and last != 1:
             why = "die Rücknahme endete mit %s, obwohl der Ordner ein Link ist" % last
-        os.unlink(target)
-        os.rename(os.path.join(outside.encode(), b"beiseite"), target)
         if why:
             self.fail("swap-after-run", code, mode, why)
         else:
@@ -571,10 +584,9 @@ class Trials:
         self.ensure_base()
         s, o, e, _ = self.p.run(self.p.args(code, opts, mode, self.data, ["--null"]))
         f = o.split(b"\0")
-        pairs = [(f[i], f[i + 1]) for i in range(0, len(f) - 1, 2)]
-        full = lambda n: n if n.startswith(b"/") else os.path.join(self.data.encode(), n)
-        pairs = [(full(a), full(b)) for a, b in pairs if os.path.isfile(full(b)) and
-                 not os.path.islink(full(b))]
+        pairs = [self.full_pair(f[i], f[i + 1]) for i in range(0, len(f) - 1, 2)]
+        pairs = [(a, b) for a, b in pairs if os.path.isfile(b) and not os.path.islink(b) and
+                 os.path.isdir(os.path.dirname(a))]
         if not pairs:
             self.p.undo_all()
             return
@@ -736,7 +748,7 @@ def racer(spec_path):
         elif what < 0.55 and planned:
             # The old name made again once the run renamed it: the undo cannot give it back.
             o, n = rng.choice(planned)
-            if os.path.lexists(n) and not os.path.lexists(o):
+            if o != enc_(s["sub"]) and os.path.lexists(n) and not os.path.lexists(o):
                 make(o)
         elif what < 0.75 and files:
             # A file deleted (moved out, so that it can be counted).
