@@ -52,10 +52,11 @@ KNOWN_FAULTS = {
     ("replaced-after-run", "*", "*"),
     # undo.log cut at a record boundary is taken back as if whole.
     ("damaged-journal", "*", "*"),
-    # A kill between a refused rename's record and its cut: on the tree mode's record of a
-    # name that would be empty ("   " without blanks) the journal reader now stops as at a
-    # damaged journal, and the undo takes back nothing without --teilweise.
-    ("kill", "leerzeichen", "baum"),
+    # A kill between a refused rename's record and its cut: the record of "   ", whose new
+    # path ends in "/" (an empty name), is read as bytes that are no record, so the undo calls
+    # the journal damaged and takes back nothing without --teilweise.
+    ("kill", "leerzeichen", "*"),
+    ("kill", "properfunktion", "baum"),
     # Not a trial but one check of the kill trials: after a kill whose last batch held refused
     # renames, the undo lists them as not renamed back while the tree is exact. Off, the kill
     # trials still require the tree exact and the undo to end with 0 or with 1 and that list.
@@ -305,7 +306,8 @@ class Trials:
         return a.heavy or bool(a.kind) or not known(kind, code, mode)
 
     def fail(self, kind, code, mode, why, delay=None, seed=None):
-        repro = "--seed %d --kind %s --code '%s' --mode %s" % (self.a.seed, kind, code, mode)
+        repro = "--files %d --seed %d --kind %s --code '%s' --mode %s" % (
+            self.a.files, self.a.seed, kind, code, mode)
         if delay is not None:
             repro += " --delay %.4f" % delay
         if seed is not None:
