@@ -205,7 +205,11 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s) {
     for (auto rec = records.rbegin(); rec != records.rend(); ++rec)
         if (std::find(left.begin(), left.end(), rec->alt) == left.end())
             s.out << host::to_utf8(rec->neu) << '\t' << host::to_utf8(rec->alt) << '\n';
-    for (const std::string& path : left) s.err << host::to_utf8(path) << "\tnicht zurückbenannt\n";
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        s.err << host::to_utf8(left[i]) << "\tnicht zurückbenannt";
+        if (i < f.restore_reasons.size()) s.err << ": " << host::to_utf8(f.restore_reasons[i]);
+        s.err << '\n';
+    }
     s.out.flush();
     return left.empty() && view.run_messages == 0 ? kExitDone : kExitNotAllDone;
 }

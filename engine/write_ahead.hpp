@@ -14,6 +14,10 @@
 // clash has been taken back by then: the renames after it are taken back too, the records from
 // its own on are cut back, and the group goes on from it, so that its record is gone and every
 // rename made has its record on the disk at every moment.
+//
+// A rename told to the teller that is refused (a name taken, a file the system would not rename)
+// keeps its record while the group goes on, marked refused in place; the journal cuts every such
+// record back once when the run ends, so that refusals cost no sync.
 
 #include <cstdint>
 #include <functional>
@@ -117,7 +121,9 @@ class WriteAhead {
     std::size_t take_back(Batch& b, std::size_t from, std::size_t to,
                           const std::vector<std::size_t>& taken);
     static constexpr std::size_t kMost = 4096;
-    std::vector<std::size_t> calls_;  // the item of each rename of the group, in order
+    std::vector<std::size_t> calls_;    // the item of each rename of the group, in order
+    std::vector<std::string> folders_;  // the folders the group renamed in
+    void note_folder(std::string_view path);
     RunContext& ctx_;
     Teller* teller_;
     Batch batch_;

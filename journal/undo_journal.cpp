@@ -33,11 +33,23 @@ void UndoJournal::begin_run(const std::string& program_folder) {
     unsynced_ = false;
     appended_ = 0;
     kept_ = 0;
+    run_marks_ = {};
+    run_marked_ = false;
+    mark_dirty_ = false;
+    run_created_ = false;
+    pending_finish_ = 0;
+    pending_folders_.clear();
+    refused_.clear();
 }
 
 void UndoJournal::end_run() {
     // One flush per run, so that a power cut after the run loses no record.
+    if (file_ && written_) {
+        settle_finished();
+        write_mark();
+    }
     if (file_ && written_ && unsynced_) (void)file_->sync();
+    cut_refused();
     file_.reset();
     last_start_ = kUnknown;
 }
@@ -138,9 +150,11 @@ std::size_t UndoJournal::commit() {
         held += records;
         appended_ += records;
     }
+    batch_bytes_.swap(staged_);
     staged_.clear();
     const host::Error append_error = e;
     batch_base_ = created ? -1 : size_before;
+    if (held > 0 && (!run_marked_ || created)) mark_start(created, size_before);
     if (held > 0 && created) {
         // A journal the batch has just created is marked hidden, and its name reaches the
         // disk with the program's folder.
@@ -149,7 +163,12 @@ std::size_t UndoJournal::commit() {
         e = fs_.set_attributes(path(), hidden);
         if (e == host::err::ok) e = fs_.sync_folder(program_folder_);
     }
-    if (held > 0 && e == host::err::ok) e = file_->sync();
+    if (held > 0 && e == host::err::ok) {
+        // The batch before has finished: its mark goes out with this batch's sync.
+        settle_finished();
+        write_mark();
+        e = file_->sync();
+    }
     if (held > 0 && e != host::err::ok) {
         // None of the batch's renames is made: its records go again.
         kept_ += static_cast<int64_t>(held);
@@ -195,6 +214,11 @@ void UndoJournal::keep_of_batch(std::size_t keep) {
     }
     // Records whose cutting back failed stay counted: the journal may still hold them.
     if (e == host::err::ok) kept_ -= static_cast<int64_t>(batch_held_ - keep);
+    // Refused records among those cut back are gone with them (and were counted out already).
+    const uint64_t cut_at = (batch_base_ < 0 ? 0 : static_cast<uint64_t>(batch_base_)) +
+                            (keep == 0 ? 0 : batch_ends_[keep - 1]);
+    const auto gone = std::erase_if(refused_, [&](const auto& r) { return r.first >= cut_at; });
+    if (e == host::err::ok) kept_ += static_cast<int64_t>(gone);
     batch_held_ = keep;
     batch_ends_.resize(keep);
 }
@@ -233,6 +257,8 @@ JournalRecords UndoJournal::read(const std::string& name) {
     if (const host::Error e = fs_.set_attributes(pfad, {}); e != host::err::ok) return {e};
     host::Result<std::string> bytes = fs_.read_text(pfad);
     if (!bytes.ok()) return {bytes.error};
+    const host::Result<std::string> mark = fs_.read_mark(pfad);
+    marks_read_ = mark.ok() ? parse_marks(mark.value) : RunMarks{};
     // A record's lines always end in CR LF: a journal whose last line lacks its end was cut
     // off in that line (a power cut before its sync), and its last record is not whole.
     const bool cut_off = !bytes.value.empty() && bytes.value.back() != '\n';

@@ -57,6 +57,7 @@ struct Op {
     std::string to_name{};
     uint64_t offset = 0;  // write: where the bytes go; truncate: the new size
     std::string bytes{};
+    bool replaced = false;  // remove: the entry a replace (the rename after it) takes the place of
 };
 
 using Key = std::pair<uint64_t, uint64_t>;  // device, inode
@@ -425,6 +426,13 @@ class PowerCutFileSystem::RecordingFile final : public host::OpenFile {
         if (e == host::err::ok && m_.recording) m_.record_truncate(node_, size);
         return e;
     }
+    host::Error overwrite(uint64_t offset, std::string_view bytes) override {
+        const host::Error e = inner_->overwrite(offset, bytes);
+        if (e == host::err::ok && m_.recording) m_.record_write(node_, offset, bytes);
+        return e;
+    }
+    // Marks are not modelled: one set is on the disk at once.
+    host::Error set_mark(std::string_view text) override { return inner_->set_mark(text); }
     host::Error sync() override {
         const host::Error e = inner_->sync();
         if (e == host::err::ok && m_.recording)
@@ -604,7 +612,14 @@ void PowerCutFileSystem::cut(const PowerCut& c) {
     };
     for (std::size_t i = 0; i < k; ++i) {
         const Op& op = m.ops[i];
-        const bool keep = durable[i] != 0 || draw(c.entries, c.seed, i);
+        // A replace is one step: the entry it replaces goes exactly when the rename is kept.
+        const std::size_t decides = op.replaced && i + 1 < k ? i + 1 : i;
+        const bool keep = durable[decides] != 0 || draw(c.entries, c.seed, decides);
+        if (op.replaced && decides == i) continue;  // the cut came before the rename
+        if (op.replaced) {
+            const Op& rename = m.ops[decides];
+            if (!t.stands(rename.node, rename.from, rename.from_name)) continue;
+        }
         switch (op.kind) {
             case OpKind::create:
                 if (!keep || t.at(op.to, op.to_name) >= 0 || t.place(op.node).present) break;
@@ -738,6 +753,40 @@ host::Error PowerCutFileSystem::rename(const std::string& old_path, const std::s
     Model& m = *m_;
     const std::optional<fs::path> p = Model::on_disk(new_path);
     if (!p) return e;
+    const int node = m.node_at(*p);
+    const int to = m.node_at(p->parent_path());
+    if (node < 0 || to < 0) return e;
+    const Place from = m.recorded.place(node);
+    std::string name = p->filename().string();
+    m.ops.push_back(Op{.kind = OpKind::rename,
+                       .node = node,
+                       .from = from.parent,
+                       .from_name = from.name,
+                       .to = to,
+                       .to_name = name});
+    m.recorded.take(node);
+    m.recorded.put(node, to, std::move(name));
+    return e;
+}
+
+host::Error PowerCutFileSystem::replace(const std::string& old_path, const std::string& new_path) {
+    Model& m = *m_;
+    m_->at_start = false;
+    const int victim = m.node_of(new_path);
+    const host::Error e = inner().replace(old_path, new_path);
+    if (e != host::err::ok || !m.recording) return e;
+    const std::optional<fs::path> p = Model::on_disk(new_path);
+    if (!p) return e;
+    if (victim >= 0) {
+        m.map_key(victim, std::nullopt);
+        const Place from = m.recorded.place(victim);
+        m.ops.push_back(Op{.kind = OpKind::remove,
+                           .node = victim,
+                           .from = from.parent,
+                           .from_name = from.name,
+                           .replaced = true});
+        m.recorded.take(victim);
+    }
     const int node = m.node_at(*p);
     const int to = m.node_at(p->parent_path());
     if (node < 0 || to < 0) return e;

@@ -91,6 +91,8 @@ class PowerCutFileSystem final : public ForwardingFileSystem {
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash = Clash::ignoring_case) override;
     host::Error remove(const std::string& path) override;
+    // Recorded as one step: the entry replaced goes exactly when the rename stays.
+    host::Error replace(const std::string& old_path, const std::string& new_path) override;
     host::Appended append_text(const std::string& path, std::string_view bytes) override;
     host::Error write_text(const std::string& path, std::string_view bytes) override;
     host::Opened open_append(const std::string& path) override;

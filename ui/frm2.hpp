@@ -58,6 +58,8 @@ struct Frm2 {
     // --- controls ---
     FileList filebox;
     ListBox listfehler;
+    // Why the last restore could not give each file it lists in listfehler its name back.
+    std::vector<std::string> restore_reasons;
     Label Label1;
     Label Label2;
     Label xvony;
