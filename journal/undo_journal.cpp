@@ -36,6 +36,7 @@ void UndoJournal::begin_run(const std::string& program_folder) {
     run_marks_ = {};
     run_marked_ = false;
     mark_dirty_ = false;
+    mark_unsynced_ = false;
     run_created_ = false;
     pending_finish_ = 0;
     pending_folders_.clear();
@@ -44,11 +45,16 @@ void UndoJournal::begin_run(const std::string& program_folder) {
 
 void UndoJournal::end_run() {
     // One flush per run, so that a power cut after the run loses no record.
+    if (file_ && written_ && (unsynced_ || mark_unsynced_)) (void)file_->sync();
+    unsynced_ = false;
+    mark_unsynced_ = false;
     if (file_ && written_) {
+        // The last batch's mark follows the sync of what it marked.
         settle_finished();
         write_mark();
+        if (mark_unsynced_) (void)file_->sync();
+        mark_unsynced_ = false;
     }
-    if (file_ && written_ && unsynced_) (void)file_->sync();
     cut_refused();
     file_.reset();
     last_start_ = kUnknown;
@@ -164,10 +170,15 @@ std::size_t UndoJournal::commit() {
         if (e == host::err::ok) e = fs_.sync_folder(program_folder_);
     }
     if (held > 0 && e == host::err::ok) {
-        // The batch before has finished: its mark goes out with this batch's sync.
-        settle_finished();
-        write_mark();
+        write_mark();  // the run's start, with its first records
         e = file_->sync();
+        if (e == host::err::ok) mark_unsynced_ = false;
+        // The batch before has finished: its renames and the records it marked refused are on
+        // the disk now, and so the mark that says so goes out with the next sync.
+        if (e == host::err::ok) {
+            settle_finished();
+            write_mark();
+        }
     }
     if (held > 0 && e != host::err::ok) {
         // None of the batch's renames is made: its records go again.

@@ -130,7 +130,8 @@ class UndoJournal {
     RunMarks run_marks_;
     bool run_marked_ = false;
     bool mark_dirty_ = false;
-    bool run_created_ = false;  // whether this run made the journal
+    bool mark_unsynced_ = false;  // a mark was set since the journal's last sync
+    bool run_created_ = false;    // whether this run made the journal
     uint64_t pending_finish_ = 0;
     std::vector<std::string> pending_folders_;
     std::string batch_bytes_;  // the last batch's records as written

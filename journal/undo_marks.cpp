@@ -49,7 +49,7 @@ void UndoJournal::settle_finished() {
 void UndoJournal::write_mark() {
     if (!mark_dirty_ || !file_ || !run_marks_.present) return;
     // A file system that keeps no marks leaves the journal as journals were before marks.
-    if (file_->set_mark(run_marks_.text()) == host::err::ok) unsynced_ = true;
+    if (file_->set_mark(run_marks_.text()) == host::err::ok) mark_unsynced_ = true;
     mark_dirty_ = false;
 }
 

@@ -527,6 +527,27 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"walk_capitals_10000", a::grossbuchstaben, Layout::tree, 10000, 50}),
     testing::row_name);
 
+// Most of the names shortened to eight characters are taken: the run's refused renames leave
+// records that it marks and cuts back when it ends. A cut anywhere (between a refused record
+// and its mark or its cut back too) leaves a journal whose restore lists nothing and gives
+// every name back.
+TEST_F(PowerCuts, RefusedRenamesLeaveNothingTheRestoreLists) {
+    make_files("", 300);
+    before = tree_snapshot(dir.path());
+    g.aktion = std::string(a::länge8);
+    w.mnukapphinten.checked = true;
+    w.filebox.path = g.ordnerpfad;
+    w.filebox_refresh();
+    w.filebox.select_all();
+    rig.start();
+    ui::cmdstart_Click(w);
+    rig.stop();
+    ASSERT_GT(w.listfehler.items.size(), 250u) << "most renames were refused";
+    ASSERT_NE(tree_snapshot(dir.path()), before) << "the run renamed";
+    const auto start = Clock::now();
+    expect_no_name_lost(every_cut("folder_shortening_refusals_300"), start);
+}
+
 // 1,000 cuts drawn from runs of 100,000 files: many minutes, so run by hand
 // (--gtest_also_run_disabled_tests; RAVELIN_POWER_CUT_SAMPLES sets how many cuts).
 class LargePowerCutScenario : public PowerCutScenario {};
