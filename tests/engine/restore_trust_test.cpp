@@ -14,6 +14,7 @@
 #include "engine/tree_run.hpp"
 #include "engine/write_ahead.hpp"
 #include "host/posix_file_system.hpp"
+#include "journal/history.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/run_builder.hpp"
@@ -105,6 +106,35 @@ INSTANTIATE_TEST_SUITE_P(
                                {},
                                "der Ordner des Laufs ist nicht mehr derselbe"}),
     testing::row_name);
+
+// The same for a run taken back from the history: its journal keeps its mark there, and a run
+// before the newest is taken back in the folders it worked in.
+TEST_F(RestoreTrust, RunFromTheHistoryIsTakenBackInItsOwnFolders) {
+    dir.touch("W/f1.txt", "mine");
+    dir.touch("V/g.txt", "g");
+    elsewhere.touch("F1.TXT", "other");
+    testing::RunBuilder run(real, prog.program_path());
+    journal::History history(real, prog.program_path(), run.messages);
+    for (const char* folder : {"W/", "V/"}) {
+        std::string found;
+        ASSERT_TRUE(history.move_in({}, found));
+        run.action(aktion_code::grossbuchstaben).folder(d + folder);
+        RunContext ctx = run.context();
+        (void)folder_run(ctx);
+    }
+    fs::rename(dir.path() / "W", dir.path() / "beiseite");
+    fs::create_directory_symlink(elsewhere.path(), dir.path() / "W");
+    const testing::TreeSnapshot other = testing::tree_snapshot(elsewhere.path());
+
+    EXPECT_TRUE(restore_journal().not_restored.empty());
+    EXPECT_EQ(dir.names("V"), Names{"g.txt"});
+    history.settle();  // the run before is the newest now
+    const RestoreReport report = restore_journal();
+
+    EXPECT_EQ(testing::tree_snapshot(elsewhere.path()), other) << "the link was followed";
+    EXPECT_EQ(report.not_restored, Names{d + "W/f1.txt"});
+    EXPECT_EQ(dir.names("beiseite"), Names{"F1.TXT"});
+}
 
 // --- a record of a finished batch whose new name is gone ----------------------------------------
 
