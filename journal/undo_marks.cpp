@@ -4,16 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 
 namespace ravelin::journal {
-
-namespace {
-
-// Where the journal without its refused records is made before it takes the journal's place.
-constexpr std::string_view kCleanJournal = "undo.neu";
-
-}  // namespace
 
 void UndoJournal::mark_start(bool created, int64_t size_before) {
     run_marked_ = true;
@@ -118,7 +112,7 @@ void UndoJournal::cut_refused() {
     // The journal without them is made whole beside it, then takes its place in one step: at
     // every moment the journal's name holds one of the two, each with every record of a rename
     // made.
-    const std::string neu = program_folder_ + std::string(kCleanJournal);
+    const std::string neu = program_folder_ + std::string(program_files::clean_journal);
     (void)fs_.remove(neu);
     host::Opened opened = fs_.open_append(neu);
     if (!opened.ok()) return;
