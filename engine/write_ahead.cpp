@@ -22,6 +22,7 @@ void WriteAhead::rename(std::string_view alt, std::string_view neu, After after,
     item.tag = static_cast<uint32_t>(batch_.afters.size());
     item.is_rename = true;
     item.record = record;
+    item.goes_on = refusals_go_on_;
     batch_.afters.push_back(std::move(after));
     add(alt, neu, item);
     ++renames_;
@@ -42,6 +43,7 @@ void WriteAhead::rename(std::string_view alt, std::string_view neu, uint32_t tag
     item.is_rename = true;
     item.record = record;
     item.told = true;
+    item.goes_on = true;
     add(alt, neu, item);
     ++renames_;
 }
@@ -118,7 +120,8 @@ WriteAhead::End WriteAhead::flush() {
             if (!item.record) continue;
             // A teller hears of a refusal without ending the work there; a callback of its own
             // may end it, so the group stops at a refusal for it, as at any failure.
-            if (item.result != host::err::ok && (!item.told || !ctx_.journal.mark_refused(made))) {
+            if (item.result != host::err::ok &&
+                (!item.goes_on || !ctx_.journal.mark_refused(made))) {
                 failed = true;
                 ++last;
                 break;

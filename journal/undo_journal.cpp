@@ -141,6 +141,13 @@ std::size_t UndoJournal::commit() {
     host::Error e = opening.error;
     int64_t size_before = 0;
     std::size_t held = 0;
+    if (e == host::err::ok && created) {
+        // A journal made anew has its mark on the disk before its first record: a journal
+        // with records always tells that its run keeps marks, and of which folder.
+        mark_start(/*created=*/true, 0);
+        write_mark();
+        if (mark_unsynced_ && file_->sync() == host::err::ok) mark_unsynced_ = false;
+    }
     // The first records of a run go one write each, so that a journal that fills up early
     // ends the run at the very record it could not take; the rest of a batch goes in one.
     // A failed append has cut its bytes back itself.
@@ -160,7 +167,7 @@ std::size_t UndoJournal::commit() {
     staged_.clear();
     const host::Error append_error = e;
     batch_base_ = created ? -1 : size_before;
-    if (held > 0 && (!run_marked_ || created)) mark_start(created, size_before);
+    if (held > 0 && !run_marked_) mark_start(created, size_before);
     if (held > 0 && created) {
         // A journal the batch has just created is marked hidden, and its name reaches the
         // disk with the program's folder.

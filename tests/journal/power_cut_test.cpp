@@ -22,6 +22,7 @@
 #include "engine/quiet_view.hpp"
 #include "engine/restore.hpp"
 #include "host/posix_file_system.hpp"
+#include "host/text.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
@@ -546,6 +547,31 @@ TEST_F(PowerCuts, RefusedRenamesLeaveNothingTheRestoreLists) {
     ASSERT_NE(tree_snapshot(dir.path()), before) << "the run renamed";
     const auto start = Clock::now();
     expect_no_name_lost(every_cut("folder_shortening_refusals_300"), start);
+}
+
+// The tree walk the same: every other file has a twin in capitals already, so that its rename to
+// capitals is refused.
+TEST_F(PowerCuts, RefusedRenamesOfTheWalkLeaveNothingTheRestoreLists) {
+    for (const char* folder : {"baum/ordner a", "baum/ordner b", "baum/ordner c"})
+        for (int i = 1; i <= 60; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "datei %04d.txt", i);
+            const std::string lower = std::string(folder) + "/" + name;
+            dir.touch(lower, lower);
+            if (i % 2 == 0) dir.touch(std::string(folder) + "/" + host::to_upper(name), "twin");
+            files += i % 2 == 0 ? 2 : 1;
+        }
+    before = tree_snapshot(dir.path());
+    g.aktion = std::string(a::grossbuchstaben);
+    g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+    ASSERT_EQ(ui::set_dir1_path(w, dir.program_path("baum")), host::err::ok);
+    rig.start();
+    ui::cmdstart_Click(w);
+    rig.stop();
+    ASSERT_GE(w.listfehler.items.size(), 90u) << "the twins' renames were refused";
+    ASSERT_NE(tree_snapshot(dir.path()), before) << "the run renamed";
+    const auto start = Clock::now();
+    expect_no_name_lost(every_cut("walk_capitals_refusals_270"), start);
 }
 
 // 1,000 cuts drawn from runs of 100,000 files: many minutes, so run by hand
