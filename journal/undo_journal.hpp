@@ -2,7 +2,9 @@
 // The undo journal: the renames of the last run as pairs of full paths, in the program's folder.
 //
 // A record is written before its rename is made and taken back when the rename fails, so that
-// a run stopped at any point leaves a journal that names every file it renamed.
+// a run stopped at any point leaves a journal that names every file it renamed. A record of a
+// batch whose rename is refused is marked so in place and taken back when the run ends, with
+// every other such record (see run_marks.hpp for the marks a journal keeps).
 
 #include <cstdint>
 #include <memory>
@@ -92,7 +94,7 @@ class UndoJournal {
     // attributes first.
     JournalRecords read(const std::string& name);
 
-    // The marks beside the journal that read() read last (see run_marks.hpp).
+    // The mark of the journal that read() read last (see run_marks.hpp).
     [[nodiscard]] const RunMarks& marks() const { return marks_read_; }
 
     // Deletes the journal found under name.
@@ -102,8 +104,8 @@ class UndoJournal {
     // are done with.
     [[nodiscard]] host::Error cut_back(const std::string& name, uint64_t size);
 
-    // A restore of the journal found under name begins: marked beside it and brought to the
-    // disk before the first rename back, so that a restore started again knows the files it
+    // A restore of the journal found under name begins: its mark says so, brought to the disk
+    // before the first rename back, so that a restore started again knows the files it
     // finds with their old names may be the ones given back already.
     void mark_restore_begun(const std::string& name);
 
