@@ -160,6 +160,12 @@ std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
     return all;
 }
 
+bool History::undo_log_absent() const {
+    const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
+    if (found.ok()) return host::to_upper(found.value) != program_files::undo_journal_upper;
+    return found.error == host::err::file_not_found || found.error == host::err::path_not_found;
+}
+
 bool History::undo_log_present() const {
     const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
     return found.ok() && host::to_upper(found.value) == program_files::undo_journal_upper;

@@ -80,6 +80,8 @@ class History {
     [[nodiscard]] std::vector<HistoryEntry> entries(host::Error* error = nullptr) const;
 
     // Whether undo.log is there (under its exact name).
+    // Whether the folder surely holds no undo journal (not when it could not be looked at).
+    [[nodiscard]] bool undo_log_absent() const;
     [[nodiscard]] bool undo_log_present() const;
 
     // The run entry belongs to: the full path of its journal, "" when it has none.
