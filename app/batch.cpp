@@ -230,8 +230,11 @@ int take_back(ui::Frm2& f, BatchView& view, BatchStreams s, bool teilweise) {
     for (auto rec = records.rbegin(); rec != records.rend(); ++rec)
         if (std::find(left.begin(), left.end(), rec->alt) == left.end())
             write_record(s.out, host::to_utf8(rec->neu), host::to_utf8(rec->alt), s.null);
-    for (const std::string& path : left)
-        write_record(s.err, host::to_utf8(path), "nicht zurückbenannt", s.null);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        std::string why = "nicht zurückbenannt";
+        if (i < f.restore_reasons.size()) why += ": " + host::to_utf8(f.restore_reasons[i]);
+        write_record(s.err, host::to_utf8(left[i]), why, s.null);
+    }
     s.out.flush();
     return left.empty() && view.run_messages == 0 && whole_run ? kExitDone : kExitNotAllDone;
 }

@@ -4,7 +4,8 @@
 //   case=<name> files=<n> renamed=<r> us_per_file=<x> bare_us_per_file=<y> ratio=<x/y>
 // The figures are per file renamed: a run over more files than it may take on renames only the
 // first ones (renamed then tells how many), the bare loop renames them all. restore_again is a
-// restore started again after one killed when it had taken back 12% of the records: its figure
+// restore started again after one killed when it had taken back 12% of the records (the journal
+// marked as one whose restore has begun, as the killed restore left it): its figure
 // is per record of the journal (those already done included), against restore's bare loop.
 // ersetzen is "Suchen und Ersetzen" with a plain text (journal and logbook), against its bare
 // loop: its ratio stands beside vorsetzen's; ersetzen_regex the same names through a regular
@@ -29,8 +30,10 @@
 
 #include "bench/support.hpp"
 #include "engine/global.hpp"
+#include "engine/messages.hpp"
 #include "engine/quiet_view.hpp"
 #include "host/posix_file_system.hpp"
+#include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 #include "ui/frm2.hpp"
 #include "ui/start.hpp"
@@ -205,6 +208,13 @@ void run_cases(std::size_t n) {
             done_to.push_back(records[i].first);
         }
         bare_renames(dir, done_from, done_to);
+        // As the killed restore left it: the journal marked as one whose restore has begun.
+        {
+            engine::ViewMessages messages(view);
+            journal::UndoJournal marked(real, g.programmpfad, messages);
+            (void)marked.read(std::string(program_files::undo_journal));
+            marked.mark_restore_begun(std::string(program_files::undo_journal));
+        }
         unwatched();
         again.push_back(timed([&] { ui::mnuundo_Click(f); }));
         again_n = records.size();

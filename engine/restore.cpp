@@ -1,5 +1,6 @@
 #include "engine/restore.hpp"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -62,12 +63,53 @@ bool is_done(RunContext& ctx, const RestoreState& st) {
     return e == host::err::ok && found == alt;
 }
 
+// Why a record's file could not be given its old name back, in words.
+std::string why_not(RunContext& ctx, const RestoreState& st, host::Error e) {
+    if (!ctx.fs.lists_exactly(st.undopfad_alt).ok() || e == host::err::path_not_found)
+        return std::string("der Ordner fehlt oder ist nicht mehr derselbe"_cp);
+    if (e == host::err::file_not_found)
+        return std::string("die Datei mit dem neuen Namen fehlt"_cp);
+    if (e == host::err::file_exists) return std::string("der alte Name ist schon vergeben"_cp);
+    if (e == host::err::permission_denied || e == host::err::path_access_error)
+        return std::string("keine Berechtigung"_cp);
+    if (e == host::err::ok) return std::string("die Datei mit dem neuen Namen fehlt"_cp);
+    return host::cat("Fehler beim Umbenennen (Nr. "_cp, std::to_string(host::number(e)), ")");
+}
+
+// The folders the restore works in, as the run that wrote the records worked in them: from the
+// run's start folder down, each below its parent's handle, the start folder taken only as the
+// very folder the run started in. Records of a journal without marks (written before marks were
+// kept) are renamed as the host finds them.
+class RestoreFolders {
+  public:
+    explicit RestoreFolders(host::FileSystem& fs) : fs_(fs) {}
+    // Enters the run a record belongs to; false when its start folder is another one by now.
+    bool enter(const journal::RunMarks::Start* start) {
+        if (opened_ && start == start_) return start_ok_;
+        session_.reset();
+        const bool known = start != nullptr && start->known;
+        session_ = known ? fs_.open_session_as(start->folder, start->id) : fs_.open_session({});
+        start_ = start;
+        opened_ = true;
+        start_ok_ = !known || fs_.session_start().known;
+        return start_ok_;
+    }
+
+  private:
+    host::FileSystem& fs_;
+    std::unique_ptr<host::Session> session_;
+    const journal::RunMarks::Start* start_ = nullptr;
+    bool opened_ = false;
+    bool start_ok_ = true;
+};
+
 }  // namespace
 
 RestoreReport restore(RunContext& ctx) {
     RestoreState st;
     RestoreReport report;
-    const auto session = ctx.fs.open_session({});  // keeps its folders for the whole restore
+    RestoreFolders folders(ctx.fs);  // keeps its folders for the whole restore
+    (void)folders.enter(nullptr);
     host::Result<std::string> looked_up = ctx.journal.find();
     if (!looked_up.ok()) return abort_restore(ctx, std::move(report), looked_up.error);
     st.undo_gefunden = std::move(looked_up.value);
@@ -79,6 +121,17 @@ RestoreReport restore(RunContext& ctx) {
     if (read.error != host::err::ok) return abort_restore(ctx, std::move(report), read.error);
     std::vector<journal::Record>& records = read.records;
     const host::Error read_error = read.read_error;
+    // The marks tell which records stand for renames known to have been made (their batch
+    // finished), which for refused ones, and in which folder each run worked. A restore begun
+    // before may have given files back already: then a file found under its old name is done.
+    const journal::RunMarks marks = ctx.journal.marks();
+    const bool begun_before = !marks.present || marks.restore_begun;
+    if (marks.present && !records.empty()) ctx.journal.mark_restore_begun(st.undo_gefunden);
+    const auto not_restored = [&](std::string reason) {
+        // This file stays as it is; every other record is still restored.
+        report.not_restored.push_back(st.undopfad_alt);
+        report.reasons.push_back(std::move(reason));
+    };
 
     bool look_first = false;
     // The folders the restore renamed in reach the disk before the journal is cut back or goes:
@@ -105,16 +158,35 @@ RestoreReport restore(RunContext& ctx) {
                              static_cast<int32_t>(records.size()));
         st.undopfad_alt = it->alt;
         st.undopfad_neu = it->neu;
-        // A change of case that has been taken back already is no failure for the file system
-        // (the new name finds the file in other capitals): only the listing tells, so it is
-        // asked before such a record is renamed back. So it is for the records after one found
-        // done: a restore started again meets the records already done first, and a rename that
-        // fails costs more than a question.
+        // A refused rename's record stands for no rename; so does one to no name at all.
+        if (journal::is_refused_mark(st.undopfad_neu)) continue;
+        if (st.undopfad_neu.empty() || st.undopfad_neu.back() == host::kSeparator) continue;
+        const journal::RunMarks::Start* run = marks.start_of(it->start);
+        if (!folders.enter(run)) {
+            not_restored(std::string("der Ordner des Laufs ist nicht mehr derselbe"_cp));
+            continue;
+        }
+        if (run != nullptr && run->known && !st.undopfad_alt.starts_with(run->folder)) {
+            not_restored(std::string("liegt nicht im Ordner des Laufs"_cp));
+            continue;
+        }
+        // A record of a batch that finished stands for a rename made: a file that cannot have
+        // its old name back is listed, whatever the folder shows. One of the last batch of a
+        // run that was stopped may stand for a rename never made (refused, or not yet tried):
+        // a file under its old name is taken as that.
+        const bool finished = !begun_before && it->start < marks.finished;
         const std::string_view alt = last_name(st.undopfad_alt);
         const std::string_view neu = last_name(st.undopfad_neu);
-        look_first =
-            (look_first || (alt != neu && host::equal_ignoring_case(alt, neu))) && is_done(ctx, st);
-        if (look_first) continue;
+        if (!finished) {
+            // A change of case that has been taken back already is no failure for the file
+            // system (the new name finds the file in other capitals): only the listing tells,
+            // so it is asked before such a record is renamed back. So it is for the records
+            // after one found done: a restore started again meets the records already done
+            // first, and a rename that fails costs more than a question.
+            look_first = (look_first || (alt != neu && host::equal_ignoring_case(alt, neu))) &&
+                         is_done(ctx, st);
+            if (look_first) continue;
+        }
         // The old name may have stood beside one that differs only in case.
         const host::Error e =
             ctx.fs.rename(st.undopfad_neu, st.undopfad_alt, host::FileSystem::Clash::exact);
@@ -127,10 +199,17 @@ RestoreReport restore(RunContext& ctx) {
             last_folder = folder;
             continue;
         }
-        look_first = is_done(ctx, st);
-        if (look_first) continue;
-        // This file stays as it is; every other record is still restored.
-        report.not_restored.push_back(st.undopfad_alt);
+        if (!finished) {
+            look_first = is_done(ctx, st);
+            if (look_first) continue;
+        }
+        if (!begun_before && !finished) {
+            // Refused, or never tried: the file kept its old name (the new one may be another
+            // file's, which stays as it is).
+            const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
+            if (old_listed.ok() && old_listed.value) continue;
+        }
+        not_restored(why_not(ctx, st, e));
     }
     sync_folders();
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);

@@ -20,6 +20,8 @@ struct RestoreReport {
     bool program_ending = false;
     // The old full paths of the files that could not be renamed back, in the order tried.
     std::vector<std::string> not_restored;
+    // Why each of them could not, in words, in the same order.
+    std::vector<std::string> reasons;
 };
 
 [[nodiscard]] RestoreReport restore(RunContext& ctx);

@@ -49,7 +49,7 @@ struct Walk {
     int32_t done = 0;  // entries handled so far
     RunState st;
     // The renames decided ahead, with what the walk reports in between, in their turn.
-    WriteAhead batch{ctx};
+    WriteAhead batch{ctx, nullptr, /*refusals_go_on=*/true};  // no After ends on a refusal
     // "Suchen und Ersetzen": its rule, counting the files in the walk's order.
     std::optional<ReplaceNamer> replacer{};
 };

@@ -22,6 +22,7 @@ void WriteAhead::rename(std::string_view alt, std::string_view neu, After after,
     item.tag = static_cast<uint32_t>(batch_.afters.size());
     item.is_rename = true;
     item.record = record;
+    item.goes_on = refusals_go_on_;
     batch_.afters.push_back(std::move(after));
     add(alt, neu, item);
     ++renames_;
@@ -42,6 +43,7 @@ void WriteAhead::rename(std::string_view alt, std::string_view neu, uint32_t tag
     item.is_rename = true;
     item.record = record;
     item.told = true;
+    item.goes_on = true;
     add(alt, neu, item);
     ++renames_;
 }
@@ -60,6 +62,13 @@ bool WriteAhead::tell(Batch& b, const Item& item, bool recorded) {
     return item.is_rename ? b.afters[item.tag](recorded, item.result) : b.steps[item.tag]();
 }
 
+void WriteAhead::note_folder(std::string_view path) {
+    const std::string_view folder = path.substr(0, path.rfind(host::kSeparator) + 1);
+    if (!folders_.empty() && folders_.back() == folder) return;
+    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end())
+        folders_.emplace_back(folder);
+}
+
 WriteAhead::End WriteAhead::flush() {
     // The next batch fills the vector this one leaves, without growing it again.
     Batch b = std::exchange(batch_, std::move(spare_));
@@ -68,8 +77,8 @@ WriteAhead::End WriteAhead::flush() {
     renames_ = 0;
     const auto began = std::chrono::steady_clock::now();
     std::size_t renamed = 0;
-    // Records per write: the whole batch, unless a rename fails; then the records after it
-    // are written again, a few at first.
+    // Records per write: the whole batch, unless a rename fails that the journal cannot mark
+    // refused; then the records after it are written again, a few at first.
     std::size_t chunk = std::max<std::size_t>(limit_, 1);
     std::size_t i = 0;
     End end = End::done;
@@ -84,13 +93,16 @@ WriteAhead::End WriteAhead::flush() {
             ++staged;
         }
         const std::size_t held = staged > 0 ? ctx_.journal.commit() : 0;
-        // The group's renames, up to the first that fails or has no record: the items
-        // [i, last) are carried out.
-        std::size_t made = 0;  // records whose renames are made
+        // The group's renames, up to the first that has no record (or, where the journal
+        // cannot mark a refused one in place, up to the first refused): the items [i, last) are
+        // carried out. A refused rename's record is marked refused in place, without a sync of
+        // its own; the run's end cuts such records back all at once.
+        std::size_t made = 0;  // records whose renames were tried
         std::size_t last = i;
         bool failed = false;
         bool unrecorded = false;
         calls_.clear();
+        folders_.clear();
         ctx_.fs.begin_batch();
         for (; last < stop; ++last) {
             Item& item = items[last];
@@ -104,12 +116,17 @@ WriteAhead::End WriteAhead::flush() {
             item.result = ctx_.fs.rename(from_, to_);
             calls_.push_back(last);
             ++renamed;
-            if (item.record && item.result != host::err::ok) {
+            if (item.result == host::err::ok) note_folder(from_);
+            if (!item.record) continue;
+            // A teller hears of a refusal without ending the work there; a callback of its own
+            // may end it, so the group stops at a refusal for it, as at any failure.
+            if (item.result != host::err::ok &&
+                (!item.goes_on || !ctx_.journal.mark_refused(made))) {
                 failed = true;
                 ++last;
                 break;
             }
-            if (item.record) ++made;
+            ++made;
         }
         const std::vector<std::size_t> taken = ctx_.fs.end_batch();
         if (!taken.empty()) {
@@ -121,6 +138,7 @@ WriteAhead::End WriteAhead::flush() {
             // write brings again before their renames.
             ctx_.journal.keep_of_batch(made);
         }
+        ctx_.journal.batch_done(folders_);
         // What became of each, in its turn.
         for (std::size_t k = i; k < last; ++k)
             if (!tell(b, items[k], true)) end = End::stopped;

@@ -14,6 +14,10 @@
 // clash has been taken back by then: the renames after it are taken back too, the records from
 // its own on are cut back, and the group goes on from it, so that its record is gone and every
 // rename made has its record on the disk at every moment.
+//
+// A rename told to the teller (or marked as going on) that is refused (a name taken, a file the
+// system would not rename) keeps its record while the group goes on, marked refused in place; the
+// journal cuts every such record back once when the run ends, so that refusals cost no sync.
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +51,10 @@ class WriteAhead {
         ~Teller() = default;
     };
 
-    explicit WriteAhead(RunContext& ctx, Teller* teller = nullptr) : ctx_(ctx), teller_(teller) {}
+    // With refusals_go_on, no After of this batch ends the work for a refusal, so that a group
+    // goes on past a refused rename (as it does for every rename told to the teller).
+    explicit WriteAhead(RunContext& ctx, Teller* teller = nullptr, bool refusals_go_on = false)
+        : ctx_(ctx), teller_(teller), refusals_go_on_(refusals_go_on) {}
     WriteAhead(const WriteAhead&) = delete;
     WriteAhead& operator=(const WriteAhead&) = delete;
 
@@ -82,6 +89,7 @@ class WriteAhead {
         bool is_rename = false;
         bool record = false;
         bool told = false;                   // by the teller
+        bool goes_on = false;                // past a refusal (see rename)
         host::Error result = host::err::ok;  // the rename's, once made
     };
     // What a batch holds. A batch being carried out is a batch of its own: what its callbacks
@@ -117,9 +125,12 @@ class WriteAhead {
     std::size_t take_back(Batch& b, std::size_t from, std::size_t to,
                           const std::vector<std::size_t>& taken);
     static constexpr std::size_t kMost = 4096;
-    std::vector<std::size_t> calls_;  // the item of each rename of the group, in order
+    std::vector<std::size_t> calls_;    // the item of each rename of the group, in order
+    std::vector<std::string> folders_;  // the folders the group renamed in
+    void note_folder(std::string_view path);
     RunContext& ctx_;
     Teller* teller_;
+    bool refusals_go_on_;
     Batch batch_;
     Batch spare_;            // the last batch's, emptied
     std::string alt_, neu_;  // the paths of the item at hand

@@ -65,6 +65,20 @@ struct FolderStamp {
     }
 };
 
+// Which folder a folder is, whatever its path: its device and inode.
+struct FolderIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    [[nodiscard]] bool operator==(const FolderIdentity&) const = default;
+};
+
+// See FileSystem::session_start.
+struct SessionStart {
+    bool known = false;
+    std::string folder;  // as given to open_session, ending in the separator
+    FolderIdentity id{};
+};
+
 struct Attributes {
     bool hidden = false;
     bool read_only = false;
@@ -95,6 +109,20 @@ class OpenFile {
     [[nodiscard]] virtual Error truncate(uint64_t size) = 0;
     // Brings what was written to the disk (once, when a run ends).
     [[nodiscard]] virtual Error sync() = 0;
+    // Writes bytes over the file's own at an offset within it (the file keeps its size): the
+    // journal marks a record in place. A file that cannot answers 5, and is left as it was.
+    [[nodiscard]] virtual Error overwrite(uint64_t offset, std::string_view bytes) {
+        (void)offset;
+        (void)bytes;
+        return err::invalid_argument;
+    }
+    // The file's mark: a short text kept with the file and not among its bytes, so that it
+    // moves with the file under any name; the next sync brings it to the disk. A file that
+    // cannot keep one answers 5.
+    [[nodiscard]] virtual Error set_mark(std::string_view text) {
+        (void)text;
+        return err::invalid_argument;
+    }
 };
 
 // A run's hold on the folders it works in, from open_session until it is destroyed (at the end
@@ -133,6 +161,21 @@ class FileSystem {
         (void)start_folder;
         return std::make_unique<Session>();
     }
+
+    // The same, for a restore: the start folder is taken only when it is the folder a run
+    // worked in, by its identity (device and inode) as that run's session gave it; any other
+    // folder there by now (swapped since, a link to another) makes every call below it fail.
+    // Without handles of its own, a file system opens the session as open_session does.
+    [[nodiscard]] virtual std::unique_ptr<Session> open_session_as(const std::string& start_folder,
+                                                                   const FolderIdentity& id) {
+        (void)id;
+        return open_session(start_folder);
+    }
+
+    // The start folder of the open session as its handle holds it: the folder as the caller
+    // gave it and its identity. known is false without a session, without a start folder, or
+    // when the start folder was not taken (see open_session).
+    [[nodiscard]] virtual SessionStart session_start() const { return {}; }
 
     // Every entry of a folder (hidden ones included, "." and ".." left out), read whole.
     virtual Result<std::vector<DirEntry>> list(const std::string& folder) = 0;
@@ -216,6 +259,18 @@ class FileSystem {
     virtual Result<std::string> read_text(const std::string& path) = 0;
     // Cuts a file back to a size: the journal takes back a record whose rename failed.
     [[nodiscard]] virtual Error truncate(const std::string& path, uint64_t size) = 0;
+    // The mark of a file (see OpenFile::set_mark): "" when it has none or cannot have one.
+    virtual Result<std::string> read_mark(const std::string& path) {
+        (void)path;
+        return {err::ok, {}};
+    }
+    // For the program's own files only: moves a file onto another's name in the same folder,
+    // replacing it in one step (the other is never seen missing). 5 where that cannot be done.
+    [[nodiscard]] virtual Error replace(const std::string& old_path, const std::string& new_path) {
+        (void)old_path;
+        (void)new_path;
+        return err::invalid_argument;
+    }
     // Brings a folder's entries (creations, removals, renames in it) to the disk.
     [[nodiscard]] virtual Error sync_folder(const std::string& /*folder*/) { return err::ok; }
 

@@ -31,6 +31,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
     [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) override;
+    [[nodiscard]] std::unique_ptr<Session> open_session_as(const std::string& start_folder,
+                                                           const FolderIdentity& id) override;
+    [[nodiscard]] SessionStart session_start() const override;
     Result<std::vector<DirEntry>> list(const std::string& folder) override;
     Error list_each(const std::string& folder, const std::function<void(std::size_t count)>& begin,
                     const std::function<void(const DirEntryView&)>& visit) override;
@@ -56,6 +59,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         const std::string& path) override;  // posix_metadata.cpp
     [[nodiscard]] Error make_folder(const std::string& path) override;
     [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
+    [[nodiscard]] Error replace(const std::string& old_path,
+                                const std::string& new_path) override;  // posix_own_files.cpp
+    Result<std::string> read_mark(const std::string& path) override;    // posix_text_files.cpp
 
   private:
     struct Resolved {             // a program path turned into host names
@@ -73,6 +79,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     class OpenSession;
 
     // --- the session (posix_session.cpp) ---
+    // Opens the session; with expected, the start folder is taken only as that folder.
+    std::unique_ptr<Session> open_confined(const std::string& start_folder,
+                                           const FolderIdentity* expected);
     struct FolderHandle {
         posix::Fd fd;
         dev_t dev = 0;
@@ -85,6 +94,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         bool confined = false;  // a start folder was given: its tree is reached by handles only
         bool start_ok = false;  // the start folder is the one the window listed
         std::string start;      // its host path
+        std::string given;      // as the caller gave it
+        FolderIdentity start_id{};
         // Host path -> the folder opened below its parent's handle (the start folder first).
         std::unordered_map<std::string, FolderHandle> handles;
         std::string last;  // the folder last asked for, and its handle

@@ -79,4 +79,19 @@ Error PosixFileSystem::move(const std::string& old_path, const std::string& new_
     return err::ok;
 }
 
+Error PosixFileSystem::replace(const std::string& old_path, const std::string& new_path) {
+    if (state_ != nullptr) state_->restore_dir = posix::Fd();
+    HostPath from;
+    HostPath to;
+    if (const Error e = host_path(*this, old_path, /*must_exist=*/true, from); e != err::ok)
+        return e;
+    if (const Error e = host_path(*this, new_path, /*must_exist=*/false, to); e != err::ok)
+        return e;
+    if (from.folder != to.folder) return err::invalid_argument;
+    if (::renameat(AT_FDCWD, from.full().c_str(), AT_FDCWD, to.full().c_str()) != 0)
+        return error_from_errno(errno);
+    listings_.forget(from.folder);
+    return err::ok;
+}
+
 }  // namespace ravelin::host

@@ -45,6 +45,21 @@ bool same_folder(const struct stat& st, dev_t dev, ino_t ino) {
 }  // namespace
 
 std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_folder) {
+    return open_confined(start_folder, nullptr);
+}
+
+std::unique_ptr<Session> PosixFileSystem::open_session_as(const std::string& start_folder,
+                                                          const FolderIdentity& id) {
+    return open_confined(start_folder, &id);
+}
+
+SessionStart PosixFileSystem::session_start() const {
+    if (state_ == nullptr || !state_->start_ok) return {};
+    return {true, state_->given, state_->start_id};
+}
+
+std::unique_ptr<Session> PosixFileSystem::open_confined(const std::string& start_folder,
+                                                        const FolderIdentity* expected) {
     // One at a time: the one before ends here (its handles are closed).
     if (state_ != nullptr) *state_ = SessionState{};
     auto session = std::make_unique<OpenSession>(*this);
@@ -55,10 +70,12 @@ std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_
         s.confined = true;
         std::string path = start_folder;
         if (path.back() != kSeparator) path += kSeparator;
+        s.given = path;
         // The start folder may lie on a path through links the user chose, and may be a link
         // itself: it is opened as its path leads. It is the run's folder only when it is the
         // folder the window listed (same device and inode as the kept listing of that path);
-        // with no listing kept, only when its last name is no link.
+        // with no listing kept, only when its last name is no link. A restore's start folder is
+        // the run's only when it is the very folder the run worked in (its recorded identity).
         Resolved r;
         if (resolve_path(path, Spelling::as_given, r) == err::ok) {
             s.start = r.full.empty() ? std::string("/") : r.full;
@@ -66,7 +83,10 @@ std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_
             struct stat st {};
             if (fd.ok() && ::fstat(fd.get(), &st) == 0) {
                 bool same = false;
-                if (const FolderListings::Listing* kept = listings_.find(s.start)) {
+                if (expected != nullptr) {
+                    same = same_folder(st, static_cast<dev_t>(expected->device),
+                                       static_cast<ino_t>(expected->inode));
+                } else if (const FolderListings::Listing* kept = listings_.find(s.start)) {
                     same = same_folder(st, kept->device(), kept->inode());
                 } else {
                     Fd own(
@@ -76,6 +96,8 @@ std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_
                            same_folder(own_st, st.st_dev, st.st_ino);
                 }
                 if (same) {
+                    s.start_id = {static_cast<uint64_t>(st.st_dev),
+                                  static_cast<uint64_t>(st.st_ino)};
                     s.handles.emplace(s.start, FolderHandle{std::move(fd), st.st_dev, st.st_ino});
                     s.start_ok = true;
                 }

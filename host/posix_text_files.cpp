@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -100,6 +101,9 @@ Appended PosixFileSystem::write_file(const std::string& path, std::string_view b
 
 namespace {
 
+// Where a file's mark is kept: an extended attribute of the user's own.
+constexpr const char* kMarkAttribute = "user.ravelin.marken";
+
 // A file open for appending for a run. Its size is kept in memory: the owner is its only
 // writer while it is open.
 class PosixOpenFile final : public OpenFile {
@@ -138,8 +142,39 @@ class PosixOpenFile final : public OpenFile {
     }
 
     Error sync() override {
-        if (::fdatasync(fd_.get()) != 0 && errno != EINVAL && errno != EROFS)
+        // A mark set since the last sync is no data: it needs the whole inode brought out.
+        const int r = marked_ ? ::fsync(fd_.get()) : ::fdatasync(fd_.get());
+        if (r != 0 && errno != EINVAL && errno != EROFS) return error_from_errno(errno);
+        marked_ = false;
+        return err::ok;
+    }
+
+    Error overwrite(uint64_t offset, std::string_view bytes) override {
+        if (offset + bytes.size() > static_cast<uint64_t>(size_)) return err::invalid_argument;
+        // pwrite on a file opened for appending writes at its end: the flag is off meanwhile.
+        const int flags = ::fcntl(fd_.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(fd_.get(), F_SETFL, flags & ~O_APPEND) != 0)
             return error_from_errno(errno);
+        std::size_t done = 0;
+        int error = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
+                                       static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        (void)::fcntl(fd_.get(), F_SETFL, flags);
+        return error == 0 ? err::ok : error_from_errno(error);
+    }
+
+    Error set_mark(std::string_view text) override {
+        if (::fsetxattr(fd_.get(), kMarkAttribute, text.data(), text.size(), 0) != 0)
+            return err::invalid_argument;
+        marked_ = true;
         return err::ok;
     }
 
@@ -158,9 +193,20 @@ class PosixOpenFile final : public OpenFile {
 
     Fd fd_;
     int64_t size_;
+    bool marked_ = false;
 };
 
 }  // namespace
+
+Result<std::string> PosixFileSystem::read_mark(const std::string& path) {
+    Resolved r;
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
+    std::string value(4096, '\0');
+    const ssize_t n = ::lgetxattr(r.full.c_str(), kMarkAttribute, value.data(), value.size());
+    if (n < 0) return {err::ok, {}};
+    value.resize(static_cast<std::size_t>(n));
+    return {err::ok, std::move(value)};
+}
 
 Opened PosixFileSystem::open_append(const std::string& path) {
     Fd fd;

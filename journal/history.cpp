@@ -160,6 +160,12 @@ std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
     return all;
 }
 
+bool History::undo_log_absent() const {
+    const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
+    if (found.ok()) return host::to_upper(found.value) != program_files::undo_journal_upper;
+    return found.error == host::err::file_not_found || found.error == host::err::path_not_found;
+}
+
 bool History::undo_log_present() const {
     const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
     return found.ok() && host::to_upper(found.value) == program_files::undo_journal_upper;
@@ -245,7 +251,7 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
     const uint32_t next = all.empty() ? 1 : all.back().number + 1;
     std::erase_if(all, [&](const HistoryEntry& entry) {
         if (!entry.journal_name.empty() || entry.set_aside()) return false;
-        forget(entry);
+        (void)forget(entry);
         return true;
     });
 
@@ -276,7 +282,7 @@ void History::prune(std::vector<HistoryEntry>& all) {
     for (const HistoryEntry& e : all) bytes += e.bytes;
     std::size_t i = 0;
     for (; i < keep_from && (runs > limits_.runs || bytes > limits_.bytes); ++i) {
-        forget(all[i]);
+        (void)forget(all[i]);
         --runs;
         bytes -= all[i].bytes;
     }
@@ -289,11 +295,18 @@ void History::prune(std::vector<HistoryEntry>& all) {
         if (!d.is_folder && ends_with(d.name, ".tmp")) (void)fs_.remove(folder() + d.name);
 }
 
-void History::forget(const HistoryEntry& entry) {
-    // The journal first: facts without it are a run with nothing to take back.
-    if (!entry.journal_name.empty()) (void)fs_.remove(folder() + entry.journal_name);
-    if (entry.set_aside()) (void)fs_.remove(folder() + entry.set_aside_name);
-    if (entry.has_facts) (void)fs_.remove(facts_path(entry.number));
+host::Error History::forget(const HistoryEntry& entry) {
+    // The journal first: facts without it are a run with nothing to take back. A file that
+    // cannot go stops the rest, so that nothing goes before what it stands beside.
+    const auto gone = [this](const std::string& path) {
+        const host::Error e = fs_.remove(path);
+        return e == host::err::file_not_found ? host::err::ok : e;
+    };
+    host::Error e = host::err::ok;
+    if (!entry.journal_name.empty()) e = gone(folder() + entry.journal_name);
+    if (e == host::err::ok && entry.set_aside()) e = gone(folder() + entry.set_aside_name);
+    if (e == host::err::ok && entry.has_facts) e = gone(facts_path(entry.number));
+    return e;
 }
 
 void History::bring_back_newest() {
@@ -312,7 +325,10 @@ void History::settle() {
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         if (it->set_aside()) continue;
         if (it->journal_name.empty()) {
-            forget(*it);
+            // Its facts go before the journal of the run before comes back: while they stand,
+            // undo.log is taken for this run's journal and measured against its count, and the
+            // run before could no longer be taken back. Failing, the next restore tries again.
+            if (forget(*it) != host::err::ok) return;
             continue;
         }
         if (set_count(*it, JournalCount{it->records, it->bytes}) != host::err::ok) return;

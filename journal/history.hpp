@@ -80,6 +80,8 @@ class History {
     [[nodiscard]] std::vector<HistoryEntry> entries(host::Error* error = nullptr) const;
 
     // Whether undo.log is there (under its exact name).
+    // Whether the folder surely holds no undo journal (not when it could not be looked at).
+    [[nodiscard]] bool undo_log_absent() const;
     [[nodiscard]] bool undo_log_present() const;
 
     // The run entry belongs to: the full path of its journal, "" when it has none.
@@ -100,7 +102,9 @@ class History {
     void bring_back_newest();
 
     // After a restore: once undo.log is gone, the runs left without a journal at the top are
-    // forgotten and the newest journal in the history becomes undo.log.
+    // forgotten and the newest journal in the history becomes undo.log. A run that cannot be
+    // forgotten stops it, so that no journal comes back as the journal of a later run; the
+    // next restore settles again.
     void settle();
 
     // The newest run's journal (undo.log) cannot be read: it is set aside, and the run before
@@ -129,7 +133,9 @@ class History {
     // The runs the folder holds, without the one undo.log may stand for alone.
     [[nodiscard]] std::vector<HistoryEntry> entries_in_folder(host::Error* error) const;
     void prune(std::vector<HistoryEntry>& all);
-    void forget(const HistoryEntry& entry);
+    // Removes the entry's files, its journal first; the first error stops it (a file already
+    // gone is no error).
+    [[nodiscard]] host::Error forget(const HistoryEntry& entry);
     friend host::Error forget_undo_log_counts(host::FileSystem&, const std::string&);
     // The entry undo.log belongs to, when it is present: the newest that is not set aside,
     // unless that one has its journal here (then undo.log stands alone, as the last entry).

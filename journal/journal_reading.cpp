@@ -1,5 +1,7 @@
 #include "journal/journal_reading.hpp"
 
+#include "journal/run_marks.hpp"
+
 #include <cstdint>
 #include <cstring>
 
@@ -45,9 +47,23 @@ bool same_folder(std::string_view alt, std::string_view neu) {
 }
 
 // A line of the journal's own framing between two records, passed over by the reader. The
-// journal has none of its own yet: every line belongs to a record.
+// journal has none of its own: every line belongs to a record (its marks are kept with the
+// file, not in it).
 bool is_mark_line(std::string_view /*line*/) {
     return false;
+}
+
+// The second line of a refused rename's record as the run marks it: '/' over the path it
+// replaced, also where a power cut kept only the mark's beginning (no path is written with
+// "//").
+bool is_refused_line(std::string_view line) {
+    return is_refused_mark(line);
+}
+
+// A new path that names no file: a folder path with its separator at the end.
+bool is_empty_name_line(std::string_view line) {
+    return line.size() >= 2 && line.back() == host::kSeparator &&
+           is_path_line(line.substr(0, line.size() - 1));
 }
 
 }  // namespace
@@ -103,6 +119,15 @@ JournalReading read_journal(std::string_view bytes, bool keep_records) {
             alt = line;
             alt_start = line_start;
             has_alt = true;
+            continue;
+        }
+        // A refused rename's record, its new path overwritten with '/' where the run marked it,
+        // or one a kill left before that whose new name is empty (a name blanks alone made): it
+        // stands for no rename (the restore passes it over) and counts for none.
+        if (is_refused_line(line) || is_empty_name_line(line)) {
+            has_alt = false;
+            r.readable_end = static_cast<uint64_t>(at - begin);
+            if (keep_records) r.records.push_back({std::string(alt), std::string(line), alt_start});
             continue;
         }
         // A rename changes only the last name: both lines name the same folder.

@@ -16,6 +16,8 @@ using namespace host::literals;
 inline constexpr std::string_view undo_journal = "undo.log";
 // The journal's name in capitals, as the journal is also recognised.
 inline constexpr std::string_view undo_journal_upper = "UNDO.LOG";
+// The journal without its refused records, made beside it before it takes the journal's place.
+inline constexpr std::string_view clean_journal = "undo.neu";
 inline constexpr std::string_view marker = "gestartet.ktr";
 // The folder beside the journal that keeps the journals of earlier runs.
 inline constexpr std::string_view history_folder = "verlauf";
@@ -67,6 +69,7 @@ inline constexpr std::array<std::string_view, 10> data_files = {
     if (is_data_file(name)) return true;
     if (host::equal_ignoring_case(name, undo_journal)) return true;
     if (host::equal_ignoring_case(name, marker)) return true;
+    if (host::equal_ignoring_case(name, clean_journal)) return true;
     if (host::equal_ignoring_case(name, history_folder)) return true;
     if (host::equal_ignoring_case(name, settings(programmname))) return true;
     if (host::equal_ignoring_case(name, replace_rules)) return true;

@@ -33,11 +33,30 @@ void UndoJournal::begin_run(const std::string& program_folder) {
     unsynced_ = false;
     appended_ = 0;
     kept_ = 0;
+    run_marks_ = {};
+    run_marked_ = false;
+    mark_dirty_ = false;
+    mark_unsynced_ = false;
+    run_created_ = false;
+    pending_finish_ = 0;
+    pending_folders_.clear();
+    refused_.clear();
 }
 
 void UndoJournal::end_run() {
     // One flush per run, so that a power cut after the run loses no record.
-    if (file_ && written_ && unsynced_) (void)file_->sync();
+    if (file_ && written_ && (unsynced_ || mark_unsynced_)) (void)file_->sync();
+    unsynced_ = false;
+    mark_unsynced_ = false;
+    if (file_ && written_) {
+        // The last batch's mark follows the sync of what it marked.
+        settle_finished();
+        write_mark();
+        if (mark_unsynced_) (void)file_->sync();
+        mark_unsynced_ = false;
+    }
+    cut_refused();
+    // The count of what the run left, once the refused records are gone.
     note_end();
     file_.reset();
     last_start_ = kUnknown;
@@ -47,6 +66,8 @@ void UndoJournal::note_end() {
     ended_.reset();
     if (!std::exchange(counting_, false) || kept_ < 0) return;
     uint64_t bytes = 0;
+    // The journal cleaned of refused records took the place of the one this run wrote to.
+    if (!file_ && kept_ > 0) (void)open_file();
     if (file_) {
         // An empty append writes nothing and tells the file's size.
         const host::Appended size = file_->append({});
@@ -139,6 +160,13 @@ std::size_t UndoJournal::commit() {
     host::Error e = opening.error;
     int64_t size_before = 0;
     std::size_t held = 0;
+    if (e == host::err::ok && created) {
+        // A journal made anew has its mark on the disk before its first record: a journal
+        // with records always tells that its run keeps marks, and of which folder.
+        mark_start(/*created=*/true, 0);
+        write_mark();
+        if (mark_unsynced_ && file_->sync() == host::err::ok) mark_unsynced_ = false;
+    }
     // The first records of a run go one write each, so that a journal that fills up early
     // ends the run at the very record it could not take; the rest of a batch goes in one.
     // A failed append has cut its bytes back itself.
@@ -154,9 +182,11 @@ std::size_t UndoJournal::commit() {
         held += records;
         appended_ += records;
     }
+    batch_bytes_.swap(staged_);
     staged_.clear();
     const host::Error append_error = e;
     batch_base_ = created ? -1 : size_before;
+    if (held > 0 && !run_marked_) mark_start(created, size_before);
     if (held > 0 && created) {
         // A journal the batch has just created is marked hidden, and its name reaches the
         // disk with the program's folder.
@@ -165,7 +195,17 @@ std::size_t UndoJournal::commit() {
         e = fs_.set_attributes(path(), hidden);
         if (e == host::err::ok) e = fs_.sync_folder(program_folder_);
     }
-    if (held > 0 && e == host::err::ok) e = file_->sync();
+    if (held > 0 && e == host::err::ok) {
+        write_mark();  // the run's start, with its first records
+        e = file_->sync();
+        if (e == host::err::ok) mark_unsynced_ = false;
+        // The batch before has finished: its renames and the records it marked refused are on
+        // the disk now, and so the mark that says so goes out with the next sync.
+        if (e == host::err::ok) {
+            settle_finished();
+            write_mark();
+        }
+    }
     if (held > 0 && e != host::err::ok) {
         // None of the batch's renames is made: its records go again.
         kept_ += static_cast<int64_t>(held);
@@ -211,6 +251,11 @@ void UndoJournal::keep_of_batch(std::size_t keep) {
     }
     // Records whose cutting back failed stay counted: the journal may still hold them.
     if (e == host::err::ok) kept_ -= static_cast<int64_t>(batch_held_ - keep);
+    // Refused records among those cut back are gone with them (and were counted out already).
+    const uint64_t cut_at = (batch_base_ < 0 ? 0 : static_cast<uint64_t>(batch_base_)) +
+                            (keep == 0 ? 0 : batch_ends_[keep - 1]);
+    const auto gone = std::erase_if(refused_, [&](const auto& r) { return r.first >= cut_at; });
+    if (e == host::err::ok) kept_ += static_cast<int64_t>(gone);
     batch_held_ = keep;
     batch_ends_.resize(keep);
 }
@@ -249,6 +294,8 @@ JournalRecords UndoJournal::read(const std::string& name) {
     if (const host::Error e = fs_.set_attributes(pfad, {}); e != host::err::ok) return {e};
     host::Result<std::string> bytes = fs_.read_text(pfad);
     if (!bytes.ok()) return {bytes.error};
+    const host::Result<std::string> mark = fs_.read_mark(pfad);
+    marks_read_ = mark.ok() ? parse_marks(mark.value) : RunMarks{};
     // The records before the first bytes that are no record (a last line cut off in a power cut
     // before its sync, a record without its second line): 62 tells of the rest.
     JournalReading reading = read_journal(bytes.value, /*keep_records=*/true);

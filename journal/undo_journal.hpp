@@ -2,7 +2,9 @@
 // The undo journal: the renames of the last run as pairs of full paths, in the program's folder.
 //
 // A record is written before its rename is made and taken back when the rename fails, so that
-// a run stopped at any point leaves a journal that names every file it renamed.
+// a run stopped at any point leaves a journal that names every file it renamed. A record of a
+// batch whose rename is refused is marked so in place and taken back when the run ends, with
+// every other such record (see run_marks.hpp for the marks a journal keeps).
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "host/file_system.hpp"
 #include "journal/journal_count.hpp"
 #include "journal/messages.hpp"
+#include "journal/run_marks.hpp"
 
 namespace ravelin::journal {
 
@@ -74,6 +77,18 @@ class UndoJournal {
     // next batch). A cut that a power cut undoes leaves records the restore passes over.
     void keep_of_batch(std::size_t keep);
 
+    // The rename of record k of the last batch (its place among the batch's records) was
+    // refused: the record is marked so in place, within the journal's format, without a sync of
+    // its own (the next batch's sync or the run's end brings it out), and the run's end cuts it
+    // back with every other such record. False when the journal cannot mark it: the caller
+    // cuts it back then as keep_of_batch does.
+    [[nodiscard]] bool mark_refused(std::size_t k);
+
+    // The group of renames of the last batch has been carried out, in folders: the journal's
+    // mark says so once those folders' renames are on the disk (before the next batch's renames
+    // or when the run ends), so that a restore knows its renames were made.
+    void batch_done(const std::vector<std::string>& folders);
+
     // Deletes the journal of the previous run; gives back the name it was found under ("" when
     // there was none).
     std::string undo_lösch();
@@ -82,12 +97,20 @@ class UndoJournal {
     // attributes first.
     JournalRecords read(const std::string& name);
 
+    // The mark of the journal that read() read last (see run_marks.hpp).
+    [[nodiscard]] const RunMarks& marks() const { return marks_read_; }
+
     // Deletes the journal found under name.
     [[nodiscard]] host::Error remove(const std::string& name);
 
     // Cuts the journal found under name back to its first size bytes: the records after them
     // are done with.
     [[nodiscard]] host::Error cut_back(const std::string& name, uint64_t size);
+
+    // A restore of the journal found under name begins: its mark says so, brought to the disk
+    // before the first rename back, so that a restore started again knows the files it
+    // finds with their old names may be the ones given back already.
+    void mark_restore_begun(const std::string& name);
 
     // Whether a record was written since the run began.
     [[nodiscard]] bool written() const { return written_; }
@@ -117,6 +140,22 @@ class UndoJournal {
         bool created = false;
     };
     [[nodiscard]] Opening open_file();
+    // The journal's mark (undo_marks.cpp): the run's start once its first records are written,
+    // which batches finished; the refused records cut back once the run ends.
+    void mark_start(bool created, int64_t size_before);
+    void settle_finished();
+    void write_mark();
+    void cut_refused();
+    RunMarks marks_read_;
+    RunMarks run_marks_;
+    bool run_marked_ = false;
+    bool mark_dirty_ = false;
+    bool mark_unsynced_ = false;  // a mark was set since the journal's last sync
+    bool run_created_ = false;    // whether this run made the journal
+    uint64_t pending_finish_ = 0;
+    std::vector<std::string> pending_folders_;
+    std::string batch_bytes_;  // the last batch's records as written
+    std::vector<std::pair<uint64_t, uint64_t>> refused_;
     static constexpr int64_t kUnknown = -2;
     std::string record_;                    // the record being written
     std::string staged_;                    // the records of the batch, one after the other

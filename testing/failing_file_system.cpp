@@ -101,6 +101,10 @@ class FailingFileSystem::FailingOpenFile final : public host::OpenFile {
         return inner_->truncate(size);
     }
     host::Error sync() override { return inner_->sync(); }
+    host::Error overwrite(uint64_t offset, std::string_view bytes) override {
+        return inner_->overwrite(offset, bytes);
+    }
+    host::Error set_mark(std::string_view text) override { return inner_->set_mark(text); }
 
   private:
     FailingFileSystem& owner_;

@@ -13,6 +13,11 @@ class ForwardingFileSystem : public host::FileSystem {
     std::unique_ptr<host::Session> open_session(const std::string& start_folder) override {
         return inner_.open_session(start_folder);
     }
+    std::unique_ptr<host::Session> open_session_as(const std::string& start_folder,
+                                                   const host::FolderIdentity& id) override {
+        return inner_.open_session_as(start_folder, id);
+    }
+    host::SessionStart session_start() const override { return inner_.session_start(); }
     host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override {
         return inner_.list(folder);
     }
@@ -54,6 +59,12 @@ class ForwardingFileSystem : public host::FileSystem {
     }
     host::Result<host::FolderStamp> folder_stamp(const std::string& folder) override {
         return inner_.folder_stamp(folder);
+    }
+    host::Result<std::string> read_mark(const std::string& path) override {
+        return inner_.read_mark(path);
+    }
+    host::Error replace(const std::string& old_path, const std::string& new_path) override {
+        return inner_.replace(old_path, new_path);
     }
     host::Error sync_folder(const std::string& folder) override {
         return inner_.sync_folder(folder);

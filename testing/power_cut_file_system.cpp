@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +38,9 @@ uint64_t mix(uint64_t x) {
 
 enum class Kind : uint8_t { file, folder, link };
 
+// Where the real file system keeps a file's mark.
+constexpr const char* kMarkAttribute = "user.ravelin.marken";
+
 enum class OpKind : uint8_t {
     create,
     remove,
@@ -45,7 +49,8 @@ enum class OpKind : uint8_t {
     truncate,
     sync_file,
     sync_folder,
-    settle
+    settle,
+    mark
 };
 
 struct Op {
@@ -57,6 +62,7 @@ struct Op {
     std::string to_name{};
     uint64_t offset = 0;  // write: where the bytes go; truncate: the new size
     std::string bytes{};
+    bool replaced = false;  // remove: the entry a replace (the rename after it) takes the place of
 };
 
 using Key = std::pair<uint64_t, uint64_t>;  // device, inode
@@ -202,7 +208,20 @@ struct FileBytes {
     bool prefix = true;       // ... while nothing since cut back or overwrote them
     std::string synced;       // otherwise: what the file held at its last sync
 
+    // Bytes written over durable ones in place (the size kept): each overwrite may reach the
+    // disk from its start up to a cut byte, the rest keeping what was there.
+    struct Overwrite {
+        uint64_t offset;
+        std::string old;
+    };
+    std::vector<Overwrite> overwrites;
+
     void write(uint64_t offset, const std::string& bytes) {
+        if (prefix && offset + bytes.size() <= durable) {
+            overwrites.push_back({offset, content.substr(offset, bytes.size())});
+            content.replace(offset, bytes.size(), bytes);
+            return;
+        }
         if (prefix && offset < durable) keep_synced();
         if (content.size() < offset + bytes.size()) content.resize(offset + bytes.size());
         content.replace(offset, bytes.size(), bytes);
@@ -215,9 +234,22 @@ struct FileBytes {
         durable = content.size();
         prefix = true;
         synced.clear();
+        overwrites.clear();
+        mark_synced = mark;
+    }
+    // The file's mark (see host::OpenFile::set_mark): durable from its file's next sync on.
+    std::string mark;
+    std::string mark_synced;
+    [[nodiscard]] const std::string& kept_mark(Keep keep, uint64_t draw) const {
+        if (keep == Keep::none) return mark_synced;
+        if (keep == Keep::all) return mark;
+        return draw % 2 == 0 ? mark : mark_synced;
     }
     void keep_synced() {
         synced = content.substr(0, durable);
+        for (auto it = overwrites.rbegin(); it != overwrites.rend(); ++it)
+            synced.replace(it->offset, it->old.size(), it->old);
+        overwrites.clear();
         prefix = false;
     }
     // The bytes the disk keeps: the durable ones and the rest up to a cut byte.
@@ -227,7 +259,16 @@ struct FileBytes {
             const std::size_t n = keep == Keep::none  ? durable
                                   : keep == Keep::all ? content.size()
                                                       : durable + draw % (span + 1);
-            return content.substr(0, n);
+            std::string out = content.substr(0, n);
+            for (std::size_t i = overwrites.size(); i-- > 0;) {
+                const Overwrite& o = overwrites[i];
+                const std::size_t len = o.old.size();
+                const std::size_t reached = keep == Keep::none  ? 0
+                                            : keep == Keep::all ? len
+                                                                : (draw >> (i % 32)) % (len + 1);
+                if (reached < len) out.replace(o.offset + reached, len - reached, o.old, reached);
+            }
+            return out;
         }
         // Cut back or overwritten since the last sync: either that undone, or the bytes in
         // common with the synced ones and what followed up to a cut byte.
@@ -425,6 +466,17 @@ class PowerCutFileSystem::RecordingFile final : public host::OpenFile {
         if (e == host::err::ok && m_.recording) m_.record_truncate(node_, size);
         return e;
     }
+    host::Error overwrite(uint64_t offset, std::string_view bytes) override {
+        const host::Error e = inner_->overwrite(offset, bytes);
+        if (e == host::err::ok && m_.recording) m_.record_write(node_, offset, bytes);
+        return e;
+    }
+    host::Error set_mark(std::string_view text) override {
+        const host::Error e = inner_->set_mark(text);
+        if (e == host::err::ok && m_.recording)
+            m_.ops.push_back(Op{.kind = OpKind::mark, .node = node_, .bytes = std::string(text)});
+        return e;
+    }
     host::Error sync() override {
         const host::Error e = inner_->sync();
         if (e == host::err::ok && m_.recording)
@@ -549,6 +601,8 @@ std::string PowerCutFileSystem::describe(std::size_t operation) const {
             return at + "sync folder " + name(op.node);
         case OpKind::settle:
             return at + "settle";
+        case OpKind::mark:
+            return at + "mark " + name(op.node);
     }
     return at;
 }
@@ -604,7 +658,14 @@ void PowerCutFileSystem::cut(const PowerCut& c) {
     };
     for (std::size_t i = 0; i < k; ++i) {
         const Op& op = m.ops[i];
-        const bool keep = durable[i] != 0 || draw(c.entries, c.seed, i);
+        // A replace is one step: the entry it replaces goes exactly when the rename is kept.
+        const std::size_t decides = op.replaced && i + 1 < k ? i + 1 : i;
+        const bool keep = durable[decides] != 0 || draw(c.entries, c.seed, decides);
+        if (op.replaced && decides == i) continue;  // the cut came before the rename
+        if (op.replaced) {
+            const Op& rename = m.ops[decides];
+            if (!t.stands(rename.node, rename.from, rename.from_name)) continue;
+        }
         switch (op.kind) {
             case OpKind::create:
                 if (!keep || t.at(op.to, op.to_name) >= 0 || t.place(op.node).present) break;
@@ -641,6 +702,9 @@ void PowerCutFileSystem::cut(const PowerCut& c) {
                 break;
             case OpKind::sync_folder:
                 break;
+            case OpKind::mark:
+                bytes_of(op.node).mark = op.bytes;
+                break;
         }
     }
 
@@ -650,6 +714,13 @@ void PowerCutFileSystem::cut(const PowerCut& c) {
         const Node& n = m.nodes[static_cast<std::size_t>(node)];
         const std::string kept =
             b.kept(c.bytes, mix(c.seed ^ mix(0xB17E5ull + static_cast<uint64_t>(node))));
+        const std::string& mark =
+            b.kept_mark(c.bytes, mix(c.seed ^ mix(0x3A7Cull + static_cast<uint64_t>(node))));
+        const fs::path at = m.path(t, node);
+        if (mark.empty())
+            (void)::lremovexattr(at.c_str(), kMarkAttribute);
+        else
+            (void)::lsetxattr(at.c_str(), kMarkAttribute, mark.data(), mark.size(), 0);
         if (n.in_base && kept == n.content) continue;
         if (!n.in_base && kept.empty()) continue;
         (void)write_whole(m.path(t, node), kept, O_TRUNC);
@@ -738,6 +809,40 @@ host::Error PowerCutFileSystem::rename(const std::string& old_path, const std::s
     Model& m = *m_;
     const std::optional<fs::path> p = Model::on_disk(new_path);
     if (!p) return e;
+    const int node = m.node_at(*p);
+    const int to = m.node_at(p->parent_path());
+    if (node < 0 || to < 0) return e;
+    const Place from = m.recorded.place(node);
+    std::string name = p->filename().string();
+    m.ops.push_back(Op{.kind = OpKind::rename,
+                       .node = node,
+                       .from = from.parent,
+                       .from_name = from.name,
+                       .to = to,
+                       .to_name = name});
+    m.recorded.take(node);
+    m.recorded.put(node, to, std::move(name));
+    return e;
+}
+
+host::Error PowerCutFileSystem::replace(const std::string& old_path, const std::string& new_path) {
+    Model& m = *m_;
+    m_->at_start = false;
+    const int victim = m.node_of(new_path);
+    const host::Error e = inner().replace(old_path, new_path);
+    if (e != host::err::ok || !m.recording) return e;
+    const std::optional<fs::path> p = Model::on_disk(new_path);
+    if (!p) return e;
+    if (victim >= 0) {
+        m.map_key(victim, std::nullopt);
+        const Place from = m.recorded.place(victim);
+        m.ops.push_back(Op{.kind = OpKind::remove,
+                           .node = victim,
+                           .from = from.parent,
+                           .from_name = from.name,
+                           .replaced = true});
+        m.recorded.take(victim);
+    }
     const int node = m.node_at(*p);
     const int to = m.node_at(p->parent_path());
     if (node < 0 || to < 0) return e;

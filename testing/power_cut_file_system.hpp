@@ -6,6 +6,7 @@
 ///
 /// - bytes written to a file (appends, whole writes) with their offsets, cuts of a file;
 /// - syncs of a file (OpenFile::sync, fdatasync): they make its bytes durable, not its name;
+/// - marks set on a file (OpenFile::set_mark): durable from the file's next sync on;
 /// - creations, removals and renames of entries;
 /// - syncs of a folder (sync_folder): they make its entries durable.
 ///
@@ -25,7 +26,8 @@
 /// Everything up to settle() counts as durable: the disk has had time to write it.
 ///
 /// Each choice is lost, kept or drawn from a seed, as the cut says; the same cut gives the same
-/// state. Attributes, reads and the system's own writes (time stamps) are not modelled.
+/// state. Attributes other than marks, reads and the system's own writes (time stamps) are not
+/// modelled.
 
 #include <cstddef>
 #include <cstdint>
@@ -91,6 +93,8 @@ class PowerCutFileSystem final : public ForwardingFileSystem {
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash = Clash::ignoring_case) override;
     host::Error remove(const std::string& path) override;
+    // Recorded as one step: the entry replaced goes exactly when the rename stays.
+    host::Error replace(const std::string& old_path, const std::string& new_path) override;
     host::Appended append_text(const std::string& path, std::string_view bytes) override;
     host::Error write_text(const std::string& path, std::string_view bytes) override;
     host::Opened open_append(const std::string& path) override;

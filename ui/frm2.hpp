@@ -72,6 +72,8 @@ struct Frm2 {
     FileList filebox;
     ListBox listfehler;
     NotDoneNotes listfehler_why;
+    // Why the last restore could not give each file it lists in listfehler its name back.
+    std::vector<std::string> restore_reasons;
     Label Label1;
     Label Label2;
     Label xvony;

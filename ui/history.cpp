@@ -100,8 +100,14 @@ void history_move_in(Frm2& f) {
     journal::History h = history_of(f);
     std::string undo_gefunden;
     (void)h.move_in(run_facts(f), undo_gefunden);
-    // The run begins without a journal: the one it leaves holds its records alone.
-    f.journal.count_from_empty(!h.undo_log_present());
+    // The run begins without a journal: the one it leaves holds its records alone. (A journal
+    // that could not be looked for may be there: then the run's count would not be the
+    // journal's.)
+    const bool fresh = h.undo_log_absent();
+    f.journal.count_from_empty(fresh);
+    // A journal the history could not take in stays, and the run adds to it: the count kept
+    // for it holds no more.
+    if (!fresh) (void)journal::forget_undo_log_counts(f.fs, f.g.programmpfad);
 }
 
 void history_run_ended(Frm2& f) {

@@ -49,6 +49,7 @@ void mnuundo_Click(Frm2& f) {
     WindowPorts ports(f);
     engine::RunContext ctx = run_context(f, ports);
     const engine::RestoreReport report = engine::restore(ctx);
+    f.restore_reasons = report.reasons;
     if (!report.not_restored.empty()) {
         f.listfehler.font_size = 6;
         f.listfehler.items.insert(f.listfehler.items.end(), report.not_restored.begin(),

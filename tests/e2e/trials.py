@@ -65,7 +65,7 @@ KNOWN_FAULTS = {
 
 # The program's own files that a run or an undo may write, relative to its folder.
 PROGRAM_WRITES = {
-    b"undo.log", b"verlauf", b"ravelin.ini", b"gestartet.ktr", b"leerzeichen.log",
+    b"undo.log", b"undo.neu", b"verlauf", b"ravelin.ini", b"gestartet.ktr", b"leerzeichen.log",
     b"davor.log", "angehängt.log".encode(), "löschen.log".encode(), b"vornhinten.log",
     b"normal.log", b"unterverzeichnis.log", b"zahldavor.log", "länge8.log".encode(),
 }

@@ -154,6 +154,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"newest_kept_whatever_its_size", {50, 10}, {1, 1, 3}, {2}}),
     testing::row_name);
 
+// A run taken back whose facts cannot be removed keeps the journal of the run before in the
+// history: brought back then, it would be taken for the later run's journal, found damaged by
+// that run's count, and the run before could not be taken back. The next settle brings it back.
+TEST_F(HistoryStore, ARunWhoseFactsCannotBeRemovedKeepsTheJournalBeforeItInTheHistory) {
+    History h(fs, folder, messages);
+    run(record(1));
+    h.keep_count({1, record(1).size()});
+    run(record(2) + record(3));
+    h.keep_count({2, (record(2) + record(3)).size()});
+    ASSERT_EQ(real.remove(h.undo_log_path()), host::err::ok);
+
+    fs.fail(FsOp::remove, 1, host::err::io_error, false, "00000002.txt");
+    h.settle();
+    fs.clear();
+    EXPECT_TRUE(h.check_undo_log().whole());
+    EXPECT_EQ(journals(), std::vector<std::string>{record(1)});
+
+    h.settle();
+    const UndoLogCheck check = h.check_undo_log();
+    EXPECT_TRUE(check.present);
+    EXPECT_EQ(check.number, 1u);
+    EXPECT_TRUE(check.whole());
+    EXPECT_EQ(prog.read("undo.log"), record(1));
+    EXPECT_EQ(h.entries().size(), 1u);
+}
+
 // A failing call at each step of a move into the history loses no journal: what a restart
 // finds still holds every run.
 TEST_F(HistoryStore, AFailingCallAtAnyStepOfTheMoveInLosesNoJournal) {

@@ -22,6 +22,7 @@
 #include "engine/quiet_view.hpp"
 #include "engine/restore.hpp"
 #include "host/posix_file_system.hpp"
+#include "host/text.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
@@ -528,6 +529,52 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"folder_prefix_logbook_10000", a::vorsetzen, Layout::folder, 10000, 50},
         Scenario{"walk_capitals_10000", a::grossbuchstaben, Layout::tree, 10000, 50}),
     testing::row_name);
+
+// Most of the names shortened to eight characters are taken: the run's refused renames leave
+// records that it marks and cuts back when it ends. A cut anywhere (between a refused record
+// and its mark or its cut back too) leaves a journal whose restore lists nothing and gives
+// every name back.
+TEST_F(PowerCuts, RefusedRenamesLeaveNothingTheRestoreLists) {
+    make_files("", 300);
+    before = tree_snapshot(dir.path());
+    g.aktion = std::string(a::länge8);
+    w.mnukapphinten.checked = true;
+    w.filebox.path = g.ordnerpfad;
+    w.filebox_refresh();
+    w.filebox.select_all();
+    rig.start();
+    ui::cmdstart_Click(w);
+    rig.stop();
+    ASSERT_GT(w.listfehler.items.size(), 250u) << "most renames were refused";
+    ASSERT_NE(tree_snapshot(dir.path()), before) << "the run renamed";
+    const auto start = Clock::now();
+    expect_no_name_lost(every_cut("folder_shortening_refusals_300"), start);
+}
+
+// The tree walk the same: every other file has a twin in capitals already, so that its rename to
+// capitals is refused.
+TEST_F(PowerCuts, RefusedRenamesOfTheWalkLeaveNothingTheRestoreLists) {
+    for (const char* folder : {"baum/ordner a", "baum/ordner b", "baum/ordner c"})
+        for (int i = 1; i <= 60; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "datei %04d.txt", i);
+            const std::string lower = std::string(folder) + "/" + name;
+            dir.touch(lower, lower);
+            if (i % 2 == 0) dir.touch(std::string(folder) + "/" + host::to_upper(name), "twin");
+            files += i % 2 == 0 ? 2 : 1;
+        }
+    before = tree_snapshot(dir.path());
+    g.aktion = std::string(a::grossbuchstaben);
+    g.auswahl = std::string(engine::auswahl_code::unterverzeichnis);
+    ASSERT_EQ(ui::set_dir1_path(w, dir.program_path("baum")), host::err::ok);
+    rig.start();
+    ui::cmdstart_Click(w);
+    rig.stop();
+    ASSERT_GE(w.listfehler.items.size(), 90u) << "the twins' renames were refused";
+    ASSERT_NE(tree_snapshot(dir.path()), before) << "the run renamed";
+    const auto start = Clock::now();
+    expect_no_name_lost(every_cut("walk_capitals_refusals_270"), start);
+}
 
 // 1,000 cuts drawn from runs of 100,000 files: many minutes, so run by hand
 // (--gtest_also_run_disabled_tests; RAVELIN_POWER_CUT_SAMPLES sets how many cuts).
