@@ -187,6 +187,16 @@ RestoreReport restore(RunContext& ctx) {
                          is_done(ctx, st);
             if (look_first) continue;
         }
+        // A finished change of capitals: the new name would find a file under the old one in
+        // other capitals (another file put in place of the one renamed), so the new name must
+        // stand as written.
+        if (finished && alt != neu && host::equal_ignoring_case(alt, neu)) {
+            const host::Result<bool> listed = ctx.fs.lists_exactly(st.undopfad_neu);
+            if (listed.ok() && !listed.value) {
+                not_restored(why_not(ctx, st, host::err::file_not_found));
+                continue;
+            }
+        }
         // The old name may have stood beside one that differs only in case.
         const host::Error e =
             ctx.fs.rename(st.undopfad_neu, st.undopfad_alt, host::FileSystem::Clash::exact);

@@ -161,6 +161,30 @@ TEST_F(RestoreTrust, FinishedRenameWhoseNewNameIsGoneIsListed) {
     EXPECT_EQ(dir.read("x y.txt"), "second");
 }
 
+// The same when the rename changed only capitals: "urlaub.jpg" became "URLAUB.JPG", which was
+// deleted, and another "urlaub.jpg" saved. The new name finds that file in other capitals, but it
+// is not the one renamed: it is listed and stays as it is.
+TEST_F(RestoreTrust, FinishedCaseChangeWhoseNewNameIsGoneIsListed) {
+    dir.touch("urlaub.jpg", "first");
+    {
+        testing::RunBuilder run(real, prog.program_path());
+        run.action(aktion_code::grossbuchstaben).folder(d);
+        RunContext ctx = run.context();
+        (void)folder_run(ctx);
+    }
+    ASSERT_EQ(dir.names(), Names{"URLAUB.JPG"});
+    fs::remove(dir.path() / "URLAUB.JPG");
+    dir.touch("urlaub.jpg", "second");
+
+    const RestoreReport report = restore_journal();
+
+    EXPECT_EQ(report.not_restored, Names{d + "urlaub.jpg"});
+    EXPECT_EQ(report.reasons,
+              Names{host::from_utf8("die Datei mit dem neuen Namen fehlt").value()});
+    EXPECT_EQ(dir.names(), Names{"urlaub.jpg"});
+    EXPECT_EQ(dir.read("urlaub.jpg"), "second");
+}
+
 // The same record in the last batch of a run that was stopped before the batch finished: its
 // rename may never have happened, so a file under its old name is taken as that, silently.
 TEST_F(RestoreTrust, RecordOfTheUnfinishedLastBatchMayBeARenameNeverMade) {
