@@ -240,8 +240,8 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
         if (own_.size() >= kMostOwnRenames) forget_own_renames();
         const std::string& from = l.host_name(slot);
         own_.push_back({l.watch_id(), static_cast<uint32_t>(own_names_.size()),
-                        static_cast<uint32_t>(from.size()), static_cast<uint32_t>(new_host.size()),
-                        l.narrowed()});
+                        static_cast<uint32_t>(from.size()),
+                        static_cast<uint32_t>(new_host.size())});
         own_names_.append(from).append(new_host);
     }
     const bool folder_renamed = l.is_folder(slot);
@@ -277,71 +277,6 @@ void FolderListings::forget(const std::string& folder, std::string_view name) {
     }
 }
 
-void FolderListings::narrow(Listing& l) {
-    if (!l.watched() || l.narrow) return;
-    // Once narrowed, the listing may miss a name moved out until the folder is read again.
-    l.was_narrowed = true;
-    if (watch_.narrow(l.dir_fd(), l.watch_id(), true)) l.narrow = true;
-}
-
-void FolderListings::widen_all() {
-    for (auto it = listings_.begin(); it != listings_.end();) {
-        const auto next = std::next(it);
-        Listing& l = it->second;
-        if (l.narrow) {
-            l.narrow = false;
-            // Still narrowed, the watch would keep missing what is moved out: the listing goes.
-            if (!watch_.narrow(l.dir_fd(), l.watch_id(), false)) drop(it);
-        }
-        it = next;
-    }
-}
-
-bool FolderListings::still_there(Listing& l, std::string_view host_name) {
-    if (!l.watched() || !l.may_hold_gone()) return true;
-    struct stat st {};
-    const std::string name(host_name);
-    if (::fstatat(l.dir_fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-        return true;
-    // Moved away by someone else while the watch did not tell it.
-    l.remove_by_others(host_name);
-    l.count_change();
-    ++outside_changes_;
-    return false;
-}
-
-bool FolderListings::has_twin(const std::string& folder, Listing*& l, std::string_view key,
-                              std::string_view self) {
-    if (l == nullptr || !l->has_twin(key, self)) return false;
-    if (!l->watched() || !l->may_hold_gone()) return true;
-    std::vector<std::string> twins;
-    l->host_names_of_key(key, twins);
-    struct stat self_st {};
-    const bool self_there =
-        ::fstatat(l->dir_fd(), std::string(self).c_str(), &self_st, AT_SYMLINK_NOFOLLOW) == 0;
-    bool twin = false;
-    bool unsure = false;
-    for (const std::string& name : twins) {
-        if (name == self) continue;
-        struct stat st {};
-        if (::fstatat(l->dir_fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT)
-                (void)still_there(*l, name);  // gone: it leaves the listing
-            else
-                twin = true;  // what cannot be looked at counts as there
-        } else if (self_there && st.st_dev == self_st.st_dev && st.st_ino == self_st.st_ino) {
-            // The file itself on a file system that ignores case, or a second link of it: only
-            // a reading of the folder tells.
-            unsure = true;
-        } else {
-            twin = true;
-        }
-    }
-    if (twin || !unsure) return twin;
-    (void)read(folder, &l);
-    return l != nullptr && l->has_twin(key, self);
-}
-
 void FolderListings::release(const std::string& folder) {
     if (const auto it = locate(folder); it != listings_.end()) drop(it);
 }
@@ -360,16 +295,10 @@ std::vector<std::string> FolderListings::matches(const std::string& folder, std:
         std::vector<std::string> found;
         l->host_names_of_key(key, found);
         if (round == 1) return found;
-        // A watched listing that may hold names gone asks the disk as well; on a file system
-        // that ignores case a name gone may still be found there through its twin, so twins
-        // are read again.
-        const bool unsure = l->watched() && l->may_hold_gone();
-        bool stale = (!l->watched() || unsure) &&
-                     std::any_of(found.begin(), found.end(), [&](const auto& h) {
-                         if (known != nullptr && h == *known) return false;
-                         return !holds_entry(folder, h);
-                     });
-        if (unsure && found.size() > 1) stale = true;
+        bool stale = !l->watched() && std::any_of(found.begin(), found.end(), [&](const auto& h) {
+            if (known != nullptr && h == *known) return false;
+            return !holds_entry(folder, h);
+        });
         if (expected != nullptr && std::find(found.begin(), found.end(), *expected) == found.end())
             stale = true;
         if (!stale) return found;

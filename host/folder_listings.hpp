@@ -11,13 +11,6 @@
 // from elsewhere), a listing is checked against the folder's identity and modification time on
 // every use, and the guard reads the folder afresh before each rename.
 //
-// During a batch of the program's renames the watch of each folder renamed in is narrowed to
-// what can make a case twin (entries created or moved in), deletions and the folder's own move
-// or deletion, and widened again when the batch ends. A name another program moved out of the
-// folder meanwhile may then stay in the listing until the folder is read again: whatever rests
-// on a name being there (a twin that refuses a rename or takes it back, lists_exactly, a lookup
-// in other capitals) asks the disk first, and the folder's list reads it again.
-//
 // The program's own renames, deletions and new files update a kept listing in place. At most
 // kMaxListings are kept (and watched); the least used goes first. A kept listing is found by its
 // path: a folder moved away by someone else drops out, but a folder whose parent someone else
@@ -94,11 +87,6 @@ class FolderListings {
         [[nodiscard]] uint64_t change_count() const { return changes; }
         // Whether someone else changed the folder since it was read (watched folders).
         [[nodiscard]] bool others_changed() const { return changed_by_others; }
-        // Whether the watch is narrowed now, and whether it may have missed a name moved out
-        // by someone else since the folder was read (narrowed now or earlier): then a name the
-        // listing holds may be gone, and what rests on one looks at the disk first.
-        [[nodiscard]] bool narrowed() const { return narrow; }
-        [[nodiscard]] bool may_hold_gone() const { return narrow || was_narrowed; }
         [[nodiscard]] const std::string& host_name(uint32_t slot) const { return hosts[slot]; }
         // How many entries it holds.
         [[nodiscard]] std::size_t size() const { return hosts.size() - dead; }
@@ -190,9 +178,6 @@ class FolderListings {
         posix::Fd dir;   // the folder itself
         int watch = -1;  // the inotify watch; -1 when the folder is not watched
         bool changed_by_others = false;
-        bool narrow = false;
-        bool was_narrowed = false;
-        friend class FolderListings;
         dev_t dev = 0;
         ino_t ino = 0;
         // Unwatched folders: the time stamp when read, and after the program's own last change.
@@ -259,18 +244,6 @@ class FolderListings {
     void release(const std::string& folder);
     // Reads what the watches have seen since and applies it.
     void catch_up();
-    // Narrows the watch of a watched listing for a batch of the program's renames (see
-    // FolderWatch::narrow); widen_all widens every narrowed watch again (a listing whose watch
-    // cannot be widened is dropped).
-    void narrow(Listing& l);
-    void widen_all();
-    // Whether the entry host_name is in the listing's folder, asked of the disk where the
-    // listing may hold names gone (one found gone leaves the listing).
-    bool still_there(Listing& l, std::string_view host_name);
-    // Whether another entry than self equals key without regard to case (Listing::has_twin), the
-    // twins the listing shows asked of the disk where it may hold names gone; l may be read anew.
-    bool has_twin(const std::string& folder, Listing*& l, std::string_view key,
-                  std::string_view self);
 
     // Host names in folder equal to name (Windows-1252) without regard to case. The folder is
     // read again when expected is missing and, where it is not watched, when a name is gone
@@ -317,7 +290,6 @@ class FolderListings {
     struct OwnRename {
         int watch;
         uint32_t from_at, from_size, to_size;  // the new name follows the old one
-        bool narrowed;                         // told by its new name alone
     };
     [[nodiscard]] std::string_view own_from(const OwnRename& o) const {
         return std::string_view(own_names_).substr(o.from_at, o.from_size);

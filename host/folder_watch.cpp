@@ -24,9 +24,6 @@ namespace {
 
 constexpr uint32_t kWatchMask = IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE |
                                 IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-// A rename costs the kernel no event of a deletion: those stay told.
-constexpr uint32_t kNarrowMask =
-    IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // File systems whose every change passes through this machine's kernel, so that a watch sees
 // all of them. Network and FUSE file systems may be changed elsewhere.
@@ -66,14 +63,6 @@ int FolderWatch::add(int dir_fd) {
     return ::inotify_add_watch(fd_.get(), self.c_str(), kWatchMask);
 }
 
-bool FolderWatch::narrow(int dir_fd, int watch, bool narrow) {
-    if (!fd_.ok() || watch < 0) return false;
-    // The folder is watched already: its watch takes the new mask in place of the old one, for
-    // every change after this call.
-    const std::string self = "/proc/self/fd/" + std::to_string(dir_fd);
-    return ::inotify_add_watch(fd_.get(), self.c_str(), narrow ? kNarrowMask : kWatchMask) == watch;
-}
-
 void FolderWatch::remove(int watch) {
     if (fd_.ok() && watch >= 0) (void)::inotify_rm_watch(fd_.get(), watch);
 }
@@ -101,26 +90,18 @@ void FolderListings::catch_up() {
             at += sizeof(inotify_event) + e->len;
             const std::string_view name(e->name, e->len == 0 ? 0 : ::strnlen(e->name, e->len));
             // The two events of the program's own renames, in their turn, are in the listing
-            // already. Anything else between them is someone else's. Under a narrowed watch a
-            // rename tells its new name alone: another's move to the very same name before it
-            // is taken for it at most, and that name was gone again when the rename took it
-            // (nothing is replaced), so the listing, which holds it, stays as true.
+            // already. Anything else between them is someone else's.
             if (own_next_ < own_.size()) {
                 const OwnRename& o = own_[own_next_];
                 // (A folder's events carry IN_ISDIR too.)
                 const uint32_t what = e->mask & ~static_cast<uint32_t>(IN_ISDIR);
-                if (o.narrowed) {
-                    if (e->wd == o.watch && what == IN_MOVED_TO && e->cookie != 0 &&
-                        name == own_to(o)) {
-                        ++own_next_;
-                        continue;
-                    }
-                } else if (e->wd == o.watch && own_cookie_ == 0 && what == IN_MOVED_FROM &&
-                           e->cookie != 0 && name == own_from(o)) {
+                if (e->wd == o.watch && own_cookie_ == 0 && what == IN_MOVED_FROM &&
+                    e->cookie != 0 && name == own_from(o)) {
                     own_cookie_ = e->cookie;
                     continue;
-                } else if (e->wd == o.watch && own_cookie_ != 0 && what == IN_MOVED_TO &&
-                           e->cookie == own_cookie_ && name == own_to(o)) {
+                }
+                if (e->wd == o.watch && own_cookie_ != 0 && what == IN_MOVED_TO &&
+                    e->cookie == own_cookie_ && name == own_to(o)) {
                     ++own_next_;
                     own_cookie_ = 0;
                     continue;

@@ -22,11 +22,6 @@ class FolderWatch {
     // deletion; -1 where no watch can be set (no inotify, its limits, a file system whose
     // changes may come from elsewhere).
     [[nodiscard]] int add(int dir_fd);
-    // Narrows the watch of the open folder to what can bring a name into it and to its own
-    // move or deletion (narrow), or widens it again to everything add watches: false where the
-    // kernel refuses. Narrowed, the names moved out of the folder go untold (the program's own
-    // renames then cost the kernel one event instead of two).
-    [[nodiscard]] bool narrow(int dir_fd, int watch, bool narrow);
     void remove(int watch);
     // Whether watches can be read at all.
     [[nodiscard]] bool available() const { return fd_.ok(); }

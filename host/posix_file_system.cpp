@@ -38,13 +38,11 @@ Error PosixFileSystem::current_listing(const std::string& folder, FolderListings
     Resolved r;
     if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return e;
     // A watched listing nobody else changed is what the folder holds (the program's own changes
-    // are in it); otherwise the folder is read, and what is read is kept for lookups as well. A
-    // listing whose watch was narrowed for a batch may still hold a name moved out meanwhile.
+    // are in it); otherwise the folder is read, and what is read is kept for lookups as well.
     listings_.catch_up();
     l = listings_.find(r.full);
     // In a session, only a listing of the folder the session holds will do.
-    if (l == nullptr || !l->watched() || l->others_changed() || l->may_hold_gone() ||
-        !of_session(r.full, l))
+    if (l == nullptr || !l->watched() || l->others_changed() || !of_session(r.full, l))
         return listings_.read(r.full, &l);
     return err::ok;
 }
@@ -73,13 +71,11 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
     if (slash == std::string::npos || slash + 1 == path.size()) return {err::ok, false};
     const std::string_view folder_part = std::string_view(path).substr(0, slash + 1);
     FolderListings::Listing* l = nullptr;
-    std::string folder;
     // A plainly written folder is taken as written, as a rename in it takes it (the restore asks
     // between its renames); one not there as written is looked up name by name.
     if (take_folder(folder_part) && folder_fd(state_->folder_host) != kRefused) {
         l = listings_.get(state_->folder_host);
         if (l != nullptr) l = session_listing(state_->folder_host, l);
-        if (l != nullptr) folder = state_->folder_host;
     }
     if (l == nullptr) {
         Resolved r;
@@ -89,21 +85,9 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
         if (l != nullptr) l = session_listing(r.full, l);
         if (l == nullptr)
             if (const Error e = listings_.read(r.full, &l); e != err::ok) return {e};
-        folder = std::move(r.full);
     }
-    const std::string_view name = std::string_view(path).substr(slash + 1);
-    to_utf8(name, state_->listed_host);
-    uint32_t slot = l->slot_of(state_->listed_host);
-    // A listing whose watch was narrowed may hold a name moved out meanwhile: the disk tells,
-    // and where the name has a twin in the listing (which a file system that ignores case would
-    // find under it), a reading of the folder.
-    if (slot != FolderListings::kNoSlot && l->watched() && l->may_hold_gone()) {
-        if (!listings_.still_there(*l, state_->listed_host)) return {err::ok, false};
-        if (l->has_twin(to_lower(name), state_->listed_host)) {
-            if (const Error e = listings_.read(folder, &l); e != err::ok) return {e};
-            slot = l->slot_of(state_->listed_host);
-        }
-    }
+    to_utf8(std::string_view(path).substr(slash + 1), state_->listed_host);
+    const uint32_t slot = l->slot_of(state_->listed_host);
     return {err::ok, slot != FolderListings::kNoSlot && l->renamable(slot)};
 }
 

@@ -265,9 +265,7 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
 // It catches another entry of the folder whose name equals the new name without regard to case:
 // one the listing shows before the rename (an unwatched folder is read afresh right before; a
 // watched listing is true up to its last reading of the watch, and a twin it still shows is
-// checked against the watch once more, so that one gone meanwhile does not block; in a batch the
-// watch is narrowed to the names that come, so a twin a listing shows since is asked of the disk
-// before it refuses or takes anything back), and, in a
+// checked against the watch once more, so that one gone meanwhile does not block), and, in a
 // watched folder, one made since the watch was last read, the rename's own moment included:
 // the watch is read right after the rename, and then the file gets its old name back and the
 // rename counts as refused (58).
@@ -291,19 +289,15 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
         if (!l->watched()) (void)listings_.read(folder, &l);
         bool twin = l != nullptr && l->has_twin(state_->key, old_host);
         // A twin may be gone by now: the watch (which may not have been read for this rename)
-        // tells before the rename is refused, and where the watch was narrowed, the disk.
+        // tells before the rename is refused.
         if (twin && l->watched()) {
             listings_.catch_up();
             l = listings_.get(folder);
             slot = FolderListings::kNoSlot;
-            twin = listings_.has_twin(folder, l, state_->key, old_host);
+            twin = l != nullptr && l->has_twin(state_->key, old_host);
         }
         if (twin) return {err::file_exists, 0};
     }
-    // In a batch the watch tells the new names alone until the batch ends (a twin comes as a
-    // new name; a name moved out goes untold, and the listing may keep it).
-    if (in_batch_ && clash == Clash::ignoring_case && l != nullptr && l->watched())
-        listings_.narrow(*l);
     const int held = l != nullptr ? l->dir_fd() : folder_fd(folder);
     if (held == kRefused) return {err::ok, ENOENT};
     const bool done = held >= 0 ? rename_no_replace(held, old_host, new_host) == 0
@@ -333,7 +327,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     if (listings_.outside_changes() == outside) return {err::ok, 0};
     l = listings_.find(folder);
     if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
-    if (!listings_.has_twin(folder, l, state_->key, new_host)) return {err::ok, 0};
+    if (l == nullptr || !l->has_twin(state_->key, new_host)) return {err::ok, 0};
     if (rename_no_replace(l->dir_fd(), new_host, old_host) != 0) {
         // It cannot have its old name back: it keeps the new one, which is then the result.
         return {err::ok, 0};

@@ -41,9 +41,6 @@ std::vector<std::size_t> PosixFileSystem::end_batch() {
     std::vector<std::size_t> taken;
     if (!in_batch_) return taken;
     in_batch_ = false;
-    // The watches tell everything again from here; what they missed meanwhile (a name moved
-    // out) the listings keep until their folders are read again, and the disk is asked first.
-    listings_.widen_all();
     if (batch_.empty()) return taken;
     const CallState call(*this);
     listings_.catch_up();
@@ -67,7 +64,7 @@ bool PosixFileSystem::take_back_if_twin(const BatchRename& r) {
     if (l == nullptr) return false;
     to_lower(new_name, state_->key);
     to_utf8(new_name, state_->new_host);
-    if (!listings_.has_twin(folder, l, state_->key, state_->new_host)) return false;
+    if (!l->has_twin(state_->key, state_->new_host)) return false;
     to_utf8(old_name, state_->old_host);
     // It cannot have its old name back: it keeps the new one, which is then the result.
     if (rename_no_replace(l->dir_fd(), state_->new_host, state_->old_host) != 0) return false;

@@ -1,8 +1,10 @@
 // A name the kept listing holds that another program takes away between the listing and the
-// program's next look (deleted, moved to another folder, renamed), before any batch, while a
-// batch's renames narrow the folder's watch, or after such a batch: nothing may rest on it. A
-// rename to its twin happens, alone or in a batch; the restore's question, the list and a lookup
-// in other capitals do not find it. A twin another program makes meanwhile is still refused.
+// program's next look (deleted, moved to another folder, renamed), before any batch, within a
+// batch after its first rename, or after a batch that renamed in the folder: nothing may rest on
+// it. A rename to its twin happens, alone or in a batch; the restore's question, the list and a
+// lookup in other capitals do not find it. A twin another program makes meanwhile is still
+// refused. (The watch's moves out are what keeps the listing true here: a watch that left them
+// out would have to ask the disk.)
 
 #include <gtest/gtest.h>
 #include <stdio.h>  // rename
