@@ -40,11 +40,11 @@ struct Picked {
         const std::size_t from = i == 0 ? 0 : key_ends[i - 1];
         return std::string_view(keys).substr(from, key_ends[i] - from);
     }
-    // The places in list order. Sorted by number, so that a sort of many thousand names moves
-    // a few bytes, not strings: each place goes with the twelve bytes of its key after the
-    // part every key shares, as two numbers whose order is the bytes' order, and only places
-    // equal in those are compared whole.
-    // names(place, name, shown) gives a place's name and host spelling.
+    // The places in list order; names(place, name, shown) gives a place's name and host
+    // spelling. Sorted by number, so that a sort of many thousand names moves a few bytes, not
+    // strings: each place goes with the twelve bytes of its key after the part every key
+    // shares, as two numbers whose order is the bytes' order, and only places equal in those
+    // are compared whole.
     template <class Names>
     [[nodiscard]] std::vector<uint32_t> in_list_order(const Names& names) {
         struct Sorted {
@@ -89,13 +89,6 @@ struct Picked {
     }
 };
 
-}  // namespace
-
-bool in_order(const KeyedEntry& x, const KeyedEntry& y) {
-    return in_order(x.key, x.entry.name, x.entry.shown_name(), y.key, y.entry.name,
-                    y.entry.shown_name());
-}
-
 // Puts the entries in the order given (order[k]: the place of the entry that goes to k), in
 // place; order is used up.
 void reorder(std::vector<ListedFile>& entries, std::vector<uint32_t>& order) {
@@ -112,6 +105,13 @@ void reorder(std::vector<ListedFile>& entries, std::vector<uint32_t>& order) {
         entries[j] = std::move(first);
         order[j] = j;
     }
+}
+
+}  // namespace
+
+bool in_order(const KeyedEntry& x, const KeyedEntry& y) {
+    return in_order(x.key, x.entry.name, x.entry.shown_name(), y.key, y.entry.name,
+                    y.entry.shown_name());
 }
 
 host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
