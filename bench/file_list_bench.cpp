@@ -58,22 +58,6 @@ double bare_read_and_sort(const fs::path& folder) {
     return micros(t0, Clock::now());
 }
 
-// A field of /proc/self/status in bytes (VmRSS, VmHWM).
-std::size_t status_bytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t len = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, len, field) == 0 && line.size() > len && line[len] == ':')
-            return std::strtoull(line.c_str() + len + 1, nullptr, 10) * 1024;
-    return 0;
-}
-
-// Lets the peak resident size start again from the size now.
-void reset_peak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The time `ls` (with flag, when not null) takes to write the folder's names to /dev/null.
 double ls_micros(const fs::path& folder, const char* flag) {
     posix_spawn_file_actions_t actions;
@@ -126,8 +110,8 @@ void window_list(const fs::path& prog, std::size_t n) {
         window.show_model();
         QApplication::processEvents();
         malloc_trim(0);
-        const std::size_t start = status_bytes("VmRSS");
-        reset_peak();
+        const std::size_t start = ravelin::bench::status_bytes("VmRSS");
+        ravelin::bench::reset_peak();
         const auto t0 = Clock::now();
         (void)ravelin::ui::set_dir1_path(window.model(), dir.string() + "/");
         window.show_model();
@@ -138,7 +122,7 @@ void window_list(const fs::path& prog, std::size_t n) {
         const auto h0 = Clock::now();
         window.handle([](ravelin::ui::Frm2&) {});
         handlers.push_back(micros(h0, Clock::now()));
-        peaks.push_back(static_cast<double>(status_bytes("VmHWM") - start));
+        peaks.push_back(static_cast<double>(ravelin::bench::status_bytes("VmHWM") - start));
         if (std::getenv("RAVELIN_BENCH_SPLIT") != nullptr)
             std::fprintf(stderr, "round %d: %.0f us, peak %.0f B/file, ls %.0f us, ls -f %.0f us\n",
                          round, lists.back(), peaks.back() / static_cast<double>(n),

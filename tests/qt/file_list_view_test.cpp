@@ -17,6 +17,7 @@
 
 #include "qt/main_window.hpp"
 #include "testing/temp_dir.hpp"
+#include "tests/qt/qt_test_support.hpp"
 #include "tests/qt/window_program.hpp"
 #include "ui/browser.hpp"
 #include "ui/frm2.hpp"
@@ -26,12 +27,7 @@ namespace {
 
 class FileListView : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "file_list_view_test";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testing::make_application("file_list_view_test"); }
 
     FileListView() : program(prog.path()) {
         for (int i = 0; i < kFiles; ++i) {
