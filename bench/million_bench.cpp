@@ -46,28 +46,13 @@ using namespace ravelin;
 using Clock = std::chrono::steady_clock;
 using ravelin::bench::bare_renames;
 using ravelin::bench::median;
+using ravelin::bench::reset_peak;
+using ravelin::bench::status_bytes;
 
 double timed(const std::function<void()>& work) {
     const auto t0 = Clock::now();
     work();
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-// A field of /proc/self/status in bytes (VmRSS, VmHWM).
-std::size_t status_bytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::size_t len = std::strlen(field);
-    while (std::getline(in, line))
-        if (line.compare(0, len, field) == 0 && line.size() > len && line[len] == ':')
-            return std::strtoull(line.c_str() + len + 1, nullptr, 10) * 1024;
-    return 0;
-}
-
-// Lets the peak resident size start again from the size now, so that the peak measured is that
-// of what follows (where the kernel allows it; otherwise the peak is the whole program's).
-void reset_peak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // How many entries the folder holds, read in small pieces, so that counting costs no memory.

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,23 @@ inline double bare_renames(const std::filesystem::path& folder,
     const auto t1 = std::chrono::steady_clock::now();
     close(dfd);
     return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
+
+// A field of /proc/self/status in bytes (VmRSS: the resident size, VmHWM: its peak).
+inline std::size_t status_bytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t len = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, len, field) == 0 && line.size() > len && line[len] == ':')
+            return std::strtoull(line.c_str() + len + 1, nullptr, 10) * 1024;
+    return 0;
+}
+
+// Lets the peak resident size start again from the size now, so that the peak measured is that
+// of what follows (where the kernel allows it; otherwise the peak is the whole program's).
+inline void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 }  // namespace ravelin::bench

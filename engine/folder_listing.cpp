@@ -24,13 +24,8 @@ bool in_order(std::string_view x_key, std::string_view x_name, std::string_view 
     return x_host < y_host;
 }
 
-// An entry's host spelling (empty: its name).
-const std::string& shown(const host::DirEntry& d) {
-    return d.host_name.empty() ? d.name : d.host_name;
-}
-
-// Entries of a folder's listing picked by their places in it, each with its sort key (the keys
-// one after the other in one buffer).
+// Entries picked from a folder's listing, each by its place among those picked and with its
+// sort key (the keys one after the other in one buffer).
 struct Picked {
     std::vector<uint32_t> at;
     std::vector<uint32_t> key_ends;
@@ -45,11 +40,13 @@ struct Picked {
         const std::size_t from = i == 0 ? 0 : key_ends[i - 1];
         return std::string_view(keys).substr(from, key_ends[i] - from);
     }
-    // The places in list order. Sorted by number, so that a sort of many thousand names moves
-    // a few bytes, not strings: each place goes with the twelve bytes of its key after the
-    // part every key shares, as two numbers whose order is the bytes' order, and only places
-    // equal in those are compared whole.
-    [[nodiscard]] std::vector<uint32_t> in_list_order(const std::vector<host::DirEntry>& all) {
+    // The places in list order; names(place, name, shown) gives a place's name and host
+    // spelling. Sorted by number, so that a sort of many thousand names moves a few bytes, not
+    // strings: each place goes with the twelve bytes of its key after the part every key
+    // shares, as two numbers whose order is the bytes' order, and only places equal in those
+    // are compared whole.
+    template <class Names>
+    [[nodiscard]] std::vector<uint32_t> in_list_order(const Names& names) {
         struct Sorted {
             uint64_t high;
             uint32_t low;
@@ -79,9 +76,10 @@ struct Picked {
         std::sort(order.begin(), order.end(), [&](const Sorted& x, const Sorted& y) {
             if (x.high != y.high) return x.high < y.high;
             if (x.low != y.low) return x.low < y.low;
-            const host::DirEntry& a = all[at[x.place]];
-            const host::DirEntry& b = all[at[y.place]];
-            return in_order(key(x.place), a.name, shown(a), key(y.place), b.name, shown(b));
+            std::string_view a_name, a_shown, b_name, b_shown;
+            names(at[x.place], a_name, a_shown);
+            names(at[y.place], b_name, b_shown);
+            return in_order(key(x.place), a_name, a_shown, key(y.place), b_name, b_shown);
         });
         std::string().swap(keys);  // done with: gone before the list is made
         std::vector<uint32_t>().swap(key_ends);
@@ -90,6 +88,24 @@ struct Picked {
         return places;
     }
 };
+
+// Puts the entries in the order given (order[k]: the place of the entry that goes to k), in
+// place; order is used up.
+void reorder(std::vector<ListedFile>& entries, std::vector<uint32_t>& order) {
+    for (uint32_t k = 0; k < order.size(); ++k) {
+        if (order[k] == k) continue;
+        ListedFile first = std::move(entries[k]);
+        uint32_t j = k;
+        while (order[j] != k) {
+            const uint32_t next = order[j];
+            entries[j] = std::move(entries[next]);
+            order[j] = j;
+            j = next;
+        }
+        entries[j] = std::move(first);
+        order[j] = j;
+    }
+}
 
 }  // namespace
 
@@ -101,12 +117,8 @@ bool in_order(const KeyedEntry& x, const KeyedEntry& y) {
 host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
                         std::string_view pattern, std::string_view hidden_path,
                         FolderListing& out) {
-    host::Result<std::vector<host::DirEntry>> listed = fs.list(folder_path);
-    std::vector<host::DirEntry>& found = listed.value;
-    const host::Error e = listed.error;
     out.files.clear();
     out.subfolders.clear();
-    if (e != host::err::ok) return e;
     std::string hidden_name;
     if (hidden_path.size() > folder_path.size()) {
         const std::string folder(hidden_path.substr(0, hidden_path.rfind(host::kSeparator) + 1));
@@ -116,38 +128,51 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
                 hidden_name = hidden_path.substr(folder.size());
         }
     }
-    // What is listed stays where it was read until it takes its place in the list: a folder
-    // of a million names is not copied on its way.
+    // The entries are taken from the host's own listing one by one and made list entries at
+    // once, in the folder's order, then put in list order where they are: a folder of a
+    // million names is not copied on its way.
     Picked files, folders;
-    files.at.reserve(found.size());
-    files.key_ends.reserve(found.size());
-    // Room for the keys at once (a key is rarely much longer than its name; room not written
-    // to costs no memory), so that the buffer is not copied while it grows.
-    std::size_t name_bytes = 0;
-    for (const host::DirEntry& d : found) name_bytes += d.name.size();
-    files.keys.reserve(2 * name_bytes + 4 * found.size() + 6 * 256 + 1);
-    for (uint32_t i = 0; i < found.size(); ++i) {
-        host::DirEntry& d = found[i];
+    std::vector<ListedFile> listed;
+    std::vector<std::string> folder_names;
+    const auto begin = [&](std::size_t count) {
+        files.at.reserve(count);
+        files.key_ends.reserve(count);
+        listed.reserve(count);
+        // Room for the keys at once (a key is rarely much longer than its name, and names are
+        // rarely longer than a few dozen bytes; room not written to costs no memory), so that
+        // the buffer is seldom copied while it grows.
+        files.keys.reserve(72 * count + 6 * 256 + 1);
+    };
+    const auto visit = [&](const host::DirEntryView& d) {
         if (d.is_folder && !d.hidden && d.renamable) {
-            folders.add(i, d.name);
-            continue;
+            folders.add(static_cast<uint32_t>(folder_names.size()), d.name);
+            folder_names.emplace_back(d.name);
+            return;
         }
-        if (d.is_folder || d.hidden) continue;
-        if (!hidden_name.empty() && host::equal_ignoring_case(d.name, hidden_name)) continue;
-        if (!host::matches_pattern(d.name, pattern)) continue;
-        files.add(i, d.name);
+        if (d.is_folder || d.hidden) return;
+        if (!hidden_name.empty() && host::equal_ignoring_case(d.name, hidden_name)) return;
+        if (!host::matches_pattern(d.name, pattern)) return;
+        files.add(static_cast<uint32_t>(listed.size()), d.name);
         // The list keeps a host spelling only where it differs from the name.
-        if (d.host_name == d.name) std::string().swap(d.host_name);
-    }
-    const std::vector<uint32_t> file_order = files.in_list_order(found);
+        listed.push_back({std::string(d.name),
+                          d.host_name == d.name ? std::string() : std::string(d.host_name),
+                          d.renamable, false});
+    };
+    if (const host::Error e = fs.list_each(folder_path, begin, visit); e != host::err::ok) return e;
+    std::vector<uint32_t> file_order =
+        files.in_list_order([&](uint32_t place, std::string_view& name, std::string_view& shown) {
+            name = listed[place].name;
+            shown = listed[place].shown_name();
+        });
     std::vector<uint32_t>().swap(files.at);
-    out.files.reserve(file_order.size());
-    for (const uint32_t i : file_order) {
-        host::DirEntry& d = found[i];
-        out.files.push_back({std::move(d.name), std::move(d.host_name), d.renamable, false});
-    }
-    for (const uint32_t i : folders.in_list_order(found))
-        out.subfolders.push_back(std::move(found[i].name));
+    reorder(listed, file_order);
+    out.files = std::move(listed);
+    const std::vector<uint32_t> folder_order =
+        folders.in_list_order([&](uint32_t place, std::string_view& name, std::string_view& shown) {
+            name = shown = folder_names[place];
+        });
+    out.subfolders.reserve(folder_order.size());
+    for (const uint32_t i : folder_order) out.subfolders.push_back(std::move(folder_names[i]));
     return host::err::ok;
 }
 

@@ -76,6 +76,9 @@ class ListedFiles {
     }
     // Whether two values share their entries (the same list, not a copy of it).
     [[nodiscard]] bool shares_with(const ListedFiles& o) const { return files_ == o.files_; }
+    // Which entries these are, without holding them (a mark set then copies nothing): while
+    // it is kept, no other entries have the same (std::weak_ptr::owner_before tells).
+    [[nodiscard]] std::weak_ptr<const void> identity() const { return files_; }
 
     friend bool operator==(const ListedFiles& a, const ListedFiles& b) {
         return a.items() == b.items();

@@ -1,6 +1,7 @@
 #include "qt/main_window.hpp"
 
 #include "qt/colors.hpp"
+#include "qt/file_list_model.hpp"
 #include "qt/history_window.hpp"
 #include "qt/preview_window.hpp"
 
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -313,33 +315,45 @@ bool MainWindow::locked(const QAction* action) const {
 
 void MainWindow::take_file_selection() {
     auto& entries = frm2_.filebox.entries;
-    for (int i = 0; i < filebox_->count() && i < static_cast<int>(entries.size()); ++i)
-        entries.set_selected(static_cast<std::size_t>(i), filebox_->item(i)->isSelected());
+    const int rows = std::min(file_rows_->rowCount(), static_cast<int>(entries.size()));
+    std::vector<std::pair<int, int>> runs;
+    for (const QItemSelectionRange& r : filebox_->selectionModel()->selection())
+        if (r.top() < rows) runs.emplace_back(r.top(), std::min(r.bottom(), rows - 1));
+    std::ranges::sort(runs);
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& r : runs) {
+        if (!merged.empty() && r.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, r.second);
+        else
+            merged.push_back(r);
+    }
+    std::size_t at = 0;
+    for (int i = 0; i < rows; ++i) {
+        while (at < merged.size() && merged[at].second < i) ++at;
+        entries.set_selected(static_cast<std::size_t>(i),
+                             at < merged.size() && merged[at].first <= i);
+    }
+    shown_selection_ = std::move(merged);
 }
 
 void MainWindow::show_file_list() {
+    const bool read_anew = file_rows_->follow();
     const auto& entries = frm2_.filebox.entries;
-    std::vector<std::string> names;
-    names.reserve(entries.size());
-    for (const auto& e : entries) names.push_back(e.shown_name());
-    if (names != shown_files_) {
-        filebox_->clear();
-        QStringList items;
-        items.reserve(static_cast<int>(names.size()));
-        for (const auto& n : names)
-            items << QString::fromUtf8(n.data(), static_cast<int>(n.size()));
-        filebox_->addItems(items);
-        shown_files_ = std::move(names);
-    }
-    QItemSelection selection;
-    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    const int rows = std::min(file_rows_->rowCount(), static_cast<int>(entries.size()));
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < rows; ++i) {
         if (!entries[i].selected) continue;
         int j = i;
-        while (j + 1 < static_cast<int>(entries.size()) && entries[j + 1].selected) ++j;
-        selection.select(filebox_->model()->index(i, 0), filebox_->model()->index(j, 0));
+        while (j + 1 < rows && entries[j + 1].selected) ++j;
+        runs.emplace_back(i, j);
         i = j;
     }
+    if (!read_anew && runs == shown_selection_) return;
+    QItemSelection selection;
+    for (const auto& [first, last] : runs)
+        selection.select(file_rows_->index(first, 0), file_rows_->index(last, 0));
     filebox_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    shown_selection_ = std::move(runs);
 }
 
 void MainWindow::show_folder_list() {

@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QListView;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -26,6 +27,7 @@ class QWidget;
 
 namespace ravelin::qt {
 
+class FileListModel;
 class QtView;
 
 class MainWindow final : public QMainWindow {
@@ -116,7 +118,8 @@ class MainWindow final : public QMainWindow {
     std::vector<QMenu*> menus_;
     QListWidget* dir1_ = nullptr;
     QComboBox* drive1_ = nullptr;
-    QListWidget* filebox_ = nullptr;
+    QListView* filebox_ = nullptr;
+    FileListModel* file_rows_ = nullptr;  // the file list's rows, read from the model's list
     QListWidget* listfehler_ = nullptr;
     QComboBox* cmbendung_ = nullptr;
     QPushButton* cmdstart_ = nullptr;
@@ -124,8 +127,8 @@ class MainWindow final : public QMainWindow {
     std::vector<std::string> folder_paths_;  // the path of each line of the folder list
     std::vector<bool> folder_open_;          // and whether it is on the way to the folder shown
     std::string shown_folder_;               // the folder the folder list was read for
-    std::vector<std::string>
-        shown_files_;       // the names the file list shows, to redraw only on change
+    // The runs of selected entries (first, last) the file list shows, to select only on change.
+    std::vector<std::pair<int, int>> shown_selection_;
     bool showing_ = false;  // the widgets are being updated, not used
     bool working_ = false;
     std::chrono::steady_clock::time_point labels_drawn_{};  // when a run last had them drawn

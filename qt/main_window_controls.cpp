@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -12,6 +14,8 @@
 #include "app/lifecycle.hpp"
 #include "qt/help_topic.hpp"
 #include "qt/main_window.hpp"
+
+#include "qt/file_list_model.hpp"
 #include "qt/qt_view.hpp"
 #include "qt/twips.hpp"
 #include "ui/browser.hpp"
@@ -28,19 +32,20 @@ namespace {
 // right button, which never changes the selection. A click on an entry already selected
 // changes the selection only when the button is released, so the left button is reported
 // then as well.
-class PressList final : public QListWidget {
+template <class List>
+class PressList final : public List {
   public:
-    using QListWidget::QListWidget;
+    using List::List;
     std::function<void(int button)> on_press;
 
   protected:
     void mousePressEvent(QMouseEvent* e) override {
         const int button = e->button() == Qt::RightButton ? ui::kRightButton : ui::kLeftButton;
-        if (e->button() != Qt::RightButton) QListWidget::mousePressEvent(e);
+        if (e->button() != Qt::RightButton) List::mousePressEvent(e);
         if (on_press) on_press(button);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        QListWidget::mouseReleaseEvent(e);
+        List::mouseReleaseEvent(e);
         if (e->button() == Qt::LeftButton && on_press) on_press(ui::kLeftButton);
     }
 };
@@ -97,7 +102,8 @@ void MainWindow::build_controls(QWidget* area) {
     big.setUnderline(true);
     status->setFont(big);
 
-    auto* dir1 = place_control(new PressList(area), "Dir1", f.Dir1, 30, 390, 2340, 2790);
+    auto* dir1 =
+        place_control(new PressList<QListWidget>(area), "Dir1", f.Dir1, 30, 390, 2340, 2790);
     dir1->on_press = [this](int button) {  // the left button is the click handled below
         if (button == ui::kRightButton)
             handle([](ui::Frm2& m) { ui::Dir1_MouseDown(m, ui::kRightButton); });
@@ -116,14 +122,19 @@ void MainWindow::build_controls(QWidget* area) {
         handle([&](ui::Frm2& m) { ui::Drive1_Change(m, drive); });
     });
 
-    auto* filebox = place_control(new PressList(area), "filebox", f.filebox, 2385, 375, 2520, 2820);
+    // The list shows the model's entries as they are: no item and no copy of a name per file.
+    auto* filebox =
+        place_control(new PressList<QListView>(area), "filebox", f.filebox, 2385, 375, 2520, 2820);
+    file_rows_ = new FileListModel(f.filebox, filebox);
+    filebox->setModel(file_rows_);
     filebox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    filebox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every entry is one line of text: the list need not measure tens of thousands of them.
     filebox->setUniformItemSizes(true);
     filebox->on_press = [this](int button) {
         handle([button](ui::Frm2& m) { ui::filebox_MouseDown(m, button); });
     };
-    connect(filebox, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(filebox->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (showing_ || destroying_) return;
         take_file_selection();
         handle([](ui::Frm2& m) { ui::filebox_Click(m); });

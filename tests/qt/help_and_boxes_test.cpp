@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,7 +73,7 @@ class HelpAndBoxes : public ::testing::Test {
 };
 
 TEST_F(HelpAndBoxes, F1OnAFocusedControlOpensItsTopic) {
-    auto* filebox = window->findChild<QListWidget*>("filebox");
+    auto* filebox = window->findChild<QListView*>("filebox");
     filebox->setFocus();
     QTest::keyClick(filebox, Qt::Key_F1);
     ASSERT_NE(viewer(), nullptr);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -40,12 +41,14 @@ class MainWindowTest : public ::testing::Test {
         EXPECT_EQ(ui::set_dir1_path(window.model(), dir.program_path()), host::err::ok);
         window.show_model();
         window.show();
-        filebox = window.findChild<QListWidget*>("filebox");
+        filebox = window.findChild<QListView*>("filebox");
     }
 
-    int selected() const { return static_cast<int>(filebox->selectedItems().size()); }
+    int selected() const {
+        return static_cast<int>(filebox->selectionModel()->selectedRows().size());
+    }
     QPoint row_centre(int row) const {
-        return filebox->visualItemRect(filebox->item(row)).center();
+        return filebox->visualRect(filebox->model()->index(row, 0)).center();
     }
 
     static QApplication* app_;
@@ -53,7 +56,7 @@ class MainWindowTest : public ::testing::Test {
     testing::TempDir dir;
     WindowProgram program;
     MainWindow& window = program.window;
-    QListWidget* filebox = nullptr;
+    QListView* filebox = nullptr;
 };
 
 QApplication* MainWindowTest::app_ = nullptr;
@@ -121,7 +124,7 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsName) {
 }
 
 TEST_F(MainWindowTest, AClickInFolderModeLeavesEveryFileSelected) {
-    ASSERT_EQ(filebox->count(), 3);
+    ASSERT_EQ(filebox->model()->rowCount(), 3);
     EXPECT_EQ(selected(), 3);
     QTest::mouseClick(filebox->viewport(), Qt::LeftButton, {}, row_centre(1));
     EXPECT_EQ(selected(), 3);
@@ -155,8 +158,8 @@ TEST_F(MainWindowTest, StartRenamesTheFilesShownAndTheListShowsTheNewNames) {
     window.show_model();
     QTest::mouseClick(window.findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
     EXPECT_EQ(dir.names(), (Names{"A.TXT", "B.TXT", "C.TXT"}));
-    ASSERT_EQ(filebox->count(), 3);
-    EXPECT_EQ(filebox->item(0)->text(), "A.TXT");
+    ASSERT_EQ(filebox->model()->rowCount(), 3);
+    EXPECT_EQ(filebox->model()->index(0, 0).data().toString(), "A.TXT");
     EXPECT_EQ(window.findChild<QLabel*>("xvony")->text(), "3");
     EXPECT_TRUE(window.findChild<QAction*>("mnuundo")->isEnabled());
     window.findChild<QAction*>("mnuundo")->trigger();
@@ -271,8 +274,8 @@ TEST_F(MainWindowTest, AFolderDroppedOnTheWindowIsOpenedAndAFileIsNot) {
     EXPECT_EQ(window.global().ordnerpfad, dir.program_path());
     EXPECT_TRUE(drop(dir.path() / "Fotos"));
     EXPECT_EQ(window.global().ordnerpfad, dir.program_path("Fotos/"));
-    ASSERT_EQ(filebox->count(), 1);
-    EXPECT_EQ(filebox->item(0)->text(), "x.jpg");
+    ASSERT_EQ(filebox->model()->rowCount(), 1);
+    EXPECT_EQ(filebox->model()->index(0, 0).data().toString(), "x.jpg");
 }
 
 }  // namespace

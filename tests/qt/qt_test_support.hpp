@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -17,6 +18,19 @@
 #include <vector>
 
 namespace ravelin::qt::testing {
+
+// The file list's rows as the user sees them: how many, the text of one, the selected ones'.
+inline int row_count(const QListView* list) {
+    return list->model()->rowCount();
+}
+inline QString row_text(const QListView* list, int row) {
+    return list->model()->index(row, 0).data().toString();
+}
+inline QStringList selected_texts(const QListView* list) {
+    QStringList out;
+    for (const QModelIndex& i : list->selectionModel()->selectedRows()) out << i.data().toString();
+    return out;
+}
 
 inline void make_application(const char* name) {
     static int argc = 1;

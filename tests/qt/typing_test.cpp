@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -74,7 +75,7 @@ class Typing : public ::testing::Test {
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        filebox = window->findChild<QListWidget*>("filebox");
+        filebox = window->findChild<QListView*>("filebox");
         combo = window->findChild<QComboBox*>("cmbendung");
     }
 
@@ -90,8 +91,8 @@ class Typing : public ::testing::Test {
     }
     Names listed() const {
         Names out;
-        for (int i = 0; i < filebox->count(); ++i)
-            out.push_back(filebox->item(i)->text().toStdString());
+        for (int i = 0; i < testing::row_count(filebox); ++i)
+            out.push_back(testing::row_text(filebox, i).toStdString());
         return out;
     }
     // Opens a menu of the bar with Alt and its mnemonic, then chooses an item by its mnemonic.
@@ -119,7 +120,7 @@ class Typing : public ::testing::Test {
     ravelin::testing::TempDir dir;
     std::unique_ptr<WindowProgram> running;
     MainWindow* window = nullptr;
-    QListWidget* filebox = nullptr;
+    QListView* filebox = nullptr;
     QComboBox* combo = nullptr;
 };
 

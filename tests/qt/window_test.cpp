@@ -9,6 +9,7 @@
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -194,7 +195,7 @@ TEST_F(Window, ReturnAndSpaceOpenTheHighlightedFolder) {
     dir.touch("zwei/z.txt");
     start();
     auto* dir1 = find<QListWidget>("Dir1");
-    auto* filebox = find<QListWidget>("filebox");
+    auto* filebox = find<QListView>("filebox");
     dir1->setFocus();
     const struct {
         Qt::Key key;
@@ -212,7 +213,7 @@ TEST_F(Window, ReturnAndSpaceOpenTheHighlightedFolder) {
             << "the highlight alone opens nothing";
         press(c.key);
         EXPECT_EQ(window->global().ordnerpfad, dir.program_path(std::string(c.folder) + "/"));
-        EXPECT_EQ(filebox->count(), c.files) << c.folder;
+        EXPECT_EQ(testing::row_count(filebox), c.files) << c.folder;
         EXPECT_EQ(dir1->currentItem()->text().trimmed(),
                   QString::fromUtf8("\u25BE ") + QString::fromUtf8(c.folder));
     }
@@ -347,7 +348,7 @@ TEST_F(Window, FilesHandedOverAreTheManualSelection) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(in + "/anders/d.txt"), QUrl::fromLocalFile(in + "/c.txt"),
                   QUrl::fromLocalFile(in + "/a.txt")});
-    auto* filebox = find<QListWidget>("filebox");
+    auto* filebox = find<QListView>("filebox");
     const QPoint at = filebox->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(filebox, &enter);
@@ -360,8 +361,8 @@ TEST_F(Window, FilesHandedOverAreTheManualSelection) {
         << "the first file's folder";
     EXPECT_EQ(window->global().auswahl, "manuell");
     EXPECT_EQ(find<QLabel>("lblauswahl")->text(), "Manuell");
-    ASSERT_EQ(filebox->selectedItems().size(), 1);
-    EXPECT_EQ(filebox->selectedItems().front()->text(), "d.txt");
+    ASSERT_EQ(testing::selected_texts(filebox).size(), 1);
+    EXPECT_EQ(testing::selected_texts(filebox).front(), "d.txt");
     EXPECT_EQ(find<QLabel>("lblgesamt")->text(), "1");
     EXPECT_TRUE(notice.contains(in + "/c.txt")) << notice.toStdString();
     EXPECT_TRUE(notice.contains(in + "/a.txt")) << notice.toStdString();
@@ -369,7 +370,7 @@ TEST_F(Window, FilesHandedOverAreTheManualSelection) {
     // Handed over from the folder shown: exactly those take part in the run.
     ASSERT_TRUE(window->hand_over({in + "/a.txt", in + "/c.txt"}));
     EXPECT_EQ(window->global().ordnerpfad, dir.program_path());
-    EXPECT_EQ(filebox->selectedItems().size(), 2);
+    EXPECT_EQ(testing::selected_texts(filebox).size(), 2);
     window->global().aktion = "grossbuchstaben";
     window->model().cmdstart.enabled = true;
     window->show_model();
