@@ -192,7 +192,9 @@ void alter_ordner(RunContext& ctx) {
 
     std::string longest;
     if (host::to_upper(undo_gefunden) == program_files::undo_journal_upper) {
-        const auto [read_fault, records, read_error] = ctx.journal.read(undo_gefunden);
+        const journal::JournalRecords read = ctx.journal.read(undo_gefunden);
+        const host::Error read_fault = read.error;
+        const std::vector<journal::Record>& records = read.records;
         if (read_fault != host::err::ok) return hint();
         ctx.view.process_events();
         for (const journal::Record& r : records) {
@@ -200,7 +202,7 @@ void alter_ordner(RunContext& ctx) {
             if (r.neu.find(host::kSeparator) != std::string::npos && r.neu.size() > longest.size())
                 longest = r.neu;
         }
-        if (read_error != host::err::ok) return hint();
+        if (read.read_error != host::err::ok) return hint();
     }
     const std::size_t p = longest.rfind(host::kSeparator);
     ctx.tree.proper_ziel = p == std::string::npos ? std::string() : longest.substr(0, p + 1);

@@ -120,12 +120,17 @@ RestoreReport restore(RunContext& ctx) {
     journal::JournalRecords read = ctx.journal.read(st.undo_gefunden);
     if (read.error != host::err::ok) return abort_restore(ctx, std::move(report), read.error);
     std::vector<journal::Record>& records = read.records;
-    const host::Error read_error = read.read_error;
+    host::Error read_error = read.read_error;
     // The marks tell which records stand for renames known to have been made (their batch
     // finished), which for refused ones, and in which folder each run worked. A restore begun
     // before may have given files back already: then a file found under its old name is done.
     const journal::RunMarks marks = ctx.journal.marks();
     const bool begun_before = !marks.present || marks.restore_begun;
+    // A last line cut short behind every finished batch is the write of a batch that a kill or
+    // a power cut stopped: a batch renames only once its records are whole on the disk, so none
+    // of them stands for a rename made, and the cut is no damage to tell of.
+    if (read.torn_tail && !begun_before && read.whole_end >= marks.finished)
+        read_error = host::err::ok;
     if (marks.present && !records.empty()) ctx.journal.mark_restore_begun(st.undo_gefunden);
     const auto not_restored = [&](std::string reason) {
         // This file stays as it is; every other record is still restored.

@@ -302,6 +302,8 @@ JournalRecords UndoJournal::read(const std::string& name) {
     JournalRecords read;
     read.records = std::move(reading.records);
     if (reading.damaged || reading.cut_tail) read.read_error = host::err::past_end_of_file;
+    read.torn_tail = reading.cut_tail && !reading.damaged;
+    read.whole_end = reading.readable_end;
     return read;
 }
 

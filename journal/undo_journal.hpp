@@ -35,6 +35,10 @@ struct [[nodiscard]] JournalRecords {
     host::Error error = host::err::ok;
     std::vector<Record> records{};
     host::Error read_error = host::err::ok;
+    // read_error comes from a last line cut short alone (a write the journal never finished),
+    // the complete records ending at whole_end.
+    bool torn_tail = false;
+    uint64_t whole_end = 0;
 };
 
 class UndoJournal {

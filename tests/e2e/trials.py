@@ -43,25 +43,8 @@ MODES = ["ordner", "baum"]
 
 # Trials that fail on today's program for faults being mended: off in the quick mode (on with
 # --heavy), so that each can be turned on once its fix is in (remove its line here). Each is
-# (kind, code or "*", mode or "*").
-KNOWN_FAULTS = {
-    # The undo follows a folder swapped for a link, during the run or after it.
-    ("race-swap", "*", "baum"),
-    ("swap-after-run", "*", "*"),
-    # A renamed file deleted and another saved under its old name after a finished run.
-    ("replaced-after-run", "*", "*"),
-    # undo.log cut at a record boundary is taken back as if whole.
-    ("damaged-journal", "*", "*"),
-    # A kill between a refused rename's record and its cut: the record of "   ", whose new
-    # path ends in "/" (an empty name), is read as bytes that are no record, so the undo calls
-    # the journal damaged and takes back nothing without --teilweise.
-    ("kill", "leerzeichen", "*"),
-    ("kill", "properfunktion", "baum"),
-    # Not a trial but one check of the kill trials: after a kill whose last batch held refused
-    # renames, the undo lists them as not renamed back while the tree is exact. Off, the kill
-    # trials still require the tree exact and the undo to end with 0 or with 1 and that list.
-    ("kill-not-back", "*", "*"),
-}
+# (kind, code or "*", mode or "*"). None at present.
+KNOWN_FAULTS: set = set()
 
 # The program's own files that a run or an undo may write, relative to its folder.
 PROGRAM_WRITES = {
@@ -494,9 +477,19 @@ class Trials:
             del now[p]
         if log.get("swapped") and os.path.isdir(aside):
             rel = os.path.relpath(log["swapped"], self.data).encode()
+            # The folder's old name may hold another entry by now (a twin the racer made once
+            # the run had renamed the link put there): it is kept, under a name of its own.
+            if rel in now:
+                now[b"\0" + rel] = now.pop(rel)
             now[rel] = ("d", 0, b"")
             for p, e in snapshot(aside).items():
                 now[os.path.join(rel, p)] = e
+        elif log.get("swapped") and os.path.isfile(aside):
+            # What the racer set aside was a file of its own: a twin it had made under the
+            # folder's old name once the run had renamed the folder.
+            with open(aside, "rb") as fh:
+                data = fh.read()
+            now[b"\0aside"] = ("f", len(data), hashlib.sha256(data).hexdigest().encode())
         trash_snap = snapshot(trash)
         # No file lost, none overwritten, none doubled: every content once, the racer's too.
         if why is None:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,35 @@ TEST_F(RestoreTrust, FinishedCaseChangeWhoseNewNameIsGoneIsListed) {
               Names{host::from_utf8("die Datei mit dem neuen Namen fehlt").value()});
     EXPECT_EQ(dir.names(), Names{"urlaub.jpg"});
     EXPECT_EQ(dir.read("urlaub.jpg"), "second");
+}
+
+// A run killed while it wrote the records of a batch: the journal's last line is cut short.
+// That batch renamed nothing (a batch renames only once its records are whole on the disk), so
+// the undo gives back every name silently, without telling of a damaged journal.
+TEST_F(RestoreTrust, ARecordCutShortByAKillInItsWriteIsNoDamage) {
+    dir.touch("a.txt", "a");
+    dir.touch("b.txt", "b");
+    {
+        testing::RunBuilder run(real, prog.program_path());
+        run.action(aktion_code::grossbuchstaben).folder(d);
+        RunContext ctx = run.context();
+        const auto session = real.open_session(d);
+        ctx.journal.begin_run(prog.program_path());
+        WriteAhead batch(ctx);
+        batch.rename(d + "a.txt", d + "A.TXT", [](bool, host::Error) { return true; });
+        ASSERT_EQ(batch.flush(), WriteAhead::End::done);
+        // Killed in the write of the next batch's records, part of its first record written.
+        std::ofstream(prog.path() / "undo.log", std::ios::binary | std::ios::app)
+            << d << "b.txt\r\n"
+            << d << "B.T";
+    }
+
+    const RestoreReport report = restore_journal();
+
+    EXPECT_FALSE(report.aborted);
+    EXPECT_TRUE(report.restored);
+    EXPECT_TRUE(report.not_restored.empty()) << report.not_restored.front();
+    EXPECT_EQ(dir.names(), (Names{"a.txt", "b.txt"}));
 }
 
 // The same record in the last batch of a run that was stopped before the batch finished: its
