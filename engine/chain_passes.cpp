@@ -118,7 +118,7 @@ void own_file_left(RunContext& ctx, WriteAhead& batch, RunReport& report, const 
                    const std::string& new_name, const std::string& name) {
     batch.then([&ctx, &report, alt, new_name, name] {
         note(ctx, alt, new_name, FileFate::not_done, NotDoneReason::own_file);
-        report.not_processed.push_back(name);
+        report.not_done(name, NotDoneReason::own_file, host::err::ok, new_name);
         return true;
     });
 }
@@ -174,7 +174,7 @@ void leave_outside_chain(RunContext& ctx, RunReport& report,
         // Named as the walk names a folder, without its separator.
         std::string path = folder;
         if (path.size() > 1) path.pop_back();
-        report.not_processed.push_back(path);
+        report.not_done(path, NotDoneReason::outside_chain, host::err::ok, {});
         if (ctx.outcomes != nullptr)
             ctx.outcomes->entry({path, {}, true, FileFate::not_done, NotDoneReason::outside_chain});
     }

@@ -73,7 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                               true,
                               "sub/b.txt",
                               kTaken + " \x96 von \x84"
-                                       "B.TXT\x93"}),
+                                       "B.TXT\x93"},
+                      WhyCase{
+                          "chain_pass_leaves_a_folder",
+                          aktion_code::zahlen_vorne,
+                          {"a/x.txt", "b/y.txt", "b/c/z.txt"},
+                          "",
+                          true,
+                          "a",
+                          std::string("nicht bearbeitet: Ordner außerhalb der Ordnerkette"_cp)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NotDone, AListChangedSinceSaysNothingAndTheReasonIsThePreviews) {
