@@ -35,11 +35,7 @@ int main(int argc, char** argv) {
     const std::size_t n = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 10000;
     const fs::path prog = bench::make_temp("prog");
     const fs::path dir = bench::make_temp("files");
-    for (std::size_t i = 0; i < n; ++i) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "IMG_%06zu Urlaub am Meer.jpg", i);
-        close(open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
-    }
+    bench::make_files(dir, n, "IMG_%06zu Urlaub am Meer.jpg");
     host::PosixFileSystem real;
     engine::QuietView view(/*report=*/false);
     host::SystemClock clock;

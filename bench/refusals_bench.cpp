@@ -40,12 +40,7 @@ double timed(const std::function<void()>& work) {
 void run_case(std::size_t n) {
     const fs::path prog = bench::make_temp("prog");
     const fs::path dir = bench::make_temp("files");
-    for (std::size_t i = 0; i < n; ++i) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "datei_%06zu.txt", i);
-        const int fd = open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        close(fd);
-    }
+    bench::make_files(dir, n, "datei_%06zu.txt");
     host::PosixFileSystem real;
     engine::QuietView view(/*report=*/false);
     host::SystemClock clock;

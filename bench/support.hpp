@@ -30,6 +30,20 @@ inline std::filesystem::path make_temp(const char* what) {
     return pattern;
 }
 
+// n empty files in folder, named by format (one %zu: the file's number).
+inline void make_files(const std::filesystem::path& folder, std::size_t n, const char* format) {
+    for (std::size_t i = 0; i < n; ++i) {
+        char name[128];
+        std::snprintf(name, sizeof name, format, i);
+        const int fd = open((folder / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::perror("open");
+            std::exit(1);
+        }
+        close(fd);
+    }
+}
+
 // The median of a case's rounds: a busy moment of the machine moves it less than the mean, and
 // unlike the best it does not reward a lucky round.
 inline double median(std::vector<double> values) {

@@ -44,6 +44,13 @@ struct HostPath {
     return err::ok;
 }
 
+// The host paths of a move: the old one of an entry that is there, the new one of its place.
+[[nodiscard]] Error host_paths(FileSystem& fs, const std::string& old_path,
+                               const std::string& new_path, HostPath& from, HostPath& to) {
+    if (const Error e = host_path(fs, old_path, /*must_exist=*/true, from); e != err::ok) return e;
+    return host_path(fs, new_path, /*must_exist=*/false, to);
+}
+
 }  // namespace
 
 Error PosixFileSystem::make_folder(const std::string& path) {
@@ -65,10 +72,7 @@ Error PosixFileSystem::move(const std::string& old_path, const std::string& new_
     if (state_ != nullptr) state_->restore_dir = posix::Fd();  // the journal may move away
     HostPath from;
     HostPath to;
-    if (const Error e = host_path(*this, old_path, /*must_exist=*/true, from); e != err::ok)
-        return e;
-    if (const Error e = host_path(*this, new_path, /*must_exist=*/false, to); e != err::ok)
-        return e;
+    if (const Error e = host_paths(*this, old_path, new_path, from, to); e != err::ok) return e;
     const bool from_current = listings_.current(from.folder);
     const bool to_current = listings_.current(to.folder);
     if (::renameat2(AT_FDCWD, from.full().c_str(), AT_FDCWD, to.full().c_str(), RENAME_NOREPLACE) !=
@@ -83,10 +87,7 @@ Error PosixFileSystem::replace(const std::string& old_path, const std::string& n
     if (state_ != nullptr) state_->restore_dir = posix::Fd();
     HostPath from;
     HostPath to;
-    if (const Error e = host_path(*this, old_path, /*must_exist=*/true, from); e != err::ok)
-        return e;
-    if (const Error e = host_path(*this, new_path, /*must_exist=*/false, to); e != err::ok)
-        return e;
+    if (const Error e = host_paths(*this, old_path, new_path, from, to); e != err::ok) return e;
     if (from.folder != to.folder) return err::invalid_argument;
     if (::renameat(AT_FDCWD, from.full().c_str(), AT_FDCWD, to.full().c_str()) != 0)
         return error_from_errno(errno);
