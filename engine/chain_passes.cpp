@@ -11,6 +11,7 @@
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
 #include "engine/write_ahead.hpp"
+#include "host/path_shape.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -23,9 +24,7 @@ namespace {
 
 constexpr std::size_t kMaxChain = 10;
 
-void with_separator(std::string& path) {
-    if (path.empty() || path.back() != host::kSeparator) path += host::kSeparator;
-}
+using host::with_separator;
 
 // The chain: the browser's folder, then each folder below it on the way to tiefster_ordner.
 // Returns the number of chain folders, which may exceed the ten that kettenordner holds.

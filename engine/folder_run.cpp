@@ -8,6 +8,7 @@
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
 #include "engine/write_ahead.hpp"
+#include "host/path_shape.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -18,10 +19,7 @@ using namespace host::literals;
 
 namespace {
 
-std::string_view last_name(std::string_view path) {
-    const std::size_t p = path.rfind(host::kSeparator);
-    return p == std::string_view::npos ? path : path.substr(p + 1);
-}
+using host::last_name;
 
 // Tells the sink (when there is one) how an entry came out.
 void note(const RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,

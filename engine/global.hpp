@@ -55,7 +55,19 @@ inline constexpr std::string_view unterverzeichnis = "unterverzeichnis"_cp;
     return flag == 1;
 }
 
-struct Global {
+// The action parameters the input dialog writes. The window keeps them in Global; a run takes
+// them in its ActionParams (engine/rules.hpp).
+struct DialogParams {
+    std::string zeichen_davor;
+    std::string zeichen_dahinter;
+    std::string zeichen_loesch;
+    int16_t anzahl_vorne = 0;
+    int16_t anzahl_hinten = 0;
+    double startzahl = 0;
+};
+
+// The program-wide state; the action parameters the input dialog writes are its DialogParams.
+struct Global : DialogParams {
     // Settings, modes and program facts.
     std::string programmpfad;  // the program's folder, ending in the separator
     std::string datenpfad;     // the folder of the data files (sounds, help file, pictures)
@@ -81,13 +93,6 @@ struct Global {
     int16_t endungen_anzahl = 0;
     std::string stop_ergebnis;
 
-    // Action parameters, written by the input dialog.
-    std::string zeichen_davor;
-    std::string zeichen_dahinter;
-    std::string zeichen_loesch;
-    int16_t anzahl_vorne = 0;
-    int16_t anzahl_hinten = 0;
-    double startzahl = 0;
     // The rule of "Suchen und Ersetzen", written by its dialog (not kept in the settings file).
     replace::ReplaceRule ersetzen_regel;
 

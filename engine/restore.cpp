@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/path_shape.hpp"
 #include "host/text.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -35,9 +36,7 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
     return report;
 }
 
-std::string_view last_name(std::string_view path) {
-    return path.substr(path.rfind(host::kSeparator) + 1);
-}
+using host::last_name;
 
 // What the restore works on: the journal's name as found, and the record in hand.
 struct RestoreState {

@@ -9,6 +9,7 @@
 
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
+#include "host/path_shape.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::engine {
@@ -226,14 +227,7 @@ std::string nummer_text(double v, double s) {
 }
 
 ActionParams action_params(const Global& g, ShortenSide side) {
-    return {g.zeichen_davor,
-            g.zeichen_dahinter,
-            g.zeichen_loesch,
-            g.anzahl_vorne,
-            g.anzahl_hinten,
-            g.startzahl,
-            side,
-            g.ersetzen_regel};
+    return {static_cast<const DialogParams&>(g), side, g.ersetzen_regel};
 }
 
 RuleResult apply_rule(Action action, const RuleInput& input, const ActionParams& params) {
@@ -330,10 +324,7 @@ std::string_view cut_to_eight(std::string_view namensteil, ShortenSide side) {
 }
 
 bool would_hide(std::string_view alt, std::string_view neu) {
-    const auto last_name = [](std::string_view path) {
-        const std::size_t p = path.rfind(host::kSeparator);
-        return p == std::string_view::npos ? path : path.substr(p + 1);
-    };
+    using host::last_name;
     return last_name(neu).starts_with('.') && !last_name(alt).starts_with('.');
 }
 

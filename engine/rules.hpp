@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/actions.hpp"
+#include "engine/global.hpp"
 
 namespace ravelin::engine {
 
@@ -33,13 +34,9 @@ struct NameSplit {
 // "hinten abkürzen".
 enum class ShortenSide : uint8_t { none, front, back };
 
-struct ActionParams {
-    std::string zeichen_davor;
-    std::string zeichen_dahinter;
-    std::string zeichen_loesch;
-    int16_t anzahl_vorne = 0;
-    int16_t anzahl_hinten = 0;
-    double startzahl = 0;
+// What a rule reads besides the name: the input dialog's parameters, the shortening side and the
+// rule of "Suchen und Ersetzen".
+struct ActionParams : DialogParams {
     ShortenSide side = ShortenSide::none;
     replace::ReplaceRule ersetzen;  // "ersetzen": the rule of its dialog
 };

@@ -11,6 +11,7 @@
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
 #include "engine/write_ahead.hpp"
+#include "host/path_shape.hpp"
 #include "host/patterns.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
@@ -20,14 +21,8 @@ namespace ravelin::engine {
 
 namespace {
 
-std::string_view last_name(std::string_view path) {
-    const std::size_t p = path.rfind(host::kSeparator);
-    return p == std::string_view::npos ? path : path.substr(p + 1);
-}
-
-void with_separator(std::string& path) {
-    if (path.empty() || path.back() != host::kSeparator) path += host::kSeparator;
-}
+using host::last_name;
+using host::with_separator;
 
 struct Walk {
     RunContext& ctx;

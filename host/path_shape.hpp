@@ -4,9 +4,31 @@
 // can reach a rename; a separator in it ("/d//x", "x/../y") must never turn a name into a path
 // that the lookup without regard to case would still take for the old folder.
 
+#include <string>
 #include <string_view>
 
+#include "host/file_system.hpp"
+
 namespace ravelin::host {
+
+// The last name of a path: what follows its last separator (the whole path when it has none;
+// "" when it ends in one).
+[[nodiscard]] inline std::string_view last_name(std::string_view path) {
+    const std::size_t p = path.rfind(kSeparator);
+    return p == std::string_view::npos ? path : path.substr(p + 1);
+}
+
+// The last name of a path that may end in a separator, as a folder's path does: "/a/b/" and
+// "/a/b" both give "b"; "/" gives "".
+[[nodiscard]] inline std::string_view last_name_of_folder(std::string_view path) {
+    if (path.size() > 1 && path.back() == kSeparator) path.remove_suffix(1);
+    return last_name(path);
+}
+
+// Ends a folder's path in the separator, unless it does already ("" becomes "/").
+inline void with_separator(std::string& path) {
+    if (path.empty() || path.back() != kSeparator) path += kSeparator;
+}
 
 [[nodiscard]] bool same_folder_shape(std::string_view old_path, std::string_view new_path);
 

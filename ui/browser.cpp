@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/path_shape.hpp"
 #include "host/text.hpp"
 #include "ui/file_list.hpp"
 
@@ -58,8 +59,7 @@ void folder_shown(Frm2& f, host::Error e) {
 void Dir1_Change(Frm2& f) {
     engine::Global& g = f.g;
     g.ordnerpfad = f.Dir1.path;
-    if (g.ordnerpfad.empty() || g.ordnerpfad.back() != host::kSeparator)
-        g.ordnerpfad += host::kSeparator;
+    host::with_separator(g.ordnerpfad);
     f.filebox.path = g.ordnerpfad;
     if (!f.Dir1.expanded.contains(g.ordnerpfad)) f.Dir1.expanded = {g.ordnerpfad};
     folder_shown(f, refresh(f.filebox, f.fs, f.undo_path()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/path_shape.hpp"
 #include "host/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/file_list.hpp"
@@ -93,7 +94,7 @@ void Dir1_Click(Frm2& f, const std::string& folder) {
     const std::string before = f.g.ordnerpfad;
     // A folder of the tree opens below its parent: the folders opened before stay open.
     std::string opened = folder;
-    if (opened.empty() || opened.back() != host::kSeparator) opened += host::kSeparator;
+    host::with_separator(opened);
     f.Dir1.expanded.insert(opened);
     const host::Error e = set_dir1_path(f, folder);
     if (e == host::err::ok) return leave_run_counts(f, before);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/action_limits.hpp"
 #include "engine/actions.hpp"
 #include "host/file_system.hpp"
 #include "host/text.hpp"
@@ -14,15 +15,8 @@ namespace aktion_code = engine::aktion_code;
 
 namespace {
 
-constexpr int kMaxChars = 5;
-constexpr int kMaxStartNumber = 3;
-constexpr int kDoubleQuote = 34;
-
-// The double quote, and the separator of the host's paths: a typed separator would make a name
-// a path.
-bool refused(int KeyAscii) {
-    return KeyAscii == kDoubleQuote || KeyAscii == host::kSeparator;
-}
+const int kMaxChars = static_cast<int>(engine::max_length(engine::InputBox::text));
+const int kMaxStartNumber = static_cast<int>(engine::max_length(engine::InputBox::start_number));
 
 // Only blanks count as blanks here, as in every trimmed input of the program.
 std::string trimmed(std::string_view s) {
@@ -272,17 +266,16 @@ void optalles_Click(Frm2&, Frminput& d) {
 }
 
 int txtoben_KeyPress(Frm2& f, Frminput&, int KeyAscii) {
-    if (refused(KeyAscii)) return 0;
     // The start number takes digits only; even Backspace is refused.
-    if (engine::menu_info(f.g.aktion).dialog == engine::InputDialog::start_number &&
-        (KeyAscii < '0' || KeyAscii > '9'))
-        return 0;
-    return KeyAscii;
+    const engine::InputBox box =
+        engine::menu_info(f.g.aktion).dialog == engine::InputDialog::start_number
+            ? engine::InputBox::start_number
+            : engine::InputBox::text;
+    return engine::accepts_key(box, KeyAscii) ? KeyAscii : 0;
 }
 
 int txtunten_KeyPress(Frm2&, Frminput&, int KeyAscii) {
-    if (refused(KeyAscii)) return 0;
-    return KeyAscii;
+    return engine::accepts_key(engine::InputBox::text, KeyAscii) ? KeyAscii : 0;
 }
 
 void cmdraus_Click(Frm2& f, Frminput& d) {

@@ -1,9 +1,11 @@
 #include "ui/history.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/actions.hpp"
 #include "engine/global.hpp"
 #include "host/text.hpp"
 #include "journal/history.hpp"
@@ -25,21 +27,61 @@ std::string without_accelerator(std::string caption) {
     return caption;
 }
 
-// The menu item that chose the action of the run.
+// The menu item that chose the action of the run. The four delete codes the dialog picks show
+// as they are; the menu's own code "löschen" is its item's.
 const MenuItem* action_item(const Frm2& f, std::string_view aktion) {
-    namespace a = engine::aktion_code;
-    if (aktion == a::grossbuchstaben) return &f.mnugross;
-    if (aktion == a::kleinbuchstaben) return &f.mnuklein;
-    if (aktion == a::leerzeichen) return &f.mnuleerzeich;
-    if (aktion == a::vorsetzen) return &f.mnudavor;
-    if (aktion == a::anhängen) return &f.mnuanhängen;
-    if (aktion == a::vorhinter) return &f.mnuvorhinter;
-    if (aktion == a::properfunktion) return &f.mnuproperfunktion;
-    if (aktion == a::zahlen_vorne) return &f.mnunummervorn;
-    if (aktion == a::länge8) return &f.mnulänge;
-    if (aktion == a::ersetzen) return &f.mnuersetzen;
-    if (aktion.starts_with(a::löschen)) return &f.mnulösch;
+    if (engine::menu_info(aktion).dialog == engine::InputDialog::delete_choice) return &f.mnulösch;
+    const std::optional<engine::Action> a = engine::parse_action(aktion);
+    if (!a) return nullptr;
+    switch (*a) {
+        case engine::Action::upper_case:
+            return &f.mnugross;
+        case engine::Action::lower_case:
+            return &f.mnuklein;
+        case engine::Action::no_blanks:
+            return &f.mnuleerzeich;
+        case engine::Action::prefix:
+            return &f.mnudavor;
+        case engine::Action::append:
+            return &f.mnuanhängen;
+        case engine::Action::prefix_and_append:
+            return &f.mnuvorhinter;
+        case engine::Action::word_capitals:
+            return &f.mnuproperfunktion;
+        case engine::Action::number_front:
+            return &f.mnunummervorn;
+        case engine::Action::shorten8:
+            return &f.mnulänge;
+        case engine::Action::replace:
+            return &f.mnuersetzen;
+        case engine::Action::delete_all:
+        case engine::Action::delete_front:
+        case engine::Action::delete_back:
+        case engine::Action::delete_both:
+            return nullptr;
+    }
     return nullptr;
+}
+
+// The texts of the run: those its dialog asked for.
+std::string run_texts(const engine::Global& g) {
+    switch (engine::menu_info(g.aktion).dialog) {
+        case engine::InputDialog::front:
+            return g.zeichen_davor;
+        case engine::InputDialog::back:
+            return g.zeichen_dahinter;
+        case engine::InputDialog::front_and_back:
+            return g.zeichen_davor.empty() ? g.zeichen_dahinter
+                                           : host::cat(g.zeichen_davor, " / ", g.zeichen_dahinter);
+        case engine::InputDialog::delete_choice:
+            return g.zeichen_loesch;
+        case engine::InputDialog::replace:
+            return host::cat(g.ersetzen_regel.suchen, " / ", g.ersetzen_regel.durch);
+        case engine::InputDialog::none:
+        case engine::InputDialog::start_number:
+            break;
+    }
+    return {};
 }
 
 const MenuItem* mode_item(const Frm2& f, std::string_view auswahl) {
@@ -61,13 +103,7 @@ journal::RunFacts run_facts(Frm2& f) {
     facts.when = when;
     const MenuItem* item = action_item(f, g.aktion);
     facts.action = item != nullptr ? without_accelerator(item->caption) : g.aktion;
-    namespace a = engine::aktion_code;
-    if (g.aktion == a::vorsetzen || g.aktion == a::vorhinter) facts.texts = g.zeichen_davor;
-    if (g.aktion == a::anhängen || g.aktion == a::vorhinter)
-        facts.texts += (facts.texts.empty() ? "" : " / ") + g.zeichen_dahinter;
-    if (g.aktion.starts_with(a::löschen)) facts.texts = g.zeichen_loesch;
-    if (g.aktion == a::ersetzen)
-        facts.texts = host::cat(g.ersetzen_regel.suchen, " / ", g.ersetzen_regel.durch);
+    facts.texts = run_texts(g);
     facts.folder = g.ordnerpfad;
     const MenuItem* mode = mode_item(f, g.auswahl);
     facts.mode = mode != nullptr ? without_accelerator(mode->caption) : g.auswahl;

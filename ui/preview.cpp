@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/replace_action.hpp"
+#include "host/path_shape.hpp"
 #include "host/text.hpp"
 #include "ui/file_list.hpp"
 #include "ui/window_ports.hpp"
@@ -135,11 +136,6 @@ std::string host_error_text(host::Error e) {
     }
 }
 
-std::string_view last_name(std::string_view path) {
-    if (path.size() > 1 && path.back() == host::kSeparator) path.remove_suffix(1);
-    return path.substr(path.rfind(host::kSeparator) + 1);
-}
-
 }  // namespace
 
 std::string fate_text(const engine::FileOutcome& o) {
@@ -226,7 +222,7 @@ std::string Preview::shown(const std::string& path) const {
         host::equal_ignoring_case(std::string_view(path).substr(0, start_folder_.size()),
                                   start_folder_))
         return path.substr(start_folder_.size());
-    return std::string(last_name(path));
+    return std::string(host::last_name_of_folder(path));
 }
 
 std::string Preview::old_name(std::size_t row) const {

@@ -1,6 +1,7 @@
 #include "ui/undo.hpp"
 
 #include "engine/restore.hpp"
+#include "host/path_shape.hpp"
 #include "host/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/history.hpp"
@@ -19,7 +20,7 @@ void show_existing_folder(Frm2& f) {
     std::string folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path;
     std::string real;
     while (true) {
-        if (folder.empty() || folder.back() != host::kSeparator) folder += host::kSeparator;
+        host::with_separator(folder);
         if (host::Result<std::string> r = f.fs.resolve(folder); r.ok()) {
             real = std::move(r.value);
             break;
