@@ -141,11 +141,7 @@ void run_cases(std::size_t n) {
     const auto unwatched = [&] { listings.forget(dir.string()); };
     engine::QuietView view(/*report=*/true);
     host::SystemClock clock;
-    engine::Global g;
-    g.programmpfad = prog.string() + "/";
-    g.ordnerpfad = dir.string() + "/";
-    g.auswahl = std::string(engine::auswahl_code::verzeichnis);
-    g.logbuch_an = 1;
+    engine::Global g = ravelin::bench::folder_mode_state(prog, dir, /*logbooks_on=*/true);
     ui::Frm2 f(g, real, view, clock);
     f.filebox.path = g.ordnerpfad;
     auto show = [&] {

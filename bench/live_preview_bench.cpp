@@ -39,10 +39,7 @@ int main(int argc, char** argv) {
     host::PosixFileSystem real;
     engine::QuietView view(/*report=*/false);
     host::SystemClock clock;
-    engine::Global g;
-    g.programmpfad = prog.string() + "/";
-    g.ordnerpfad = dir.string() + "/";
-    g.auswahl = std::string(engine::auswahl_code::verzeichnis);
+    engine::Global g = bench::folder_mode_state(prog, dir);
     ui::Frm2 f(g, real, view, clock);
     f.filebox.path = g.ordnerpfad;
     f.filebox_refresh();

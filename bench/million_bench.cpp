@@ -123,10 +123,7 @@ Figures run_case(std::size_t n, int rounds) {
             host::PosixFileSystem real(listings);
             engine::QuietView view(/*report=*/true);
             host::SystemClock clock;
-            engine::Global g;
-            g.programmpfad = prog.string() + "/";
-            g.ordnerpfad = dir.string() + "/";
-            g.auswahl = std::string(engine::auswahl_code::verzeichnis);
+            engine::Global g = ravelin::bench::folder_mode_state(prog, dir);
             g.aktion = std::string(engine::aktion_code::grossbuchstaben);
             ui::Frm2 f(g, real, view, clock);
             f.filebox.path = g.ordnerpfad;

@@ -44,11 +44,7 @@ void run_case(std::size_t n) {
     host::PosixFileSystem real;
     engine::QuietView view(/*report=*/false);
     host::SystemClock clock;
-    engine::Global g;
-    g.programmpfad = prog.string() + "/";
-    g.ordnerpfad = dir.string() + "/";
-    g.auswahl = std::string(engine::auswahl_code::verzeichnis);
-    g.logbuch_an = 1;
+    engine::Global g = bench::folder_mode_state(prog, dir, /*logbooks_on=*/true);
     ui::Frm2 f(g, real, view, clock);
     f.filebox.path = g.ordnerpfad;
     f.mnukapphinten.checked = true;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/global.hpp"
+
 namespace ravelin::bench {
 
 // A new folder in the folder TMPDIR names (default /tmp), so that the same case can be measured
@@ -28,6 +30,19 @@ inline std::filesystem::path make_temp(const char* what) {
         std::exit(1);
     }
     return pattern;
+}
+
+// The program's state for a run over the files of folder in the window's folder mode, with the
+// program's own files (journal, logbooks) in program_folder.
+inline engine::Global folder_mode_state(const std::filesystem::path& program_folder,
+                                        const std::filesystem::path& folder,
+                                        bool logbooks_on = false) {
+    engine::Global g;
+    g.programmpfad = program_folder.string() + "/";
+    g.ordnerpfad = folder.string() + "/";
+    g.auswahl = std::string(engine::auswahl_code::verzeichnis);
+    g.logbuch_an = logbooks_on ? 1 : 0;
+    return g;
 }
 
 // n empty files in folder, named by format (one %zu: the file's number).
