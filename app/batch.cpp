@@ -381,7 +381,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     }
     engine::Global g;
     g.programmpfad = program_path(folders.own);
-    g.datenpfad = program_path(folders.data);
+    g.data_folder = program_path(folders.data);
     g.programmname = "ravelin";
     g.auswahl = std::string(engine::auswahl_code::verzeichnis);
     // The window's journals are made with the program's folder.

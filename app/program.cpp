@@ -21,7 +21,7 @@ std::string program_path(const std::string& folder) {
 engine::Global program_global(const host::ProgramFolders& folders) {
     engine::Global global;
     global.programmpfad = program_path(folders.own);
-    global.datenpfad = program_path(folders.data);
+    global.data_folder = program_path(folders.data);
     if (!folders.config.empty() && folders.config != folders.own)
         global.settings_folder = program_path(folders.config);
     global.programmname = "ravelin";

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         NoClock clock;
         engine::Global g;
         g.programmpfad = program_folder;
-        g.datenpfad = program_folder;
+        g.data_folder = program_folder;
         g.ordnerpfad = folder_path;
         g.auswahl = std::string(engine::auswahl_code::verzeichnis);
         g.aktion = std::string(engine::aktion_code::grossbuchstaben);

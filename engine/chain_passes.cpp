@@ -99,9 +99,9 @@ void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
     report.end_folder = c.path;
 }
 
-void chain_too_long(RunContext& ctx, std::string_view folge) {
+void chain_too_long(RunContext& ctx, std::string_view chain) {
     (void)ctx.view.message_box(
-        host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"_cp, folge),
+        host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"_cp, chain),
         MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
 }
 

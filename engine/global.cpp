@@ -15,7 +15,7 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art) {
 }
 
 void play_own_sound(const Global& g, View& view, std::string_view datei) {
-    if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.datenpfad, datei), SND_FILENAME);
+    if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.data_folder, datei), SND_FILENAME);
 }
 
 void log_schreiben(RunState& st, journal::Logbooks& logbooks, const std::string& logbuch,

@@ -70,7 +70,7 @@ struct DialogParams {
 struct Global : DialogParams {
     // Settings, modes and program facts.
     std::string programmpfad;  // the program's folder, ending in the separator
-    std::string datenpfad;     // the folder of the data files (sounds, help file, pictures)
+    std::string data_folder;   // the folder of the data files (sounds, help file, pictures)
     // The settings file's folder, ending in the separator; "" for programmpfad. An installed
     // program keeps its settings apart from its journals (host/program_folders.hpp).
     std::string settings_folder;
@@ -115,7 +115,7 @@ inline constexpr uint32_t SND_ASYNC = 0x0001;
 inline constexpr uint32_t SND_NODEFAULT = 0x0002;
 
 // Plays a sound file and returns at once; a missing or unplayable file plays nothing. Callers
-// test `klang_an` first and build `datei` as `datenpfad` & file name; `play_own_sound` does both.
+// test `klang_an` first and build `datei` as `data_folder` & file name; `play_own_sound` does both.
 bool klang_spielen(View& view, const std::string& datei, uint32_t art);
 
 // Plays one of the program's own sounds (a file name in the program's folder) while sounds are

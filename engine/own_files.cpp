@@ -12,14 +12,14 @@ OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
         return s.ok();
     };
     program_found_ = stamp(g.programmpfad, program_);
-    data_found_ = !g.datenpfad.empty() && stamp(g.datenpfad, data_);
+    data_found_ = !g.data_folder.empty() && stamp(g.data_folder, data_);
     // Everything in the history folder is the program's own.
     history_found_ = program_found_ &&
                      stamp(g.programmpfad + std::string(program_files::history_folder), history_);
     // The history folder, the program's and the data folder and every folder above them keep
     // their names.
     if (history_found_) kept_folders_.push_back(history_);
-    for (const std::string* folder : {&g.programmpfad, &g.datenpfad}) {
+    for (const std::string* folder : {&g.programmpfad, &g.data_folder}) {
         std::string path = *folder;
         while (!path.empty() && path.back() == host::kSeparator) path.pop_back();
         while (!path.empty()) {

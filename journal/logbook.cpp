@@ -92,10 +92,10 @@ void Logbooks::report_write_error(host::Error e, const std::string& logbuch) {
 }
 
 bool Logbooks::create(const std::string& logbuch) {
-    const std::string kopf = host::cat(
+    const std::string header = host::cat(
         kHeading, kLineEnd,
         line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"_cp));
-    const host::Error e = fs_.append_text(program_folder_ + logbuch, kopf).error;
+    const host::Error e = fs_.append_text(program_folder_ + logbuch, header).error;
     if (e == host::err::ok) return true;
     if (e == host::err::device_unavailable)
         messages_.meldung(std::string(kNoAccess));

@@ -129,12 +129,13 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
 }
 
 void UndoJournal::take_back() {
-    const int64_t ende = std::exchange(last_start_, kUnknown);
-    if (ende == kUnknown) return;
+    const int64_t cut_at = std::exchange(last_start_, kUnknown);
+    if (cut_at == kUnknown) return;
     // A record whose taking back failed stays counted: the journal may still hold it.
     const bool kept = std::exchange(last_counted_, false);
-    if (ende >= 0) {
-        if (file_ && file_->truncate(static_cast<uint64_t>(ende)) == host::err::ok && kept) --kept_;
+    if (cut_at >= 0) {
+        if (file_ && file_->truncate(static_cast<uint64_t>(cut_at)) == host::err::ok && kept)
+            --kept_;
         return;
     }
     // The journal was made for this record: it goes again, and the next record makes it anew.

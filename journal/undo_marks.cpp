@@ -56,9 +56,9 @@ bool UndoJournal::mark_refused(std::size_t k) {
     const std::size_t first_end = record.find("\r\n");
     if (first_end == std::string_view::npos || record.size() < first_end + 4) return false;
     const std::size_t neu_at = first_end + 2;
-    const std::size_t neu_size = record.size() - 2 - neu_at;
+    const std::size_t new_name_size = record.size() - 2 - neu_at;
     const uint64_t base = batch_base_ < 0 ? 0 : static_cast<uint64_t>(batch_base_);
-    if (file_->overwrite(base + from + neu_at, refused_mark(neu_size)) != host::err::ok)
+    if (file_->overwrite(base + from + neu_at, refused_mark(new_name_size)) != host::err::ok)
         return false;
     refused_.emplace_back(base + from, to - from);
     unsynced_ = true;

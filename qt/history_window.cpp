@@ -79,50 +79,50 @@ HistoryDialog::HistoryDialog(ui::Frm2& frm2, Handle handle, QWidget* parent)
     setProperty(kHelpTopic, model_.help);
     table_model_ = new HistoryTable(model_, this);
     table_ = new QTableView(this);
-    table_->setObjectName("lstverlauf");
+    table_->setObjectName("run_list");
     table_->setModel(table_model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
-    lblhinweis_ = new QLabel(this);
-    lblhinweis_->setObjectName("lblhinweis");
-    lblhinweis_->setWordWrap(true);
-    lblergebnis_ = new QLabel(this);
-    lblergebnis_->setObjectName("lblergebnis");
-    cmdbishierhin_ = new QPushButton(this);
-    cmdbishierhin_->setObjectName("cmdbishierhin");
-    cmdschliessen_ = new QPushButton(this);
-    cmdschliessen_->setObjectName("cmdschliessen");
+    hint_label_ = new QLabel(this);
+    hint_label_->setObjectName("hint_label");
+    hint_label_->setWordWrap(true);
+    result_label_ = new QLabel(this);
+    result_label_->setObjectName("result_label");
+    take_back_button_ = new QPushButton(this);
+    take_back_button_->setObjectName("take_back_button");
+    close_button_ = new QPushButton(this);
+    close_button_->setObjectName("close_button");
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cmdbishierhin_);
-    buttons->addWidget(cmdschliessen_);
+    buttons->addWidget(take_back_button_);
+    buttons->addWidget(close_button_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(table_);
-    layout->addWidget(lblhinweis_);
-    layout->addWidget(lblergebnis_);
+    layout->addWidget(hint_label_);
+    layout->addWidget(result_label_);
     layout->addLayout(buttons);
     resize(960, 360);
 
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         const QModelIndexList rows = table_->selectionModel()->selectedRows();
-        ui::lstverlauf_Click(model_, rows.isEmpty() ? -1 : rows.first().row());
+        ui::run_list_Click(model_, rows.isEmpty() ? -1 : rows.first().row());
         show_model();
     });
-    connect(cmdbishierhin_, &QPushButton::clicked, this, [this] {
-        handle_([this](ui::Frm2& m) { ui::cmdbishierhin_Click(m, model_); });
+    connect(take_back_button_, &QPushButton::clicked, this, [this] {
+        handle_([this](ui::Frm2& m) { ui::take_back_button_Click(m, model_); });
         table_model_->reset();
         show_model();
     });
-    connect(cmdschliessen_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(close_button_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void HistoryDialog::reload() {
     model_.selected = -1;
-    ui::verlauf_Load(frm2_, model_);
+    ui::history_window_Load(frm2_, model_);
     table_model_->reset();
     // Room beside the longest text, so that no cell cuts its last letters.
     table_->resizeColumnsToContents();
@@ -131,12 +131,12 @@ void HistoryDialog::reload() {
 }
 
 void HistoryDialog::show_model() {
-    lblhinweis_->setText(to_qstring(model_.lblhinweis.caption));
-    lblergebnis_->setText(to_qstring(model_.lblergebnis.caption));
-    lblergebnis_->setVisible(!model_.lblergebnis.caption.empty());
-    cmdbishierhin_->setText(to_qstring(model_.cmdbishierhin.caption));
-    cmdbishierhin_->setEnabled(model_.cmdbishierhin.enabled);
-    cmdschliessen_->setText(to_qstring(model_.cmdschliessen.caption));
+    hint_label_->setText(to_qstring(model_.hint_label.caption));
+    result_label_->setText(to_qstring(model_.result_label.caption));
+    result_label_->setVisible(!model_.result_label.caption.empty());
+    take_back_button_->setText(to_qstring(model_.take_back_button.caption));
+    take_back_button_->setEnabled(model_.take_back_button.enabled);
+    close_button_->setText(to_qstring(model_.close_button.caption));
 }
 
 QAction* add_history_menu(QMainWindow* window, ui::Frm2& frm2, Handle handle) {

@@ -53,10 +53,10 @@ class HistoryDialog final : public QDialog {
     ui::HistoryWindow model_;
     HistoryTable* table_model_;
     QTableView* table_;
-    QLabel* lblhinweis_;
-    QLabel* lblergebnis_;
-    QPushButton* cmdbishierhin_;
-    QPushButton* cmdschliessen_;
+    QLabel* hint_label_;
+    QLabel* result_label_;
+    QPushButton* take_back_button_;
+    QPushButton* close_button_;
 };
 
 // The menu entry "Verlauf…" on the window's menu bar, after the entries made so far.

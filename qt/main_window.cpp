@@ -92,7 +92,7 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     view_.set_form(engine::Form::frminput, new FrminputDialog(frm2_, this));
     view_.set_form(engine::Form::frminfo, new FrminfoDialog(frm2_, this));
     view_.set_form(engine::Form::frmkontakt, new FrmkontaktDialog(frm2_, this));
-    view_.set_help(new HelpViewer(this), to_qstring(program_.global.datenpfad + "ravelin.hlp"));
+    view_.set_help(new HelpViewer(this), to_qstring(program_.global.data_folder + "ravelin.hlp"));
     build_menus();
     // F1 opens the help at the topic of the highlighted menu item or the focused control.
     qApp->installEventFilter(this);

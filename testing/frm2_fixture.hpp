@@ -29,7 +29,7 @@ class Frm2Fixture : public ::testing::Test {
     [[nodiscard]] engine::Global fixture_global() const {
         engine::Global global;
         global.programmpfad = prog.program_path();
-        global.datenpfad = data.program_path();
+        global.data_folder = data.program_path();
         global.ordnerpfad = dir.program_path();
         global.auswahl = std::string(engine::auswahl_code::verzeichnis);
         global.klang_an = 1;

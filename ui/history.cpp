@@ -234,17 +234,17 @@ bool history_holds_run(Frm2& f) {
 
 HistoryWindow::HistoryWindow() {
     caption = "Verlauf"_cp;
-    lblhinweis.caption = host::cat(
+    hint_label.caption = host::cat(
         "Ob die Dateien noch ihre neuen Namen tragen, wird beim Öffnen geprüft; bei "
         "Läufen mit mehr als "_cp,
         std::to_string(kNamesSample), " Dateien an einer Stichprobe."_cp);
-    cmdbishierhin.caption = "&bis hierhin zurücknehmen"_cp;
-    cmdbishierhin.enabled = false;
-    cmdschliessen.caption = "&Schließen"_cp;
+    take_back_button.caption = "&bis hierhin zurücknehmen"_cp;
+    take_back_button.enabled = false;
+    close_button.caption = "&Schließen"_cp;
     help = kHistoryHelpTopic;
 }
 
-void verlauf_Load(Frm2& f, HistoryWindow& w) {
+void history_window_Load(Frm2& f, HistoryWindow& w) {
     journal::History h = history_of(f);
     const std::vector<journal::HistoryEntry> all = h.entries();
     w.rows.clear();
@@ -318,13 +318,13 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
         w.rows.push_back(std::move(row));
     }
     if (w.selected >= static_cast<int>(w.rows.size())) w.selected = -1;
-    w.cmdbishierhin.enabled = w.selected >= 0;
-    w.lblergebnis.caption.clear();
+    w.take_back_button.enabled = w.selected >= 0;
+    w.result_label.caption.clear();
 }
 
-void lstverlauf_Click(HistoryWindow& w, int row) {
+void run_list_Click(HistoryWindow& w, int row) {
     w.selected = row >= 0 && row < static_cast<int>(w.rows.size()) ? row : -1;
-    w.cmdbishierhin.enabled = w.selected >= 0;
+    w.take_back_button.enabled = w.selected >= 0;
 }
 
 namespace {
@@ -335,7 +335,7 @@ std::string counted(uint64_t n, std::string_view one, std::string_view many) {
 
 }  // namespace
 
-std::string bishierhin_question(const HistoryWindow& w, int row) {
+std::string take_back_question(const HistoryWindow& w, int row) {
     uint64_t runs = 0;
     uint64_t renames = 0;
     for (std::size_t i = 0; i <= static_cast<std::size_t>(row) && i < w.rows.size(); ++i) {
@@ -347,11 +347,11 @@ std::string bishierhin_question(const HistoryWindow& w, int row) {
                      counted(renames, "Umbenennung", "Umbenennungen"), " zurücknehmen?"_cp);
 }
 
-void cmdbishierhin_Click(Frm2& f, HistoryWindow& w) {
+void take_back_button_Click(Frm2& f, HistoryWindow& w) {
     if (w.selected < 0 || w.selected >= static_cast<int>(w.rows.size())) return;
     const uint32_t target = w.rows[static_cast<std::size_t>(w.selected)].number;
     // Asked once, with what it comes to.
-    if (f.view.message_box(bishierhin_question(w, w.selected), engine::MsgButtons::yes_no,
+    if (f.view.message_box(take_back_question(w, w.selected), engine::MsgButtons::yes_no,
                            engine::MsgIcon::question, w.caption) != engine::MsgResult::yes)
         return;
 
@@ -391,9 +391,9 @@ void cmdbishierhin_Click(Frm2& f, HistoryWindow& w) {
     // The main window counts what this restore changed.
     f.xvony.caption = std::to_string(came_back);
     w.selected = -1;
-    verlauf_Load(f, w);
-    w.lblergebnis.caption = host::cat(counted(came_back, "Name", "Namen"), " zurückbenannt, "_cp,
-                                      std::to_string(not_back), " nicht zurückbenannt."_cp);
+    history_window_Load(f, w);
+    w.result_label.caption = host::cat(counted(came_back, "Name", "Namen"), " zurückbenannt, "_cp,
+                                       std::to_string(not_back), " nicht zurückbenannt."_cp);
 }
 
 }  // namespace ravelin::ui

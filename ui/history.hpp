@@ -67,22 +67,22 @@ struct HistoryWindow {
     std::string caption;
     std::vector<HistoryRow> rows;
     int selected = -1;
-    Label lblhinweis;
-    Label lblergebnis;  // how the last "bis hierhin zurücknehmen" went
-    CommandButton cmdbishierhin;
-    CommandButton cmdschliessen;
+    Label hint_label;
+    Label result_label;  // how the last "bis hierhin zurücknehmen" went
+    CommandButton take_back_button;
+    CommandButton close_button;
     int help = 0;
     HistoryWindow();
 };
 
 // The window opens: the runs are read, and their names checked.
-void verlauf_Load(Frm2& f, HistoryWindow& w);
-void lstverlauf_Click(HistoryWindow& w, int row);
+void history_window_Load(Frm2& f, HistoryWindow& w);
+void run_list_Click(HistoryWindow& w, int row);
 // "bis hierhin zurücknehmen": asks once, then takes back the newest runs down to the chosen
 // one, newest first, each through "Rückgängig!"; every file that could not be renamed back is
-// listed, the main window counts the names that came back, and lblergebnis says how it went.
-void cmdbishierhin_Click(Frm2& f, HistoryWindow& w);
+// listed, the main window counts the names that came back, and result_label says how it went.
+void take_back_button_Click(Frm2& f, HistoryWindow& w);
 // Its question, for the runs down to row: "n Läufe mit m Umbenennungen zurücknehmen?".
-[[nodiscard]] std::string bishierhin_question(const HistoryWindow& w, int row);
+[[nodiscard]] std::string take_back_question(const HistoryWindow& w, int row);
 
 }  // namespace ravelin::ui

@@ -51,8 +51,8 @@ Frmkontakt::Frmkontakt() {
 
 void frminfo_Form_Load(const Frm2& f, Frminfo& box) {
     center_on(f.place, box.place);
-    box.Image1 = f.g.datenpfad + "thumbup.wmf";
-    box.Image2 = f.g.datenpfad + "contract.wmf";
+    box.Image1 = f.g.data_folder + "thumbup.wmf";
+    box.Image2 = f.g.data_folder + "contract.wmf";
     box.visible = true;
 }
 

@@ -524,7 +524,7 @@ class BatchAsWindow : public Batch, public ::testing::WithParamInterface<ActionC
         view.fail_on_unexpected = false;  // the action's warning, the first start's notice
         engine::Global g;
         g.programmpfad = window_prog.program_path();
-        g.datenpfad = g.programmpfad;
+        g.data_folder = g.programmpfad;
         g.programmname = "ravelin";
         g.auswahl = std::string(engine::auswahl_code::verzeichnis);
         ui::Frm2 f(g, window_fs, view, clock);

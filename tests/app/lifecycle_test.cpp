@@ -56,7 +56,7 @@ TEST_F(Lifecycle, FirstStartWithoutSettings) {
     EXPECT_EQ(f.xvony.caption, "0");
     EXPECT_TRUE(f.cmbendung.items.empty());
     EXPECT_EQ(prog.read("gestartet.ktr"), "Programm l\xE4uft\r\n");
-    EXPECT_EQ(view.sounds.back(), g.datenpfad + "welcome.wav");
+    EXPECT_EQ(view.sounds.back(), g.data_folder + "welcome.wav");
     EXPECT_FALSE(f.mnuundo.enabled);
 }
 

@@ -46,8 +46,8 @@ class Sounds : public testing::Frm2Fixture {
         cmdzurück_Click(f);
         Names played;
         for (const auto& s : view.sounds) {
-            EXPECT_EQ(s.substr(0, g.datenpfad.size()), g.datenpfad);  // from the data folder
-            played.push_back(s.substr(g.datenpfad.size()));
+            EXPECT_EQ(s.substr(0, g.data_folder.size()), g.data_folder);  // from the data folder
+            played.push_back(s.substr(g.data_folder.size()));
         }
         return played;
     }

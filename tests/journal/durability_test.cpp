@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A logbook line that the disk takes only in part is cut back: the logbook holds whole lines.
 TEST_F(Durability, LogbookLineWrittenInPartIsCutBack) {
-    const std::string kopf(4090, 'x');
-    for (const auto name : program_files::logbuch::all) prog.touch(std::string(name), kopf);
+    const std::string head(4090, 'x');
+    for (const auto name : program_files::logbuch::all) prog.touch(std::string(name), head);
     for (const char* n : {"a", "b"}) dir.touch(n);
     g.zeichen_davor = "neu_";
     view.expect_message("Fehler bei der Erstellung des Logbuches davor.log");
@@ -118,7 +118,7 @@ TEST_F(Durability, LogbookLineWrittenInPartIsCutBack) {
         start(engine::aktion_code::vorsetzen, f);
     }
 
-    EXPECT_EQ(prog.read("davor.log"), kopf);
+    EXPECT_EQ(prog.read("davor.log"), head);
     EXPECT_EQ(dir.names(), (Names{"neu_a", "neu_b"})) << "the run goes on";
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b"}));

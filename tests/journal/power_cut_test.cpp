@@ -268,7 +268,7 @@ class Restart final : public engine::RunPorts {
     static engine::Global restarted(const engine::Global& before) {
         engine::Global g;
         g.programmpfad = before.programmpfad;
-        g.datenpfad = before.datenpfad;
+        g.data_folder = before.data_folder;
         g.auswahl = before.auswahl;
         return g;
     }

@@ -125,7 +125,7 @@ TEST_F(UndoJournal, RunThatRenamedNothingLeavesOnlyTwoSounds) {
     view.sounds.clear();
     ui::mnuundo_Click(f);
     EXPECT_FALSE(f.mnuundo.enabled);
-    EXPECT_EQ(view.sounds, (Names{g.datenpfad + "undo.wav", g.datenpfad + "undo.wav"}));
+    EXPECT_EQ(view.sounds, (Names{g.data_folder + "undo.wav", g.data_folder + "undo.wav"}));
 }
 
 struct BrokenRecord {

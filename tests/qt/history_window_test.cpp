@@ -92,8 +92,8 @@ TEST_F(HistoryWindowTest, TheOldestRunChosenWithTheMouseTakesBackAllFive) {
 
     HistoryDialog* dialog = open_history();
     ASSERT_NE(dialog, nullptr);
-    auto* table = dialog->findChild<QTableView*>("lstverlauf");
-    auto* button = dialog->findChild<QPushButton*>("cmdbishierhin");
+    auto* table = dialog->findChild<QTableView*>("run_list");
+    auto* button = dialog->findChild<QPushButton*>("take_back_button");
     ASSERT_EQ(table->model()->rowCount(), 5);
     EXPECT_EQ(table->model()->index(0, 1).data().toString(), "Kleinbuchstaben");
     EXPECT_FALSE(button->isEnabled());
@@ -147,9 +147,9 @@ TEST_F(HistoryWindowTest, BisHierhinAsksOnceThenSaysHowManyNamesCameBack) {
     const auto renamed = ravelin::testing::tree_snapshot(dir.path());
     HistoryDialog* dialog = open_history();
     ASSERT_NE(dialog, nullptr);
-    auto* table = dialog->findChild<QTableView*>("lstverlauf");
-    auto* button = dialog->findChild<QPushButton*>("cmdbishierhin");
-    auto* result = dialog->findChild<QLabel*>("lblergebnis");
+    auto* table = dialog->findChild<QTableView*>("run_list");
+    auto* button = dialog->findChild<QPushButton*>("take_back_button");
+    auto* result = dialog->findChild<QLabel*>("result_label");
     ASSERT_NE(result, nullptr);
     ASSERT_EQ(table->model()->rowCount(), 3);
     int renames = 0;

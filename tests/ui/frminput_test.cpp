@@ -351,7 +351,7 @@ TEST_F(Input, IsCentredOverTheMainWindowAtEveryShowing) {
 TEST_F(Input, PlaysItsSoundsWhileSoundsAreOn) {
     enter(mnudavor_Click, nullptr, "a", "");
     EXPECT_EQ(view.sounds,
-              (std::vector<std::string>{g.datenpfad + "activate.wav", g.datenpfad + "ok.wav"}));
+              (std::vector<std::string>{g.data_folder + "activate.wav", g.data_folder + "ok.wav"}));
     g.klang_an = 0;
     enter(mnudavor_Click, nullptr, "a", "");
     EXPECT_EQ(view.sounds.size(), 2u);

@@ -86,11 +86,11 @@ class HistoryRuns : public testing::Frm2Fixture {
     // Takes back every run through the window: the oldest row, then its button.
     HistoryWindow undo_all(Frm2& m) {
         HistoryWindow w;
-        verlauf_Load(m, w);
+        history_window_Load(m, w);
         if (!w.rows.empty()) {
-            lstverlauf_Click(w, static_cast<int>(w.rows.size()) - 1);
-            view.expect_message(bishierhin_question(w, w.selected), engine::MsgResult::yes);
-            cmdbishierhin_Click(m, w);
+            run_list_Click(w, static_cast<int>(w.rows.size()) - 1);
+            view.expect_message(take_back_question(w, w.selected), engine::MsgResult::yes);
+            take_back_button_Click(m, w);
         }
         return w;
     }
@@ -104,7 +104,7 @@ TEST_F(HistoryRuns, FiveRunsComeBackThroughTheWindowNameForNameAndByteForByte) {
     EXPECT_TRUE(f.mnuundo.enabled);
 
     HistoryWindow w;
-    verlauf_Load(f, w);
+    history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 5u);
     EXPECT_EQ(w.rows[0].action, "Kleinbuchstaben");
     EXPECT_EQ(w.rows[1].action, host::cat("Zeichen anhängen "_cp, "\x84_h\x93"));
@@ -112,13 +112,13 @@ TEST_F(HistoryRuns, FiveRunsComeBackThroughTheWindowNameForNameAndByteForByte) {
     EXPECT_EQ(w.rows[4].folder, g.ordnerpfad);
     EXPECT_EQ(w.rows[4].when, "03.03.2001 09:05:00");
     for (const HistoryRow& r : w.rows) EXPECT_EQ(r.names, "ja") << r.action;
-    EXPECT_FALSE(w.cmdbishierhin.enabled);
+    EXPECT_FALSE(w.take_back_button.enabled);
 
     // Down to the third run: the two after it and it come back, the first two stay.
-    lstverlauf_Click(w, 2);
-    ASSERT_TRUE(w.cmdbishierhin.enabled);
-    view.expect_message(bishierhin_question(w, 2), engine::MsgResult::yes);
-    cmdbishierhin_Click(f, w);
+    run_list_Click(w, 2);
+    ASSERT_TRUE(w.take_back_button.enabled);
+    view.expect_message(take_back_question(w, 2), engine::MsgResult::yes);
+    take_back_button_Click(f, w);
     EXPECT_EQ(w.rows.size(), 2u);
     EXPECT_TRUE(f.mnuundo.enabled);
     // "Rückgängig!" takes back the newest of those left, as before.
@@ -138,7 +138,7 @@ TEST_F(HistoryRuns, AFileRenamedByHandBetweenTwoRunsIsListedAndAllOthersComeBack
     fs::rename(dir.path() / "X", dir.path() / "von hand");
     for (int i = 2; i < 5; ++i) run(f, i);
     HistoryWindow w;
-    verlauf_Load(f, w);
+    history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 5u);
     EXPECT_EQ(w.rows[0].names, "ja");
     EXPECT_EQ(w.rows[4].names, "1 von 6 geändert"_cp);
@@ -167,14 +167,14 @@ TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
     run(f, 1);
 
     HistoryWindow w;
-    verlauf_Load(f, w);
+    history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 3u);
     // The journal of the middle run (the only one naming v_foto.jpg) cannot be read,
     // wherever it stands.
     fs.fail_reads_holding(other.program_path() + "v_foto.jpg", host::err::io_error);
-    lstverlauf_Click(w, 2);
-    view.expect_message(bishierhin_question(w, 2), engine::MsgResult::yes);
-    cmdbishierhin_Click(f, w);
+    run_list_Click(w, 2);
+    view.expect_message(take_back_question(w, 2), engine::MsgResult::yes);
+    take_back_button_Click(f, w);
     fs.clear();
     EXPECT_EQ(tree_snapshot(dir.path()), before);
     EXPECT_NE(tree_snapshot(other.path()), other_before);
@@ -187,7 +187,7 @@ TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
     run(f, 3);
     undo_all(f);
     EXPECT_EQ(tree_snapshot(dir.path()), before);
-    verlauf_Load(f, w);
+    history_window_Load(f, w);
     EXPECT_EQ(w.rows.size(), 1u);
 }
 
@@ -209,7 +209,7 @@ TEST_F(HistoryRuns, BisHierhinAsksOnceAndSaysHowItWent) {
     // Renamed by hand after the runs: its three records cannot be taken back.
     fs::rename(dir.path() / "v_X_h", dir.path() / "von hand");
     HistoryWindow w;
-    verlauf_Load(f, w);
+    history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 3u);
     std::size_t renames = 0;
     for (const HistoryRow& r : w.rows) renames += r.records;
@@ -217,18 +217,18 @@ TEST_F(HistoryRuns, BisHierhinAsksOnceAndSaysHowItWent) {
     const auto renamed = tree_snapshot(dir.path());
     const std::string question =
         host::cat("3 Läufe mit "_cp, std::to_string(renames), " Umbenennungen zurücknehmen?"_cp);
-    lstverlauf_Click(w, 2);
+    run_list_Click(w, 2);
     view.expect_message(question, engine::MsgResult::no);
-    cmdbishierhin_Click(f, w);
+    take_back_button_Click(f, w);
     EXPECT_EQ(tree_snapshot(dir.path()), renamed);
     EXPECT_EQ(w.rows.size(), 3u);
 
     f.xvony.caption = "99";
-    lstverlauf_Click(w, 2);
+    run_list_Click(w, 2);
     view.expect_message(question, engine::MsgResult::yes);
-    cmdbishierhin_Click(f, w);
+    take_back_button_Click(f, w);
     EXPECT_TRUE(w.rows.empty());
-    EXPECT_EQ(w.lblergebnis.caption,
+    EXPECT_EQ(w.result_label.caption,
               host::cat(std::to_string(renames - 3), " Namen zurückbenannt, 3 nicht "_cp,
                         "zurückbenannt."_cp));
     EXPECT_EQ(f.xvony.caption, std::to_string(renames - 3));
@@ -237,7 +237,7 @@ TEST_F(HistoryRuns, BisHierhinAsksOnceAndSaysHowItWent) {
     HistoryWindow one;
     one.rows.resize(1);
     one.rows[0].records = 1;
-    EXPECT_EQ(bishierhin_question(one, 0), "1 Lauf mit 1 Umbenennung zurücknehmen?"_cp);
+    EXPECT_EQ(take_back_question(one, 0), "1 Lauf mit 1 Umbenennung zurücknehmen?"_cp);
 }
 
 // The count of a journal is kept when its run ends: the next run moves the journal into the
@@ -326,7 +326,7 @@ TEST_P(HistoryDamage, RückgängigAsksAndKeepsTheJournalAside) {
     const auto after_third = tree_snapshot(dir.path());
     ASSERT_EQ(count_starting(dir, "v_"), records);
     HistoryWindow shown;
-    verlauf_Load(f, shown);
+    history_window_Load(f, shown);
     ASSERT_EQ(shown.rows.size(), 2u);
     EXPECT_EQ(shown.rows[0].names, host::cat("(Journal beschädigt: "_cp, std::to_string(readable),
                                              " von ", std::to_string(records), " lesbar)"));
@@ -352,7 +352,7 @@ TEST_P(HistoryDamage, RückgängigAsksAndKeepsTheJournalAside) {
     EXPECT_EQ(count_starting(dir, "v_"), records - readable);
     EXPECT_EQ(prog.read("verlauf/00000002_beschaedigt.log"), damaged);
     HistoryWindow w;
-    verlauf_Load(f, w);
+    history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 1u) << "the damaged run is no run of the history any more";
     EXPECT_EQ(w.rows[0].action, "Grossbuchstaben");
     EXPECT_TRUE(f.mnuundo.enabled);

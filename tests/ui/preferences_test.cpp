@@ -77,8 +77,8 @@ TEST_F(Preferences, BoxesCentreOnTheMainWindowAndCloseWithZurueck) {
     frminfo_Form_Load(f, info);
     EXPECT_EQ(info.place.left, 7020 / 2 + 1000 - 5850 / 2);
     EXPECT_EQ(info.place.top, 4305 / 2 + 500 - 2250 / 2);
-    EXPECT_EQ(info.Image1, g.datenpfad + "thumbup.wmf");
-    EXPECT_EQ(info.Image2, g.datenpfad + "contract.wmf");
+    EXPECT_EQ(info.Image1, g.data_folder + "thumbup.wmf");
+    EXPECT_EQ(info.Image2, g.data_folder + "contract.wmf");
     EXPECT_TRUE(info.visible);
     EXPECT_EQ(info.Command1.caption, "&zurück"_cp);
     frminfo_Command1_Click(info);

@@ -43,7 +43,7 @@ TEST_F(FolderRunGuards, ProgramsOwnFilesAreListedNeverRenamed) {
 }
 
 TEST_F(FolderRunGuards, DataFilesInTheDataFolderAreNeverRenamed) {
-    g.datenpfad = dir.program_path();
+    g.data_folder = dir.program_path();
     dir.touch("start.wav");
     dir.touch("lied.wav");
     start(aktion_code::grossbuchstaben);

@@ -171,7 +171,7 @@ TEST_F(FolderRun, NoSelectionRenamesNothingButDeletesTheJournal) {
     EXPECT_FALSE(prog.exists("undo.log"));
     EXPECT_TRUE(f.mnuundo.enabled) << "the run before is in the history";
     EXPECT_FALSE(f.filebox.entries[0].selected) << "manual selection is not restored";
-    EXPECT_EQ(view.sounds, (Names{g.datenpfad + "start.wav", g.datenpfad + "fertig.wav"}));
+    EXPECT_EQ(view.sounds, (Names{g.data_folder + "start.wav", g.data_folder + "fertig.wav"}));
 }
 
 TEST_F(FolderRun, JournalHoldsExactlyTheChangedFiles) {

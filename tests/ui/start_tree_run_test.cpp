@@ -128,7 +128,7 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderBelowTheStartAfter
     EXPECT_FALSE(w.lblfarbe.visible);
     EXPECT_FALSE(w.cmdstart.enabled);
     EXPECT_FALSE(view.busy);
-    EXPECT_EQ(view.sounds.back(), g.datenpfad + "fertig.wav");
+    EXPECT_EQ(view.sounds.back(), g.data_folder + "fertig.wav");
 
     // The restore gives the files and the folders their names back.
     ui::mnuundo_Click(w);
@@ -432,7 +432,7 @@ TEST_P(StartFolderKeptTable, OnlyFoldersBelowItAreRenamed) {
         g.programmname = "ravelin";
         g.programmpfad = dir.program_path(c.program_folder);
     }
-    if (!c.data_folder.empty()) g.datenpfad = dir.program_path(c.data_folder);
+    if (!c.data_folder.empty()) g.data_folder = dir.program_path(c.data_folder);
     start(c.aktion, "fotos");
     Names after;
     for (const auto& n : tree())
