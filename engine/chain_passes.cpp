@@ -26,7 +26,7 @@ constexpr std::size_t kMaxChain = 10;
 
 using host::with_separator;
 
-// The chain: the browser's folder, then each folder below it on the way to tiefster_ordner.
+// The chain: the start folder, then each folder below it on the way to tiefster_ordner.
 // Returns the number of chain folders, which may exceed the ten that kettenordner holds.
 int build_chain(RunContext& ctx) {
     TreeState& t = ctx.tree;
@@ -55,7 +55,7 @@ struct ChainFolder {
 
 // Lists each chain folder once: the pass counts its files from these listings and works
 // through them, and the window is shown each folder with them (it reads none of them itself).
-// A folder that cannot be found is left out, as the browser could not move to it.
+// A folder that cannot be found is left out: the run cannot reach it.
 std::vector<ChainFolder> list_chain(RunContext& ctx, std::size_t folders) {
     std::vector<ChainFolder> chain;
     const std::string hidden = ctx.journal.path();  // the list never shows the journal
@@ -92,7 +92,7 @@ void take(const std::vector<ChainFolder>& chain, std::vector<std::string>& worke
     for (const ChainFolder& c : chain) worked.push_back(c.path);
 }
 
-// The pass reaches a chain folder to work through it: the window shows it, and the browser is
+// The pass reaches a chain folder to work through it: the window is told of it, and the run is
 // to end there unless the pass reaches another.
 void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
     ctx.ports.folder_reached(c.shown);

@@ -1,6 +1,6 @@
 #pragma once
 // The chain passes of the mode "unterverzeichnis": numbering across the chain of folders from
-// the browser's folder down to the deepest one holding a file, and shortening the name parts
+// the run's start folder down to the deepest one holding a file, and shortening the name parts
 // there to eight characters. The rest of the tree is left as it is, and listed.
 
 #include <string>

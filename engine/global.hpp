@@ -34,7 +34,7 @@ inline constexpr std::string_view ersetzen = "ersetzen";
 // Set by the delete menu item until the input dialog picks one of the four delete codes.
 inline constexpr std::string_view löschen = "löschen"_cp;
 
-// The thirteen codes that have a rule, in the order the Start handler compares them.
+// The thirteen codes that have a rule, in the order of the action table (engine/actions.hpp).
 inline constexpr std::array<std::string_view, 13> all = {
     grossbuchstaben, kleinbuchstaben, leerzeichen,    vorsetzen,       anhängen,
     vorhinter,       löschalles,      löscheinsvorne, löscheinshinten, löschvornhinten,

@@ -275,7 +275,7 @@ bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const 
         .input = std::move(input),
         .outcomes = &sink,
     };
-    // As Start does: the journal of the last run goes first, so that the run begins a new one.
+    // As every run begins: the journal of the last run goes first, so that it begins a new one.
     g.keine_warnung = 0;
     (void)journal.undo_lösch();
     if (g.auswahl == auswahl_code::unterverzeichnis) {

@@ -115,7 +115,7 @@ class PlanSink final : public OutcomeSink {
     Plan& plan_;
 };
 
-// Makes the plan of the run that Start would make now with this context: in the tree mode the
+// Makes the plan of the run that would begin now with this context: in the tree mode the
 // walk (and its chain passes), otherwise the folder run over the entries the window's list
 // shows. The run sees copies of the settings and of the tree state, a journal and logbooks of
 // its own over the dry host and a view that asks nothing; of ctx.ports only keep_responsive and

@@ -28,8 +28,8 @@ RunReport tree_run(RunContext& ctx) {
     ctx.ports.show_busy_label(false);
     ctx.view.set_busy_pointer(false);
 
-    // The start folder keeps its name: the browser ends there, unless a pass or the
-    // word-capital walk chooses another folder.
+    // The start folder keeps its name: the run ends there, unless a pass or the word-capital
+    // walk chooses another folder.
     std::string end_folder = ctx.input.folder;
     if (action == Action::number_front || action == Action::shorten8) {
         // A pass ends on the last chain folder it showed.
@@ -45,7 +45,7 @@ RunReport tree_run(RunContext& ctx) {
         if (!report.end_folder.empty()) end_folder = report.end_folder;
     } else if (action == Action::word_capitals) {
         alter_ordner(ctx);
-        // Without any record the browser ends at the root of its drive.
+        // Without any record the run ends at the root of its drive.
         end_folder = ctx.tree.proper_ziel;
         if (!end_folder.empty() && end_folder.back() != host::kSeparator)
             end_folder += host::kSeparator;
