@@ -1,5 +1,6 @@
 #include "ui/history.hpp"
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -27,39 +28,31 @@ std::string without_accelerator(std::string caption) {
     return caption;
 }
 
-// The menu item that chose the action of the run. The four delete codes the dialog picks show
-// as they are; the menu's own code "löschen" is its item's.
+// The menu item of each action the menu chooses; the four delete codes the dialog picks have
+// none and show as they are.
+struct ActionItem {
+    engine::Action action;
+    MenuItem Frm2::*item;
+};
+constexpr std::array<ActionItem, 10> kActionItems = {{
+    {engine::Action::upper_case, &Frm2::mnugross},
+    {engine::Action::lower_case, &Frm2::mnuklein},
+    {engine::Action::no_blanks, &Frm2::mnuleerzeich},
+    {engine::Action::prefix, &Frm2::mnudavor},
+    {engine::Action::append, &Frm2::mnuanhängen},
+    {engine::Action::prefix_and_append, &Frm2::mnuvorhinter},
+    {engine::Action::word_capitals, &Frm2::mnuproperfunktion},
+    {engine::Action::number_front, &Frm2::mnunummervorn},
+    {engine::Action::shorten8, &Frm2::mnulänge},
+    {engine::Action::replace, &Frm2::mnuersetzen},
+}};
+
+// The menu item that chose the action of the run; the menu's own code "löschen" is its item's.
 const MenuItem* action_item(const Frm2& f, std::string_view aktion) {
     if (engine::menu_info(aktion).dialog == engine::InputDialog::delete_choice) return &f.mnulösch;
     const std::optional<engine::Action> a = engine::parse_action(aktion);
-    if (!a) return nullptr;
-    switch (*a) {
-        case engine::Action::upper_case:
-            return &f.mnugross;
-        case engine::Action::lower_case:
-            return &f.mnuklein;
-        case engine::Action::no_blanks:
-            return &f.mnuleerzeich;
-        case engine::Action::prefix:
-            return &f.mnudavor;
-        case engine::Action::append:
-            return &f.mnuanhängen;
-        case engine::Action::prefix_and_append:
-            return &f.mnuvorhinter;
-        case engine::Action::word_capitals:
-            return &f.mnuproperfunktion;
-        case engine::Action::number_front:
-            return &f.mnunummervorn;
-        case engine::Action::shorten8:
-            return &f.mnulänge;
-        case engine::Action::replace:
-            return &f.mnuersetzen;
-        case engine::Action::delete_all:
-        case engine::Action::delete_front:
-        case engine::Action::delete_back:
-        case engine::Action::delete_both:
-            return nullptr;
-    }
+    for (const ActionItem& i : kActionItems)
+        if (a == i.action) return &(f.*i.item);
     return nullptr;
 }
 
