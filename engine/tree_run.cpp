@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/actions.hpp"
+#include "host/path_shape.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -47,8 +48,7 @@ RunReport tree_run(RunContext& ctx) {
         alter_ordner(ctx);
         // Without any record the run ends at the root of its drive.
         end_folder = ctx.tree.proper_ziel;
-        if (!end_folder.empty() && end_folder.back() != host::kSeparator)
-            end_folder += host::kSeparator;
+        if (!end_folder.empty()) host::with_separator(end_folder);
     }
     ctx.logbooks.end_run();
     ctx.journal.end_run();
