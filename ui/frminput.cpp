@@ -5,7 +5,6 @@
 
 #include "engine/action_limits.hpp"
 #include "engine/actions.hpp"
-#include "host/file_system.hpp"
 #include "host/text.hpp"
 
 namespace ravelin::ui {
