@@ -105,7 +105,7 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
         for (const std::string_view name : program_files::logbuch::all) {
             if (found_in_program_folder(f, name, false)) continue;
             const std::string logbuchname(name);
-            f.logbooks.log_neu(logbuchname);
+            engine::show_failures(f.messages, f.logbooks.log_neu(logbuchname));
         }
     }
     f.lblunterverz.visible = false;

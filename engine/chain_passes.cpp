@@ -262,7 +262,7 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
                             if (u != Renamed::yes) return end_pass(e);
                             st.altname = alt;
                             if (on(g.logbuch_an))
-                                log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
+                                log_schreiben(st, ctx.logbooks, ctx.messages, st.logbuchname, neu);
                             return true;
                         });
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/messages.hpp"
 #include "engine/own_files.hpp"
 #include "engine/replace_action.hpp"
 #include "engine/rules.hpp"
@@ -90,7 +91,7 @@ class Told final : public WriteAhead::Teller {
         if ((how & kLogged) != 0) {
             st_.logbuchname.assign(logbook_);
             st_.altname.assign(alt);
-            log_schreiben(st_, ctx_.logbooks, st_.logbuchname, to);
+            log_schreiben(st_, ctx_.logbooks, ctx_.messages, st_.logbuchname, to);
         }
         return true;
     }
@@ -234,7 +235,7 @@ RunReport folder_run(RunContext& ctx) {
     walk_list(ctx, st, report, *action);
     report.show_count = true;
     report.changed = st.anzahl_geaendert;
-    ctx.logbooks.end_run();
+    show_failures(ctx.messages, ctx.logbooks.end_run());
     ctx.journal.end_run();
     return report;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/actions.hpp"
+#include "engine/messages.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -50,7 +51,7 @@ RunReport tree_run(RunContext& ctx) {
         if (!end_folder.empty() && end_folder.back() != host::kSeparator)
             end_folder += host::kSeparator;
     }
-    ctx.logbooks.end_run();
+    show_failures(ctx.messages, ctx.logbooks.end_run());
     ctx.journal.end_run();
     report.end_folder = std::move(end_folder);
     return report;

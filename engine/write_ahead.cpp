@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/messages.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -92,7 +93,12 @@ WriteAhead::End WriteAhead::flush() {
             ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
             ++staged;
         }
-        const std::size_t held = staged > 0 ? ctx_.journal.commit() : 0;
+        std::size_t held = 0;
+        if (staged > 0) {
+            const journal::Committed committed = ctx_.journal.commit();
+            show_failures(ctx_.messages, committed.error);  // the rest of the batch is not renamed
+            held = committed.held;
+        }
         // The group's renames, up to the first that has no record (or, where the journal
         // cannot mark a refused one in place, up to the first refused): the items [i, last) are
         // carried out. A refused rename's record is marked refused in place, without a sync of
@@ -152,7 +158,7 @@ WriteAhead::End WriteAhead::flush() {
     b.clear();
     spare_ = std::move(b);
     // The batch's logbook lines go in one write.
-    ctx_.logbooks.flush_entries();
+    show_failures(ctx_.messages, ctx_.logbooks.flush_entries());
     // The next batch is as long as this one's writes and renames allow within the time: one
     // that took longer than 40 ms is cut to fit; otherwise the next grows towards 35 ms (at
     // most twofold), so that a slow disk syncs its journal as seldom as the window allows.

@@ -4,6 +4,7 @@
 
 #include "testing/text.hpp"
 
+#include "engine/messages.hpp"
 #include "engine/run_state.hpp"
 
 #include <algorithm>
@@ -67,13 +68,13 @@ class Logbook : public testing::Frm2Fixture {
                      const std::string& neu) {
         st.altname = old_path;
         st.logbuchname = std::string(logbuch);
-        engine::log_schreiben(st, f.logbooks, st.logbuchname, neu);
+        engine::log_schreiben(st, f.logbooks, f.messages, st.logbuchname, neu);
     }
     engine::RunState st;
 };
 
 TEST_F(Logbook, NewLogbookHoldsOnlyItsTwoHeaderLines) {
-    f.logbooks.log_neu(cp(logbuch::länge8));
+    engine::show_failures(f.messages, f.logbooks.log_neu(cp(logbuch::länge8)));
     EXPECT_EQ(auf_der_platte(), Names{"länge8.log"});
     EXPECT_EQ(prog.read(cp(logbuch::länge8)), kHeader);
 }
@@ -350,7 +351,7 @@ TEST_P(LogbookChangedDuringRun, NextEntryLandsInTheFileNowThere) {
     write_entry(logbuch::davor, "/a/b1", "/a/xb1");
     const std::string before = GetParam().change(prog, dir);
     write_entry(logbuch::davor, "/a/b2", "/a/xb2");
-    f.logbooks.end_run();
+    engine::show_failures(f.messages, f.logbooks.end_run());
     EXPECT_EQ(prog.read(cp(logbuch::davor)),
               before + entry("03.03.2001", "09:05", "/a/b2", "/a/xb2"));
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/messages.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "ui/start.hpp"
@@ -34,7 +35,7 @@ const std::string kNotAll =
 class UndoJournal : public testing::Frm2Fixture {
   protected:
     void record(const std::string& alt, const std::string& neu) {
-        ASSERT_TRUE(f.journal.undo_schreiben(g.ordnerpfad + alt, g.ordnerpfad + neu));
+        ASSERT_TRUE(f.journal.undo_schreiben(g.ordnerpfad + alt, g.ordnerpfad + neu).ok());
     }
 };
 
@@ -198,7 +199,9 @@ TEST_F(UndoJournal, JournalInCapitalsIsRestoredButNotDeletedByTheRun) {
     dir.touch("A");
     const std::string d = g.ordnerpfad;
     prog.touch("UNDO.LOG", d + "a\r\n" + d + "A\r\n");
-    const std::string undo_gefunden = f.journal.undo_lösch();
+    const journal::Deleted deleted = f.journal.undo_lösch();
+    engine::show_failures(f.messages, deleted.error);
+    const std::string& undo_gefunden = deleted.found;
     EXPECT_TRUE(prog.exists("UNDO.LOG")) << "only the exact name undo.log is deleted";
     EXPECT_EQ(undo_gefunden, "UNDO.LOG");
     ui::mnuundo_Click(f);
@@ -223,7 +226,11 @@ TEST_F(UndoJournal, DiskFullDuringAppendLeavesTheJournalAsItWas) {
     fs.fail(testing::FsOp::append_text, 1, host::err::disk_full);
     view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
     f.mnuundo.enabled = false;
-    EXPECT_FALSE(f.journal.undo_schreiben(g.ordnerpfad + "b", g.ordnerpfad + "B"));
+    // The journal tells what failed; the run shows it.
+    const journal::JournalError written =
+        f.journal.undo_schreiben(g.ordnerpfad + "b", g.ordnerpfad + "B");
+    engine::show_failures(f.messages, written);
+    EXPECT_FALSE(written.ok());
     EXPECT_EQ(prog.read("undo.log"), before);
     EXPECT_FALSE(f.mnuundo.enabled);
 }
