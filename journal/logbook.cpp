@@ -80,8 +80,9 @@ JournalErrors Logbooks::flush_entries() {
     std::string bytes = std::exchange(pending_, {});
     std::vector<std::size_t> ends = std::exchange(pending_ends_, {});
     if (!make_sure_of(pending_name_, failures)) return failures;
-    if (ends.size() == 1 || write_lines(pending_name_, bytes).ok()) return failures;
-    // The disk did not take the lines at once: each goes on its own, each failure told.
+    // Several lines go in one write, untold when it fails: then each goes on its own (as a
+    // single line does at once), each failure told.
+    if (ends.size() > 1 && write_lines(pending_name_, bytes).ok()) return failures;
     for (std::size_t i = 0, from = 0; i < ends.size(); from = ends[i++])
         if (JournalError e =
                 write_lines(pending_name_, std::string_view(bytes).substr(from, ends[i] - from));

@@ -381,3 +381,43 @@ INSTANTIATE_TEST_SUITE_P(
     testing::row_name);
 }  // namespace
 }  // namespace ravelin::journal
+
+namespace ravelin::journal {
+namespace {
+
+// A run's lines beyond its first ones wait for the end of their batch: however many wait, a
+// single one included, every line reaches the logbook, in order.
+TEST_F(Logbook, EveryLineOfARunReachesTheLogbookHoweverManyWaitedForTheirBatch) {
+    for (const int lines : {17, 18, 40}) {
+        SCOPED_TRACE(lines);
+        touch_all();
+        f.logbooks.begin_run(g.programmpfad);
+        std::string expected = content_of(logbuch::davor);
+        for (int i = 0; i < lines; ++i) {
+            const std::string n = std::to_string(i);
+            write_entry(logbuch::davor, "/a/b" + n, "/a/xb" + n);
+            expected += entry("03.03.2001", "09:05", "/a/b" + n, "/a/xb" + n);
+        }
+        engine::show_failures(f.messages, f.logbooks.flush_entries());
+        engine::show_failures(f.messages, f.logbooks.end_run());
+        EXPECT_EQ(prog.read(cp(logbuch::davor)), expected);
+    }
+}
+
+// The same through a run: a run of 17 files writes 16 lines one by one and the last at the end
+// of its batch.
+TEST_F(Logbook, ARunOfSeventeenFilesLogsEveryOne) {
+    for (int i = 0; i < 17; ++i) dir.touch("x y" + std::to_string(i));
+    start(engine::aktion_code::leerzeichen);
+    const std::string logged = prog.read(cp(logbuch::leerzeichen));
+    for (int i = 0; i < 17; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_NE(logged.find(
+                      host::cat("\t", g.ordnerpfad, "x y", n, "\t", g.ordnerpfad, "xy", n, "\r\n")),
+                  std::string::npos)
+            << n;
+    }
+}
+
+}  // namespace
+}  // namespace ravelin::journal
