@@ -13,9 +13,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/folder_run.hpp"
 #include "engine/messages.hpp"
+#include "engine/tree_run.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
+#include "testing/run_builder.hpp"
 #include "ui/start.hpp"
 
 namespace ravelin::journal {
@@ -296,6 +299,72 @@ TEST_F(UndoJournal, ProgramEndingDuringARunOrRestoreRenamesNoFurtherFileAndKeeps
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));
 }
+
+}  // namespace
+}  // namespace ravelin::journal
+
+namespace ravelin::journal {
+namespace {
+
+// A journal that cannot take a record ends the run's renaming in every mode; the run says so
+// in its outcomes (the entry whose record failed, and a walk's end), not only in the message
+// it shows, so that a front end knows without reading the message.
+struct JournalFailureCase {
+    const char* label;
+    std::string_view aktion;
+    bool tree;
+    int failing_write;  // the journal write that fails
+    bool walk_says_so;  // the walk itself renames (its end tells why)
+};
+
+class JournalFailureOutcome : public ::testing::TestWithParam<JournalFailureCase> {
+  protected:
+    class Reasons final : public engine::OutcomeSink {
+      public:
+        void entry(const engine::OutcomeView& o) override { seen.push_back(o.reason); }
+        std::vector<engine::NotDoneReason> seen;
+    };
+    testing::TempDir prog;
+    testing::TempDir dir;
+    host::PosixFileSystem real;
+    testing::FailingFileSystem fs{real};
+};
+
+TEST_P(JournalFailureOutcome, TheOutcomesTellOfIt) {
+    const JournalFailureCase& c = GetParam();
+    for (const char* name :
+         {"a1234567890.txt", "b1234567890.txt", "c1234567890.txt", "sub/d1234567890.txt"})
+        dir.touch(std::string("T/") + name);
+    testing::RunBuilder run(fs, prog.program_path());
+    run.action(c.aktion).folder(dir.program_path("T/"));
+    run.input.params.startzahl = 1;
+    run.input.params.side = engine::ShortenSide::back;
+    Reasons reasons;
+    run.outcomes = &reasons;
+    run.view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
+    fs.fail(testing::FsOp::append_text, c.failing_write, host::err::disk_full, false, "undo.log");
+    engine::RunContext ctx = run.context();
+    const engine::RunReport report = c.tree ? engine::tree_run(ctx) : engine::folder_run(ctx);
+    EXPECT_NE(std::find(reasons.seen.begin(), reasons.seen.end(),
+                        engine::NotDoneReason::journal_not_written),
+              reasons.seen.end());
+    if (c.walk_says_so) {
+        EXPECT_EQ(report.walk_end, engine::WalkEnd::journal_not_written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, JournalFailureOutcome,
+    ::testing::Values(
+        JournalFailureCase{"folder_first", engine::aktion_code::grossbuchstaben, false, 1, false},
+        JournalFailureCase{"folder_second", engine::aktion_code::grossbuchstaben, false, 2, false},
+        JournalFailureCase{"walk_first", engine::aktion_code::grossbuchstaben, true, 1, true},
+        JournalFailureCase{"walk_third", engine::aktion_code::grossbuchstaben, true, 3, true},
+        JournalFailureCase{"numbering_first", engine::aktion_code::zahlen_vorne, true, 1, false},
+        JournalFailureCase{"numbering_third", engine::aktion_code::zahlen_vorne, true, 3, false},
+        JournalFailureCase{"shortening_first", engine::aktion_code::länge8, true, 1, false},
+        JournalFailureCase{"shortening_second", engine::aktion_code::länge8, true, 2, false}),
+    testing::row_name);
 
 }  // namespace
 }  // namespace ravelin::journal
