@@ -140,5 +140,40 @@ TEST_F(Durability, RecordOfARenameRefusedForATwinNeverMovesTheTwin) {
     EXPECT_EQ(dir.names(), (Names{"datei", "zwilling"}));
 }
 
+// The folders a restore renamed in reach the disk before its journal goes. Where that sync
+// fails, the journal stays (a power cut could undo the renames back, and nothing would name
+// them any more) and the failure is told; the next restore finds the files given back and
+// takes the journal away.
+class FolderSyncFailing final : public testing::ForwardingFileSystem {
+  public:
+    FolderSyncFailing(host::FileSystem& inner, std::string folder)
+        : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
+    host::Error sync_folder(const std::string& folder) override {
+        if (folder == folder_) return host::err::io_error;
+        return ForwardingFileSystem::sync_folder(folder);
+    }
+
+  private:
+    std::string folder_;
+};
+
+TEST_F(Durability, RestoreWhoseRenamesCannotBeSyncedKeepsItsJournal) {
+    for (const char* n : {"a", "b"}) dir.touch(n);
+    start(engine::aktion_code::grossbuchstaben, f);
+    ASSERT_EQ(dir.names(), (Names{"A", "B"}));
+
+    FolderSyncFailing failing{real, g.ordnerpfad};
+    ui::Frm2 w{g, failing, view, clock};
+    w.filebox.path = g.ordnerpfad;
+    view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 57");
+    ui::mnuundo_Click(w);
+    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+    EXPECT_TRUE(prog.exists("undo.log"));
+
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+    EXPECT_FALSE(prog.exists("undo.log"));
+}
+
 }  // namespace
 }  // namespace ravelin::journal
