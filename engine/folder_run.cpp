@@ -204,6 +204,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
             static_cast<uint8_t>((changed ? Told::kChanged : 0) | (logged ? Told::kLogged : 0)),
             changed);
     }
+    // The last batch: a journal full is kept in journal_full.
     if (!journal_full) (void)carry_out();
     // A journal that cannot be written ends the run: the file whose record failed and every
     // selected one after it stay as they are and are listed.
@@ -223,6 +224,7 @@ RunReport folder_run(RunContext& ctx) {
     RunState st;
     const std::optional<Action> action = ctx.input.action;
     if (!action) {
+        // One button: the answer says nothing.
         (void)ctx.view.message_box(
             host::cat("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."_cp),
             MsgButtons::ok, MsgIcon::information,

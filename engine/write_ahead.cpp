@@ -149,7 +149,7 @@ WriteAhead::End WriteAhead::flush() {
         for (std::size_t k = i; k < last; ++k)
             if (!tell(b, items[k], true)) end = End::stopped;
         if (unrecorded) {
-            (void)tell(b, items[last], false);
+            (void)tell(b, items[last], false);  // the batch ends here, whatever it answers
             end = End::journal_full;
         }
         i = last;
