@@ -73,6 +73,7 @@ struct UndoLogCheck {
 struct [[nodiscard]] MovedIn {
     std::string found;
     JournalErrors failures;
+    [[nodiscard]] bool ok() const { return failures.empty(); }
 };
 
 class History {

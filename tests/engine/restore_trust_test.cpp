@@ -117,7 +117,7 @@ TEST_F(RestoreTrust, RunFromTheHistoryIsTakenBackInItsOwnFolders) {
     testing::RunBuilder run(real, prog.program_path());
     journal::History history(real, prog.program_path());
     for (const char* folder : {"W/", "V/"}) {
-        ASSERT_TRUE(history.move_in({}).failures.empty());
+        ASSERT_TRUE(history.move_in({}).ok());
         run.action(aktion_code::grossbuchstaben).folder(d + folder);
         RunContext ctx = run.context();
         (void)folder_run(ctx);
