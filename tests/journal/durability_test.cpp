@@ -175,5 +175,29 @@ TEST_F(Durability, RestoreWhoseRenamesCannotBeSyncedKeepsItsJournal) {
     EXPECT_FALSE(prog.exists("undo.log"));
 }
 
+// The journal's mark says a batch finished only once the folders it renamed in are on the
+// disk: while their sync fails, the mark stays behind the batch.
+TEST_F(Durability, BatchWhoseFolderCannotBeSyncedIsNotMarkedFinished) {
+    for (const char* failing : {"", "the data folder"}) {
+        SCOPED_TRACE(failing);
+        for (const char* n : {"a", "b"}) dir.touch(n);
+        FolderSyncFailing syncs{real, *failing != 0 ? g.ordnerpfad : std::string("-")};
+        ui::Frm2 w{g, syncs, view, clock};
+        start(engine::aktion_code::grossbuchstaben, w);
+        ASSERT_EQ(dir.names(), (Names{"A", "B"}));
+        UndoJournal journal{real, g.programmpfad};
+        ASSERT_TRUE(journal.read(std::string(program_files::undo_journal)).error == host::err::ok);
+        if (!journal.marks().present) GTEST_SKIP() << "no marks on this file system";
+        if (*failing != 0)
+            EXPECT_EQ(journal.marks().finished, 0u);
+        else
+            EXPECT_EQ(journal.marks().finished, prog.read("undo.log").size());
+        ui::mnuundo_Click(f);
+        ASSERT_EQ(dir.names(), (Names{"a", "b"}));
+        std::filesystem::remove(prog.path() / "undo.log");
+        for (const char* n : {"a", "b"}) std::filesystem::remove(dir.path() / n);
+    }
+}
+
 }  // namespace
 }  // namespace ravelin::journal
