@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,6 +205,27 @@ TEST_F(HistoryStore, AFailingCallAtAnyStepOfTheMoveInLosesNoJournal) {
         EXPECT_EQ(journals(), (std::vector<std::string>{record(2), record(1)}));
         if (!failed) break;
     }
+}
+
+// A damaged journal is copied aside whole before it is cut back. A copy a kill left half made
+// that cannot be removed is never appended to: the journal then stays as it is.
+TEST_F(HistoryStore, AHalfMadeCopyThatCannotGoLeavesTheDamagedJournalAsItIs) {
+    run(record(1) + record(2));
+    History h(fs, folder);
+    h.keep_count({2, 2 * record(1).size()});
+    const std::string damaged = record(1) + "/d/a2\r\n";  // the second record cut short
+    prog.touch("undo.log", damaged);
+    const UndoLogCheck check = h.check_undo_log();
+    ASSERT_FALSE(check.whole());
+    char number[16];
+    std::snprintf(number, sizeof number, "%08u", check.number);
+    prog.touch(std::string("verlauf/") + number + "_beschaedigt.tmp", "halb");
+    fs.fail(FsOp::remove, 1, host::err::io_error, false, "_beschaedigt.tmp");
+    std::string kept;
+    EXPECT_NE(unpack(h.keep_aside(check), kept), host::err::ok);
+    fs.clear();
+    EXPECT_EQ(prog.read("undo.log"), damaged);
+    EXPECT_FALSE(prog.exists(std::string("verlauf/") + number + "_beschaedigt.log"));
 }
 
 }  // namespace
