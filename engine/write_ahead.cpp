@@ -83,6 +83,9 @@ WriteAhead::End WriteAhead::flush() {
     std::size_t chunk = std::max<std::size_t>(limit_, 1);
     std::size_t i = 0;
     End end = End::done;
+    // Once the journal could not take a record, no further one is written: a group that a
+    // refusal stopped before that record is followed by none that renames a recorded file.
+    bool journal_failed = false;
     while (i < items.size() && end == End::done) {
         std::size_t stop = i;
         std::size_t staged = 0;
@@ -90,13 +93,14 @@ WriteAhead::End WriteAhead::flush() {
             const Item& item = items[stop];
             if (!item.record) continue;
             if (staged == chunk) break;
-            ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
+            if (!journal_failed) ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
             ++staged;
         }
         std::size_t held = 0;
-        if (staged > 0) {
+        if (staged > 0 && !journal_failed) {
             const journal::Committed committed = ctx_.journal.commit();
             show_failures(ctx_.messages, committed.error);  // the rest of the batch is not renamed
+            journal_failed = !committed.error.ok();
             held = committed.held;
         }
         // The group's renames, up to the first that has no record (or, where the journal

@@ -366,5 +366,27 @@ INSTANTIATE_TEST_SUITE_P(
         JournalFailureCase{"shortening_second", engine::aktion_code::länge8, true, 2, false}),
     testing::row_name);
 
+// Once the journal could not take a record, nothing further is renamed, also where a rename
+// refused before that record stopped the group (whose records after the refusal are cut back):
+// the files after it stay as they are, and the run says why.
+TEST_F(JournalFailureOutcome, NothingIsRenamedAfterTheJournalFailedEvenPastARefusal) {
+    for (const char* name : {"a1234567890.txt", "b1234567890.txt", "c1234567890.txt"})
+        dir.touch(std::string("T/") + name);
+    testing::RunBuilder run(fs, prog.program_path());
+    run.action(engine::aktion_code::länge8).folder(dir.program_path("T/"));
+    run.input.params.side = engine::ShortenSide::back;
+    Reasons reasons;
+    run.outcomes = &reasons;
+    run.view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
+    fs.fail(testing::FsOp::rename, 1, host::err::io_error, false, "a1234567890");
+    fs.fail(testing::FsOp::append_text, 3, host::err::disk_full, false, "undo.log");
+    engine::RunContext ctx = run.context();
+    (void)engine::tree_run(ctx);
+    EXPECT_EQ(dir.names("T"), (Names{"a1234567890.txt", "b1234567890.txt", "c1234567890.txt"}));
+    EXPECT_NE(std::find(reasons.seen.begin(), reasons.seen.end(),
+                        engine::NotDoneReason::journal_not_written),
+              reasons.seen.end());
+}
+
 }  // namespace
 }  // namespace ravelin::journal
