@@ -85,7 +85,6 @@ WriteAhead::End WriteAhead::flush() {
     End end = End::done;
     // Once the journal could not take a record, no further one is written: a group that a
     // refusal stopped before that record is followed by none that renames a recorded file.
-    bool journal_failed = false;
     while (i < items.size() && end == End::done) {
         std::size_t stop = i;
         std::size_t staged = 0;
@@ -93,14 +92,14 @@ WriteAhead::End WriteAhead::flush() {
             const Item& item = items[stop];
             if (!item.record) continue;
             if (staged == chunk) break;
-            if (!journal_failed) ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
+            if (!journal_failed_) ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
             ++staged;
         }
         std::size_t held = 0;
-        if (staged > 0 && !journal_failed) {
+        if (staged > 0 && !journal_failed_) {
             const journal::Committed committed = ctx_.journal.commit();
             show_failures(ctx_.messages, committed.error);  // the rest of the batch is not renamed
-            journal_failed = !committed.error.ok();
+            journal_failed_ = !committed.error.ok();
             held = committed.held;
         }
         // The group's renames, up to the first that has no record (or, where the journal
