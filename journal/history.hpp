@@ -160,6 +160,7 @@ class History {
     [[nodiscard]] std::optional<JournalCount> kept_count(const HistoryEntry& entry) const;
     [[nodiscard]] host::Error set_count(const HistoryEntry& entry,
                                         const std::optional<JournalCount>& count);
+
     host::FileSystem& fs_;
     std::string program_folder_;
     HistoryLimits limits_;
