@@ -343,6 +343,8 @@ BatchGuard::BatchGuard(host::FileSystem& fs, std::string program_folder)
 BatchGuard::~BatchGuard() {
     // Only the copy that holds the marker removes it.
     if (!lock_.held()) return;
+    // Best effort on the way out: a marker left behind is no lock, and the next start looks
+    // at it itself.
     (void)fs_.set_attributes(path_, {});
     (void)fs_.remove(path_);
     lock_.release();

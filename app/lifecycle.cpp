@@ -50,6 +50,7 @@ void apply_warnings(ui::Frm2& f) {
     }
     f.mnuwarn.checked = true;
     if (!engine::on(g.startmeldung_an)) return;
+    // One button: the answer says nothing.
     (void)f.view.message_box(
         ui::safety_notice("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp),
         MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
@@ -64,6 +65,7 @@ void apply_warnings(ui::Frm2& f) {
 // folder, and the start-up goes on. The status line shows the folder opened, unshortened.
 void show_start_folder(ui::Frm2& f) {
     engine::Global& g = f.g;
+    // Failing that too, the browser stays where it is.
     if (ui::set_dir1_path(f, g.startordner) != host::err::ok)
         (void)ui::set_dir1_path(f, g.programmpfad);
     f.Statuszeile.caption = g.ordnerpfad;
@@ -105,7 +107,7 @@ bool frm2_Form_Load(ui::Frm2& f, Frmstop& frmstop) {
         for (const std::string_view name : program_files::logbuch::all) {
             if (found_in_program_folder(f, name, false)) continue;
             const std::string logbuchname(name);
-            f.logbooks.log_neu(logbuchname);
+            engine::show_failures(f.messages, f.logbooks.log_neu(logbuchname));
         }
     }
     f.lblunterverz.visible = false;
@@ -127,6 +129,7 @@ bool Form_QueryUnload(ui::Frm2& f, UnloadMode mode) {
         return false;
     }
     if (mode != UnloadMode::window_system) return false;
+    // One button: the answer says nothing.
     (void)f.view.message_box(
         host::cat("Hallo!\r"_cp, "Ich würde mich ja gerne beenden, aber....\r"_cp,
                   "Der sture Programmierer will, dass Sie das Programm \r"_cp,

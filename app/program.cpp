@@ -45,6 +45,7 @@ Program::Program(std::unique_ptr<engine::View> v, const host::ProgramFolders& fo
     : global(program_global(folders)), view(std::move(v)), frm2(global, fs, *view, clock) {
     // The first start opens at the user's home folder.
     if (!folders.home.empty()) frm2.home_folder = program_path(folders.home);
+    // Failing, the browser stays as it was: the start-up points it at its folder again.
     (void)ui::set_dir1_path(frm2, global.programmpfad);
 }
 

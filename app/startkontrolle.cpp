@@ -37,6 +37,7 @@ StartDecision start_error(ui::Frm2& f, Error e) {
         if (!text.empty()) text += '\r';
         text += host::from_utf8_lossy(line);
     }
+    // One button: the answer says nothing.
     (void)f.view.message_box(text, MsgButtons::ok, MsgIcon::critical,
                              std::string("Ravelin startet nicht"_cp));
     f.view.quit();
@@ -44,6 +45,7 @@ StartDecision start_error(ui::Frm2& f, Error e) {
 }
 
 StartDecision already_running(ui::Frm2& f) {
+    // One button: the answer says nothing.
     (void)f.view.message_box(host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp),
                              MsgButtons::ok, MsgIcon::none, std::string());
     f.view.quit();
@@ -96,6 +98,7 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
 MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::InstanceLock& lock) {
     if (const Error w = fs.write_text(path, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok) {
         // What a failed write left is no marker of a running copy (a folder is never removed).
+        // Best effort: one left is no lock either, only a file the next start looks at.
         (void)fs.remove(path);
         return {MarkerHold::failed, w};
     }
@@ -105,7 +108,7 @@ MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::In
     if (lock.take(host_path)) return {MarkerHold::held, err::ok};
     // Another copy may have taken it between the look and the write.
     if (host::InstanceLock::held_elsewhere(host_path)) return {MarkerHold::held_elsewhere, err::ok};
-    (void)fs.remove(path);  // ours, and it guards nothing
+    (void)fs.remove(path);  // ours, and it guards nothing: best effort
     return {MarkerHold::failed, err::ok};
 }
 

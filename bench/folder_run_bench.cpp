@@ -206,8 +206,7 @@ void run_cases(std::size_t n) {
         bare_renames(dir, done_from, done_to);
         // As the killed restore left it: the journal marked as one whose restore has begun.
         {
-            engine::ViewMessages messages(view);
-            journal::UndoJournal marked(real, g.programmpfad, messages);
+            journal::UndoJournal marked(real, g.programmpfad);
             (void)marked.read(std::string(program_files::undo_journal));
             marked.mark_restore_begun(std::string(program_files::undo_journal));
         }

@@ -100,6 +100,7 @@ void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
 }
 
 void chain_too_long(RunContext& ctx, std::string_view chain) {
+    // One button: the answer says nothing.
     (void)ctx.view.message_box(
         host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"_cp, chain),
         MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
@@ -144,7 +145,7 @@ void pass_rename(RunContext& ctx, WriteAhead& batch, const ListedFile& e, const 
         alt, neu, [&ctx, alt, new_name, after = std::move(after)](bool recorded, host::Error err) {
             if (!recorded) {
                 note(ctx, alt, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
-                (void)after(Renamed::journal_full);
+                (void)after(Renamed::journal_full);  // the pass ends here either way
                 return false;
             }
             if (err != host::err::ok) {
@@ -181,6 +182,7 @@ void leave_outside_chain(RunContext& ctx, RunReport& report,
 
 void alter_ordner(RunContext& ctx) {
     const auto hint = [&] {
+        // One button: the answer says nothing.
         (void)ctx.view.message_box(
             std::string("Klicken Sie zur Aktualisierung der Verzeichnisnamen\r"
                         "bitte auf die/den übergeordneten Ordner"_cp),
@@ -248,6 +250,7 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
             }
             ++t.laufnummer;
             if (!ctx.ports.keep_responsive()) {  // the program is ending
+                // What waits is carried out; the pass ends here however it went.
                 (void)carry_out(batch, true);
                 return;
             }
@@ -261,7 +264,7 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
                             if (u != Renamed::yes) return end_pass(e);
                             st.altname = alt;
                             if (on(g.logbuch_an))
-                                log_schreiben(st, ctx.logbooks, st.logbuchname, neu);
+                                log_schreiben(st, ctx.logbooks, ctx.messages, st.logbuchname, neu);
                             return true;
                         });
         }
@@ -296,6 +299,7 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
             const bool own_file = own.is_own(kind, e.name);
             if (!own_file) {
                 if (!ctx.ports.keep_responsive()) {  // the program is ending
+                    // What waits is carried out; the pass ends here however it went.
                     (void)carry_out(batch, true);
                     return;
                 }
@@ -333,6 +337,7 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
                             return true;
                         });
         }
+        // The folder's last batch: a journal full is kept in journal_full.
         if (!journal_full) (void)carry_out(batch, true);
     }
     report.show_count = true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/messages.hpp"
 #include "engine/own_files.hpp"
 #include "engine/replace_action.hpp"
 #include "engine/rules.hpp"
@@ -88,7 +89,7 @@ class Told final : public WriteAhead::Teller {
         if ((how & kLogged) != 0) {
             st_.logbuchname.assign(logbook_);
             st_.altname.assign(alt);
-            log_schreiben(st_, ctx_.logbooks, st_.logbuchname, to);
+            log_schreiben(st_, ctx_.logbooks, ctx_.messages, st_.logbuchname, to);
         }
         return true;
     }
@@ -201,6 +202,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
             static_cast<uint8_t>((changed ? Told::kChanged : 0) | (logged ? Told::kLogged : 0)),
             changed);
     }
+    // The last batch: a journal full is kept in journal_full.
     if (!journal_full) (void)carry_out();
     // A journal that cannot be written ends the run: the file whose record failed and every
     // selected one after it stay as they are and are listed.
@@ -220,6 +222,7 @@ RunReport folder_run(RunContext& ctx) {
     RunState st;
     const std::optional<Action> action = ctx.input.action;
     if (!action) {
+        // One button: the answer says nothing.
         (void)ctx.view.message_box(
             host::cat("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."_cp),
             MsgButtons::ok, MsgIcon::information,
@@ -232,7 +235,7 @@ RunReport folder_run(RunContext& ctx) {
     walk_list(ctx, st, report, *action);
     report.show_count = true;
     report.changed = st.anzahl_geaendert;
-    ctx.logbooks.end_run();
+    show_failures(ctx.messages, ctx.logbooks.end_run());
     ctx.journal.end_run();
     return report;
 }

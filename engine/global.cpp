@@ -1,5 +1,6 @@
 #include "engine/global.hpp"
 
+#include "engine/messages.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
 #include "engine/view.hpp"
@@ -15,12 +16,13 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art) {
 }
 
 void play_own_sound(const Global& g, View& view, std::string_view datei) {
+    // Whether it played: a sound that cannot play stays silent.
     if (on(g.klang_an)) (void)klang_spielen(view, host::cat(g.data_folder, datei), SND_FILENAME);
 }
 
-void log_schreiben(RunState& st, journal::Logbooks& logbooks, const std::string& logbuch,
-                   const std::string& neu) {
-    logbooks.append_entry(logbuch, st.altname, neu);
+void log_schreiben(RunState& st, journal::Logbooks& logbooks, Messages& messages,
+                   const std::string& logbuch, const std::string& neu) {
+    show_failures(messages, logbooks.append_entry(logbuch, st.altname, neu));
     st.log_datum = logbooks.date_text();
     st.log_zeit = logbooks.time_text();
 }

@@ -123,10 +123,12 @@ bool klang_spielen(View& view, const std::string& datei, uint32_t art);
 void play_own_sound(const Global& g, View& view, std::string_view datei);
 
 struct RunState;
+class Messages;
 
 // Writes one logbook entry for the file in hand: `altname` and neu, with the date and the time,
-// which are left in `log_datum` and `log_zeit`.
-void log_schreiben(RunState& st, journal::Logbooks& logbooks, const std::string& logbuch,
-                   const std::string& neu);
+// which are left in `log_datum` and `log_zeit`. A failure is told through messages; the run goes
+// on.
+void log_schreiben(RunState& st, journal::Logbooks& logbooks, Messages& messages,
+                   const std::string& logbuch, const std::string& neu);
 
 }  // namespace ravelin::engine

@@ -17,7 +17,7 @@ namespace ravelin::engine {
 namespace {
 
 // The journals' messages go nowhere: the run that carries the plan out shows its own.
-class QuietMessages final : public journal::Messages {
+class QuietMessages final : public Messages {
   public:
     void meldung(const std::string&) override {}
 };
@@ -258,9 +258,9 @@ bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const 
     QuietMessages messages;
     FixedClock clock;
     QuietView view;
-    journal::UndoJournal journal(dry, input.journal_folder, messages);
+    journal::UndoJournal journal(dry, input.journal_folder);
     LogbookHost logbook_host(dry);
-    journal::Logbooks logbooks(logbook_host, input.journal_folder, clock, messages);
+    journal::Logbooks logbooks(logbook_host, input.journal_folder, clock);
     PlanPorts ports(ctx.ports, input.files);
     PlanSink sink(plan);
     RunContext dry_ctx{
@@ -277,6 +277,7 @@ bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const 
     };
     // As every run begins: the journal of the last run goes first, so that it begins a new one.
     g.keine_warnung = 0;
+    // Over the dry host; the run that carries the plan out tells its own failures.
     (void)journal.undo_lösch();
     if (g.auswahl == auswahl_code::unterverzeichnis) {
         plan.report = tree_run(dry_ctx);
@@ -311,6 +312,7 @@ Plan make_plan(RunContext&& ctx, const PlanLook& look) {
     }
     Plan plan;
     host::DryFileSystem dry(ctx.fs);
+    // Each rename waits for its answer now: no guess is made that could fail to hold.
     (void)plan_over(dry, ctx, std::move(ctx.input), look, plan);
     return plan;
 }

@@ -28,6 +28,7 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
     if (looked_up != host::err::ok) return report;
     if (found != program_files::undo_journal && found != program_files::undo_journal_upper)
         return report;
+    // A journal that keeps its attributes fails the remove below, which is told.
     (void)ctx.fs.set_attributes(ctx.g.programmpfad + found, {});
     const host::Error e = ctx.journal.remove(found);
     if (e != host::err::ok)
@@ -108,7 +109,7 @@ RestoreReport restore(RunContext& ctx) {
     RestoreState st;
     RestoreReport report;
     RestoreFolders folders(ctx.fs);  // keeps its folders for the whole restore
-    (void)folders.enter(nullptr);
+    (void)folders.enter(nullptr);    // no run's start folder: nothing to find changed
     host::Result<std::string> looked_up = ctx.journal.find();
     if (!looked_up.ok()) return abort_restore(ctx, std::move(report), looked_up.error);
     st.undo_gefunden = std::move(looked_up.value);
@@ -142,17 +143,24 @@ RestoreReport restore(RunContext& ctx) {
     // a power cut never keeps a journal's end without the renames it names given back.
     std::set<std::string, std::less<>> renamed_in;
     std::string last_folder;  // the folder of the last rename back, in renamed_in
+    // A failed sync keeps the journal as it is: the files it gave back are found under their
+    // old names by the next restore.
     const auto sync_folders = [&] {
-        for (const std::string& folder : renamed_in) (void)ctx.fs.sync_folder(folder);
+        host::Error synced = host::err::ok;
+        for (const std::string& folder : renamed_in)
+            if (const host::Error e = ctx.fs.sync_folder(folder); synced == host::err::ok)
+                synced = e;
         renamed_in.clear();
         last_folder.clear();
+        return synced;
     };
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
-            sync_folders();
-            if (it != records.rbegin())
+            // Not cut back, the journal names files given back already, which the next
+            // restore finds under their old names.
+            if (sync_folders() == host::err::ok && it != records.rbegin())
                 (void)ctx.journal.cut_back(st.undo_gefunden, (it - 1)->start);
             report.program_ending = true;
             return report;
@@ -225,7 +233,8 @@ RestoreReport restore(RunContext& ctx) {
         }
         not_restored(why_not(ctx, st, e));
     }
-    sync_folders();
+    if (const host::Error e = sync_folders(); e != host::err::ok)
+        return abort_restore(ctx, std::move(report), e);
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
     std::vector<journal::Record>().swap(records);  // gone before the list is read again

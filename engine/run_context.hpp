@@ -11,13 +11,13 @@
 
 #include "engine/global.hpp"
 #include "engine/listed_file.hpp"
+#include "engine/messages.hpp"
 #include "engine/outcome.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_input.hpp"
 #include "engine/view.hpp"
 #include "host/errors.hpp"
 #include "host/file_system.hpp"
-#include "journal/messages.hpp"
 
 namespace ravelin::journal {
 class UndoJournal;
@@ -80,7 +80,7 @@ struct RunContext {
     Global& g;
     host::FileSystem& fs;
     View& view;
-    journal::Messages& messages;
+    Messages& messages;
     journal::UndoJournal& journal;
     journal::Logbooks& logbooks;
     RunPorts& ports;

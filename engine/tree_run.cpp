@@ -6,6 +6,7 @@
 
 #include "engine/actions.hpp"
 #include "host/path_shape.hpp"
+#include "engine/messages.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -50,7 +51,7 @@ RunReport tree_run(RunContext& ctx) {
         end_folder = ctx.tree.proper_ziel;
         if (!end_folder.empty()) host::with_separator(end_folder);
     }
-    ctx.logbooks.end_run();
+    show_failures(ctx.messages, ctx.logbooks.end_run());
     ctx.journal.end_run();
     report.end_folder = std::move(end_folder);
     return report;

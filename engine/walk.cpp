@@ -179,7 +179,7 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
             }
             if (on(g.logbuch_an) && neu != alt) {
                 st.altname = alt;
-                log_schreiben(st, w.ctx.logbooks, st.logbuchname, neu);
+                log_schreiben(st, w.ctx.logbooks, w.ctx.messages, st.logbuchname, neu);
             }
             // The entry is renamed when its own name changes, whatever its folder part says.
             const bool renamed = last_name(neu) != last_name(alt);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <utility>
 
+#include "engine/messages.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -82,6 +83,8 @@ WriteAhead::End WriteAhead::flush() {
     std::size_t chunk = std::max<std::size_t>(limit_, 1);
     std::size_t i = 0;
     End end = End::done;
+    // Once the journal could not take a record, no further one is written: a group that a
+    // refusal stopped before that record is followed by none that renames a recorded file.
     while (i < items.size() && end == End::done) {
         std::size_t stop = i;
         std::size_t staged = 0;
@@ -89,10 +92,16 @@ WriteAhead::End WriteAhead::flush() {
             const Item& item = items[stop];
             if (!item.record) continue;
             if (staged == chunk) break;
-            ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
+            if (!journal_failed_) ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
             ++staged;
         }
-        const std::size_t held = staged > 0 ? ctx_.journal.commit() : 0;
+        std::size_t held = 0;
+        if (staged > 0 && !journal_failed_) {
+            const journal::Committed committed = ctx_.journal.commit();
+            show_failures(ctx_.messages, committed.error);  // the rest of the batch is not renamed
+            journal_failed_ = !committed.error.ok();
+            held = committed.held;
+        }
         // The group's renames, up to the first that has no record (or, where the journal
         // cannot mark a refused one in place, up to the first refused): the items [i, last) are
         // carried out. A refused rename's record is marked refused in place, without a sync of
@@ -143,7 +152,7 @@ WriteAhead::End WriteAhead::flush() {
         for (std::size_t k = i; k < last; ++k)
             if (!tell(b, items[k], true)) end = End::stopped;
         if (unrecorded) {
-            (void)tell(b, items[last], false);
+            (void)tell(b, items[last], false);  // the batch ends here, whatever it answers
             end = End::journal_full;
         }
         i = last;
@@ -152,7 +161,7 @@ WriteAhead::End WriteAhead::flush() {
     b.clear();
     spare_ = std::move(b);
     // The batch's logbook lines go in one write.
-    ctx_.logbooks.flush_entries();
+    show_failures(ctx_.messages, ctx_.logbooks.flush_entries());
     // The next batch is as long as this one's writes and renames allow within the time: one
     // that took longer than 40 ms is cut to fit; otherwise the next grows towards 35 ms (at
     // most twofold), so that a slow disk syncs its journal as seldom as the window allows.

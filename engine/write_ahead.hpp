@@ -137,6 +137,8 @@ class WriteAhead {
     std::string from_, to_;  // the paths of a rename being made
     std::size_t renames_ = 0;
     std::size_t limit_ = 512;  // a small run is one batch and one sync
+    // The journal could not take a record: no further one is written, nothing recorded renamed.
+    bool journal_failed_ = false;
 };
 
 }  // namespace ravelin::engine

@@ -11,8 +11,6 @@
 
 namespace ravelin::journal {
 
-using namespace host::literals;
-
 namespace {
 
 constexpr std::string_view kFactsHeader = "ravelin-verlauf 1";
@@ -71,9 +69,8 @@ std::optional<RunFacts> parse_facts(const std::string& text) {
     return facts;
 }
 
-History::History(host::FileSystem& fs, std::string program_folder, Messages& messages,
-                 HistoryLimits limits)
-    : fs_(fs), program_folder_(std::move(program_folder)), messages_(messages), limits_(limits) {}
+History::History(host::FileSystem& fs, std::string program_folder, HistoryLimits limits)
+    : fs_(fs), program_folder_(std::move(program_folder)), limits_(limits) {}
 
 std::string History::folder() const {
     return host::cat(program_folder_, program_files::history_folder,
@@ -92,9 +89,8 @@ std::string History::facts_path(uint32_t number) const {
     return host::cat(folder(), number_text(number), ".txt");
 }
 
-std::vector<HistoryEntry> History::entries(host::Error* error) const {
-    std::vector<HistoryEntry> all = entries_in_folder(error);
-    if (error != nullptr && *error != host::err::ok) return all;
+std::vector<HistoryEntry> History::entries() const {
+    std::vector<HistoryEntry> all = runs_in_folder();
     // undo.log is the newest run's journal; when that run's facts are missing, or the newest
     // run already has its journal here, it stands for a run of its own.
     if (undo_log_present()) {
@@ -114,50 +110,51 @@ std::size_t History::owner_of_undo_log(const std::vector<HistoryEntry>& all) {
                                                        : all.size();
 }
 
-std::vector<HistoryEntry> History::entries_in_folder(host::Error* error) const {
-    std::vector<HistoryEntry> all;
+std::vector<HistoryEntry> History::runs_in_folder() const {
+    host::Result<std::vector<HistoryEntry>> listed = entries_in_folder();
+    if (!listed.ok()) return {};
+    return std::move(listed.value);
+}
+
+host::Result<std::vector<HistoryEntry>> History::entries_in_folder() const {
     const host::Result<std::vector<host::DirEntry>> listed = fs_.list(folder());
-    const std::vector<host::DirEntry>& listing = listed.value;
-    const host::Error e = listed.error;
-    if (error != nullptr) *error = e;
-    if (e != host::err::ok && error != nullptr) return all;
-    if (e == host::err::ok) {
-        for (const host::DirEntry& d : listing) {
-            if (d.is_folder || d.name.size() < kDigits + 4) continue;
-            std::string_view rest = d.name;
-            uint32_t number = 0;
-            if (!take_number(rest, number) || number == 0) continue;
-            HistoryEntry parsed;
-            parsed.number = number;
-            if (rest == ".txt") {
-                parsed.has_facts = true;
-            } else if (rest == "_unlesbar.log") {
-                parsed.set_aside_name = d.name;
-            } else if (JournalCount c; parse_counts(rest, ".log", c)) {
-                parsed.records = c.records;
-                parsed.bytes = c.bytes;
-                parsed.journal_name = d.name;
-            } else {
-                continue;
-            }
-            auto it = std::find_if(all.begin(), all.end(),
-                                   [&](const HistoryEntry& e) { return e.number == number; });
-            if (it == all.end()) {
-                all.push_back(parsed);
-            } else if (parsed.has_facts) {
-                it->has_facts = true;
-            } else if (parsed.set_aside()) {
-                it->set_aside_name = parsed.set_aside_name;
-            } else if (it->journal_name.empty()) {
-                it->journal_name = parsed.journal_name;
-                it->records = parsed.records;
-                it->bytes = parsed.bytes;
-            }
+    if (!listed.ok()) return {listed.error};
+    std::vector<HistoryEntry> all;
+    for (const host::DirEntry& d : listed.value) {
+        if (d.is_folder || d.name.size() < kDigits + 4) continue;
+        std::string_view rest = d.name;
+        uint32_t number = 0;
+        if (!take_number(rest, number) || number == 0) continue;
+        HistoryEntry parsed;
+        parsed.number = number;
+        if (rest == ".txt") {
+            parsed.has_facts = true;
+        } else if (rest == "_unlesbar.log") {
+            parsed.set_aside_name = d.name;
+        } else if (JournalCount c; parse_counts(rest, ".log", c)) {
+            parsed.records = c.records;
+            parsed.bytes = c.bytes;
+            parsed.journal_name = d.name;
+        } else {
+            continue;
+        }
+        auto it = std::find_if(all.begin(), all.end(),
+                               [&](const HistoryEntry& e) { return e.number == number; });
+        if (it == all.end()) {
+            all.push_back(parsed);
+        } else if (parsed.has_facts) {
+            it->has_facts = true;
+        } else if (parsed.set_aside()) {
+            it->set_aside_name = parsed.set_aside_name;
+        } else if (it->journal_name.empty()) {
+            it->journal_name = parsed.journal_name;
+            it->records = parsed.records;
+            it->bytes = parsed.bytes;
         }
     }
     std::sort(all.begin(), all.end(),
               [](const HistoryEntry& a, const HistoryEntry& b) { return a.number < b.number; });
-    return all;
+    return {host::err::ok, std::move(all)};
 }
 
 bool History::undo_log_absent() const {
@@ -190,21 +187,22 @@ host::Result<RunFacts> History::read_facts(const HistoryEntry& entry) const {
     return {host::err::ok, std::move(*facts)};
 }
 
-bool History::move_in(const RunFacts& new_run, std::string& found) {
-    found.clear();
+MovedIn History::move_in(const RunFacts& new_run) {
+    MovedIn moved;
+    std::string& found = moved.found;
     std::string folder_path = folder();
     folder_path.pop_back();
+    // One there already is no failure; one that cannot be made fails the reading below.
     (void)fs_.make_folder(folder_path);
     host::Result<std::string> looked_up = fs_.find(undo_log_path(), /*include_hidden=*/true);
     host::Error e = looked_up.error;
-    found = std::move(looked_up.value);
-    if (e == host::err::file_not_found || e == host::err::path_not_found) {
-        e = host::err::ok;
-        found.clear();
-    }
+    if (looked_up.ok()) found = std::move(looked_up.value);
+    if (e == host::err::file_not_found || e == host::err::path_not_found) e = host::err::ok;
     // Without a reading of the folder, no number is known to be free: the journal stays.
-    host::Error listing = host::err::ok;
-    std::vector<HistoryEntry> all = entries_in_folder(&listing);
+    host::Result<std::vector<HistoryEntry>> listed = entries_in_folder();
+    const host::Error listing = listed.error;
+    std::vector<HistoryEntry> all;
+    if (listed.ok()) all = std::move(listed.value);
     const bool moving = e == host::err::ok && found == program_files::undo_journal;
     if (moving) e = listing;
     if (moving && e == host::err::ok) {
@@ -234,20 +232,22 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
         if (e == host::err::ok) {
             owner.journal_name = name;
             // The journal's new place reaches the disk before the run's first record: a power
-            // cut never leaves the old journal lost between both folders.
-            report_sync(fs_.sync_folder(folder()));
-            report_sync(fs_.sync_folder(program_folder_));
+            // cut never leaves the old journal lost between both folders. A failed sync is
+            // told; the move stands.
+            for (const std::string& synced : {folder(), program_folder_})
+                if (const host::Error s = fs_.sync_folder(synced); s != host::err::ok)
+                    moved.failures.push_back({s, JournalFailure::sync_history});
         }
     }
     if (e != host::err::ok) {
-        messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
-                                    std::to_string(host::number(e))));
-        return false;
+        moved.failures.push_back({e, JournalFailure::delete_journal});
+        return moved;
     }
 
-    if (listing != host::err::ok) return true;  // nothing to move, and no history to keep
+    if (listing != host::err::ok) return moved;  // nothing to move, and no history to keep
 
     // Runs that left nothing to take back are forgotten; their numbers are not used again.
+    // One whose files cannot go is listed again by the next run, which tries once more.
     const uint32_t next = all.empty() ? 1 : all.back().number + 1;
     std::erase_if(all, [&](const HistoryEntry& entry) {
         if (!entry.journal_name.empty() || entry.set_aside()) return false;
@@ -263,10 +263,10 @@ bool History::move_in(const RunFacts& new_run, std::string& found) {
         fs_.move(temporary, facts_path(run.number)) == host::err::ok)
         run.has_facts = true;
     else
-        (void)fs_.remove(temporary);
+        (void)fs_.remove(temporary);  // best effort: the next prune removes what stays
     all.push_back(run);
     prune(all);
-    return true;
+    return moved;
 }
 
 void History::prune(std::vector<HistoryEntry>& all) {
@@ -282,6 +282,7 @@ void History::prune(std::vector<HistoryEntry>& all) {
     for (const HistoryEntry& e : all) bytes += e.bytes;
     std::size_t i = 0;
     for (; i < keep_from && (runs > limits_.runs || bytes > limits_.bytes); ++i) {
+        // What cannot go stays in the folder, where the next prune finds it again.
         (void)forget(all[i]);
         --runs;
         bytes -= all[i].bytes;
@@ -292,7 +293,8 @@ void History::prune(std::vector<HistoryEntry>& all) {
     const host::Result<std::vector<host::DirEntry>> listing = fs_.list(folder());
     if (!listing.ok()) return;
     for (const host::DirEntry& d : listing.value)
-        if (!d.is_folder && ends_with(d.name, ".tmp")) (void)fs_.remove(folder() + d.name);
+        if (!d.is_folder && ends_with(d.name, ".tmp"))
+            (void)fs_.remove(folder() + d.name);  // best effort: no run reads them
 }
 
 host::Error History::forget(const HistoryEntry& entry) {
@@ -311,11 +313,13 @@ host::Error History::forget(const HistoryEntry& entry) {
 
 void History::bring_back_newest() {
     // Only where the newest run's journal lies in the folder is undo.log looked for.
-    const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+    const std::vector<HistoryEntry> all = runs_in_folder();
     const HistoryEntry* top = newest_undoable(all);
     if (top == nullptr || top->journal_name.empty() || undo_log_present()) return;
     // Its count goes with it, kept before it moves.
     if (set_count(*top, JournalCount{top->records, top->bytes}) != host::err::ok) return;
+    // Not moved, or the move lost in a power cut, it is still the newest journal in the
+    // history, and the next restore brings it back. So no sync either.
     (void)fs_.move(folder() + top->journal_name, undo_log_path());
 }
 
@@ -332,6 +336,8 @@ void History::settle() {
             continue;
         }
         if (set_count(*it, JournalCount{it->records, it->bytes}) != host::err::ok) return;
+        // Not moved (or lost in a power cut), it stays the newest journal in the history: the
+        // next restore brings it back (bring_back_newest).
         (void)fs_.move(folder() + it->journal_name, undo_log_path());
         return;
     }
@@ -353,7 +359,7 @@ bool History::holds_run() const {
     if (undo_log_present()) {
         const host::Result<std::string> bytes = fs_.read_text(undo_log_path());
         if (!bytes.ok() || !bytes.value.empty()) return true;
-        const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+        const std::vector<HistoryEntry> all = runs_in_folder();
         const std::size_t owner = owner_of_undo_log(all);
         if (owner < all.size()) {
             const std::optional<JournalCount> count = kept_count(all[owner]);

@@ -26,8 +26,8 @@
 
 #include "host/file_system.hpp"
 #include "journal/journal_count.hpp"
+#include "journal/journal_error.hpp"
 #include "journal/journal_reading.hpp"
-#include "journal/messages.hpp"
 
 namespace ravelin::journal {
 
@@ -66,22 +66,31 @@ struct UndoLogCheck {
     [[nodiscard]] bool whole() const { return !present || reading.whole(count); }
 };
 
+// What History::move_in did: the name undo.log was found under ("" when there was none), and
+// what failed, in order: delete_journal when undo.log could not be moved (the run appends to
+// the journal that stays), or sync_history for each folder whose sync after the move failed
+// (the move stands, and the run goes on).
+struct [[nodiscard]] MovedIn {
+    std::string found;
+    JournalErrors failures;
+    [[nodiscard]] bool ok() const { return failures.empty(); }
+};
+
 class History {
   public:
     // program_folder is the folder of the undo journal, ending in the separator.
-    History(host::FileSystem& fs, std::string program_folder, Messages& messages,
-            HistoryLimits limits = {});
+    History(host::FileSystem& fs, std::string program_folder, HistoryLimits limits = {});
 
     [[nodiscard]] std::string folder() const;         // with its separator
     [[nodiscard]] std::string undo_log_path() const;  // the newest run's journal
 
-    // The runs, oldest first; error (when given) receives the error of reading the folder, and
-    // the list is empty then.
-    [[nodiscard]] std::vector<HistoryEntry> entries(host::Error* error = nullptr) const;
+    // The runs, oldest first. A history folder that cannot be read holds none: undo.log alone
+    // stands for a run then.
+    [[nodiscard]] std::vector<HistoryEntry> entries() const;
 
-    // Whether undo.log is there (under its exact name).
     // Whether the folder surely holds no undo journal (not when it could not be looked at).
     [[nodiscard]] bool undo_log_absent() const;
+    // Whether undo.log is there (under its exact name).
     [[nodiscard]] bool undo_log_present() const;
 
     // The run entry belongs to: the full path of its journal, "" when it has none.
@@ -92,13 +101,12 @@ class History {
     [[nodiscard]] host::Result<RunFacts> read_facts(const HistoryEntry& entry) const;
 
     // A run starts: the journal of the run before (undo.log) moves into the history and the
-    // new run's facts are written; then the oldest runs beyond the limits go. found receives
-    // the name undo.log was found under. False when undo.log could not be moved: the message
-    // has been shown then, and the run appends to the journal that stays.
-    bool move_in(const RunFacts& new_run, std::string& found);
+    // new run's facts are written; then the oldest runs beyond the limits go.
+    MovedIn move_in(const RunFacts& new_run);
 
     // Before a restore: when undo.log is missing but the newest run's journal lies in the
-    // history (a kill came between the steps below), it becomes undo.log again.
+    // history (a kill came between the steps below), it becomes undo.log again. Failing, it
+    // stays there for the next restore.
     void bring_back_newest();
 
     // After a restore: once undo.log is gone, the runs left without a journal at the top are
@@ -130,8 +138,11 @@ class History {
     [[nodiscard]] std::string aside_name(uint32_t number) const;
 
   private:
-    // The runs the folder holds, without the one undo.log may stand for alone.
-    [[nodiscard]] std::vector<HistoryEntry> entries_in_folder(host::Error* error) const;
+    // The runs the folder holds, without the one undo.log may stand for alone; the error of
+    // reading the folder.
+    [[nodiscard]] host::Result<std::vector<HistoryEntry>> entries_in_folder() const;
+    // The same, none when the folder cannot be read.
+    [[nodiscard]] std::vector<HistoryEntry> runs_in_folder() const;
     void prune(std::vector<HistoryEntry>& all);
     // Removes the entry's files, its journal first; the first error stops it (a file already
     // gone is no error).
@@ -149,12 +160,9 @@ class History {
     [[nodiscard]] std::optional<JournalCount> kept_count(const HistoryEntry& entry) const;
     [[nodiscard]] host::Error set_count(const HistoryEntry& entry,
                                         const std::optional<JournalCount>& count);
-    // Reports a failed sync of a move of the history: the move stands, the disk may not know.
-    void report_sync(host::Error e);
 
     host::FileSystem& fs_;
     std::string program_folder_;
-    Messages& messages_;
     HistoryLimits limits_;
 };
 

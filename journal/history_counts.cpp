@@ -8,14 +8,7 @@
 
 namespace ravelin::journal {
 
-using namespace host::literals;
-
 namespace {
-
-class QuietMessages final : public Messages {
-  public:
-    void meldung(const std::string&) override {}
-};
 
 constexpr std::string_view kCountLine = "zahl ";
 
@@ -37,14 +30,6 @@ std::optional<JournalCount> last_count(std::string_view facts) {
 
 }  // namespace
 
-void History::report_sync(host::Error e) {
-    if (e == host::err::ok) return;
-    messages_.meldung(
-        host::cat("Der Verlauf ist nicht sicher auf der Platte: die Datei wurde verschoben, doch "
-                  "das Schreiben auf die Platte schlug fehl.\rFehlernummer: "_cp,
-                  std::to_string(host::number(e))));
-}
-
 std::optional<JournalCount> History::kept_count(const HistoryEntry& entry) const {
     if (!entry.has_facts) return std::nullopt;
     const host::Result<std::string> facts = fs_.read_text(facts_path(entry.number));
@@ -64,18 +49,18 @@ host::Error History::set_count(const HistoryEntry& entry,
 }
 
 void History::keep_count(const JournalCount& count) {
-    host::Error listing = host::err::ok;
-    const std::vector<HistoryEntry> all = entries_in_folder(&listing);
-    if (listing != host::err::ok || !undo_log_present()) return;
+    const host::Result<std::vector<HistoryEntry>> listed = entries_in_folder();
+    if (!listed.ok() || !undo_log_present()) return;
+    const std::vector<HistoryEntry>& all = listed.value;
     const std::size_t owner = owner_of_undo_log(all);
     if (owner == all.size()) return;  // undo.log stands alone: no run to keep it for
-    // A count lost in a power cut leaves the journal to be judged by its bytes alone: the folder
-    // is not synced for it.
+    // A count not written, or lost in a power cut, leaves the journal to be judged by its
+    // bytes alone: the failure is not told, and the folder is not synced for it.
     (void)set_count(all[owner], count);
 }
 
 std::optional<JournalCount> History::undo_log_count() const {
-    const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+    const std::vector<HistoryEntry> all = runs_in_folder();
     const std::size_t owner = owner_of_undo_log(all);
     return owner < all.size() ? kept_count(all[owner]) : std::nullopt;
 }
@@ -84,7 +69,7 @@ UndoLogCheck History::check_undo_log(bool keep_records) const {
     UndoLogCheck check;
     check.present = undo_log_present();
     if (!check.present) return check;
-    const std::vector<HistoryEntry> all = entries_in_folder(nullptr);
+    const std::vector<HistoryEntry> all = runs_in_folder();
     if (const std::size_t owner = owner_of_undo_log(all); owner < all.size()) {
         check.number = all[owner].number;
         check.count = kept_count(all[owner]);
@@ -105,13 +90,16 @@ host::Result<std::string> History::keep_aside(const UndoLogCheck& check) {
     if (!bytes.ok()) return {bytes.error};
     std::string folder_path = folder();
     folder_path.pop_back();
+    // One there already is no failure; one that cannot be made fails the open below.
     (void)fs_.make_folder(folder_path);
     // The copy is whole on the disk under its own name before undo.log is cut back; a name
     // taken already (a run number used again) gets a second number.
     const std::string temporary = path_of(check.number, "_beschaedigt.tmp");
+    // One a kill left behind goes first; should it stay, the copy is not made (below).
     (void)fs_.remove(temporary);
     host::Opened copy = fs_.open_append(temporary);
     host::Error e = copy.error;
+    if (e == host::err::ok && !copy.created) e = host::err::file_exists;
     if (e == host::err::ok) e = copy.file->append(bytes.value).error;
     if (e == host::err::ok) e = copy.file->sync();
     copy.file.reset();
@@ -124,7 +112,7 @@ host::Result<std::string> History::keep_aside(const UndoLogCheck& check) {
                    .substr(program_folder_.size());
     }
     if (e != host::err::ok) {
-        (void)fs_.remove(temporary);
+        (void)fs_.remove(temporary);  // best effort: the next prune removes what stays
         return {e};
     }
     if (e = fs_.sync_folder(folder()); e != host::err::ok) return {e};
@@ -140,11 +128,10 @@ host::Result<std::string> History::keep_aside(const UndoLogCheck& check) {
 }
 
 host::Error forget_undo_log_counts(host::FileSystem& fs, const std::string& program_folder) {
-    QuietMessages quiet;
-    History h(fs, program_folder, quiet);
-    host::Error listing = host::err::ok;
-    const std::vector<HistoryEntry> all = h.entries_in_folder(&listing);
-    if (listing != host::err::ok) return host::err::ok;  // no history, no count
+    History h(fs, program_folder);
+    const host::Result<std::vector<HistoryEntry>> listed = h.entries_in_folder();
+    if (!listed.ok()) return host::err::ok;  // no history, no count
+    const std::vector<HistoryEntry>& all = listed.value;
     const std::size_t owner = History::owner_of_undo_log(all);
     if (owner == all.size()) return host::err::ok;
     return h.set_count(all[owner], std::nullopt);

@@ -18,7 +18,6 @@ namespace {
 constexpr std::string_view kSeparator = "\t";
 constexpr std::string_view kLineEnd = "\r\n";
 
-constexpr std::string_view kNoAccess = "Kein Zugriff auf Datenträger möglich!"_cp;
 constexpr std::string_view kHeading =
     "[Auflistung der veränderten Dateien mit den Originaldateinamen]"_cp;
 
@@ -50,9 +49,8 @@ std::string line(std::string_view a, std::string_view b, std::string_view c, std
 
 }  // namespace
 
-Logbooks::Logbooks(host::FileSystem& fs, std::string program_folder, host::Clock& clock,
-                   Messages& messages)
-    : fs_(fs), program_folder_(std::move(program_folder)), clock_(clock), messages_(messages) {}
+Logbooks::Logbooks(host::FileSystem& fs, std::string program_folder, host::Clock& clock)
+    : fs_(fs), program_folder_(std::move(program_folder)), clock_(clock) {}
 
 void Logbooks::begin_run(const std::string& program_folder) {
     if (program_folder != program_folder_) {
@@ -66,42 +64,40 @@ void Logbooks::begin_run(const std::string& program_folder) {
     open_.reset();
 }
 
-void Logbooks::end_run() {
-    flush_entries();
-    // One sync per run brings the run's lines to the disk.
+JournalErrors Logbooks::end_run() {
+    JournalErrors failures = flush_entries();
+    // One sync per run brings the run's lines to the disk. A failed one is not told: the
+    // lines were written, and a logbook is a list for the eye, which nothing reads back.
     if (open_ && synced_ == false) (void)open_->sync();
     in_run_ = false;
     open_.reset();
+    return failures;
 }
 
-void Logbooks::flush_entries() {
-    if (pending_.empty()) return;
+JournalErrors Logbooks::flush_entries() {
+    JournalErrors failures;
+    if (pending_.empty()) return failures;
     std::string bytes = std::exchange(pending_, {});
     std::vector<std::size_t> ends = std::exchange(pending_ends_, {});
-    if (!make_sure_of(pending_name_)) return;
-    if (ends.size() == 1 || write_lines(pending_name_, bytes, false)) return;
-    // The disk did not take the lines at once: each goes on its own, each failure reported.
+    if (!make_sure_of(pending_name_, failures)) return failures;
+    // Several lines go in one write, untold when it fails: then each goes on its own (as a
+    // single line does at once), each failure told.
+    if (ends.size() > 1 && write_lines(pending_name_, bytes).ok()) return failures;
     for (std::size_t i = 0, from = 0; i < ends.size(); from = ends[i++])
-        (void)write_lines(pending_name_, std::string_view(bytes).substr(from, ends[i] - from),
-                          true);
+        if (JournalError e =
+                write_lines(pending_name_, std::string_view(bytes).substr(from, ends[i] - from));
+            !e.ok())
+            failures.push_back(std::move(e));
+    return failures;
 }
 
-void Logbooks::report_write_error(host::Error e, const std::string& logbuch) {
-    if (e == host::err::device_unavailable) return messages_.meldung(std::string(kNoAccess));
-    messages_.meldung(host::cat("Fehler bei der Erstellung des Logbuches "_cp, logbuch));
-}
-
-bool Logbooks::create(const std::string& logbuch) {
+JournalError Logbooks::create(const std::string& logbuch) {
     const std::string header = host::cat(
         kHeading, kLineEnd,
         line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"_cp));
     const host::Error e = fs_.append_text(program_folder_ + logbuch, header).error;
-    if (e == host::err::ok) return true;
-    if (e == host::err::device_unavailable)
-        messages_.meldung(std::string(kNoAccess));
-    else
-        messages_.meldung(std::string("Fehler beim Erstellen des Logbuches"_cp));
-    return false;
+    if (e == host::err::ok) return {};
+    return {e, JournalFailure::create_logbook, logbuch};
 }
 
 // Whether the stamp of the program's folder shows that the logbooks found there last time
@@ -118,11 +114,11 @@ void Logbooks::remember_check() {
     if (now.ok() && now.value.settled) all_found_ = now.value;
 }
 
-void Logbooks::log_neu(const std::string& logbuch) {
-    (void)create(logbuch);
+JournalError Logbooks::log_neu(const std::string& logbuch) {
+    return create(logbuch);
 }
 
-bool Logbooks::make_sure_of(const std::string& logbuch) {
+bool Logbooks::make_sure_of(const std::string& logbuch, JournalErrors& failures) {
     // The eight logbooks are made sure of before every write; a run writes one per batch of
     // files, so the folder's stamp spares the lookups while nothing in it has changed.
     if (!unchanged_since_check()) {
@@ -140,13 +136,16 @@ bool Logbooks::make_sure_of(const std::string& logbuch) {
                 fs_.find(program_folder_ + std::string(name), /*include_hidden=*/false).error;
             if (e == host::err::ok) continue;
             if (e == host::err::file_not_found || e == host::err::path_not_found) {
-                // A failure is reported; the other logbooks are still made sure of.
-                all_there = create(std::string(name)) && all_there;
+                // A failure is told; the other logbooks are still made sure of.
+                if (JournalError made = create(std::string(name)); !made.ok()) {
+                    failures.push_back(std::move(made));
+                    all_there = false;
+                }
                 continue;
             }
             // The folder cannot even be looked at: these entries are lost, the run goes on.
             all_found_.reset();
-            report_write_error(e, logbuch);
+            failures.push_back({e, JournalFailure::write_logbook, logbuch});
             return false;
         }
         if (all_there)
@@ -157,8 +156,8 @@ bool Logbooks::make_sure_of(const std::string& logbuch) {
     return true;
 }
 
-void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
-                            const std::string& neu) {
+JournalErrors Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
+                                     const std::string& neu) {
     // Date and time are written as text once per minute.
     const host::LocalDateTime now = clock_.now();
     const bool same_minute = stamp_valid_ && now.minute == stamp_.minute &&
@@ -177,21 +176,24 @@ void Logbooks::append_entry(const std::string& logbuch, const std::string& alt,
     // Within a run the lines wait for the end of their batch (flush_entries), one write; the
     // first lines of a run go one by one, so that a run of a few files finds its logbook at
     // every line.
+    JournalErrors failures;
     const bool waits = in_run_ && ++lines_in_run_ > kOneByOne;
     std::string& entry = waits ? pending_ : entry_;
-    if (waits && !pending_.empty() && pending_name_ != logbuch) flush_entries();
+    if (waits && !pending_.empty() && pending_name_ != logbuch) failures = flush_entries();
     if (!waits) entry_.clear();
     entry.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
     entry.append(alt).append(kSeparator).append(neu).append(kLineEnd);
     if (waits) {
         if (pending_name_ != logbuch) pending_name_ = logbuch;
         pending_ends_.push_back(pending_.size());
-        return;
+        return failures;
     }
-    if (make_sure_of(logbuch)) (void)write_lines(logbuch, entry_, true);
+    if (!make_sure_of(logbuch, failures)) return failures;
+    if (JournalError e = write_lines(logbuch, entry_); !e.ok()) failures.push_back(std::move(e));
+    return failures;
 }
 
-bool Logbooks::write_lines(const std::string& logbuch, std::string_view lines, bool report) {
+JournalError Logbooks::write_lines(const std::string& logbuch, std::string_view lines) {
     // Within a run the logbook stays open from one write to the next.
     if (open_ && open_name_ != logbuch) open_.reset();
     host::Error e = host::err::ok;
@@ -209,11 +211,12 @@ bool Logbooks::write_lines(const std::string& logbuch, std::string_view lines, b
     if (e != host::err::ok || !in_run_) open_.reset();
     if (e == host::err::ok) {
         synced_ = false;
-        return true;
+        return {};
     }
+    // Best effort: a logbook made for these lines alone goes again; left, it is an empty
+    // logbook, which the next entry makes sure of as any other.
     if (created) (void)fs_.remove(program_folder_ + logbuch);
-    if (report) report_write_error(e, logbuch);
-    return false;
+    return {e, JournalFailure::write_logbook, logbuch};
 }
 
 void Logbooks::remove(std::string_view logbuch) {

@@ -10,7 +10,7 @@
 
 #include "host/clock.hpp"
 #include "host/file_system.hpp"
-#include "journal/messages.hpp"
+#include "journal/journal_error.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::journal {
@@ -21,8 +21,7 @@ class Logbooks {
   public:
     // The logbooks live in program_folder (ending in the separator), until a run begins with
     // another one.
-    Logbooks(host::FileSystem& fs, std::string program_folder, host::Clock& clock,
-             Messages& messages);
+    Logbooks(host::FileSystem& fs, std::string program_folder, host::Clock& clock);
 
     // The folder the logbooks live in.
     [[nodiscard]] const std::string& folder() const { return program_folder_; }
@@ -30,17 +29,19 @@ class Logbooks {
     // A run begins, with the logbooks in program_folder from now on, and ends. In between, the
     // logbook a run writes to stays open while the program's folder is seen unchanged, and its
     // entries wait for flush_entries (one write per batch of the run); the end writes what waits,
-    // syncs the logbook once and closes it.
+    // syncs the logbook once and closes it. Each tells what failed, in order (create_logbook,
+    // write_logbook): an entry that fails is lost, the run goes on.
     void begin_run(const std::string& program_folder);
-    void end_run();
-    void flush_entries();
+    [[nodiscard]] JournalErrors end_run();
+    [[nodiscard]] JournalErrors flush_entries();
 
     // Creates a logbook with its two header lines.
-    void log_neu(const std::string& logbuch);
+    JournalError log_neu(const std::string& logbuch);
 
     // Appends one entry: date, time, the old full path and the new one. The date and the time
     // written are then in date_text() and time_text().
-    void append_entry(const std::string& logbuch, const std::string& alt, const std::string& neu);
+    [[nodiscard]] JournalErrors append_entry(const std::string& logbuch, const std::string& alt,
+                                             const std::string& neu);
     [[nodiscard]] const std::string& date_text() const { return datum_; }
     [[nodiscard]] const std::string& time_text() const { return zeit_; }
 
@@ -51,20 +52,19 @@ class Logbooks {
     void remove_all();
 
   private:
-    bool create(const std::string& logbuch);
-    // Makes sure of the eight logbooks; false when the folder cannot be looked at (reported).
-    bool make_sure_of(const std::string& logbuch);
-    // Appends whole lines to a logbook; false when they could not be written (reported when
-    // asked to), the logbook then as it was.
-    bool write_lines(const std::string& logbuch, std::string_view lines, bool report);
+    JournalError create(const std::string& logbuch);
+    // Makes sure of the eight logbooks, each failure added to failures; false when the folder
+    // cannot be looked at.
+    bool make_sure_of(const std::string& logbuch, JournalErrors& failures);
+    // Appends whole lines to a logbook; the logbook stays as it was when they could not be
+    // written.
+    JournalError write_lines(const std::string& logbuch, std::string_view lines);
     bool unchanged_since_check();
     void remember_check();
-    void report_write_error(host::Error e, const std::string& logbuch);
 
     host::FileSystem& fs_;
     std::string program_folder_;
     host::Clock& clock_;
-    Messages& messages_;
     // The program folder's stamp when the logbooks were last all found there.
     std::optional<host::FolderStamp> all_found_;
     // The date and the time of the last entry, as written.

@@ -9,10 +9,8 @@
 
 namespace ravelin::journal {
 
-using namespace host::literals;
-
-UndoJournal::UndoJournal(host::FileSystem& fs, std::string program_folder, Messages& messages)
-    : fs_(fs), program_folder_(std::move(program_folder)), messages_(messages) {}
+UndoJournal::UndoJournal(host::FileSystem& fs, std::string program_folder)
+    : fs_(fs), program_folder_(std::move(program_folder)) {}
 
 std::string UndoJournal::path() const {
     return host::cat(program_folder_, program_files::undo_journal);
@@ -44,7 +42,9 @@ void UndoJournal::begin_run(const std::string& program_folder) {
 }
 
 void UndoJournal::end_run() {
-    // One flush per run, so that a power cut after the run loses no record.
+    // One flush per run, so that a power cut after the run loses no record. A failed sync is
+    // not told: every record of a batch was on the disk before its renames (commit); what this
+    // one brings out is marks and refused records, which a restore passes over without it.
     if (file_ && written_ && (unsynced_ || mark_unsynced_)) (void)file_->sync();
     unsynced_ = false;
     mark_unsynced_ = false;
@@ -52,6 +52,7 @@ void UndoJournal::end_run() {
         // The last batch's mark follows the sync of what it marked.
         settle_finished();
         write_mark();
+        // Lost, the mark tells of fewer finished batches: the restore is the more careful.
         if (mark_unsynced_) (void)file_->sync();
         mark_unsynced_ = false;
     }
@@ -67,6 +68,7 @@ void UndoJournal::note_end() {
     if (!std::exchange(counting_, false) || kept_ < 0) return;
     uint64_t bytes = 0;
     // The journal cleaned of refused records took the place of the one this run wrote to.
+    // Not opened, it keeps no count: the journal's bytes tell alone (below).
     if (!file_ && kept_ > 0) (void)open_file();
     if (file_) {
         // An empty append writes nothing and tells the file's size.
@@ -86,7 +88,7 @@ UndoJournal::Opening UndoJournal::open_file() {
     return {opened.error, opened.created};
 }
 
-bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& undoneu) {
+JournalError UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& undoneu) {
     // Until the append tells where the journal ended, there is nothing to take back.
     last_start_ = kUnknown;
     last_counted_ = false;
@@ -117,15 +119,13 @@ bool UndoJournal::undo_schreiben(const std::string& undoalt, const std::string& 
     if (e != host::err::ok) {
         // A record written in part must not stay: it names no rename.
         take_back();
-        messages_.meldung(host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp,
-                                    std::to_string(host::number(e))));
-        return false;
+        return {e, JournalFailure::write_record};
     }
     written_ = true;
     unsynced_ = true;
     ++kept_;
     last_counted_ = true;
-    return true;
+    return {};
 }
 
 void UndoJournal::take_back() {
@@ -148,14 +148,14 @@ void UndoJournal::stage(std::string_view undoalt, std::string_view undoneu) {
     staged_ends_.push_back(staged_.size());
 }
 
-std::size_t UndoJournal::commit() {
+Committed UndoJournal::commit() {
     batch_ends_.swap(staged_ends_);
     staged_ends_.clear();
     batch_held_ = 0;
     last_start_ = kUnknown;
     last_counted_ = false;
     const std::size_t count = batch_ends_.size();
-    if (count == 0) return 0;
+    if (count == 0) return {};
     const Opening opening = open_file();
     const bool created = opening.created;
     host::Error e = opening.error;
@@ -216,13 +216,14 @@ std::size_t UndoJournal::commit() {
     } else if (held == 0 && created) {
         // The journal was made for this batch: it goes again.
         file_.reset();
+        // Left behind, the journal holds no record: nothing to take back, and the next batch
+        // appends to it.
         (void)fs_.remove(path());
     }
     if (e == host::err::ok) e = append_error;
-    if (e != host::err::ok)
-        messages_.meldung(host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp,
-                                    std::to_string(host::number(e))));
-    if (held == 0) return 0;
+    const JournalError failure =
+        e == host::err::ok ? JournalError{} : JournalError{e, JournalFailure::write_record};
+    if (held == 0) return {0, failure};
     written_ = true;
     unsynced_ = false;
     kept_ += static_cast<int64_t>(held);
@@ -233,7 +234,7 @@ std::size_t UndoJournal::commit() {
         last_start_ = batch_base_;
         last_counted_ = true;
     }
-    return held;
+    return {held, failure};
 }
 
 void UndoJournal::keep_of_batch(std::size_t keep) {
@@ -274,7 +275,7 @@ bool UndoJournal::holds_record() {
     return reading.readable > 0 || reading.damaged;
 }
 
-std::string UndoJournal::undo_lösch() {
+Deleted UndoJournal::undo_lösch() {
     file_.reset();
     kept_ = 0;
     host::Result<std::string> found = find();
@@ -284,10 +285,10 @@ std::string UndoJournal::undo_lösch() {
         e = fs_.set_attributes(pfad, {});
         if (e == host::err::ok) e = fs_.remove(pfad);
     }
-    if (e != host::err::ok)
-        messages_.meldung(host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp,
-                                    std::to_string(host::number(e))));
-    return std::move(found.value);
+    Deleted deleted;
+    if (found.ok()) deleted.found = std::move(found.value);
+    if (e != host::err::ok) deleted.error = {e, JournalFailure::delete_journal};
+    return deleted;
 }
 
 JournalRecords UndoJournal::read(const std::string& name) {

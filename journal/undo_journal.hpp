@@ -15,7 +15,7 @@
 
 #include "host/file_system.hpp"
 #include "journal/journal_count.hpp"
-#include "journal/messages.hpp"
+#include "journal/journal_error.hpp"
 #include "journal/run_marks.hpp"
 
 namespace ravelin::journal {
@@ -41,11 +41,25 @@ struct [[nodiscard]] JournalRecords {
     uint64_t whole_end = 0;
 };
 
+// What UndoJournal::commit did: how many of the staged records the journal holds, and why it
+// holds no more (error.failed is write_record then).
+struct [[nodiscard]] Committed {
+    std::size_t held = 0;
+    JournalError error{};
+};
+
+// What UndoJournal::undo_lösch did: the name the journal was found under ("" when there was
+// none), and why it could not be deleted (error.failed is delete_journal then).
+struct [[nodiscard]] Deleted {
+    std::string found;
+    JournalError error{};
+};
+
 class UndoJournal {
   public:
     // The journal lives in program_folder (ending in the separator), until a run begins with
     // another one.
-    UndoJournal(host::FileSystem& fs, std::string program_folder, Messages& messages);
+    UndoJournal(host::FileSystem& fs, std::string program_folder);
 
     // The folder the journal lives in, and its full path there under its own name.
     [[nodiscard]] const std::string& folder() const { return program_folder_; }
@@ -61,21 +75,20 @@ class UndoJournal {
     void begin_run(const std::string& program_folder);
     void end_run();
 
-    // Appends one record. False when it could not be written; its message has been shown then
-    // and the journal is as it was before.
-    bool undo_schreiben(const std::string& undoalt, const std::string& undoneu);
+    // Appends one record. A failure (write_record) leaves the journal as it was before.
+    JournalError undo_schreiben(const std::string& undoalt, const std::string& undoneu);
 
     // Takes back the record that undo_schreiben appended last, for a rename that then failed.
     void take_back();
 
     // A batch: its records are staged one by one, then written in one write and brought to the
     // disk (with the journal's name in the program's folder, when the batch makes the journal)
-    // before any of the batch's renames is made. commit returns how many of the staged records
-    // the journal holds: all of them, or those before the first that could not be written (its
-    // message has been shown then). A record whose rename then fails stays: the restore finds
+    // before any of the batch's renames is made. commit tells how many of the staged records
+    // the journal holds: all of them, or those before the first that could not be written (with
+    // the failure, write_record). A record whose rename then fails stays: the restore finds
     // its file under the old name and the new one absent, and passes over it.
     void stage(std::string_view undoalt, std::string_view undoneu);
-    [[nodiscard]] std::size_t commit();
+    Committed commit();
     // Keeps the first keep records of the last batch and cuts the others back: their renames
     // have not been made (a rename that failed, and those after it, which come again in the
     // next batch). A cut that a power cut undoes leaves records the restore passes over.
@@ -93,9 +106,8 @@ class UndoJournal {
     // or when the run ends), so that a restore knows its renames were made.
     void batch_done(const std::vector<std::string>& folders);
 
-    // Deletes the journal of the previous run; gives back the name it was found under ("" when
-    // there was none).
-    std::string undo_lösch();
+    // Deletes the journal of the previous run; tells the name it was found under.
+    Deleted undo_lösch();
 
     // Reads the records of the journal found under name (in the program's folder), clearing its
     // attributes first.
@@ -175,7 +187,6 @@ class UndoJournal {
 
     host::FileSystem& fs_;
     std::string program_folder_;
-    Messages& messages_;
     // Where the journal ended before its last record was appended (-1: the append created it),
     // so that the record of a rename that then failed can be taken back.
     int64_t last_start_ = kUnknown;

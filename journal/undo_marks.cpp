@@ -33,8 +33,10 @@ void UndoJournal::mark_start(bool created, int64_t size_before) {
 
 void UndoJournal::settle_finished() {
     if (pending_finish_ <= run_marks_.finished) return;
-    // The batch's renames reach the disk before the mark that says they were made.
-    for (const std::string& folder : pending_folders_) (void)fs_.sync_folder(folder);
+    // The batch's renames reach the disk before the mark that says they were made: while a
+    // folder's sync fails, the mark stays behind them (and a restore the more careful).
+    for (const std::string& folder : pending_folders_)
+        if (fs_.sync_folder(folder) != host::err::ok) return;
     pending_folders_.clear();
     run_marks_.finished = pending_finish_;
     mark_dirty_ = true;
@@ -113,10 +115,12 @@ void UndoJournal::cut_refused() {
     // every moment the journal's name holds one of the two, each with every record of a rename
     // made.
     const std::string neu = program_folder_ + std::string(program_files::clean_journal);
+    // One a kill left behind goes first; should it stay, it is not appended to (below).
     (void)fs_.remove(neu);
     host::Opened opened = fs_.open_append(neu);
-    if (!opened.ok()) return;
+    if (!opened.ok() || !opened.created) return;
     host::Error e = opened.file->append(clean).error;
+    // A file system that keeps no marks leaves the journal as journals were before marks.
     if (e == host::err::ok && run_marks_.present) (void)opened.file->set_mark(marks.text());
     if (e == host::err::ok) e = opened.file->sync();
     opened.file.reset();
@@ -126,9 +130,12 @@ void UndoJournal::cut_refused() {
         e = fs_.replace(neu, path());
     }
     if (e != host::err::ok) {
+        // Best effort: one left behind goes before the next is made.
         (void)fs_.remove(neu);
         return;
     }
+    // Lost in a power cut, the journal with its refused records marks is back, which a restore
+    // passes over just as well.
     (void)fs_.sync_folder(program_folder_);
     run_marks_ = std::move(marks);
 }
@@ -139,6 +146,7 @@ void UndoJournal::mark_restore_begun(const std::string& name) {
     marks.restore_begun = true;
     host::Opened opened = fs_.open_append(program_folder_ + name);
     if (!opened.ok()) return;
+    // Not on the disk, the mark only spares a restore started again less: it goes on.
     if (opened.file->set_mark(marks.text()) == host::err::ok) (void)opened.file->sync();
 }
 

@@ -64,7 +64,7 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     timer1_->setObjectName("Timer1");
     view_.attach(this, timer1_);
 
-    (void)use_german_translation();
+    (void)use_german_translation();  // without it the boxes still name their buttons in German
     setWindowTitle(QString::fromUtf8(" Ravelin    (by Kestrow)   V ") +
                    QString::fromUtf8(app::kVersion.data(), app::kVersion.size()));
     // The window grows and can be maximised; its laid-out size is the smallest.

@@ -51,6 +51,7 @@ bool MainWindow::hand_over(const QStringList& paths) {
     if (left_out.size() > kShown)
         text += QString::fromUtf8("\r… und %1 weitere").arg(left_out.size() - kShown);
     handle([&](ui::Frm2& m) {
+        // One button: the answer says nothing.
         (void)m.view.message_box(from_qstring(text), engine::MsgButtons::ok,
                                  engine::MsgIcon::information,
                                  from_qstring(QString::fromUtf8("Übergebene Dateien")));

@@ -90,8 +90,8 @@ class RunBuilder {
     ScriptedView view;
     engine::ViewMessages messages{view};
     FixedClock clock;
-    journal::UndoJournal journal{fs, g.programmpfad, messages};
-    journal::Logbooks logbooks{fs, g.programmpfad, clock, messages};
+    journal::UndoJournal journal{fs, g.programmpfad};
+    journal::Logbooks logbooks{fs, g.programmpfad, clock};
     engine::TreeState tree;
     ListingPorts ports;
     engine::RunInput input;

@@ -161,6 +161,7 @@ void meldung(Frm2& f, const std::string& modus) {
                   "Wenden Sie sie nicht auf Programm- und Systemdateien an!"_cp, "\r",
                   "Alle gemachten Veränderungen werden gespeichert in:"_cp, "\r",
                   std::string(21, ' '), f.logbuchname);
+    // One button: the answer says nothing.
     (void)f.view.message_box(text, engine::MsgButtons::ok, engine::MsgIcon::critical, "Warnung !");
     f.g.keine_warnung = 0;
 }

@@ -49,7 +49,7 @@ void folder_shown(Frm2& f, host::Error e) {
     f.Statuszeile.caption = longfix(g.ordnerpfad, 50);
     if (g.auswahl == engine::auswahl_code::endung || g.auswahl == engine::auswahl_code::verzeichnis)
         select_all_files(f);
-    if (e == host::err::device_unavailable)
+    if (e == host::err::device_unavailable)  // one button: the answer says nothing
         (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
                                  engine::MsgButtons::ok, engine::MsgIcon::none, {});
 }

@@ -17,6 +17,7 @@ using namespace host::literals;
 namespace {
 
 void no_access(Frm2& f) {
+    // One button: the answer says nothing.
     (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
                              engine::MsgButtons::ok, engine::MsgIcon::none, {});
 }
@@ -100,6 +101,7 @@ void Dir1_Click(Frm2& f, const std::string& folder) {
     if (e == host::err::ok) return leave_run_counts(f, before);
     f.Dir1.expanded.erase(opened);
     if (e == host::err::device_unavailable) no_access(f);
+    // Back to the folder shown before; one gone meanwhile leaves the browser as it is.
     (void)set_dir1_path(f, f.g.ordnerpfad);
 }
 
@@ -160,7 +162,7 @@ std::vector<std::string> subfolders_of(Frm2& f, const std::string& folder) {
     if (f.filebox.path == folder) return f.filebox.subfolders;
     FileList own;
     own.path = folder;
-    (void)refresh(own, f.fs, {});
+    (void)refresh(own, f.fs, {});  // a folder that cannot be read has no subfolders to show
     return std::move(own.subfolders);
 }
 

@@ -37,8 +37,8 @@ struct Frm2 {
     engine::ViewMessages messages{view};
 
     // The journals in the program's folder, and the tree walk's state, kept between runs.
-    journal::UndoJournal journal{fs, g.programmpfad, messages};
-    journal::Logbooks logbooks{fs, g.programmpfad, clock, messages};
+    journal::UndoJournal journal{fs, g.programmpfad};
+    journal::Logbooks logbooks{fs, g.programmpfad, clock};
     engine::TreeState tree;
     // Receives how every entry of a run started from here comes out, when set (the batch mode).
     engine::OutcomeSink* outcomes = nullptr;

@@ -20,7 +20,7 @@ using namespace host::literals;
 namespace {
 
 journal::History history_of(Frm2& f) {
-    return journal::History(f.fs, f.g.programmpfad, f.messages);
+    return journal::History(f.fs, f.g.programmpfad);
 }
 
 std::string without_accelerator(std::string caption) {
@@ -127,8 +127,8 @@ bool stands_there(host::FileSystem& fs, const std::string& path) {
 
 void history_move_in(Frm2& f) {
     journal::History h = history_of(f);
-    std::string undo_gefunden;
-    (void)h.move_in(run_facts(f), undo_gefunden);
+    // A journal that could not be moved stays, and the run appends to it (below).
+    engine::show_failures(f.messages, h.move_in(run_facts(f)).failures);
     // The run begins without a journal: the one it leaves holds its records alone. (A journal
     // that could not be looked for may be there: then the run's count would not be the
     // journal's.)
@@ -136,6 +136,8 @@ void history_move_in(Frm2& f) {
     f.journal.count_from_empty(fresh);
     // A journal the history could not take in stays, and the run adds to it: the count kept
     // for it holds no more.
+    // A count that cannot be forgotten makes the journal look cut or damaged to the restore,
+    // which then asks before it takes anything back.
     if (!fresh) (void)journal::forget_undo_log_counts(f.fs, f.g.programmpfad);
 }
 

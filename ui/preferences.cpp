@@ -50,6 +50,7 @@ void mnuwarn_Click(Frm2& f) {
     // The item says "no warnings": its check mark is the flag turned round.
     f.mnuwarn.checked = !f.mnuwarn.checked;
     f.g.warn_an = f.mnuwarn.checked ? 0 : 1;
+    // One button each: the answer says nothing.
     if (f.g.warn_an == 0) {
         (void)f.view.message_box(
             safety_notice("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"_cp),

@@ -31,6 +31,7 @@ void show_existing_folder(Frm2& f) {
         folder.resize(above + 1);
     }
     if (real.size() > 1 && real.back() == host::kSeparator) real.pop_back();
+    // A folder gone meanwhile leaves the browser where it is.
     if (real != f.Dir1.path) (void)set_dir1_path(f, real);
 }
 
@@ -80,7 +81,7 @@ void mnuundo_Click(Frm2& f) {
     f.lblfarbe.visible = false;
     engine::play_own_sound(g, f.view, "undo.wav");
     if (!report.not_restored.empty())
-        (void)f.view.message_box(
+        (void)f.view.message_box(  // one button: the answer says nothing
             std::string(
                 "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp),
             engine::MsgButtons::ok, engine::MsgIcon::critical, std::string("Hinweis"_cp));

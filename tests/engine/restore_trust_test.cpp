@@ -115,10 +115,9 @@ TEST_F(RestoreTrust, RunFromTheHistoryIsTakenBackInItsOwnFolders) {
     dir.touch("V/g.txt", "g");
     elsewhere.touch("F1.TXT", "other");
     testing::RunBuilder run(real, prog.program_path());
-    journal::History history(real, prog.program_path(), run.messages);
+    journal::History history(real, prog.program_path());
     for (const char* folder : {"W/", "V/"}) {
-        std::string found;
-        ASSERT_TRUE(history.move_in({}, found));
+        ASSERT_TRUE(history.move_in({}).ok());
         run.action(aktion_code::grossbuchstaben).folder(d + folder);
         RunContext ctx = run.context();
         (void)folder_run(ctx);

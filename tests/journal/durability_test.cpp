@@ -140,5 +140,64 @@ TEST_F(Durability, RecordOfARenameRefusedForATwinNeverMovesTheTwin) {
     EXPECT_EQ(dir.names(), (Names{"datei", "zwilling"}));
 }
 
+// The folders a restore renamed in reach the disk before its journal goes. Where that sync
+// fails, the journal stays (a power cut could undo the renames back, and nothing would name
+// them any more) and the failure is told; the next restore finds the files given back and
+// takes the journal away.
+class FolderSyncFailing final : public testing::ForwardingFileSystem {
+  public:
+    FolderSyncFailing(host::FileSystem& inner, std::string folder)
+        : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
+    host::Error sync_folder(const std::string& folder) override {
+        if (folder == folder_) return host::err::io_error;
+        return ForwardingFileSystem::sync_folder(folder);
+    }
+
+  private:
+    std::string folder_;
+};
+
+TEST_F(Durability, RestoreWhoseRenamesCannotBeSyncedKeepsItsJournal) {
+    for (const char* n : {"a", "b"}) dir.touch(n);
+    start(engine::aktion_code::grossbuchstaben, f);
+    ASSERT_EQ(dir.names(), (Names{"A", "B"}));
+
+    FolderSyncFailing failing{real, g.ordnerpfad};
+    ui::Frm2 w{g, failing, view, clock};
+    w.filebox.path = g.ordnerpfad;
+    view.expect_message("Fehler beim Wiederherstellen.\rFehlernummer: 57");
+    ui::mnuundo_Click(w);
+    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+    EXPECT_TRUE(prog.exists("undo.log"));
+
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(dir.names(), (Names{"a", "b"}));
+    EXPECT_FALSE(prog.exists("undo.log"));
+}
+
+// The journal's mark says a batch finished only once the folders it renamed in are on the
+// disk: while their sync fails, the mark stays behind the batch.
+TEST_F(Durability, BatchWhoseFolderCannotBeSyncedIsNotMarkedFinished) {
+    for (const char* failing : {"", "the data folder"}) {
+        SCOPED_TRACE(failing);
+        for (const char* n : {"a", "b"}) dir.touch(n);
+        FolderSyncFailing syncs{real, *failing != 0 ? g.ordnerpfad : std::string("-")};
+        ui::Frm2 w{g, syncs, view, clock};
+        start(engine::aktion_code::grossbuchstaben, w);
+        ASSERT_EQ(dir.names(), (Names{"A", "B"}));
+        UndoJournal journal{real, g.programmpfad};
+        ASSERT_TRUE(journal.read(std::string(program_files::undo_journal)).error == host::err::ok);
+        if (!journal.marks().present) GTEST_SKIP() << "no marks on this file system";
+        if (*failing != 0)
+            EXPECT_EQ(journal.marks().finished, 0u);
+        else
+            EXPECT_EQ(journal.marks().finished, prog.read("undo.log").size());
+        ui::mnuundo_Click(f);
+        ASSERT_EQ(dir.names(), (Names{"a", "b"}));
+        std::filesystem::remove(prog.path() / "undo.log");
+        for (const char* n : {"a", "b"}) std::filesystem::remove(dir.path() / n);
+    }
+}
+
 }  // namespace
 }  // namespace ravelin::journal

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,19 +26,22 @@ namespace fs = std::filesystem;
 using testing::FsOp;
 using testing::PrintTo;  // table rows print as their name
 
-class NoMessages final : public Messages {
-  public:
-    void meldung(const std::string& text) override { shown.push_back(text); }
-    std::vector<std::string> shown;
+// What the moves into the history told of their failures.
+struct ToldFailures {
+    std::vector<JournalError> shown;
 };
 
 class HistoryStore : public ::testing::Test {
   protected:
     // A run: its facts go in, then it writes its journal as undo.log.
     void run(const std::string& journal_bytes, HistoryLimits limits = {}) {
-        History h(fs, folder, messages, limits);
-        std::string found;
-        ASSERT_TRUE(h.move_in(facts(++runs), found));
+        History h(fs, folder, limits);
+        MovedIn moved = h.move_in(facts(++runs));
+        const bool kept = std::none_of(
+            moved.failures.begin(), moved.failures.end(),
+            [](const JournalError& e) { return e.failed == JournalFailure::delete_journal; });
+        for (JournalError& e : moved.failures) messages.shown.push_back(std::move(e));
+        ASSERT_TRUE(kept);
         if (!journal_bytes.empty()) prog.touch("undo.log", journal_bytes);
     }
 
@@ -47,7 +52,7 @@ class HistoryStore : public ::testing::Test {
 
     // Every journal the program keeps, newest first, with its bytes.
     std::vector<std::string> journals() {
-        History h(fs, folder, messages);
+        History h(fs, folder);
         const auto all = h.entries();
         std::vector<std::string> out;
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -67,7 +72,7 @@ class HistoryStore : public ::testing::Test {
     std::string folder = prog.program_path();
     host::PosixFileSystem real;
     testing::FailingFileSystem fs{real};
-    NoMessages messages;
+    ToldFailures messages;
     int runs = 0;
 };
 
@@ -78,7 +83,7 @@ TEST_F(HistoryStore, EveryRunKeepsItsJournalAndFactsWhileUndoLogStaysTheNewest) 
     // undo.log is the newest run's journal byte for byte, the others lie in the history.
     EXPECT_EQ(prog.read("undo.log"), record(4));
     EXPECT_EQ(journals(), (std::vector<std::string>{record(4), record(2) + record(3), record(1)}));
-    History h(fs, folder, messages);
+    History h(fs, folder);
     const auto all = h.entries();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].records, 2u);
@@ -107,7 +112,7 @@ TEST_F(HistoryStore, AFileThatCannotBeReadIsShownAsSuchAndTheOthersStay) {
     run(record(1));
     run(record(2));
     run(record(3));
-    History h(fs, folder, messages);
+    History h(fs, folder);
     auto all = h.entries();
     prog.touch("verlauf/" + std::string(8 - 1, '0') + "2.txt", "kaputt");
     RunFacts read;
@@ -158,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 // history: brought back then, it would be taken for the later run's journal, found damaged by
 // that run's count, and the run before could not be taken back. The next settle brings it back.
 TEST_F(HistoryStore, ARunWhoseFactsCannotBeRemovedKeepsTheJournalBeforeItInTheHistory) {
-    History h(fs, folder, messages);
+    History h(fs, folder);
     run(record(1));
     h.keep_count({1, record(1).size()});
     run(record(2) + record(3));
@@ -193,14 +198,34 @@ TEST_F(HistoryStore, AFailingCallAtAnyStepOfTheMoveInLosesNoJournal) {
         run(record(2));
         fs.clear();
         fs.fail(FsOp::any, k, host::err::io_error);
-        History h(fs, folder, messages);
-        std::string found;
-        (void)h.move_in(facts(3), found);
+        History h(fs, folder);
+        (void)h.move_in(facts(3));
         const bool failed = fs.calls(FsOp::any) >= k;
         fs.clear();
         EXPECT_EQ(journals(), (std::vector<std::string>{record(2), record(1)}));
         if (!failed) break;
     }
+}
+
+// A damaged journal is copied aside whole before it is cut back. A copy a kill left half made
+// that cannot be removed is never appended to: the journal then stays as it is.
+TEST_F(HistoryStore, AHalfMadeCopyThatCannotGoLeavesTheDamagedJournalAsItIs) {
+    run(record(1) + record(2));
+    History h(fs, folder);
+    h.keep_count({2, 2 * record(1).size()});
+    const std::string damaged = record(1) + "/d/a2\r\n";  // the second record cut short
+    prog.touch("undo.log", damaged);
+    const UndoLogCheck check = h.check_undo_log();
+    ASSERT_FALSE(check.whole());
+    char number[16];
+    std::snprintf(number, sizeof number, "%08u", check.number);
+    prog.touch(std::string("verlauf/") + number + "_beschaedigt.tmp", "halb");
+    fs.fail(FsOp::remove, 1, host::err::io_error, false, "_beschaedigt.tmp");
+    std::string kept;
+    EXPECT_NE(unpack(h.keep_aside(check), kept), host::err::ok);
+    fs.clear();
+    EXPECT_EQ(prog.read("undo.log"), damaged);
+    EXPECT_FALSE(prog.exists(std::string("verlauf/") + number + "_beschaedigt.log"));
 }
 
 }  // namespace

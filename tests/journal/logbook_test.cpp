@@ -4,6 +4,7 @@
 
 #include "testing/text.hpp"
 
+#include "engine/messages.hpp"
 #include "engine/run_state.hpp"
 
 #include <algorithm>
@@ -67,13 +68,13 @@ class Logbook : public testing::Frm2Fixture {
                      const std::string& neu) {
         st.altname = old_path;
         st.logbuchname = std::string(logbuch);
-        engine::log_schreiben(st, f.logbooks, st.logbuchname, neu);
+        engine::log_schreiben(st, f.logbooks, f.messages, st.logbuchname, neu);
     }
     engine::RunState st;
 };
 
 TEST_F(Logbook, NewLogbookHoldsOnlyItsTwoHeaderLines) {
-    f.logbooks.log_neu(cp(logbuch::länge8));
+    engine::show_failures(f.messages, f.logbooks.log_neu(cp(logbuch::länge8)));
     EXPECT_EQ(auf_der_platte(), Names{"länge8.log"});
     EXPECT_EQ(prog.read(cp(logbuch::länge8)), kHeader);
 }
@@ -350,7 +351,7 @@ TEST_P(LogbookChangedDuringRun, NextEntryLandsInTheFileNowThere) {
     write_entry(logbuch::davor, "/a/b1", "/a/xb1");
     const std::string before = GetParam().change(prog, dir);
     write_entry(logbuch::davor, "/a/b2", "/a/xb2");
-    f.logbooks.end_run();
+    engine::show_failures(f.messages, f.logbooks.end_run());
     EXPECT_EQ(prog.read(cp(logbuch::davor)),
               before + entry("03.03.2001", "09:05", "/a/b2", "/a/xb2"));
 }
@@ -378,5 +379,45 @@ INSTANTIATE_TEST_SUITE_P(
                                         return std::string("neu\r\n");
                                     }}),
     testing::row_name);
+}  // namespace
+}  // namespace ravelin::journal
+
+namespace ravelin::journal {
+namespace {
+
+// A run's lines beyond its first ones wait for the end of their batch: however many wait, a
+// single one included, every line reaches the logbook, in order.
+TEST_F(Logbook, EveryLineOfARunReachesTheLogbookHoweverManyWaitedForTheirBatch) {
+    for (const int lines : {17, 18, 40}) {
+        SCOPED_TRACE(lines);
+        touch_all();
+        f.logbooks.begin_run(g.programmpfad);
+        std::string expected = content_of(logbuch::davor);
+        for (int i = 0; i < lines; ++i) {
+            const std::string n = std::to_string(i);
+            write_entry(logbuch::davor, "/a/b" + n, "/a/xb" + n);
+            expected += entry("03.03.2001", "09:05", "/a/b" + n, "/a/xb" + n);
+        }
+        engine::show_failures(f.messages, f.logbooks.flush_entries());
+        engine::show_failures(f.messages, f.logbooks.end_run());
+        EXPECT_EQ(prog.read(cp(logbuch::davor)), expected);
+    }
+}
+
+// The same through a run: a run of 17 files writes 16 lines one by one and the last at the end
+// of its batch.
+TEST_F(Logbook, ARunOfSeventeenFilesLogsEveryOne) {
+    for (int i = 0; i < 17; ++i) dir.touch("x y" + std::to_string(i));
+    start(engine::aktion_code::leerzeichen);
+    const std::string logged = prog.read(cp(logbuch::leerzeichen));
+    for (int i = 0; i < 17; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_NE(logged.find(
+                      host::cat("\t", g.ordnerpfad, "x y", n, "\t", g.ordnerpfad, "xy", n, "\r\n")),
+                  std::string::npos)
+            << n;
+    }
+}
+
 }  // namespace
 }  // namespace ravelin::journal

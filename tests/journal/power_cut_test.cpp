@@ -295,8 +295,8 @@ class Restart final : public engine::RunPorts {
     engine::QuietView view;
     engine::ViewMessages messages{view};
     testing::FixedClock clock;
-    UndoJournal journal{fs, g.programmpfad, messages};
-    Logbooks logbooks{fs, g.programmpfad, clock, messages};
+    UndoJournal journal{fs, g.programmpfad};
+    Logbooks logbooks{fs, g.programmpfad, clock};
     engine::TreeState tree;
 };
 

@@ -13,8 +13,12 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/folder_run.hpp"
+#include "engine/messages.hpp"
+#include "engine/tree_run.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
+#include "testing/run_builder.hpp"
 #include "ui/start.hpp"
 
 namespace ravelin::journal {
@@ -34,7 +38,7 @@ const std::string kNotAll =
 class UndoJournal : public testing::Frm2Fixture {
   protected:
     void record(const std::string& alt, const std::string& neu) {
-        ASSERT_TRUE(f.journal.undo_schreiben(g.ordnerpfad + alt, g.ordnerpfad + neu));
+        ASSERT_TRUE(f.journal.undo_schreiben(g.ordnerpfad + alt, g.ordnerpfad + neu).ok());
     }
 };
 
@@ -198,7 +202,9 @@ TEST_F(UndoJournal, JournalInCapitalsIsRestoredButNotDeletedByTheRun) {
     dir.touch("A");
     const std::string d = g.ordnerpfad;
     prog.touch("UNDO.LOG", d + "a\r\n" + d + "A\r\n");
-    const std::string undo_gefunden = f.journal.undo_lösch();
+    const journal::Deleted deleted = f.journal.undo_lösch();
+    engine::show_failures(f.messages, deleted.error);
+    const std::string& undo_gefunden = deleted.found;
     EXPECT_TRUE(prog.exists("UNDO.LOG")) << "only the exact name undo.log is deleted";
     EXPECT_EQ(undo_gefunden, "UNDO.LOG");
     ui::mnuundo_Click(f);
@@ -223,7 +229,11 @@ TEST_F(UndoJournal, DiskFullDuringAppendLeavesTheJournalAsItWas) {
     fs.fail(testing::FsOp::append_text, 1, host::err::disk_full);
     view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
     f.mnuundo.enabled = false;
-    EXPECT_FALSE(f.journal.undo_schreiben(g.ordnerpfad + "b", g.ordnerpfad + "B"));
+    // The journal tells what failed; the run shows it.
+    const journal::JournalError written =
+        f.journal.undo_schreiben(g.ordnerpfad + "b", g.ordnerpfad + "B");
+    engine::show_failures(f.messages, written);
+    EXPECT_FALSE(written.ok());
     EXPECT_EQ(prog.read("undo.log"), before);
     EXPECT_FALSE(f.mnuundo.enabled);
 }
@@ -288,6 +298,94 @@ TEST_F(UndoJournal, ProgramEndingDuringARunOrRestoreRenamesNoFurtherFileAndKeeps
     view.on_process_events = nullptr;
     ui::mnuundo_Click(f);
     EXPECT_EQ(dir.names(), (Names{"a", "b", "c", "d"}));
+}
+
+}  // namespace
+}  // namespace ravelin::journal
+
+namespace ravelin::journal {
+namespace {
+
+// A journal that cannot take a record ends the run's renaming in every mode; the run says so
+// in its outcomes (the entry whose record failed, and a walk's end), not only in the message
+// it shows, so that a front end knows without reading the message.
+struct JournalFailureCase {
+    const char* label;
+    std::string_view aktion;
+    bool tree;
+    int failing_write;  // the journal write that fails
+    bool walk_says_so;  // the walk itself renames (its end tells why)
+};
+
+class JournalFailureOutcome : public ::testing::TestWithParam<JournalFailureCase> {
+  protected:
+    class Reasons final : public engine::OutcomeSink {
+      public:
+        void entry(const engine::OutcomeView& o) override { seen.push_back(o.reason); }
+        std::vector<engine::NotDoneReason> seen;
+    };
+    testing::TempDir prog;
+    testing::TempDir dir;
+    host::PosixFileSystem real;
+    testing::FailingFileSystem fs{real};
+};
+
+TEST_P(JournalFailureOutcome, TheOutcomesTellOfIt) {
+    const JournalFailureCase& c = GetParam();
+    for (const char* name :
+         {"a1234567890.txt", "b1234567890.txt", "c1234567890.txt", "sub/d1234567890.txt"})
+        dir.touch(std::string("T/") + name);
+    testing::RunBuilder run(fs, prog.program_path());
+    run.action(c.aktion).folder(dir.program_path("T/"));
+    run.input.params.startzahl = 1;
+    run.input.params.side = engine::ShortenSide::back;
+    Reasons reasons;
+    run.outcomes = &reasons;
+    run.view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
+    fs.fail(testing::FsOp::append_text, c.failing_write, host::err::disk_full, false, "undo.log");
+    engine::RunContext ctx = run.context();
+    const engine::RunReport report = c.tree ? engine::tree_run(ctx) : engine::folder_run(ctx);
+    EXPECT_NE(std::find(reasons.seen.begin(), reasons.seen.end(),
+                        engine::NotDoneReason::journal_not_written),
+              reasons.seen.end());
+    if (c.walk_says_so) {
+        EXPECT_EQ(report.walk_end, engine::WalkEnd::journal_not_written);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, JournalFailureOutcome,
+    ::testing::Values(
+        JournalFailureCase{"folder_first", engine::aktion_code::grossbuchstaben, false, 1, false},
+        JournalFailureCase{"folder_second", engine::aktion_code::grossbuchstaben, false, 2, false},
+        JournalFailureCase{"walk_first", engine::aktion_code::grossbuchstaben, true, 1, true},
+        JournalFailureCase{"walk_third", engine::aktion_code::grossbuchstaben, true, 3, true},
+        JournalFailureCase{"numbering_first", engine::aktion_code::zahlen_vorne, true, 1, false},
+        JournalFailureCase{"numbering_third", engine::aktion_code::zahlen_vorne, true, 3, false},
+        JournalFailureCase{"shortening_first", engine::aktion_code::länge8, true, 1, false},
+        JournalFailureCase{"shortening_second", engine::aktion_code::länge8, true, 2, false}),
+    testing::row_name);
+
+// Once the journal could not take a record, nothing further is renamed, also where a rename
+// refused before that record stopped the group (whose records after the refusal are cut back):
+// the files after it stay as they are, and the run says why.
+TEST_F(JournalFailureOutcome, NothingIsRenamedAfterTheJournalFailedEvenPastARefusal) {
+    for (const char* name : {"a1234567890.txt", "b1234567890.txt", "c1234567890.txt"})
+        dir.touch(std::string("T/") + name);
+    testing::RunBuilder run(fs, prog.program_path());
+    run.action(engine::aktion_code::länge8).folder(dir.program_path("T/"));
+    run.input.params.side = engine::ShortenSide::back;
+    Reasons reasons;
+    run.outcomes = &reasons;
+    run.view.expect_message("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61");
+    fs.fail(testing::FsOp::rename, 1, host::err::io_error, false, "a1234567890");
+    fs.fail(testing::FsOp::append_text, 3, host::err::disk_full, false, "undo.log");
+    engine::RunContext ctx = run.context();
+    (void)engine::tree_run(ctx);
+    EXPECT_EQ(dir.names("T"), (Names{"a1234567890.txt", "b1234567890.txt", "c1234567890.txt"}));
+    EXPECT_NE(std::find(reasons.seen.begin(), reasons.seen.end(),
+                        engine::NotDoneReason::journal_not_written),
+              reasons.seen.end());
 }
 
 }  // namespace
