@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.hpp"
 #include "engine/global.hpp"
 #include "engine/messages.hpp"
 #include "engine/rules.hpp"
@@ -119,8 +120,8 @@ struct Frm2 {
     // The control area's size in logical pixels (96 dpi): the laid-out size unless the user
     // resized the window, which the settings then keep beside its place; and whether it is
     // maximised. The laid-out size is also the smallest.
-    static constexpr int kLaidOutWidthPx = 468;   // 7020 of 1/1440 inch
-    static constexpr int kLaidOutHeightPx = 287;  // 4305
+    static constexpr int kLaidOutWidthPx = app::kLaidOutWidthPx;
+    static constexpr int kLaidOutHeightPx = app::kLaidOutHeightPx;
     int area_width_px = kLaidOutWidthPx;
     int area_height_px = kLaidOutHeightPx;
     bool maximised = false;

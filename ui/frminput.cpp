@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/action_limits.hpp"
 #include "engine/actions.hpp"
 #include "host/file_system.hpp"
 #include "host/text.hpp"
@@ -14,36 +15,16 @@ namespace aktion_code = engine::aktion_code;
 
 namespace {
 
-constexpr int kMaxChars = 5;
-constexpr int kMaxStartNumber = 3;
-constexpr int kDoubleQuote = 34;
+constexpr int kMaxChars = static_cast<int>(engine::limits::kMaxText);
+constexpr int kMaxStartNumber = static_cast<int>(engine::limits::kMaxStartNumber);
 
-// The double quote, and the separator of the host's paths: a typed separator would make a name
-// a path.
 bool refused(int KeyAscii) {
-    return KeyAscii == kDoubleQuote || KeyAscii == host::kSeparator;
+    return KeyAscii >= 0 && KeyAscii < 256 && engine::limits::refused(static_cast<char>(KeyAscii));
 }
 
-// Only blanks count as blanks here, as in every trimmed input of the program.
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
-
-int16_t stars(std::string_view s) {
-    return static_cast<int16_t>(std::count(s.begin(), s.end(), '*'));
-}
-
-// The numeric value of a text: leading blanks skipped, digits read up to the first other
-// character; no digits give 0.
-double number_value(std::string_view s) {
-    double v = 0;
-    std::size_t i = s.find_first_not_of(' ');
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
-    return v;
-}
+using engine::limits::number_value;
+using engine::limits::stars;
+using engine::limits::trimmed;
 
 void focus(Frminput& d, TextBox& box) {
     d.txtoben.focus = &box == &d.txtoben;
@@ -275,7 +256,8 @@ int txtoben_KeyPress(Frm2& f, Frminput&, int KeyAscii) {
     if (refused(KeyAscii)) return 0;
     // The start number takes digits only; even Backspace is refused.
     if (engine::menu_info(f.g.aktion).dialog == engine::InputDialog::start_number &&
-        (KeyAscii < '0' || KeyAscii > '9'))
+        (KeyAscii < 0 || KeyAscii > 255 ||
+         !engine::limits::start_number_takes(static_cast<char>(KeyAscii))))
         return 0;
     return KeyAscii;
 }
