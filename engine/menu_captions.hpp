@@ -3,8 +3,11 @@
 // them, and the history keeps them as each run's facts (the window's runs and the batch
 // mode's alike).
 
+#include <array>
+#include <optional>
 #include <string_view>
 
+#include "engine/actions.hpp"
 #include "engine/global.hpp"
 #include "host/text.hpp"
 
@@ -29,21 +32,19 @@ inline constexpr std::string_view endung = "bes&timmte Endungen"_cp;
 inline constexpr std::string_view manuell = "&manuelle Auswahl"_cp;
 inline constexpr std::string_view unterverz = "ges.Verzeichnis mit Unterverzeichnisse"_cp;
 
+// The caption of the menu item of each action, in the order of engine::Action. The four delete
+// actions, which the input dialog picks, have none of their own: the history has always named
+// them by their codes, and keeps doing so.
+inline constexpr std::array<std::string_view, kActions.size()> kOfAction = {
+    gross, klein, leerzeich, davor,  anhängen,   vorhinter, {},
+    {},    {},    {},        proper, nummervorn, länge,     ersetzen,
+};
+
 // The caption of the menu item that chooses an action code ("" for none).
 [[nodiscard]] constexpr std::string_view of_action(std::string_view aktion) {
-    namespace a = aktion_code;
-    if (aktion == a::grossbuchstaben) return gross;
-    if (aktion == a::kleinbuchstaben) return klein;
-    if (aktion == a::leerzeichen) return leerzeich;
-    if (aktion == a::vorsetzen) return davor;
-    if (aktion == a::anhängen) return anhängen;
-    if (aktion == a::vorhinter) return vorhinter;
-    if (aktion == a::properfunktion) return proper;
-    if (aktion == a::zahlen_vorne) return nummervorn;
-    if (aktion == a::länge8) return länge;
-    if (aktion == a::ersetzen) return ersetzen;
-    if (aktion.starts_with(a::löschen)) return lösch;
-    return {};
+    if (aktion == aktion_code::löschen) return lösch;
+    const std::optional<Action> a = parse_action(aktion);
+    return a ? kOfAction[static_cast<std::size_t>(*a)] : std::string_view();
 }
 
 // The caption of the menu item that chooses a selection mode ("" for none).

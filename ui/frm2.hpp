@@ -37,11 +37,12 @@ struct Frm2 {
     host::Clock& clock;
     engine::ViewMessages messages{view};
 
-    // The journals in the program's folder, and the tree walk's state, kept between runs.
+    // The journals in the program's folder, and the tree walk's state, kept between runs (a run
+    // is given it in its request and gives it back in its report).
     journal::UndoJournal journal{fs, g.programmpfad, messages};
     journal::Logbooks logbooks{fs, g.programmpfad, clock, messages};
     engine::TreeState tree;
-    // Receives how every entry of a run started from here comes out, when set (the batch mode).
+    // Receives how every entry of a run started from here comes out, when set (tests).
     engine::OutcomeSink* outcomes = nullptr;
 
     // Lets pending window events be processed, as the runs do once per file. False once the
