@@ -1,10 +1,10 @@
 #pragma once
-// The batch mode: a run (or the undo of the newest run) without a window. It works over the
-// window's own model and handlers (the selection menu, the action menu with the input dialog,
-// Start, "Rückgängig!", the preview's plan), with a view of its own that shows no dialog: the
-// dialog's boxes are typed into from the options, and messages go to standard error. So the
-// batch mode writes the same journal, history and logbooks as the window, in the same folder,
-// and reads the same settings.
+// The batch mode: a run (or the undo of the newest run) without a window. It builds the run's
+// request from the options as the window's menus and input dialog build it from their controls
+// (the same limits, engine/action_limits.hpp), lists the folder as the file list shows it, and
+// asks the engine for the plan, the run or the restore (engine/run_request.hpp), with the same
+// history steps around them; messages go to standard error. So the batch mode writes the same
+// journal, history and logbooks as the window, in the same folder, and reads the same settings.
 //
 // Output: one line per renamed file (old and new name, a tab between them; below ORDNER in the
 // tree mode), UTF-8, on standard output; every file not done with its reason on standard error.

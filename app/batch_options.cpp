@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/action_limits.hpp"
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
 #include "host/text.hpp"
@@ -16,8 +17,8 @@ namespace {
 
 namespace code = engine::aktion_code;
 
-constexpr std::size_t kMaxText = 5;
-constexpr std::size_t kMaxStartzahl = 3;
+using engine::limits::kMaxText;
+constexpr std::size_t kMaxStartzahl = engine::limits::kMaxStartNumber;
 
 struct Spelling {
     std::string_view given;  // UTF-8
@@ -142,7 +143,7 @@ bool check_text(std::string_view option, const std::string& given, std::string& 
     if (cp->size() > kMaxText)
         return fail(message, o + ": höchstens 5 Zeichen, „" + given + "“ hat " +
                                  std::to_string(cp->size()) + ".");
-    if (cp->find('"') != std::string::npos)
+    if (cp->find(engine::limits::kDoubleQuote) != std::string::npos)
         return fail(message, o + ": das Anführungszeichen (\") ist nicht erlaubt.");
     if (cp->find(host::kSeparator) != std::string::npos)
         return fail(message, o + ": der Schrägstrich (/) ist nicht erlaubt.");
@@ -294,8 +295,7 @@ bool check_parameters(const Given& g, BatchRequest& r, std::string& message) {
     if (c == code::zahlen_vorne) {
         if (!g.startzahl) return fail(message, "--aktion " + cs + " braucht --startzahl N.");
         const std::string& s = *g.startzahl;
-        if (s.empty() ||
-            !std::all_of(s.begin(), s.end(), [](char d) { return d >= '0' && d <= '9'; }))
+        if (s.empty() || !std::all_of(s.begin(), s.end(), engine::limits::start_number_takes))
             return fail(message, "--startzahl: nur Ziffern (0 bis 9), nicht „" + s + "“.");
         if (s.size() > kMaxStartzahl)
             return fail(message, "--startzahl: höchstens 3 Ziffern (bis 999), nicht „" + s + "“.");

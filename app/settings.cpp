@@ -35,13 +35,12 @@ std::string_view device_text(Error e, std::string_view otherwise) {
 }
 
 // First start: the program runs on its defaults.
-void set_defaults(ui::Frm2& f) {
-    engine::Global& g = f.g;
-    f.view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"_cp,
-                                 "\r", "zum ersten Mal gestartet."_cp, "\r",
-                                 "Es werden Standardeinstellungen übernommen."_cp),
-                       MsgButtons::ok, MsgIcon::information,
-                       std::string("Einstellungsdatei lesen"_cp));
+void set_defaults(engine::Global& g, engine::View& view) {
+    view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"_cp,
+                               "\r", "zum ersten Mal gestartet."_cp, "\r",
+                               "Es werden Standardeinstellungen übernommen."_cp),
+                     MsgButtons::ok, MsgIcon::information,
+                     std::string("Einstellungsdatei lesen"_cp));
     g.fensterposition = std::string("zentrieren"_cp);
     g.fenster_links = 100;
     g.fenster_oben = 100;
@@ -50,21 +49,22 @@ void set_defaults(ui::Frm2& f) {
     g.ordnerpfad = g.programmpfad;
     g.startordner = g.ordnerpfad;
     g.startmeldung_an = 1;
-    f.mnulogbuch.checked = true;
     g.logbuch_an = 1;
 }
 
 // The read's one error handler. True: reading goes on with the next step (a step that failed
 // with an invalid argument is only skipped). False: the routine ends; the message, if any, is
 // shown.
-bool keep_reading(ui::Frm2& f, Error e) {
+bool keep_reading(engine::Global& g, engine::View& view, SettingsRead& end, Error e) {
     if (e == err::ok || e == err::invalid_argument) return true;
     if (e == err::file_not_found) {
-        set_defaults(f);
+        set_defaults(g, view);
+        end = SettingsRead::defaults;
         return false;
     }
-    f.view.message_box(std::string(device_text(e, "Fehler beim Lesen der Einstellungsdatei"_cp)),
-                       MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei lesen"_cp));
+    end = SettingsRead::stopped;
+    view.message_box(std::string(device_text(e, "Fehler beim Lesen der Einstellungsdatei"_cp)),
+                     MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei lesen"_cp));
     return false;
 }
 
@@ -79,13 +79,13 @@ std::string text_line(std::string_view value) {
 }
 
 // The whole file as one attempt writes it.
-std::string file_content(const engine::Global& g, const ui::ComboBox& cmbendung) {
+std::string file_content(const engine::Global& g, const std::vector<std::string>& patterns) {
     std::string out = host::cat(text_line(g.fensterposition), text_line(g.startordner),
                                 number_line(g.endungen_anzahl));
     for (int i = 0; i < g.endungen_anzahl; ++i) {
         // An entry beyond the list reads as an empty text, as the list answers for it.
         const auto index = static_cast<std::size_t>(i);
-        out += text_line(index < cmbendung.items.size() ? cmbendung.items[index] : "");
+        out += text_line(index < patterns.size() ? patterns[index] : "");
     }
     for (const int value :
          {int{g.startmeldung_an}, int{g.fenster_oben}, int{g.fenster_links}, int{g.warn_an},
@@ -96,31 +96,24 @@ std::string file_content(const engine::Global& g, const ui::ComboBox& cmbendung)
 
 // The window's size follows only when the user changed it: the file of a user who never
 // resized keeps its bytes, and a reader that stops after the last flag reads it as before.
-std::string size_lines(const ui::Frm2& f) {
-    if (f.area_width_px == ui::Frm2::kLaidOutWidthPx &&
-        f.area_height_px == ui::Frm2::kLaidOutHeightPx && !f.maximised)
+std::string size_lines(const WindowSize& size) {
+    if (size.width_px == kLaidOutWidthPx && size.height_px == kLaidOutHeightPx && !size.maximised)
         return {};
-    return host::cat(number_line(f.area_width_px), number_line(f.area_height_px),
-                     number_line(f.maximised ? 1 : 0));
+    return host::cat(number_line(size.width_px), number_line(size.height_px),
+                     number_line(size.maximised ? 1 : 0));
 }
 
 // Those lines, when the file has them; anything else there leaves the laid-out size.
-void read_size(ui::Frm2& f, host::TextReader& in) {
+void read_size(WindowSize& size, host::TextReader& in) {
     int16_t width = 0;
     int16_t height = 0;
     uint8_t maximised = 0;
     if (in.at_end() || in.read_int16(width) != err::ok || in.read_int16(height) != err::ok ||
         in.read_byte(maximised) != err::ok)
         return;
-    f.area_width_px = std::max<int>(width, ui::Frm2::kLaidOutWidthPx);
-    f.area_height_px = std::max<int>(height, ui::Frm2::kLaidOutHeightPx);
-    f.maximised = maximised == 1;
-}
-
-[[nodiscard]] Error try_write(ui::Frm2& f, const std::string& path) {
-    // Only a check mark turns the sound on; an unchecked mark leaves the flag as it was.
-    if (f.mnuklang.checked) f.g.klang_an = 1;
-    return f.fs.write_text(path, file_content(f.g, f.cmbendung) + size_lines(f));
+    size.width_px = std::max<int>(width, kLaidOutWidthPx);
+    size.height_px = std::max<int>(height, kLaidOutHeightPx);
+    size.maximised = maximised == 1;
 }
 
 }  // namespace
@@ -130,56 +123,52 @@ std::string settings_path(const engine::Global& g) {
            program_files::settings(g.programmname);
 }
 
-void ini_lesen(ui::Frm2& f) {
-    engine::Global& g = f.g;
-    // These stay when the file is missing or ends before the position lines.
-    g.fenster_links = as_int16(f.place.left);
-    g.fenster_oben = as_int16(f.place.top);
-    f.cmbendung.items.clear();
-    f.cmbendung.list_index = -1;
-
-    host::Result<std::string> bytes = f.fs.read_text(settings_path(g));
-    if (!keep_reading(f, bytes.error)) return;
+SettingsRead read_settings(host::FileSystem& fs, engine::Global& g, engine::View& view,
+                           WindowSize& size) {
+    SettingsRead end = SettingsRead::whole;
+    const auto keep = [&](Error e) { return keep_reading(g, view, end, e); };
+    host::Result<std::string> bytes = fs.read_text(settings_path(g));
+    if (!keep(bytes.error)) return end;
     host::TextReader in(std::move(bytes.value));
 
-    if (!keep_reading(f, in.read_line(g.fensterposition))) return;
-    if (!keep_reading(f, in.read_line(g.startordner))) return;
-    if (!keep_reading(f, in.read_int16(g.endungen_anzahl))) return;
+    if (!keep(in.read_line(g.fensterposition))) return end;
+    if (!keep(in.read_line(g.startordner))) return end;
+    if (!keep(in.read_int16(g.endungen_anzahl))) return end;
     for (int i = 0; i < g.endungen_anzahl; ++i) {
         if (i >= static_cast<int>(g.endungen.size())) {
-            keep_reading(f, err::subscript_out_of_range);
-            return;
+            keep(err::subscript_out_of_range);
+            return end;
         }
-        if (!keep_reading(f, in.read_line(g.endungen[static_cast<std::size_t>(i)]))) return;
+        if (!keep(in.read_line(g.endungen[static_cast<std::size_t>(i)]))) return end;
     }
-    if (!keep_reading(f, in.read_byte(g.startmeldung_an))) return;
-    if (!keep_reading(f, in.read_int16(g.fenster_oben))) return;
-    if (!keep_reading(f, in.read_int16(g.fenster_links))) return;
-    if (!keep_reading(f, in.read_byte(g.warn_an))) return;
-    if (!keep_reading(f, in.read_byte(g.logbuch_an))) return;
-    if (!keep_reading(f, in.read_byte(g.log_autoloesch))) return;
-    if (!keep_reading(f, in.read_byte(g.klang_an))) return;
-    read_size(f, in);
+    if (!keep(in.read_byte(g.startmeldung_an))) return end;
+    if (!keep(in.read_int16(g.fenster_oben))) return end;
+    if (!keep(in.read_int16(g.fenster_links))) return end;
+    if (!keep(in.read_byte(g.warn_an))) return end;
+    if (!keep(in.read_byte(g.logbuch_an))) return end;
+    if (!keep(in.read_byte(g.log_autoloesch))) return end;
+    if (!keep(in.read_byte(g.klang_an))) return end;
+    read_size(size, in);
 
     // An empty start folder means the root of this host.
     if (g.startordner.empty()) g.startordner = std::string(1, host::kSeparator);
-    f.mnuklang.checked = engine::on(g.klang_an);
-    f.mnulogbuch.checked = engine::on(g.logbuch_an);
-    f.mnulogautolösch.checked = engine::on(g.log_autoloesch);
+    return SettingsRead::whole;
 }
 
-void ini_schreiben(ui::Frm2& f) {
-    const std::string path = settings_path(f.g);
-    Error e = try_write(f, path);
+void write_settings(host::FileSystem& fs, const engine::Global& g, engine::View& view,
+                    const std::vector<std::string>& patterns, const WindowSize& size) {
+    const std::string path = settings_path(g);
+    const std::string content = file_content(g, patterns) + size_lines(size);
+    Error e = fs.write_text(path, content);
     if (e == err::ok) return;
 
     // Start again on a clean slate. A file that is not there needs no deleting: the failed
     // attempt may not have created it.
-    e = f.fs.remove(path);
-    if (e == err::ok || e == err::file_not_found) e = try_write(f, path);
+    e = fs.remove(path);
+    if (e == err::ok || e == err::file_not_found) e = fs.write_text(path, content);
     if (e == err::ok) return;
 
-    f.view.message_box(
+    view.message_box(
         host::cat("Fehler!"_cp, device_text(e, "Fehler beim Schreiben der Einstellungsdatei"_cp)),
         MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei speichern"_cp));
 }

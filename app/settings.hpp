@@ -16,8 +16,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "ui/frm2.hpp"
+#include "engine/global.hpp"
+#include "engine/view.hpp"
+#include "host/file_system.hpp"
 
 namespace ravelin::app {
 
@@ -26,18 +29,38 @@ namespace ravelin::app {
     return static_cast<int16_t>(std::clamp(value, -32768, 32767));
 }
 
+// The main window's laid-out size of its control area in logical pixels (96 dpi; 7020 x 4305
+// of 1/1440 inch), which is also its smallest.
+inline constexpr int kLaidOutWidthPx = 468;
+inline constexpr int kLaidOutHeightPx = 287;
+
+// The window's size the settings keep beside its place, when the user resized it.
+struct WindowSize {
+    int width_px = kLaidOutWidthPx;
+    int height_px = kLaidOutHeightPx;
+    bool maximised = false;
+};
+
 // The settings file's full path.
 [[nodiscard]] std::string settings_path(const engine::Global& g);
 
-// Reads the settings into the program-wide variables, empties the list of cmbendung (start-up
-// fills it afterwards from `endungen`) and sets the check marks of mnuklang, mnulogbuch and
-// mnulogautolösch. A missing file gives the defaults and an information message; any other
-// failure a critical message, keeping what was read before it. Reports its own failures.
-void ini_lesen(ui::Frm2& f);
+// How reading the settings ended.
+enum class SettingsRead : uint8_t {
+    whole,     // every value read (the window's size when the file has it)
+    defaults,  // no file: the defaults are set, and the information message shown
+    stopped,   // a failure, told in a critical message: what was read before it is kept
+};
 
-// Writes the settings from the program-wide variables and the list of cmbendung. On a failure it
-// deletes the file and tries once more; a second failure is reported in a message. Reports its
-// own failures.
-void ini_schreiben(ui::Frm2& f);
+// Reads the settings into the program-wide variables (the window and the batch mode alike);
+// size receives the window's size lines when the file has them. Reports its own failures
+// through view.
+[[nodiscard]] SettingsRead read_settings(host::FileSystem& fs, engine::Global& g,
+                                         engine::View& view, WindowSize& size);
+
+// Writes the settings from the program-wide variables, the patterns of the pattern box and the
+// window's size. On a failure it deletes the file and tries once more; a second failure is
+// reported in a message.
+void write_settings(host::FileSystem& fs, const engine::Global& g, engine::View& view,
+                    const std::vector<std::string>& patterns, const WindowSize& size);
 
 }  // namespace ravelin::app

@@ -6,9 +6,8 @@ namespace ravelin::engine {
 
 namespace {
 
-constexpr std::size_t kMaxChars = 5;
-constexpr std::size_t kMaxStartDigits = 3;
-constexpr int kDoubleQuote = 34;
+constexpr std::size_t kMaxChars = limits::kMaxText;
+constexpr std::size_t kMaxStartDigits = limits::kMaxStartNumber;
 
 bool digit(int key) {
     return key >= '0' && key <= '9';
@@ -21,7 +20,7 @@ std::size_t max_length(InputBox box) {
 }
 
 bool accepts_key(InputBox box, int key) {
-    if (key == kDoubleQuote || key == host::kSeparator) return false;
+    if (key >= 0 && key < 256 && limits::refused(static_cast<char>(key))) return false;
     return box == InputBox::text || digit(key);
 }
 

@@ -10,7 +10,7 @@
 
 namespace ravelin::engine {
 
-// Renames the selected entries of the file list (read from ctx.ports) by the current action.
+// Renames the selected entries of the run's list (ctx.input.files) by its action.
 // A journal that cannot be written ends the run: a rename after that point could not be undone.
 [[nodiscard]] RunReport folder_run(RunContext& ctx);
 

@@ -76,8 +76,10 @@ enum class WalkEnd : uint8_t {
     program_ending,       // the program is ending: nothing further renamed
 };
 
+// The run's own context, made by the entry points of engine/run_request.hpp from the request
+// and the services (and by the engine's tests): the settings are the run's copy.
 struct RunContext {
-    Global& g;
+    const Global& g;
     host::FileSystem& fs;
     View& view;
     Messages& messages;

@@ -7,6 +7,7 @@
 #include "engine/view.hpp"
 #include "host/clock.hpp"
 #include "host/posix_file_system.hpp"
+#include "ui/settings_window.hpp"
 
 namespace ravelin::fuzz {
 
@@ -57,17 +58,17 @@ InputOutcome ini_lesen_input(std::string_view bytes, const std::string& folder) 
     const std::string path = app::settings_path(first.g);
     if (first.fs.write_text(path, bytes) != host::err::ok) return out;
 
-    app::ini_lesen(first.f);
+    ui::ini_lesen(first.f);
     out.read_cleanly = first.view.messages == 0;
     if (!out.read_cleanly) return out;
 
     // As the start-up and the shut-down do: the patterns go into the list, the list is saved.
     for (int i = 0; i < first.g.endungen_anzahl; ++i)
         first.f.cmbendung.add_item(first.g.endungen[static_cast<std::size_t>(i)]);
-    app::ini_schreiben(first.f);
+    ui::ini_schreiben(first.f);
 
     Program second(folder);
-    app::ini_lesen(second.f);
+    ui::ini_lesen(second.f);
     if (first.view.messages != 0 || second.view.messages != 0) {
         out.round_trip_ok = false;
         out.mismatch = "a message while writing or reading back";

@@ -11,7 +11,7 @@
 
 namespace ravelin::qt {
 
-FrmstopDialog::FrmstopDialog(ui::Frm2& main, app::Frmstop& model, QWidget* parent)
+FrmstopDialog::FrmstopDialog(ui::Frm2& main, ui::Frmstop& model, QWidget* parent)
     : QDialog(parent), main_(main), model_(model) {
     setObjectName("frmstop");
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -55,15 +55,15 @@ FrmstopDialog::FrmstopDialog(ui::Frm2& main, app::Frmstop& model, QWidget* paren
     command1_->setAutoDefault(true);
 
     connect(cmdhinweis_, &QPushButton::clicked, this, [this] {
-        app::cmdhinweis_Click(model_);
+        ui::cmdhinweis_Click(model_);
         show_model();
     });
     connect(cmdkillen_, &QPushButton::clicked, this, [this] {
-        app::cmdkillen_Click(main_, model_);
+        ui::cmdkillen_Click(main_, model_);
         show_model();
     });
     connect(command1_, &QPushButton::clicked, this, [this] {
-        app::Command1_Click(main_, model_);
+        ui::Command1_Click(main_, model_);
         show_model();
     });
 }

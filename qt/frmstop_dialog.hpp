@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "app/startkontrolle.hpp"
+#include "ui/startkontrolle.hpp"
 
 class QLabel;
 class QPlainTextEdit;
@@ -13,7 +13,7 @@ namespace ravelin::qt {
 
 class FrmstopDialog final : public QDialog {
   public:
-    FrmstopDialog(ui::Frm2& main, app::Frmstop& model, QWidget* parent);
+    FrmstopDialog(ui::Frm2& main, ui::Frmstop& model, QWidget* parent);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -24,7 +24,7 @@ class FrmstopDialog final : public QDialog {
     void show_model();
 
     ui::Frm2& main_;
-    app::Frmstop& model_;
+    ui::Frmstop& model_;
     QLabel* lblhinweis_;
     QPlainTextEdit* txthinweis_;
     QPushButton* cmdhinweis_;

@@ -32,7 +32,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/lifecycle.hpp"
 #include "app/version.hpp"
 #include "qt/frminput_dialog.hpp"
 #include "qt/frmstop_dialog.hpp"
@@ -45,6 +44,7 @@
 #include "ui/action_menu.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
+#include "ui/lifecycle.hpp"
 #include "ui/logbook_menu.hpp"
 #include "ui/not_done.hpp"
 #include "ui/preferences.hpp"
@@ -54,7 +54,7 @@
 
 namespace ravelin::qt {
 
-MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
+MainWindow::MainWindow(ui::Program& program, QtView& view, QWidget* parent)
     : QMainWindow(parent),
       program_(program),
       frm2_(program.frm2),
@@ -125,7 +125,7 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
     };
 
     view_.set_form(engine::Form::frmstop, new FrmstopDialog(frm2_, program_.frmstop, this));
-    connect(timer1_, &QTimer::timeout, this, [this] { handle(app::Timer1_Timer); });
+    connect(timer1_, &QTimer::timeout, this, [this] { handle(ui::Timer1_Timer); });
     // The session manager asks every program to save before the session ends: this one ends
     // as the End command ends it, so that nothing holds up the log-out.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { end_session(); });
@@ -140,7 +140,7 @@ MainWindow::MainWindow(app::Program& program, QtView& view, QWidget* parent)
 
 bool MainWindow::start(const QString& folder) {
     take_place();
-    if (!app::frm2_Form_Load(frm2_, program_.frmstop)) return false;
+    if (!ui::frm2_Form_Load(frm2_, program_.frmstop)) return false;
     apply_remembered_size();
     if (!folder.isEmpty()) open_folder(folder);
     move(px(frm2_.place.left), px(frm2_.place.top));
@@ -166,16 +166,16 @@ bool MainWindow::open_folder(const QString& folder) {
 void MainWindow::end_session() {
     if (destroying_ || session_ending_) return;
     session_ending_ = true;
-    handle(app::session_ends);
+    handle(ui::session_ends);
     view_.quit();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    const app::UnloadMode mode = view_.quitting()  ? app::UnloadMode::program
-                                 : session_ending_ ? app::UnloadMode::session_end
-                                                   : app::UnloadMode::window_system;
+    const ui::UnloadMode mode = view_.quitting()  ? ui::UnloadMode::program
+                                : session_ending_ ? ui::UnloadMode::session_end
+                                                  : ui::UnloadMode::window_system;
     bool cancel = false;
-    handle([&](ui::Frm2& m) { cancel = app::Form_QueryUnload(m, mode); });
+    handle([&](ui::Frm2& m) { cancel = ui::Form_QueryUnload(m, mode); });
     if (cancel)
         event->ignore();
     else

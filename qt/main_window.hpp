@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/program.hpp"
 #include "engine/global.hpp"
 #include "ui/frm2.hpp"
+#include "ui/program.hpp"
 
 class QAction;
 class QComboBox;
@@ -35,7 +35,7 @@ class MainWindow final : public QMainWindow {
   public:
     // Draws the program's window model; view is the program's view, which the window makes the
     // parent of its message boxes. Both outlive the window.
-    MainWindow(app::Program& program, QtView& view, QWidget* parent = nullptr);
+    MainWindow(ui::Program& program, QtView& view, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     engine::Global& global() { return program_.global; }
@@ -107,7 +107,7 @@ class MainWindow final : public QMainWindow {
     // The help topic of the highlighted menu item or the focused control (0: none).
     [[nodiscard]] int help_topic() const;
 
-    app::Program& program_;
+    ui::Program& program_;
     ui::Frm2& frm2_;
     QtView& view_;
     QTimer* timer1_;

@@ -11,9 +11,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "app/lifecycle.hpp"
 #include "qt/help_topic.hpp"
 #include "qt/main_window.hpp"
+#include "ui/lifecycle.hpp"
 
 #include "qt/file_list_model.hpp"
 #include "qt/qt_view.hpp"
@@ -233,7 +233,7 @@ void MainWindow::build_controls(QWidget* area) {
 
     cmdzurück_ =
         place_control(new QPushButton(area), "cmdzurück", f.cmdzurück, 6015, 3840, 960, 375);
-    connect(cmdzurück_, &QPushButton::clicked, this, [this] { handle(app::cmdzurück_Click); });
+    connect(cmdzurück_, &QPushButton::clicked, this, [this] { handle(ui::cmdzurück_Click); });
 }
 
 }  // namespace ravelin::qt

@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/lifecycle.hpp"
 #include "qt/frminput_dialog.hpp"
 #include "qt/help_topic.hpp"
 #include "qt/history_window.hpp"
@@ -13,6 +12,7 @@
 #include "ui/action_menu.hpp"
 #include "ui/browser_events.hpp"
 #include "ui/info_boxes.hpp"
+#include "ui/lifecycle.hpp"
 #include "ui/logbook_menu.hpp"
 #include "ui/preferences.hpp"
 #include "ui/selection_menu.hpp"
@@ -71,7 +71,7 @@ void MainWindow::build_menus() {
     mnu1->addSeparator();
     add_item(mnu1, "mnuklang", f.mnuklang, ui::mnuklang_Click);
     mnu1->addSeparator();
-    add_item(mnu1, "mnuende", f.mnuende, app::mnuende_Click);
+    add_item(mnu1, "mnuende", f.mnuende, ui::mnuende_Click);
 
     QMenu* mnu4 = add_menu(nullptr, "mnu4", f.mnu4);
     connect(mnu4, &QMenu::aboutToShow, this, [this] { handle(ui::mnu4_Click); });

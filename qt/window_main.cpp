@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/command_line.hpp"
-#include "app/program.hpp"
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
 #include "qt/session_signals.hpp"
+#include "ui/program.hpp"
 
 namespace {
 
@@ -67,9 +67,9 @@ extern "C" __attribute__((visibility("default"))) int ravelin_window_main(int ar
 
     auto view = std::make_unique<ravelin::qt::QtView>();
     ravelin::qt::QtView& shown_by = *view;
-    ravelin::app::Program program(std::move(view),
-                                  ravelin::app::choose_program_folders(
-                                      QCoreApplication::applicationDirPath().toStdString(), {}));
+    ravelin::ui::Program program(std::move(view),
+                                 ravelin::app::choose_program_folders(
+                                     QCoreApplication::applicationDirPath().toStdString(), {}));
     ravelin::qt::MainWindow window(program, shown_by);
     // Files given (by the file manager) are handed over once the window is there; else the
     // folder given opens.

@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# The layers stand one way: host <- journal <- engine <- ui, app <- qt <- main.cpp. Fails when a
-# source file includes a header of a higher layer, or when a Qt-free layer includes Qt.
+# The layers stand one way, each only on the ones before it:
+#
+#   host <- journal <- engine <- app <- ui <- qt <- main.cpp
+#
+# host/ the operating system; journal/ the journal, history and logbooks; engine/ the rules,
+# plans, runs and restore (asked for with a RunRequest); app/ the batch mode, the settings file,
+# the single-instance marker and the command line, none of them a window; ui/ the windows as
+# plain data, with the window's start-up and shut-down; qt/ draws them. So neither the engine nor
+# the batch mode includes anything of ui/. Fails when a source file includes a header of a higher
+# layer, or when a Qt-free layer includes Qt.
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
@@ -10,9 +18,10 @@ layer() {
         host) echo 0 ;;
         journal) echo 1 ;;
         engine) echo 2 ;;
-        ui | app) echo 3 ;;
-        qt) echo 4 ;;
-        main.cpp) echo 5 ;;
+        app) echo 3 ;;
+        ui) echo 4 ;;
+        qt) echo 5 ;;
+        main.cpp) echo 6 ;;
         *) echo -1 ;;
     esac
 }
@@ -30,18 +39,19 @@ for file in $(find host engine journal ui app qt -name '*.hpp' -o -name '*.cpp')
             faults=$((faults + 1))
         fi
     done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
-    if [ "$own" -lt 4 ] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
+    if [ "$own" -lt 5 ] && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file"; then
         echo "$file is in a Qt-free layer and includes Qt"
         faults=$((faults + 1))
     fi
 done
 
 # The core libraries link only the layers below them, and no Qt.
-for lib in ravelin_host ravelin_engine ravelin_ui; do
+for lib in ravelin_host ravelin_engine ravelin_app ravelin_ui; do
     links=$(tr '\n' ' ' <CMakeLists.txt | grep -oE "target_link_libraries\($lib [^)]*\)")
     case "$lib" in
         ravelin_host) banned='ravelin_engine|ravelin_ui|ravelin_qt|Qt' ;;
-        ravelin_engine) banned='ravelin_ui|ravelin_qt|Qt' ;;
+        ravelin_engine) banned='ravelin_app|ravelin_ui|ravelin_qt|Qt' ;;
+        ravelin_app) banned='ravelin_ui|ravelin_qt|Qt' ;;
         ravelin_ui) banned='ravelin_qt|Qt' ;;
     esac
     if grep -qE "$banned" <<<"$links"; then
@@ -49,6 +59,13 @@ for lib in ravelin_host ravelin_engine ravelin_ui; do
         faults=$((faults + 1))
     fi
 done
+
+# The command line's executable links the batch mode only: the window is a module of its own.
+links=$(tr '\n' ' ' <CMakeLists.txt | grep -oE "target_link_libraries\(ravelin [^)]*\)")
+if grep -qE 'ravelin_ui|ravelin_qt|Qt' <<<"$links"; then
+    echo "ravelin links the window: $links"
+    faults=$((faults + 1))
+fi
 
 # The engine's tests build their runs without the window.
 for file in $(find tests/engine -name '*.cpp' -o -name '*.hpp'); do

@@ -1,5 +1,7 @@
 #include "ui/frm2.hpp"
 
+#include "engine/menu_captions.hpp"
+
 #include "ui/file_list.hpp"
 
 namespace ravelin::ui {
@@ -99,23 +101,23 @@ Frm2::Frm2(engine::Global& global, host::FileSystem& file_system, engine::View& 
     mnuende = item("En&de"_cp, 2100);
 
     mnu4 = item("&Auswahl"_cp, 3030);
-    mnuverzeichnis = item("&gesamtes Verzeichnis"_cp, 4000, true);
-    mnuendung = item("bes&timmte Endungen"_cp, 4010);
-    mnumanuell = item("&manuelle Auswahl"_cp, 4020);
-    mnuunterverz = item("ges.Verzeichnis mit Unterverzeichnisse"_cp, 4005);
+    mnuverzeichnis = item(engine::caption::verzeichnis, 4000, true);
+    mnuendung = item(engine::caption::endung, 4010);
+    mnumanuell = item(engine::caption::manuell, 4020);
+    mnuunterverz = item(engine::caption::unterverz, 4005);
 
     mnu3 = item("&Manipulationen"_cp, 3020);
-    mnugross = item("&Grossbuchstaben"_cp, 4070);
-    mnuklein = item("&Kleinbuchstaben"_cp, 4080);
-    mnuanhängen = item("Zeichen an&hängen"_cp, 4090);
-    mnudavor = item("Zeichen dav&orsetzen"_cp, 4100);
-    mnuvorhinter = item("Zeichen davor und dah&inter"_cp, 4110);
-    mnuleerzeich = item("&Leerzeichen weg"_cp, 4120);
-    mnulösch = item("Zeichen l&öschen"_cp, 4130);
-    mnulänge = item("L&änge auf 8 Zeichen"_cp, 9060);
-    mnuproperfunktion = item("Ers&ter Buchstabe Groß"_cp, 4135);
-    mnunummervorn = item("vorne d&urchnumerieren"_cp, 4136);
-    mnuersetzen = item("Suchen und &Ersetzen…"_cp, 4137);
+    mnugross = item(engine::caption::gross, 4070);
+    mnuklein = item(engine::caption::klein, 4080);
+    mnuanhängen = item(engine::caption::anhängen, 4090);
+    mnudavor = item(engine::caption::davor, 4100);
+    mnuvorhinter = item(engine::caption::vorhinter, 4110);
+    mnuleerzeich = item(engine::caption::leerzeich, 4120);
+    mnulösch = item(engine::caption::lösch, 4130);
+    mnulänge = item(engine::caption::länge, 9060);
+    mnuproperfunktion = item(engine::caption::proper, 4135);
+    mnunummervorn = item(engine::caption::nummervorn, 4136);
+    mnuersetzen = item(engine::caption::ersetzen, 4137);
 
     mnuf = item("&?"_cp, 3040);
     mnuinfo = item("&Hilfe"_cp, 7070);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.hpp"
 #include "engine/global.hpp"
 #include "engine/messages.hpp"
 #include "engine/rules.hpp"
@@ -36,11 +37,12 @@ struct Frm2 {
     host::Clock& clock;
     engine::ViewMessages messages{view};
 
-    // The journals in the program's folder, and the tree walk's state, kept between runs.
+    // The journals in the program's folder, and the tree walk's state, kept between runs (a run
+    // is given it in its request and gives it back in its report).
     journal::UndoJournal journal{fs, g.programmpfad};
     journal::Logbooks logbooks{fs, g.programmpfad, clock};
     engine::TreeState tree;
-    // Receives how every entry of a run started from here comes out, when set (the batch mode).
+    // Receives how every entry of a run started from here comes out, when set (tests).
     engine::OutcomeSink* outcomes = nullptr;
 
     // Lets pending window events be processed, as the runs do once per file. False once the
@@ -119,8 +121,8 @@ struct Frm2 {
     // The control area's size in logical pixels (96 dpi): the laid-out size unless the user
     // resized the window, which the settings then keep beside its place; and whether it is
     // maximised. The laid-out size is also the smallest.
-    static constexpr int kLaidOutWidthPx = 468;   // 7020 of 1/1440 inch
-    static constexpr int kLaidOutHeightPx = 287;  // 4305
+    static constexpr int kLaidOutWidthPx = app::kLaidOutWidthPx;
+    static constexpr int kLaidOutHeightPx = app::kLaidOutHeightPx;
     int area_width_px = kLaidOutWidthPx;
     int area_height_px = kLaidOutHeightPx;
     bool maximised = false;

@@ -17,26 +17,9 @@ namespace {
 const int kMaxChars = static_cast<int>(engine::max_length(engine::InputBox::text));
 const int kMaxStartNumber = static_cast<int>(engine::max_length(engine::InputBox::start_number));
 
-// Only blanks count as blanks here, as in every trimmed input of the program.
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(' ');
-    return std::string(s.substr(first, last - first + 1));
-}
-
-int16_t stars(std::string_view s) {
-    return static_cast<int16_t>(std::count(s.begin(), s.end(), '*'));
-}
-
-// The numeric value of a text: leading blanks skipped, digits read up to the first other
-// character; no digits give 0.
-double number_value(std::string_view s) {
-    double v = 0;
-    std::size_t i = s.find_first_not_of(' ');
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
-    return v;
-}
+using engine::limits::number_value;
+using engine::limits::stars;
+using engine::limits::trimmed;
 
 void focus(Frminput& d, TextBox& box) {
     d.txtoben.focus = &box == &d.txtoben;

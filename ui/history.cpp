@@ -1,8 +1,5 @@
 #include "ui/history.hpp"
 
-#include <array>
-#include <cstdio>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -23,84 +20,8 @@ journal::History history_of(Frm2& f) {
     return journal::History(f.fs, f.g.programmpfad);
 }
 
-std::string without_accelerator(std::string caption) {
-    std::erase(caption, '&');
-    return caption;
-}
-
-// The menu item of each action the menu chooses; the four delete codes the dialog picks have
-// none and show as they are.
-struct ActionItem {
-    engine::Action action;
-    MenuItem Frm2::*item;
-};
-constexpr std::array<ActionItem, 10> kActionItems = {{
-    {engine::Action::upper_case, &Frm2::mnugross},
-    {engine::Action::lower_case, &Frm2::mnuklein},
-    {engine::Action::no_blanks, &Frm2::mnuleerzeich},
-    {engine::Action::prefix, &Frm2::mnudavor},
-    {engine::Action::append, &Frm2::mnuanhängen},
-    {engine::Action::prefix_and_append, &Frm2::mnuvorhinter},
-    {engine::Action::word_capitals, &Frm2::mnuproperfunktion},
-    {engine::Action::number_front, &Frm2::mnunummervorn},
-    {engine::Action::shorten8, &Frm2::mnulänge},
-    {engine::Action::replace, &Frm2::mnuersetzen},
-}};
-
-// The menu item that chose the action of the run; the menu's own code "löschen" is its item's.
-const MenuItem* action_item(const Frm2& f, std::string_view aktion) {
-    if (engine::menu_info(aktion).dialog == engine::InputDialog::delete_choice) return &f.mnulösch;
-    const std::optional<engine::Action> a = engine::parse_action(aktion);
-    for (const ActionItem& i : kActionItems)
-        if (a == i.action) return &(f.*i.item);
-    return nullptr;
-}
-
-// The texts of the run: those its dialog asked for.
-std::string run_texts(const engine::Global& g) {
-    switch (engine::menu_info(g.aktion).dialog) {
-        case engine::InputDialog::front:
-            return g.zeichen_davor;
-        case engine::InputDialog::back:
-            return g.zeichen_dahinter;
-        case engine::InputDialog::front_and_back:
-            return g.zeichen_davor.empty() ? g.zeichen_dahinter
-                                           : host::cat(g.zeichen_davor, " / ", g.zeichen_dahinter);
-        case engine::InputDialog::delete_choice:
-            return g.zeichen_loesch;
-        case engine::InputDialog::replace:
-            return host::cat(g.ersetzen_regel.suchen, " / ", g.ersetzen_regel.durch);
-        case engine::InputDialog::none:
-        case engine::InputDialog::start_number:
-            break;
-    }
-    return {};
-}
-
-const MenuItem* mode_item(const Frm2& f, std::string_view auswahl) {
-    namespace a = engine::auswahl_code;
-    if (auswahl == a::verzeichnis) return &f.mnuverzeichnis;
-    if (auswahl == a::endung) return &f.mnuendung;
-    if (auswahl == a::manuell) return &f.mnumanuell;
-    if (auswahl == a::unterverzeichnis) return &f.mnuunterverz;
-    return nullptr;
-}
-
-journal::RunFacts run_facts(Frm2& f) {
-    const engine::Global& g = f.g;
-    journal::RunFacts facts;
-    const host::LocalDateTime t = f.clock.now();
-    char when[32];
-    std::snprintf(when, sizeof when, "%02d.%02d.%04d %02d:%02d:%02d", t.day, t.month, t.year,
-                  t.hour, t.minute, t.second);
-    facts.when = when;
-    const MenuItem* item = action_item(f, g.aktion);
-    facts.action = item != nullptr ? without_accelerator(item->caption) : g.aktion;
-    facts.texts = run_texts(g);
-    facts.folder = g.ordnerpfad;
-    const MenuItem* mode = mode_item(f, g.auswahl);
-    facts.mode = mode != nullptr ? without_accelerator(mode->caption) : g.auswahl;
-    return facts;
+engine::HistoryPlace place_of(Frm2& f) {
+    return {f.fs, f.g.programmpfad, f.messages};
 }
 
 // Where a path stands once the later renames are applied: exactly, or through a folder of it
@@ -126,42 +47,27 @@ bool stands_there(host::FileSystem& fs, const std::string& path) {
 }  // namespace
 
 void history_move_in(Frm2& f) {
-    journal::History h = history_of(f);
-    // A journal that could not be moved stays, and the run appends to it (below).
-    engine::show_failures(f.messages, h.move_in(run_facts(f)).failures);
-    // The run begins without a journal: the one it leaves holds its records alone. (A journal
-    // that could not be looked for may be there: then the run's count would not be the
-    // journal's.)
-    const bool fresh = h.undo_log_absent();
-    f.journal.count_from_empty(fresh);
-    // A journal the history could not take in stays, and the run adds to it: the count kept
-    // for it holds no more.
-    // A count that cannot be forgotten makes the journal look cut or damaged to the restore,
-    // which then asks before it takes anything back.
-    if (!fresh) (void)journal::forget_undo_log_counts(f.fs, f.g.programmpfad);
+    const engine::Global& g = f.g;
+    engine::history_move_in(
+        place_of(f), f.journal,
+        engine::run_facts(g.aktion, g.auswahl, engine::action_params(g, f.shorten_side()),
+                          g.ordnerpfad, f.clock.now()));
 }
 
 void history_run_ended(Frm2& f) {
-    if (const auto& count = f.journal.ended_count()) history_of(f).keep_count(*count);
+    engine::history_run_ended(place_of(f), f.journal);
 }
 
 bool history_before_restore(Frm2& f) {
     const JournalDamage damage = history_check_newest(f);
     if (damage.error != host::err::ok) {
         // Unread, it is not trusted: it stays as it is, for another try.
-        f.messages.meldung(host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp,
-                                     std::to_string(host::number(damage.error))));
+        f.messages.meldung(engine::unread_journal_text(damage.error));
         return false;
     }
     if (!damage.damaged) return true;
-    const std::string question =
-        damage.readable > 0
-            ? host::cat(damage.text, "\r\rDie lesbaren "_cp, std::to_string(damage.readable),
-                        " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "_cp,
-                        damage.aside, " aufbewahrt."_cp)
-            : host::cat(damage.text, "\r\rDas beschädigte Journal als "_cp, damage.aside,
-                        " beiseitelegen, damit die Läufe davor zurückgenommen werden können?"_cp);
-    if (f.view.message_box(question, engine::MsgButtons::yes_no, engine::MsgIcon::question,
+    if (f.view.message_box(engine::keep_readable_question(damage), engine::MsgButtons::yes_no,
+                           engine::MsgIcon::question,
                            std::string("Rückgängig"_cp)) != engine::MsgResult::yes)
         return false;
     std::string kept_as;
@@ -169,58 +75,15 @@ bool history_before_restore(Frm2& f) {
 }
 
 JournalDamage history_check_newest(Frm2& f, bool keep_records) {
-    journal::History h = history_of(f);
-    h.bring_back_newest();
-    journal::UndoLogCheck check = h.check_undo_log(keep_records);
-    JournalDamage damage;
-    damage.error = check.error;
-    damage.records = std::move(check.reading.records);
-    if (check.error != host::err::ok || check.whole()) return damage;
-    damage.damaged = true;
-    damage.readable = check.reading.readable;
-    if (check.count) damage.expected = check.count->records;
-    std::string run(std::string_view("Das Rückgängig-Journal des letzten Laufs"_cp));
-    if (check.number != 0) {
-        run = host::cat("Das Rückgängig-Journal von Lauf "_cp, std::to_string(check.number));
-        journal::HistoryEntry entry;
-        entry.number = check.number;
-        entry.has_facts = true;
-        if (const host::Result<journal::RunFacts> facts = h.read_facts(entry); facts.ok())
-            run += host::cat(" (", facts.value.when, ", ", facts.value.action, ")");
-        damage.aside = h.aside_name(check.number);
-    } else {
-        damage.aside = h.aside_name(0);
-    }
-    const std::string lesbar = std::to_string(damage.readable);
-    damage.text =
-        check.count
-            ? host::cat(run, " ist beschädigt: es sollte "_cp, std::to_string(check.count->records),
-                        " Umbenennungen in "_cp, std::to_string(check.count->bytes),
-                        " Bytes enthalten, lesbar sind "_cp, lesbar, ".")
-            : host::cat(run, " ist beschädigt: nach "_cp, lesbar,
-                        " lesbaren Umbenennungen folgen Bytes, die keine sind."_cp);
-    return damage;
+    return engine::check_newest(place_of(f), keep_records);
 }
 
 bool history_keep_readable(Frm2& f, std::string& kept_as) {
-    journal::History h = history_of(f);
-    const journal::UndoLogCheck check = h.check_undo_log();
-    host::Result<std::string> kept = h.keep_aside(check);
-    if (!kept.ok()) {
-        f.messages.meldung(
-            host::cat("Das beschädigte Journal ließ sich nicht beiseitelegen; nichts wurde "
-                      "zurückbenannt.\rFehlernummer: "_cp,
-                      std::to_string(host::number(kept.error))));
-        return false;
-    }
-    kept_as = std::move(kept.value);
-    return true;
+    return engine::keep_readable(place_of(f), kept_as);
 }
 
 bool history_after_restore(Frm2& f) {
-    journal::History h = history_of(f);
-    h.settle();
-    return h.holds_run();
+    return engine::history_after_restore(place_of(f));
 }
 
 bool history_holds_run(Frm2& f) {

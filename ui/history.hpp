@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/history_steps.hpp"
 #include "journal/undo_journal.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"
@@ -25,17 +26,8 @@ void history_run_ended(Frm2& f);
 [[nodiscard]] bool history_before_restore(Frm2& f);
 [[nodiscard]] bool history_after_restore(Frm2& f);
 
-// The newest run's journal, brought to undo.log and checked: whether it is damaged, and what
-// the user is told of it (Windows-1252).
-struct JournalDamage {
-    host::Error error = host::err::ok;  // reading it
-    bool damaged = false;
-    uint32_t readable = 0;                 // records readable from its start
-    std::optional<uint32_t> expected;      // records it should hold, when known
-    std::string text;                      // which run, and how it is damaged
-    std::string aside;                     // where it will be kept, "verlauf/..."
-    std::vector<journal::Record> records;  // the readable ones, when asked for
-};
+// The newest run's journal, brought to undo.log and checked (engine/history_steps.hpp).
+using engine::JournalDamage;
 [[nodiscard]] JournalDamage history_check_newest(Frm2& f, bool keep_records = false);
 // Makes undo.log the readable records of the damaged journal, which is kept aside; kept_as
 // receives where. False when that failed (its message has been shown; undo.log is as it was).

@@ -12,10 +12,6 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
-using engine::FileFate;
-using engine::NotDoneReason;
-
 namespace {
 
 // The window's ports, with the plan's progress told to its watcher instead of the window.
@@ -43,9 +39,10 @@ class WatchedPorts final : public engine::RunPorts {
 
 engine::Plan plan_with(Frm2& f, const engine::PlanLook& look, PlanProgress* progress) {
     WatchedPorts ports(f, progress);
-    // The context of Start, with its copy of the list (which shares the window's entries); the
+    // The request of Start, with its copy of the list (which shares the window's entries); the
     // chain passes list their folders over the plan's host by the list's pattern.
-    return engine::make_plan(start_context(f, ports), look);
+    engine::RunServices services = window_services(f, ports);
+    return engine::plan(start_request(f), services, look);
 }
 
 }  // namespace
@@ -56,191 +53,6 @@ engine::Plan plan_of_start(Frm2& f, const engine::PlanLook& look) {
 
 engine::Plan plan_of_start(Frm2& f, PlanProgress& progress) {
     return plan_with(f, {}, &progress);
-}
-
-namespace {
-
-std::string_view reason_text(NotDoneReason reason) {
-    if (const std::string_view t = engine::replace_reason_text(reason); !t.empty()) return t;
-    switch (reason) {
-        case NotDoneReason::none:
-        case NotDoneReason::replace_refused:  // told above
-            break;
-        case NotDoneReason::rule_refused:
-            return "geht nicht: die Regel ergibt keinen Namen"_cp;
-        case NotDoneReason::name_taken:
-            return "geht nicht: Name schon vergeben (auch anders geschrieben)"_cp;
-        case NotDoneReason::would_hide:
-            return "geht nicht: würde versteckt (Punkt am Anfang)"_cp;
-        case NotDoneReason::own_file:
-            return "geht nicht: eine Datei des Programms"_cp;
-        case NotDoneReason::not_renamable:
-            return "geht nicht: Zeichen, die das Rückgängig nicht fasst"_cp;
-        case NotDoneReason::too_long:
-            return "geht nicht: neuer Name zu lang"_cp;
-        case NotDoneReason::folder_part_differs:
-            return "geht nicht: läge in einem anderen Ordner"_cp;
-        case NotDoneReason::host_error:
-            break;  // in the words of its error: see host_error_text
-        case NotDoneReason::journal_not_written:
-            return "geht nicht: Rückgängig-Liste nicht schreibbar"_cp;
-        case NotDoneReason::program_ending:
-            return "geht nicht: Programm wird beendet"_cp;
-        case NotDoneReason::folder_replaced:
-            return "geht nicht: Ordner inzwischen ersetzt"_cp;
-        case NotDoneReason::outside_chain:
-            return "nicht bearbeitet: Ordner außerhalb der Ordnerkette"_cp;
-        case NotDoneReason::folder_read_only:
-            return "geht nicht: Ordner schreibgeschützt"_cp;
-        case NotDoneReason::file_locked:
-            return "geht nicht: Datei gesperrt"_cp;
-    }
-    return "geht nicht"_cp;
-}
-
-// A rename the host refused, in the words of its error's number (the number itself is for the
-// journal's and the program's messages).
-std::string host_error_text(host::Error e) {
-    switch (host::number(e)) {
-        case host::number(host::err::invalid_argument):
-            return std::string("geht nicht: ungültiger Name"_cp);
-        case host::number(host::err::overflow):
-            return std::string("geht nicht: Überlauf"_cp);
-        case host::number(host::err::subscript_out_of_range):
-            return std::string("geht nicht: Index außerhalb des Bereichs"_cp);
-        case host::number(host::err::type_mismatch):
-            return std::string("geht nicht: Typen unverträglich"_cp);
-        case host::number(host::err::file_not_found):
-            return std::string("geht nicht: Datei nicht gefunden"_cp);
-        case host::number(host::err::io_error):
-            return std::string("geht nicht: Fehler beim Lesen oder Schreiben"_cp);
-        case host::number(host::err::disk_full):
-            return std::string("geht nicht: Datenträger voll"_cp);
-        case host::number(host::err::past_end_of_file):
-            return std::string("geht nicht: über das Dateiende hinaus gelesen"_cp);
-        case host::number(host::err::device_unavailable):
-            return std::string("geht nicht: Gerät nicht verfügbar"_cp);
-        case host::number(host::err::permission_denied):
-            return std::string("geht nicht: keine Berechtigung"_cp);
-        case host::number(host::err::disk_not_ready):
-            return std::string("geht nicht: Datenträger nicht bereit"_cp);
-        case host::number(host::err::rename_across_disks):
-            return std::string("geht nicht: anderer Datenträger"_cp);
-        case host::number(host::err::path_access_error):
-            return std::string("geht nicht: kein Zugriff auf Pfad oder Datei"_cp);
-        case host::number(host::err::path_not_found):
-            return std::string("geht nicht: Ordner nicht gefunden"_cp);
-        default:
-            return host::cat("geht nicht: unbekannter Fehler (Nummer "_cp,
-                             std::to_string(host::number(e)), ")");
-    }
-}
-
-}  // namespace
-
-std::string fate_text(const engine::FileOutcome& o) {
-    switch (o.fate) {
-        case FileFate::renamed:
-            return std::string(o.is_folder ? "Ordner wird umbenannt"_cp : "wird umbenannt"_cp);
-        case FileFate::unchanged:
-            return std::string("bleibt, wie er ist"_cp);
-        case FileFate::not_done:
-            break;
-    }
-    // A rename the host refused says why in words: the reason its error's cause gives (a name
-    // that is there is a name taken), else the words of its number.
-    const NotDoneReason reason =
-        o.reason == NotDoneReason::host_error ? engine::reason_of(o.error) : o.reason;
-    // A folder of the tree immutable or append-only is a folder locked.
-    if (reason == NotDoneReason::file_locked && o.is_folder)
-        return std::string("geht nicht: Ordner gesperrt"_cp);
-    if (reason != NotDoneReason::host_error) return std::string(reason_text(reason));
-    return host_error_text(o.error);
-}
-
-std::string refusal_text(host::Error error, bool is_folder) {
-    return fate_text({"", "", is_folder, FileFate::not_done, NotDoneReason::host_error, error});
-}
-
-std::string counts_text(const engine::Plan& plan) {
-    return host::cat(std::to_string(plan.renamed), " werden umbenannt, ",
-                     std::to_string(plan.unchanged), " bleiben, ", std::to_string(plan.not_done),
-                     " gehen nicht");
-}
-
-Preview::Preview(const engine::Plan& plan, std::string start_folder)
-    : plan_(plan), start_folder_(std::move(start_folder)) {
-    if (!start_folder_.empty() && start_folder_.back() != host::kSeparator)
-        start_folder_ += host::kSeparator;
-    for (std::size_t i = 0; i < plan_.entries.size(); ++i)
-        if (plan_.entries.fate(i) == FileFate::not_done)
-            not_done_rows_.push_back(static_cast<uint32_t>(i));
-}
-
-std::string Preview::counts() const {
-    std::string text = counts_text(plan_);
-    const std::string note = chain_note();
-    if (!note.empty()) text.append("\n").append(note);
-    return text;
-}
-
-std::string Preview::chain_note() const {
-    // The pass tells its files folder by folder, down the chain; the folders it left follow.
-    std::size_t left = 0;
-    std::size_t first_left = plan_.entries.size();
-    for (const uint32_t i : not_done_rows_) {
-        if (plan_.entries[i].reason != NotDoneReason::outside_chain) continue;
-        first_left = std::min<std::size_t>(first_left, i);
-        ++left;
-    }
-    if (left == 0) return {};
-    std::string text(std::string_view("Ordnerkette: "));
-    std::string_view last;
-    for (std::size_t i = 0; i < first_left; ++i) {
-        const std::string_view folder = plan_.entries.folder(i);
-        if (i > 0 && folder == last) continue;
-        if (i > 0) text += ", ";
-        last = folder;
-        text += host::equal_ignoring_case(folder, start_folder_) ? std::string(folder)
-                                                                 : shown(std::string(folder));
-    }
-    if (first_left == 0) text += "keine";
-    return host::cat(text, "; außerhalb der Kette, nicht bearbeitet: "_cp, std::to_string(left),
-                     " Ordner mit Dateien"_cp);
-}
-
-std::size_t Preview::rows() const {
-    return only_not_done_ ? not_done_rows_.size() : plan_.entries.size();
-}
-
-engine::FileOutcome Preview::outcome(std::size_t row) const {
-    return plan_.entries[index(row)];
-}
-
-std::string Preview::shown(const std::string& path) const {
-    if (!start_folder_.empty() && path.size() > start_folder_.size() &&
-        host::equal_ignoring_case(std::string_view(path).substr(0, start_folder_.size()),
-                                  start_folder_))
-        return path.substr(start_folder_.size());
-    return std::string(host::last_name_of_folder(path));
-}
-
-std::string Preview::old_name(std::size_t row) const {
-    const std::size_t i = index(row);
-    if (start_folder_.empty()) return std::string(plan_.entries.name(i));
-    return shown(host::cat(plan_.entries.folder(i), plan_.entries.name(i)));
-}
-
-std::string Preview::new_name(std::size_t row) const {
-    // A last name as it is; a path (the tree's case actions change the folders too) as the old
-    // one is shown.
-    const std::string_view n = plan_.entries.new_name(index(row));
-    return n.find(host::kSeparator) == std::string_view::npos ? std::string(n)
-                                                              : shown(std::string(n));
-}
-
-void Preview::set_only_not_done(bool only) {
-    only_not_done_ = only;
 }
 
 }  // namespace ravelin::ui

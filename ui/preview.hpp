@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/plan.hpp"
+#include "engine/plan_texts.hpp"
 #include "ui/frm2.hpp"
 
 namespace ravelin::ui {
@@ -30,51 +31,10 @@ class PlanProgress {
 // The same, watched: the window's own progress line stays as it is.
 [[nodiscard]] engine::Plan plan_of_start(Frm2& f, PlanProgress& progress);
 
-// What happens to one entry, in German (Windows-1252).
-[[nodiscard]] std::string fate_text(const engine::FileOutcome& outcome);
-// Why the host refused a rename of a file (or folder), in the same words ("geht nicht: ...").
-[[nodiscard]] std::string refusal_text(host::Error error, bool is_folder = false);
-// "n werden umbenannt, m bleiben, k gehen nicht".
-[[nodiscard]] std::string counts_text(const engine::Plan& plan);
-
-class Preview {
-  public:
-    // start_folder: the tree mode shows each path below it; "" shows the last names.
-    Preview(const engine::Plan& plan, std::string start_folder);
-
-    [[nodiscard]] const engine::Plan& plan() const { return plan_; }
-    // The rows shown, after the filter.
-    [[nodiscard]] std::size_t rows() const;
-    [[nodiscard]] engine::FileOutcome outcome(std::size_t row) const;
-    [[nodiscard]] std::string old_name(std::size_t row) const;
-    [[nodiscard]] std::string new_name(std::size_t row) const;
-    [[nodiscard]] std::string what(std::size_t row) const { return fate_text(outcome(row)); }
-    [[nodiscard]] bool not_done(std::size_t row) const {
-        return plan_.entries.fate(index(row)) == engine::FileFate::not_done;
-    }
-    // The counts; in the tree mode's numbering and shortening also the chain note below them.
-    [[nodiscard]] std::string counts() const;
-    // What a chain pass works on (the tree mode's numbering and shortening), when it leaves
-    // folders holding files: the chain's folders holding its files and how many it leaves;
-    // "" for any other plan.
-    [[nodiscard]] std::string chain_note() const;
-
-    // Shows only the rows that will not be done, or all of them again.
-    void set_only_not_done(bool only);
-    [[nodiscard]] bool only_not_done() const { return only_not_done_; }
-
-  private:
-    // The plan's row shown in a row.
-    [[nodiscard]] std::size_t index(std::size_t row) const {
-        return only_not_done_ ? not_done_rows_[row] : row;
-    }
-    // A path below the start folder, or its last name.
-    [[nodiscard]] std::string shown(const std::string& path) const;
-
-    const engine::Plan& plan_;
-    std::string start_folder_;
-    bool only_not_done_ = false;
-    std::vector<uint32_t> not_done_rows_;  // the plan's rows that will not be done
-};
+// The preview's rows and texts (engine/plan_texts.hpp).
+using Preview = engine::PlanRows;
+using engine::counts_text;
+using engine::fate_text;
+using engine::refusal_text;
 
 }  // namespace ravelin::ui

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "app/recent_rules.hpp"
 #include "host/text.hpp"
-#include "ui/recent_rules.hpp"
 
 namespace ravelin::ui {
 
@@ -110,7 +110,7 @@ void cmdabbrechen_Click(Frm2& f, ReplaceDialog& d) {
 bool show_replace_dialog(Frm2& f, ReplaceDialog& d) {
     // A dialog that keeps no rule (the batch mode's preview) reads no file of the program's
     // folder either.
-    if (d.remember) d.recent = read_recent_rules(f.fs, f.g.programmpfad);
+    if (d.remember) d.recent = app::read_recent_rules(f.fs, f.g.programmpfad);
     show_rule(d, f.g.ersetzen_regel);
     d.txtsuchen.focus = true;
     d.taken = false;
@@ -120,7 +120,7 @@ bool show_replace_dialog(Frm2& f, ReplaceDialog& d) {
     d.visible = false;
     if (!d.taken) return false;
     f.g.ersetzen_regel = rule_of(d).rule;
-    if (d.remember) remember_rule(f.fs, f.g.programmpfad, d.recent, f.g.ersetzen_regel);
+    if (d.remember) app::remember_rule(f.fs, f.g.programmpfad, d.recent, f.g.ersetzen_regel);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "ui/start.hpp"
 
-#include "engine/folder_run.hpp"
-#include "engine/tree_run.hpp"
+#include "engine/run_request.hpp"
 #include "ui/browser.hpp"
 #include "ui/history.hpp"
 #include "ui/not_done.hpp"
@@ -20,13 +19,15 @@ void list_not_processed(Frm2& f, const engine::RunReport& report, const std::str
 
 // The subfolder branch: the walk or the chain passes, then the browser ends on a folder that
 // depends on the action.
-void tree_mode(Frm2& f, engine::RunContext& ctx) {
+void tree_mode(Frm2& f, engine::RunRequest request, engine::RunServices& services) {
     engine::Global& g = f.g;
     f.cmdstart.enabled = false;
-    const engine::RunReport report = engine::tree_run(ctx);
+    const std::string folder = request.folder;
+    engine::Report report = engine::run(std::move(request), services);
+    f.tree = std::move(report.tree);
     history_run_ended(f);
     f.mnuundo.enabled = f.journal.holds_record() || history_holds_run(f);
-    list_not_processed(f, report, ctx.input.folder);
+    list_not_processed(f, report, folder);
     if (report.show_total) {
         f.Label4.visible = true;
         f.lblgesamt.visible = true;
@@ -39,7 +40,6 @@ void tree_mode(Frm2& f, engine::RunContext& ctx) {
     const std::string root =
         f.Drive1.drive.empty() ? std::string(1, host::kSeparator) : f.Drive1.drive;
     const std::string& target = report.end_folder.empty() ? root : report.end_folder;
-    ctx.input.files = {};  // gone before the list is read again
     if (set_dir1_path(f, target) != host::err::ok) {
         f.listfehler.items.push_back(report.altname);
         if (set_dir1_path(f, root) != host::err::ok) f.filebox_refresh();
@@ -59,18 +59,22 @@ void cmdstart_Click(Frm2& f) {
     f.xvony.caption.clear();
     engine::play_own_sound(g, f.view, "start.wav");
     WindowPorts ports(f);
-    engine::RunContext ctx = start_context(f, ports);
-    if (g.auswahl == engine::auswahl_code::unterverzeichnis) return tree_mode(f, ctx);
+    engine::RunServices services = window_services(f, ports);
+    engine::RunRequest request = start_request(f);
+    if (request.selection == engine::Selection::tree)
+        return tree_mode(f, std::move(request), services);
 
     // The folder run.
     f.cmdstart.enabled = false;
     f.view.set_busy_pointer(true);
     f.lblfarbe.visible = true;
     f.listfehler.items.clear();
-    const engine::RunReport report = engine::folder_run(ctx);
+    const std::string folder = request.folder;
+    // The run's copy of the list is gone when it returns, before the list is read again.
+    engine::Report report = engine::run(std::move(request), services);
+    f.tree = std::move(report.tree);
     history_run_ended(f);
-    ctx.input.files = {};  // gone before the list is read again
-    list_not_processed(f, report, ctx.input.folder);
+    list_not_processed(f, report, folder);
 
     // The end of the folder run.
     f.filebox_refresh();

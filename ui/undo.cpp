@@ -1,6 +1,6 @@
 #include "ui/undo.hpp"
 
-#include "engine/restore.hpp"
+#include "engine/run_request.hpp"
 #include "host/path_shape.hpp"
 #include "host/text.hpp"
 #include "ui/browser.hpp"
@@ -49,8 +49,8 @@ void mnuundo_Click(Frm2& f) {
         return;
     }
     WindowPorts ports(f);
-    engine::RunContext ctx = run_context(f, ports);
-    const engine::RestoreReport report = engine::restore(ctx);
+    engine::RunServices services = window_services(f, ports);
+    const engine::RestoreReport report = engine::restore(restore_request(f), services);
     f.restore_reasons = report.reasons;
     if (!report.not_restored.empty()) {
         f.listfehler.font_size = 6;

@@ -22,6 +22,52 @@ void WindowPorts::files_done(int32_t done, int32_t total) {
     f_.progress.visible = true;
 }
 
+namespace {
+
+engine::RunSettings settings_of(const engine::Global& g) {
+    return {.program_folder = g.programmpfad,
+            .data_folder = g.data_folder,
+            .program_name = g.programmname,
+            .logbooks = engine::on(g.logbuch_an)};
+}
+
+}  // namespace
+
+engine::RunRequest restore_request(const Frm2& f) {
+    engine::RunRequest request;
+    request.journal_folder = f.g.programmpfad;
+    request.settings = settings_of(f.g);
+    return request;
+}
+
+engine::RunRequest start_request(const Frm2& f) {
+    const engine::Global& g = f.g;
+    return {
+        .action = engine::parse_action(g.aktion),
+        .params = engine::action_params(g, f.shorten_side()),
+        .selection = engine::selection_of(g.auswahl),
+        .files = f.filebox.entries,
+        .pattern = f.filebox.pattern,
+        .folder = g.ordnerpfad,
+        .start_folder = f.Dir1.path.empty() ? g.ordnerpfad : f.Dir1.path,
+        .journal_folder = g.programmpfad,
+        .settings = settings_of(g),
+        .tree = f.tree,
+    };
+}
+
+engine::RunServices window_services(Frm2& f, engine::RunPorts& ports) {
+    return {
+        .fs = f.fs,
+        .journal = f.journal,
+        .logbooks = f.logbooks,
+        .messages = f.messages,
+        .view = f.view,
+        .ports = ports,
+        .outcomes = f.outcomes,
+    };
+}
+
 engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
     return engine::RunContext{
         .g = f.g,

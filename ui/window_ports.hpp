@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/run_context.hpp"
+#include "engine/run_request.hpp"
 #include "ui/frm2.hpp"
 
 namespace ravelin::ui {
@@ -25,7 +26,17 @@ class WindowPorts final : public engine::RunPorts {
     Frm2& f_;
 };
 
-// The context of a run started from the window; the folder run adds the copy of the list.
+// The request of the run Start makes now (or its plan), from the window's controls, with a copy
+// of the list as it is (which shares the list's entries: a later change of the window's list
+// leaves it as it is).
+[[nodiscard]] engine::RunRequest start_request(const Frm2& f);
+// The request of "Rückgängig!": the journal's folder and the settings, no list.
+[[nodiscard]] engine::RunRequest restore_request(const Frm2& f);
+// The services of a run started from the window: its journals, its messages and its view.
+[[nodiscard]] engine::RunServices window_services(Frm2& f, engine::RunPorts& ports);
+
+// The same as a run's own context (the engine's tests drive the runs with it); the folder run
+// adds the copy of the list.
 [[nodiscard]] engine::RunContext run_context(Frm2& f, engine::RunPorts& ports);
 
 // The context of the run Start makes now (or its plan), with a copy of the list as it is.

@@ -17,7 +17,6 @@
 
 #include "app/command_line.hpp"
 #include "app/settings.hpp"
-#include "app/startkontrolle.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/text.hpp"
 #include "testing/failing_file_system.hpp"
@@ -33,10 +32,15 @@
 #include "ui/preview.hpp"
 #include "ui/replace_dialog.hpp"
 #include "ui/selection_menu.hpp"
+#include "ui/settings_window.hpp"
 #include "ui/start.hpp"
+#include "ui/startkontrolle.hpp"
 
 namespace ravelin::app {
 namespace {
+
+// The window's start-up and shut-down, and its side of the settings file.
+using namespace ravelin::ui;
 
 using testing::PrintTo;  // table rows print as their name
 using Args = std::vector<std::string>;

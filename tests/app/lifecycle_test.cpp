@@ -1,4 +1,4 @@
-#include "app/lifecycle.hpp"
+#include "ui/lifecycle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 
 namespace ravelin::app {
 namespace {
+
+// The window's start-up and shut-down, and its side of the settings file.
+using namespace ravelin::ui;
 
 using namespace host::literals;
 using engine::MsgResult;

@@ -1,4 +1,5 @@
 #include "app/settings.hpp"
+#include "ui/settings_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 
 namespace ravelin::app {
 namespace {
+
+// The window's start-up and shut-down, and its side of the settings file.
+using namespace ravelin::ui;
 
 using testing::PrintTo;  // table rows print as their name
 

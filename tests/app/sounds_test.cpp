@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include "app/lifecycle.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/frminput.hpp"
+#include "ui/lifecycle.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 
 namespace ravelin::app {
 namespace {
+
+// The window's start-up and shut-down, and its side of the settings file.
+using namespace ravelin::ui;
 
 using namespace host::literals;
 using Names = std::vector<std::string>;

@@ -1,4 +1,4 @@
-#include "app/startkontrolle.hpp"
+#include "ui/startkontrolle.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,9 @@
 
 namespace ravelin::app {
 namespace {
+
+// The window's start-up and shut-down, and its side of the settings file.
+using namespace ravelin::ui;
 
 using testing::PrintTo;  // table rows print as their name
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/program.hpp"
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
+#include "ui/program.hpp"
 
 namespace ravelin::qt {
 
@@ -17,7 +17,7 @@ struct WindowProgram {
                   app::choose_program_folders({}, folder.string())),
           window(program, *view) {}
     QtView* view;  // owned by program
-    app::Program program;
+    ui::Program program;
     MainWindow window;
 };
 

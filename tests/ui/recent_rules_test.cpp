@@ -2,7 +2,7 @@
 // CR LF, newest first, at most ten, every text read back as typed), and the settings file that
 // stays byte for byte as it is for a user who picks the action, as for one who never does.
 
-#include "ui/recent_rules.hpp"
+#include "app/recent_rules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,16 @@
 #include "testing/frm2_fixture.hpp"
 #include "ui/action_menu.hpp"
 #include "ui/replace_dialog.hpp"
+#include "ui/settings_window.hpp"
 
 namespace ravelin::ui {
 namespace {
+
+using app::kRecentRules;
+using app::parse_recent_rules;
+using app::read_recent_rules;
+using app::recent_rules_bytes;
+using app::remember_rule;
 
 using engine::replace::ReplaceRule;
 
@@ -65,7 +72,7 @@ TEST_F(RecentRulesFile, KeepsTheTenNewestOnceEachNewestFirst) {
 
 TEST_F(RecentRulesFile, TheSettingsFileStaysAsItIsWhenTheActionIsPicked) {
     view.fail_on_unexpected = false;
-    app::ini_schreiben(f);
+    ui::ini_schreiben(f);
     const std::string before = prog.read("ravelin.ini");
     ReplaceDialog d;
     view.on_show_modal = [&](engine::Form form) {
@@ -77,7 +84,7 @@ TEST_F(RecentRulesFile, TheSettingsFileStaysAsItIsWhenTheActionIsPicked) {
     };
     mnuersetzen_Click(f, d);
     ASSERT_EQ(g.aktion, "ersetzen");
-    app::ini_schreiben(f);
+    ui::ini_schreiben(f);
     EXPECT_EQ(prog.read("ravelin.ini"), before);
     EXPECT_EQ(prog.read(std::string(program_files::replace_rules)), "alt\tneu {nr}\t000\t1\t1\r\n");
 }

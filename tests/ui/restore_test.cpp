@@ -10,13 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "app/lifecycle.hpp"
 #include "engine/global.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "tests/host/fat_mount.hpp"
 #include "ui/browser.hpp"
+#include "ui/lifecycle.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
 
@@ -185,8 +185,8 @@ class UndoMenu : public WindowRestore {};
 TEST_F(UndoMenu, StaysDisabledAtStartUpWithAnEmptyJournal) {
     prog.touch("undo.log", "");
     view.fail_on_unexpected = false;  // the first start's notice
-    app::Frmstop frmstop;
-    ASSERT_TRUE(app::frm2_Form_Load(f, frmstop));
+    ui::Frmstop frmstop;
+    ASSERT_TRUE(ui::frm2_Form_Load(f, frmstop));
     EXPECT_FALSE(f.mnuundo.enabled);
 }
 

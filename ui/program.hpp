@@ -6,21 +6,18 @@
 #include <memory>
 #include <string>
 
-#include "app/startkontrolle.hpp"
+#include "app/program_setup.hpp"
 #include "engine/global.hpp"
 #include "engine/view.hpp"
 #include "host/clock.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/program_folders.hpp"
 #include "ui/frm2.hpp"
+#include "ui/startkontrolle.hpp"
 
-namespace ravelin::app {
+namespace ravelin::ui {
 
-// Where the program keeps its files and finds its data files. given_folder (a host path) holds
-// both when not empty; else the executable's folder does, or for an installed program the user's
-// data folder and share/ravelin/ (host/program_folders.hpp).
-[[nodiscard]] host::ProgramFolders choose_program_folders(const std::string& exe_folder,
-                                                          const std::string& given_folder);
+using app::choose_program_folders;
 
 class Program {
   public:
@@ -32,8 +29,8 @@ class Program {
     host::PosixFileSystem fs;
     host::SystemClock clock;
     std::unique_ptr<engine::View> view;
-    ui::Frm2 frm2;
+    Frm2 frm2;
     Frmstop frmstop;
 };
 
-}  // namespace ravelin::app
+}  // namespace ravelin::ui

@@ -1,10 +1,10 @@
-#include "ui/recent_rules.hpp"
+#include "app/recent_rules.hpp"
 
 #include <charconv>
 
 #include "journal/program_files.hpp"
 
-namespace ravelin::ui {
+namespace ravelin::app {
 
 namespace {
 
@@ -142,4 +142,4 @@ void remember_rule(host::FileSystem& fs, const std::string& program_folder,
     (void)fs.write_text(path_in(program_folder), recent_rules_bytes(rules));
 }
 
-}  // namespace ravelin::ui
+}  // namespace ravelin::app

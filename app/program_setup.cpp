@@ -1,13 +1,10 @@
-#include "app/program.hpp"
+#include "app/program_setup.hpp"
 
 #include <filesystem>
 
 #include "host/text.hpp"
-#include "ui/browser.hpp"
 
 namespace ravelin::app {
-
-namespace {
 
 // A host folder as the program keeps it: Windows-1252, ending in '/'.
 std::string program_path(const std::string& folder) {
@@ -32,21 +29,11 @@ engine::Global program_global(const host::ProgramFolders& folders) {
     return global;
 }
 
-}  // namespace
-
 host::ProgramFolders choose_program_folders(const std::string& exe_folder,
                                             const std::string& given_folder) {
     if (given_folder.empty())
         return host::find_program_folders(exe_folder, "ravelin", "ravelin.hlp");
     return {given_folder, given_folder, false, given_folder, {}};
-}
-
-Program::Program(std::unique_ptr<engine::View> v, const host::ProgramFolders& folders)
-    : global(program_global(folders)), view(std::move(v)), frm2(global, fs, *view, clock) {
-    // The first start opens at the user's home folder.
-    if (!folders.home.empty()) frm2.home_folder = program_path(folders.home);
-    // Failing, the browser stays as it was: the start-up points it at its folder again.
-    (void)ui::set_dir1_path(frm2, global.programmpfad);
 }
 
 }  // namespace ravelin::app

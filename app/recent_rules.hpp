@@ -14,7 +14,7 @@
 #include "engine/replace/replace_rule.hpp"
 #include "host/file_system.hpp"
 
-namespace ravelin::ui {
+namespace ravelin::app {
 
 inline constexpr std::size_t kRecentRules = 10;
 
@@ -30,4 +30,4 @@ void remember_rule(host::FileSystem& fs, const std::string& program_folder,
                    std::vector<engine::replace::ReplaceRule>& rules,
                    const engine::replace::ReplaceRule& rule);
 
-}  // namespace ravelin::ui
+}  // namespace ravelin::app

@@ -1,8 +1,15 @@
-#include "app/startkontrolle.hpp"
+#include "ui/startkontrolle.hpp"
 
 #include "host/text.hpp"
 
-namespace ravelin::app {
+namespace ravelin::ui {
+
+using app::hold_marker;
+using app::kMarkerName;
+using app::marker_path;
+using app::MarkerHold;
+using app::MarkerResult;
+using app::unguarded_lines;
 
 namespace {
 
@@ -31,7 +38,7 @@ void close_notice(Frmstop& frmstop) {
 }
 
 // The guard's one error handler: without a marker it holds, the program does not start.
-StartDecision start_error(ui::Frm2& f, Error e) {
+StartDecision start_error(Frm2& f, Error e) {
     std::string text;
     for (const std::string& line : unguarded_lines(e, f.g.programmpfad)) {
         if (!text.empty()) text += '\r';
@@ -44,7 +51,7 @@ StartDecision start_error(ui::Frm2& f, Error e) {
     return StartDecision::end_program;
 }
 
-StartDecision already_running(ui::Frm2& f) {
+StartDecision already_running(Frm2& f) {
     // One button: the answer says nothing.
     (void)f.view.message_box(host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp),
                              MsgButtons::ok, MsgIcon::none, std::string());
@@ -53,10 +60,6 @@ StartDecision already_running(ui::Frm2& f) {
 }
 
 }  // namespace
-
-std::string marker_path(const engine::Global& g) {
-    return host::cat(g.programmpfad, kMarkerName);
-}
 
 Frmstop::Frmstop() {
     place.width = 4725;
@@ -67,7 +70,7 @@ Frmstop::Frmstop() {
     txthinweis.text = long_notice();
 }
 
-StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
+StartDecision startkontrolle(Frm2& f, Frmstop& frmstop) {
     engine::Global& g = f.g;
     const std::string path = marker_path(g);
 
@@ -95,34 +98,7 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     return StartDecision::go_on;
 }
 
-MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::InstanceLock& lock) {
-    if (const Error w = fs.write_text(path, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok) {
-        // What a failed write left is no marker of a running copy (a folder is never removed).
-        // Best effort: one left is no lock either, only a file the next start looks at.
-        (void)fs.remove(path);
-        return {MarkerHold::failed, w};
-    }
-    // The marker as the disk spells it: a left-over "GESTARTET.KTR" was written to.
-    const host::Result<std::string> real = fs.resolve(path);
-    const std::string host_path = host::to_utf8(real.ok() ? real.value : path);
-    if (lock.take(host_path)) return {MarkerHold::held, err::ok};
-    // Another copy may have taken it between the look and the write.
-    if (host::InstanceLock::held_elsewhere(host_path)) return {MarkerHold::held_elsewhere, err::ok};
-    (void)fs.remove(path);  // ours, and it guards nothing: best effort
-    return {MarkerHold::failed, err::ok};
-}
-
-std::vector<std::string> unguarded_lines(host::Error error, const std::string& folder) {
-    const std::string what = error == err::ok ? "lässt sich nicht sperren"
-                                              : "lässt sich nicht anlegen (Fehler-Nr " +
-                                                    std::to_string(host::number(error)) + ")";
-    return {
-        "Die Datei „gestartet.ktr“ im Programmordner " + host::to_utf8(folder) + " " + what + ".",
-        "Ohne sie kann Ravelin nicht verhindern, dass es zweimal zugleich läuft; es wird "
-        "deshalb nicht gestartet, und nichts wird geändert."};
-}
-
-void Form_Load(ui::Frm2& f, Frmstop& frmstop) {
+void Form_Load(Frm2& f, Frmstop& frmstop) {
     frmstop.cmdkillen.visible = false;
     frmstop.txthinweis.visible = false;
     frmstop.lblhinweis.visible = true;
@@ -136,7 +112,7 @@ void cmdhinweis_Click(Frmstop& frmstop) {
     frmstop.cmdkillen.visible = true;
 }
 
-void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
+void cmdkillen_Click(Frm2& f, Frmstop& frmstop) {
     engine::Global& g = f.g;
     const std::string path = marker_path(g);
 
@@ -164,9 +140,9 @@ void cmdkillen_Click(ui::Frm2& f, Frmstop& frmstop) {
     g.stop_ergebnis = std::string(kStopEnd);
 }
 
-void Command1_Click(ui::Frm2& f, Frmstop& frmstop) {
+void Command1_Click(Frm2& f, Frmstop& frmstop) {
     f.g.stop_ergebnis = std::string(kStopEnd);
     close_notice(frmstop);
 }
 
-}  // namespace ravelin::app
+}  // namespace ravelin::ui
