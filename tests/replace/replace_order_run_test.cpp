@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,16 @@ class ReplaceOrder : public testing::Frm2Fixture,
     }
 };
 
+class ReplaceOrderFailing : public testing::Frm2Fixture {
+  protected:
+    Folder contents() const {
+        Folder out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            out[e.path().filename().string()] = dir.read(e.path().filename().string());
+        return out;
+    }
+};
+
 TEST_P(ReplaceOrder, NamesOtherFilesGiveUpAreFreeAndTheUndoGivesThemBack) {
     const auto& [c, tree] = GetParam();
     for (const std::string& name : c.files) dir.touch(folder_of(tree) + name, name);
@@ -158,6 +169,48 @@ TEST_P(ReplaceOrder, RenumberingFromTwoShiftsEveryName) {
     }
     ui::mnuundo_Click(f);
     EXPECT_EQ(contents(tree), before);
+}
+
+// A cycle broken in the middle: the second step (ba -> ab) is refused by the host. The last
+// step (the temporary name -> ba) meets ba still there and is refused too, and the file under
+// the temporary name goes back to its own name, recorded: both files keep their names, no
+// temporary name is left, both are listed, and the undo lists nothing.
+TEST_F(ReplaceOrderFailing, ACycleBrokenInTheMiddleLeavesEveryFileUnderItsOwnName) {
+    dir.touch("ab.txt", "ab.txt");
+    dir.touch("ba.txt", "ba.txt");
+    const Folder before = contents();
+    g.ersetzen_regel = regex_rule("^(a|b)(a|b)$", "$2$1");
+    show_folder();
+    fs.fail(testing::FsOp::rename, 1, host::err::permission_denied, false, "ba.txt");
+    start(aktion_code::ersetzen);
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(f.listfehler.items.size(), 2u);
+    fs.clear();
+    ui::mnuundo_Click(f);
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(view.messages.empty());
+}
+
+// Another program makes a case twin of a cycle's target after the list was read: it is never
+// overwritten, no content is lost, a file the cycle leaves under its temporary name is listed,
+// and the undo gives every name back.
+TEST_F(ReplaceOrderFailing, ATwinMadeMeanwhileIsNeverOverwritten) {
+    dir.touch("ab.txt", "ab.txt");
+    dir.touch("ba.txt", "ba.txt");
+    g.ersetzen_regel = regex_rule("^(a|b)(a|b)$", "$2$1");
+    g.aktion = std::string(aktion_code::ersetzen);
+    show_folder();
+    dir.touch("BA.TXT", "twin");
+    ui::cmdstart_Click(f);
+    const Folder after = contents();
+    EXPECT_EQ(after.at("BA.TXT"), "twin");
+    std::multiset<std::string> held;
+    for (const auto& [name, content] : after) held.insert(content);
+    EXPECT_EQ(held, (std::multiset<std::string>{"ab.txt", "ba.txt", "twin"}));
+    EXPECT_FALSE(f.listfehler.items.empty());
+    ui::mnuundo_Click(f);
+    const Folder expected = {{"BA.TXT", "twin"}, {"ab.txt", "ab.txt"}, {"ba.txt", "ba.txt"}};
+    EXPECT_EQ(contents(), expected);
 }
 
 std::string order_row_name(const ::testing::TestParamInfo<std::tuple<OrderCase, bool>>& info) {
