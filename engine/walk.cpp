@@ -312,7 +312,9 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     for (const host::DirEntry& e : entries) {
         if (!carry_out(w)) return WalkEnd::journal_not_written;
         if (!ctx.ports.keep_responsive())
-            return carry_out(w, true) ? WalkEnd::program_ending : WalkEnd::journal_not_written;
+            return (held.empty() || carry_out_held(w, directory, entries)) && carry_out(w, true)
+                       ? WalkEnd::program_ending
+                       : WalkEnd::journal_not_written;
         ctx.ports.next_busy_colour();
         if (!host::matches_pattern(e.name, w.mask)) continue;
         // A link is a name of its own: the walk never follows one into a folder, so nothing
@@ -329,6 +331,10 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
         }
         if (e.is_folder) {
             const WalkEnd end = walk(w, directory + e.name, false);
+            // A program that ends still makes the renames this folder decided, as the batch's.
+            if (end == WalkEnd::program_ending && !held.empty() &&
+                !(carry_out_held(w, directory, entries) && carry_out(w, true)))
+                return WalkEnd::journal_not_written;
             if (end != WalkEnd::finished) return end;
             continue;
         }
