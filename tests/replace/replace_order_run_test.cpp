@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/plan.hpp"
+#include "journal/program_files.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "ui/browser.hpp"
@@ -137,6 +138,14 @@ TEST_P(ReplaceOrder, NamesOtherFilesGiveUpAreFreeAndTheUndoGivesThemBack) {
     EXPECT_EQ(contents(tree), expected);
     EXPECT_EQ(rows(run), rows(plan)) << "the preview shows what Start does";
     EXPECT_EQ(run.renamed, plan.renamed);
+    // The logbook names each file's step from its name to its new one, no temporary name.
+    const std::string logbook = prog.read(std::string(program_files::logbuch::ersetzen));
+    EXPECT_EQ(logbook.find(".ravelin-"), std::string::npos) << logbook;
+    for (const auto& [to, from] : expected) {
+        if (tree || to == from) continue;
+        EXPECT_NE(logbook.find(from + "\t" + dir.program_path() + to + "\r\n"), std::string::npos)
+            << logbook;
+    }
 
     ui::mnuundo_Click(f);
     EXPECT_EQ(contents(tree), before) << "the undo gives every name back";
