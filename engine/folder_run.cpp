@@ -167,7 +167,9 @@ bool carry_out_held(RunContext& ctx, replace::HeldRenames& held, WriteAhead& bat
         batch.rename(folder + s.from, folder + s.to, s.tag, static_cast<uint8_t>(s.how | kind));
         if (s.kind != replace::StepKind::to_temporary) continue;
         if (!carry_out()) return full_from = batch_from, false;
-        (void)ctx.fs.sync_folder(folder);  // a failed sync leaves the next commit's to bring it
+        // A folder that cannot be synced leaves the step as durable as the disk makes it by
+        // itself: the run goes on, as it does past the batch's own folder syncs.
+        (void)ctx.fs.sync_folder(folder);
         batch_from = k + 1;
     }
     return true;

@@ -242,6 +242,8 @@ RestoreReport restore(RunContext& ctx) {
             // new name holds by then for the one the cycle renamed. The journal ends before it.
             if (is_temporary(alt)) {
                 sync_folders();
+                // Should the cut fail, the journal keeps the record: only a restore stopped
+                // after this one and started again could then meet it.
                 (void)ctx.journal.cut_back(st.undo_gefunden, it->start);
             }
             continue;

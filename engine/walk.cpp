@@ -260,7 +260,7 @@ bool carry_out_held(Walk& w, const std::string& directory,
             });
         if (kind != replace::StepKind::to_temporary) continue;
         if (!carry_out(w, true)) return false;
-        (void)w.ctx.fs.sync_folder(directory);  // see the folder run
+        (void)w.ctx.fs.sync_folder(directory);  // as in the folder run
     }
     return true;
 }
