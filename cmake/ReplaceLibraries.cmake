@@ -24,6 +24,8 @@ target_sources(ravelin_engine PRIVATE
   engine/replace/search_pattern.cpp
   engine/replace/replace_rule.cpp
   engine/replace/rename_order.cpp
+  engine/replace/held_renames.cpp
+  engine/replace/ordered_outcomes.cpp
   engine/replace_action.cpp
 )
 target_link_libraries(ravelin_engine PRIVATE PkgConfig::PCRE2)

@@ -1,10 +1,13 @@
 #include "engine/folder_run.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "engine/messages.hpp"
 #include "engine/own_files.hpp"
+#include "engine/replace/held_renames.hpp"
+#include "engine/replace/ordered_outcomes.hpp"
 #include "engine/replace_action.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
@@ -49,10 +52,15 @@ class Told final : public WriteAhead::Teller {
     // alone for it. For a rename: these flags.
     static constexpr uint8_t kChanged = 1;
     static constexpr uint8_t kLogged = 2;
+    // A cycle's steps (see replace/held_renames.hpp): to its temporary name, from it, and back
+    // to the file's own name when the last step is refused.
+    static constexpr uint8_t kToTemporary = 4;
+    static constexpr uint8_t kFromTemporary = 8;
+    static constexpr uint8_t kTakeBack = 16;
 
     Told(RunContext& ctx, RunState& st, RunReport& report, std::string_view logbook)
         : ctx_(ctx), st_(st), report_(report), logbook_(logbook) {}
-    void set_batch(const WriteAhead& batch) { batch_ = &batch; }
+    void set_batch(WriteAhead& batch) { batch_ = &batch; }
     // The entry whose record the journal could not take (once told).
     [[nodiscard]] std::size_t full_from() const { return full_from_; }
 
@@ -74,34 +82,97 @@ class Told final : public WriteAhead::Teller {
             full_from_ = tag;
             return false;
         }
+        if ((how & (kToTemporary | kFromTemporary | kTakeBack)) != 0 && !cycle_step(tag, how, e))
+            return true;
+        // A cycle's last step tells of the file under the name it had.
+        const std::string& from = (how & kFromTemporary) != 0
+                                      ? own_path_.assign(ctx_.input.folder).append(file.name)
+                                      : alt;
         if (e != host::err::ok) {
             report_.not_done(file.name, reason_of(e), e, last_name(to));
-            note(ctx_, alt, to, FileFate::not_done, reason_of(e), e);
+            note(ctx_, from, to, FileFate::not_done, reason_of(e), e);
             return true;
         }
         // Renamed when its own name changes: a word-capital path may change only the folder
         // part's capitals, which the journal and the count take, but the name stays.
         const bool changed = (how & kChanged) != 0;
-        note(ctx_, alt, to,
+        note(ctx_, from, to,
              changed && last_name(to) != file.name ? FileFate::renamed : FileFate::unchanged);
         if (!changed) return true;
         ++st_.anzahl_geaendert;
         if ((how & kLogged) != 0) {
             st_.logbuchname.assign(logbook_);
-            st_.altname.assign(alt);
+            st_.altname.assign(from);
             log_schreiben(st_, ctx_.logbooks, ctx_.messages, st_.logbuchname, to);
         }
         return true;
     }
 
   private:
+    // A step of a cycle, made or refused: false when nothing is to be told of it. The first
+    // step is told with the last, unless it is refused (the file keeps its name, and the last
+    // step, refused too, says nothing more). A last step refused after the first was made
+    // takes the file back to its own name, recorded like every rename.
+    bool cycle_step(uint32_t tag, uint8_t how, host::Error e) {
+        if ((how & kTakeBack) != 0) return false;
+        if ((how & kToTemporary) != 0) {
+            if (e == host::err::ok) return false;
+            cycle_refused_.push_back(tag);
+            return true;
+        }
+        if (e == host::err::ok) return true;
+        if (std::find(cycle_refused_.begin(), cycle_refused_.end(), tag) != cycle_refused_.end())
+            return false;
+        const std::string own = ctx_.input.folder + ctx_.input.files[tag].name;
+        batch_->rename(batch_->alt(), own, tag, kTakeBack);
+        return true;
+    }
+
     RunContext& ctx_;
     RunState& st_;
     RunReport& report_;
     std::string_view logbook_;
-    const WriteAhead* batch_ = nullptr;
+    WriteAhead* batch_ = nullptr;
     std::size_t full_from_ = 0;
+    std::vector<uint32_t> cycle_refused_;  // cycles whose first step was refused
+    std::string own_path_;
 };
+
+// "Suchen und Ersetzen": the renames of the folder held back until every file is named, then
+// handed to the batch in the order that frees each target first. A cycle's step to its
+// temporary name ends its batch and reaches the disk before any record of the cycle's other
+// steps is written: so a journal that holds the last step's record (from the temporary name)
+// is never found beside the folder as it was before the cycle, where the restore could not
+// tell a cycle made from one never begun. Returns false when the journal could not take a
+// record; full_from then tells the first step of the batch that stopped there.
+bool carry_out_held(RunContext& ctx, replace::HeldRenames& held, WriteAhead& batch,
+                    const std::function<bool()>& carry_out,
+                    std::vector<replace::HeldRenames::Step>& steps, std::size_t& full_from) {
+    std::vector<std::string> names;
+    if (held.needs_order())
+        for (const ListedFile& e : ctx.input.files.items()) names.push_back(e.name);
+    steps = held.take(names);
+    const std::string& folder = ctx.input.folder;
+    std::size_t batch_from = 0;  // the first step of the batch being filled
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        if (batch.full()) {
+            if (!carry_out()) return full_from = batch_from, false;
+            batch_from = k;
+        }
+        const replace::HeldRenames::Step& s = steps[k];
+        const uint8_t kind = s.kind == replace::StepKind::to_temporary     ? Told::kToTemporary
+                             : s.kind == replace::StepKind::from_temporary ? Told::kFromTemporary
+                                                                           : 0;
+        batch.rename(folder + s.from, folder + s.to, s.tag, static_cast<uint8_t>(s.how | kind));
+        if (s.kind != replace::StepKind::to_temporary) continue;
+        if (!carry_out()) return full_from = batch_from, false;
+        // A folder that cannot be synced leaves the step as durable as the disk makes it by
+        // itself: the run goes on, as it does past the batch's own folder syncs.
+        (void)ctx.fs.sync_folder(folder);
+        batch_from = k + 1;
+    }
+    return true;
+}
 
 void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) {
     const Global& g = ctx.g;
@@ -130,7 +201,28 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     // "Suchen und Ersetzen" compiles its rule once and counts the selected files in the
     // list's order.
     std::optional<ReplaceNamer> replacer;
+    replace::HeldRenames held;
     if (action == Action::replace) replacer.emplace(params.ersetzen);
+    // Its renames go once every file is named; false when the journal could not take a record,
+    // the files from the step it stopped at on listed (once each).
+    const auto carry_out_renames = [&] {
+        if (held.empty()) return true;
+        std::vector<replace::HeldRenames::Step> steps;
+        std::size_t from = 0;
+        if (carry_out_held(ctx, held, batch, carry_out, steps, from)) return true;
+        while (from < steps.size() && steps[from].tag != told.full_from()) ++from;
+        std::vector<uint32_t> listed;
+        for (std::size_t k = from; k < steps.size(); ++k) {
+            const uint32_t tag = steps[k].tag;
+            if (std::find(listed.begin(), listed.end(), tag) != listed.end()) continue;
+            listed.push_back(tag);
+            report.not_done(entries[tag].name, NotDoneReason::journal_not_written, host::err::ok,
+                            {});
+            note(ctx, folder + entries[tag].name, {}, FileFate::not_done,
+                 NotDoneReason::journal_not_written);
+        }
+        return false;
+    };
     NotDoneReason refused_for = NotDoneReason::rule_refused;
     const auto left = [&](uint32_t index, NotDoneReason reason) {
         batch.then(st.altname, neu, index, static_cast<uint8_t>(reason));
@@ -140,6 +232,9 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         st.listenpos = pos;
         if (batch.full() && !carry_out()) break;
         if (!ctx.ports.keep_responsive()) {  // the program is ending
+            if (!carry_out_renames())
+                return leave_rest(ctx, entries, static_cast<std::size_t>(pos), &report,
+                                  NotDoneReason::journal_not_written);
             if (!carry_out()) break;
             return leave_rest(ctx, entries, static_cast<std::size_t>(pos), nullptr,
                               NotDoneReason::program_ending);
@@ -197,13 +292,21 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         // The record reaches the disk before the rename, so that no renamed file can be
         // missing from the journal, whenever the run may be stopped or the power cut.
         const bool logged = logging && (!is_blanks || r.treffer);
+        if (replacer && changed) {
+            held.hold(entry.name, r.new_name, index,
+                      static_cast<uint8_t>(Told::kChanged | (logged ? Told::kLogged : 0)));
+            continue;
+        }
         batch.rename(
             st.altname, neu, index,
             static_cast<uint8_t>((changed ? Told::kChanged : 0) | (logged ? Told::kLogged : 0)),
             changed);
     }
     // The last batch: a journal full is kept in journal_full.
+    if (!journal_full && !carry_out_renames()) return;
     if (!journal_full) (void)carry_out();
+    // A cycle's file taken back to its own name is a rename the last batch gave.
+    while (!journal_full && !batch.empty()) (void)carry_out();
     // A journal that cannot be written ends the run: the file whose record failed and every
     // selected one after it stay as they are and are listed.
     if (journal_full)
@@ -232,7 +335,21 @@ RunReport folder_run(RunContext& ctx) {
     const auto session = ctx.fs.open_session(ctx.input.folder);  // the folder as listed, held
     ctx.journal.begin_run(ctx.input.journal_folder);
     ctx.logbooks.begin_run(ctx.input.journal_folder);
+    // "Suchen und Ersetzen" tells its entries in the list's order, whatever the order of its
+    // renames.
+    OutcomeSink* const sink = ctx.outcomes;
+    std::optional<replace::OrderedOutcomes> ordered;
+    if (*action == Action::replace && sink != nullptr) {
+        ordered.emplace(sink);
+        for (const ListedFile& e : ctx.input.files.items())
+            ordered->meet(ctx.input.folder + e.name);
+        ctx.outcomes = &*ordered;
+    }
     walk_list(ctx, st, report, *action);
+    if (ordered) {
+        ctx.outcomes = sink;
+        ordered->flush();
+    }
     report.show_count = true;
     report.changed = st.anzahl_geaendert;
     show_failures(ctx.messages, ctx.logbooks.end_run());

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "host/path_shape.hpp"
 #include "host/text.hpp"
@@ -62,6 +64,28 @@ bool is_done(RunContext& ctx, const RestoreState& st) {
     if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
     return e == host::err::ok && found == alt;
 }
+
+// Whether a name is the temporary name a cycle of renames passes through (see
+// host/temporary_name.hpp).
+bool is_temporary(std::string_view name) {
+    return name.starts_with(".ravelin-") && name.ends_with(".tmp");
+}
+
+// The old paths of a journal's records, asked for only where a restore started again finds a
+// record's old name taken: whether a path is the old one of a record before a given one.
+class GivenUp {
+  public:
+    bool earlier(const std::vector<journal::Record>& records, std::string_view path,
+                 std::size_t before) {
+        if (first_.empty())
+            for (std::size_t i = 0; i < records.size(); ++i) first_.emplace(records[i].alt, i);
+        const auto at = first_.find(path);
+        return at != first_.end() && at->second < before;
+    }
+
+  private:
+    std::unordered_map<std::string_view, std::size_t> first_;
+};
 
 // Why a record's file could not be given its old name back, in words.
 std::string why_not(RunContext& ctx, const RestoreState& st, host::Error e) {
@@ -138,6 +162,7 @@ RestoreReport restore(RunContext& ctx) {
         report.reasons.push_back(std::move(reason));
     };
 
+    GivenUp given_up;
     bool look_first = false;
     // The folders the restore renamed in reach the disk before the journal is cut back or goes:
     // a power cut never keeps a journal's end without the renames it names given back.
@@ -219,6 +244,15 @@ RestoreReport restore(RunContext& ctx) {
             if (last_folder != folder && renamed_in.find(folder) == renamed_in.end())
                 renamed_in.emplace(folder);
             last_folder = folder;
+            // A cycle's last step given back (its file has its temporary name again): a restore
+            // started again must not meet its record, or it would take the file the record's
+            // new name holds by then for the one the cycle renamed. The journal ends before it.
+            if (is_temporary(alt)) {
+                sync_folders();
+                // Should the cut fail, the journal keeps the record: only a restore stopped
+                // after this one and started again could then meet it.
+                (void)ctx.journal.cut_back(st.undo_gefunden, it->start);
+            }
             continue;
         }
         if (!finished) {
@@ -228,6 +262,16 @@ RestoreReport restore(RunContext& ctx) {
         if (!begun_before && !finished) {
             // Refused, or never tried: the file kept its old name (the new one may be another
             // file's, which stays as it is).
+            const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
+            if (old_listed.ok() && old_listed.value) continue;
+        }
+        // A restore started again, where the new name is one an earlier record's file gave up
+        // (a shift or a cycle of "Suchen und Ersetzen"): the file under the old name is this
+        // record's, given back before (or never renamed), and the new name holds the earlier
+        // record's file again.
+        if (begun_before && e == host::err::file_exists &&
+            given_up.earlier(records, st.undopfad_neu,
+                             static_cast<std::size_t>(records.rend() - it) - 1)) {
             const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
             if (old_listed.ok() && old_listed.value) continue;
         }

@@ -1,5 +1,6 @@
 #include "engine/walk.hpp"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -7,6 +8,8 @@
 
 #include "engine/actions.hpp"
 #include "engine/own_files.hpp"
+#include "engine/replace/held_renames.hpp"
+#include "engine/replace/ordered_outcomes.hpp"
 #include "engine/replace_action.hpp"
 #include "engine/rules.hpp"
 #include "engine/run_state.hpp"
@@ -47,6 +50,12 @@ struct Walk {
     WriteAhead batch{ctx, nullptr, /*refusals_go_on=*/true};  // no After ends on a refusal
     // "Suchen und Ersetzen": its rule, counting the files in the walk's order.
     std::optional<ReplaceNamer> replacer{};
+    // Its renames of the folder being walked, held until the folder's last file is named, and
+    // the files whose cycle's first step was refused.
+    replace::HeldRenames* held = nullptr;
+    std::vector<std::string> cycle_refused{};
+    // And what it tells, in the walk's order (when the run tells anything).
+    replace::OrderedOutcomes* ordered = nullptr;
 };
 
 // Tells the sink (when there is one) how an entry came out, and lists an entry left alone.
@@ -157,6 +166,8 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
     } else if (would_hide(name, target)) {
         // The new name would hide the file: it stays as it is.
         note(w, directory + name, target, false, FileFate::not_done, NotDoneReason::would_hide);
+    } else if (w.held != nullptr && last_name(target) != name) {
+        w.held->hold(name, last_name(target), 0, 0);
     } else {
         st.altname.assign(directory).append(name);
         st.undopfad_alt = st.altname;
@@ -191,6 +202,62 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
     if (w.folder_target == nullptr || !w.folder_target->empty()) return;
     if (w.action == Action::upper_case) rename_folder(w, host::to_upper(ctx.tree.aktueller_ordner));
     if (w.action == Action::lower_case) rename_folder(w, host::to_lower(ctx.tree.aktueller_ordner));
+}
+
+// How a step of a held rename came out (see carry_out_held); own is the file's path before the
+// run. A cycle's first step is told with its last, unless it is refused (the file keeps its
+// name, and the last step, refused too, says nothing more); a last step refused after the first
+// was made takes the file back to its own name, recorded like every rename.
+bool held_step_done(Walk& w, replace::StepKind kind, const std::string& own, bool recorded,
+                    host::Error e) {
+    const std::string& alt = w.batch.alt();
+    const std::string& neu = w.batch.neu();
+    if (!recorded) {
+        note_now(w, own, neu, false, FileFate::not_done, NotDoneReason::journal_not_written);
+        return false;
+    }
+    if (kind == replace::StepKind::to_temporary) {
+        if (e == host::err::ok) return true;
+        w.cycle_refused.push_back(own);
+    } else if (kind == replace::StepKind::from_temporary && e != host::err::ok) {
+        if (std::find(w.cycle_refused.begin(), w.cycle_refused.end(), own) != w.cycle_refused.end())
+            return true;
+        w.batch.rename(alt, own, [](bool, host::Error) { return true; });
+    }
+    if (e != host::err::ok) {
+        note_now(w, own, neu, false, FileFate::not_done, reason_of(e), e);
+        return true;
+    }
+    if (on(w.ctx.g.logbuch_an)) {
+        w.st.altname = own;
+        log_schreiben(w.st, w.ctx.logbooks, w.ctx.messages, w.st.logbuchname, neu);
+    }
+    note_now(w, own, neu, false, FileFate::renamed);
+    return true;
+}
+
+// "Suchen und Ersetzen": the folder's renames, once its last file is named, in the order that
+// frees each target first. A cycle's step to its temporary name ends its batch and reaches the
+// disk before any record of the cycle's other steps is written (see the folder run). False when
+// the journal could not take a record.
+bool carry_out_held(Walk& w, const std::string& directory,
+                    const std::vector<host::DirEntry>& entries) {
+    std::vector<std::string> names;
+    if (w.held->needs_order())
+        for (const host::DirEntry& e : entries) names.push_back(e.name);
+    for (const replace::HeldRenames::Step& s : w.held->take(names)) {
+        if (!carry_out(w)) return false;
+        const replace::StepKind kind = s.kind;
+        w.batch.rename(
+            directory + s.from, directory + s.to,
+            [&w, kind, own = directory + std::string(s.old_name)](bool recorded, host::Error e) {
+                return held_step_done(w, kind, own, recorded, e);
+            });
+        if (kind != replace::StepKind::to_temporary) continue;
+        if (!carry_out(w, true)) return false;
+        (void)w.ctx.fs.sync_folder(directory);  // as in the folder run
+    }
+    return true;
 }
 
 // A chain action renames nothing in the walk: it only remembers the deepest folder with a file,
@@ -229,16 +296,27 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     const bool chain = info(w.action).walk == WalkRule::chain;
     std::string folder_target;  // this folder's new path, asked for by its first file
     bool holds_file = false;
+    // "Suchen und Ersetzen" holds the folder's renames; a folder below holds its own.
+    replace::HeldRenames held;
+    struct Holding {
+        Walk& w;
+        replace::HeldRenames* outer;
+        ~Holding() { w.held = outer; }
+    } holding{w, w.held};
+    if (w.replacer) w.held = &held;
     for (const host::DirEntry& e : entries) {
         if (!carry_out(w)) return WalkEnd::journal_not_written;
         if (!ctx.ports.keep_responsive())
-            return carry_out(w, true) ? WalkEnd::program_ending : WalkEnd::journal_not_written;
+            return (held.empty() || carry_out_held(w, directory, entries)) && carry_out(w, true)
+                       ? WalkEnd::program_ending
+                       : WalkEnd::journal_not_written;
         ctx.ports.next_busy_colour();
         if (!host::matches_pattern(e.name, w.mask)) continue;
         // A link is a name of its own: the walk never follows one into a folder, so nothing
         // outside the tree is reached, and a link to a folder is no folder of the tree.
         if (e.is_link && e.is_folder) continue;
         if (!chain) ctx.ports.files_done(++w.done, -1);
+        if (w.ordered != nullptr) w.ordered->meet(directory + e.name);
         // A name the journal could not hold is never renamed, nor a path built through it.
         if (!e.renamable) {
             if (!chain)
@@ -248,6 +326,10 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
         }
         if (e.is_folder) {
             const WalkEnd end = walk(w, directory + e.name, false);
+            // A program that ends still makes the renames this folder decided, as the batch's.
+            if (end == WalkEnd::program_ending && !held.empty() &&
+                !(carry_out_held(w, directory, entries) && carry_out(w, true)))
+                return WalkEnd::journal_not_written;
             if (end != WalkEnd::finished) return end;
             continue;
         }
@@ -270,6 +352,8 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
         walk_file(w, directory, e.name);
         w.folder_target = nullptr;
     }
+    if (!held.empty() && !carry_out_held(w, directory, entries))
+        return WalkEnd::journal_not_written;
     directory.pop_back();
     rename_walked_folder(w, directory, folder_target, renamable, is_start);
     return WalkEnd::finished;
@@ -285,9 +369,25 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     const Action action = ctx.input.action.value_or(Action::delete_all);
     Walk w{ctx,     report, action, ctx.input.params, own, mask, {}, folders_with_files,
            nullptr, 0,      {}};
+    // "Suchen und Ersetzen" tells its entries in the walk's order, whatever the order of its
+    // renames.
+    OutcomeSink* const sink = ctx.outcomes;
+    std::optional<replace::OrderedOutcomes> ordered;
     if (action == Action::replace) w.replacer.emplace(w.params.ersetzen);
+    if (action == Action::replace && sink != nullptr) {
+        ordered.emplace(sink);
+        w.ordered = &*ordered;
+        ctx.outcomes = &*ordered;
+    }
     WalkEnd end = walk(w, directory, true);
     if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
+    // A cycle's file taken back to its own name is a rename the last batch gave.
+    while (end != WalkEnd::journal_not_written && !w.batch.empty())
+        if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
+    if (ordered) {
+        ctx.outcomes = sink;
+        ordered->flush();
+    }
     report.altname = std::move(w.st.altname);
     return end;
 }

@@ -576,6 +576,105 @@ TEST_F(PowerCuts, RefusedRenamesOfTheWalkLeaveNothingTheRestoreLists) {
     expect_no_name_lost(every_cut("walk_capitals_refusals_270"), start);
 }
 
+// "Suchen und Ersetzen" where new names are names other files of the run give up: a chain
+// (bab -> abb -> bba), a turn of three (abc -> bca -> cab -> abc) and a swap (ab <-> ba), each
+// cycle through a temporary name. A power cut, or a kill (every operation made, nothing lost),
+// after every operation of the run or of its restore: the restore gives every name back and
+// lists nothing.
+struct OrderScenario {
+    const char* label;
+    Layout layout;      // folder or tree
+    bool kill = false;  // a kill: the disk keeps every operation made
+    bool restore = false;
+    // Files "1.txt" ... numbered anew from 2: in the list's order one chain, each name shifted
+    // by one; in the walk's order (as the folder lists its entries) chains and cycles of every
+    // length.
+    int renumbered = 0;
+    bool always = true;  // runs also without RAVELIN_POWER_CUT=1
+};
+
+class PowerCutOrder : public PowerCuts, public ::testing::WithParamInterface<OrderScenario> {
+  protected:
+    void lay_out(const std::string& folder, int renumbered) {
+        if (renumbered > 0) {
+            for (int i = 1; i <= renumbered; ++i) {
+                const std::string path = folder + std::to_string(i) + ".txt";
+                dir.touch(path, path);
+            }
+            files += static_cast<std::size_t>(renumbered);
+            g.ersetzen_regel.durch = "{nr}";
+            g.ersetzen_regel.zaehler_start = 2;
+            return;
+        }
+        for (const char* name : {"ab", "ba", "abc", "bca", "cab", "bab", "abb", "q"}) {
+            const std::string path = folder + name + ".txt";
+            dir.touch(path, path);
+            ++files;
+        }
+        g.ersetzen_regel.suchen = "^(.)(.+)$";
+        g.ersetzen_regel.durch = "$2$1";
+        g.ersetzen_regel.regex = true;
+    }
+    Tally every_kill(const std::string& label, std::size_t from) {
+        Tally t{.label = label, .files = files, .operations = rig.operations()};
+        for (std::size_t k = from; k <= rig.operations(); ++k)
+            try_cut({k, Keep::all, Keep::all, 0}, t);
+        return t;
+    }
+};
+
+TEST_P(PowerCutOrder, RestoreAfterTheCutGivesEveryNameBack) {
+    const OrderScenario& s = GetParam();
+    if (!s.always) {
+        SKIP_UNLESS_POWER_CUTS_ON();
+    }
+    const bool tree = s.layout == Layout::tree;
+    lay_out(tree ? "baum/ordner/" : "", s.renumbered);
+    std::size_t from = 0;
+    if (s.restore) {
+        from = run_then_restore(a::ersetzen);
+    } else {
+        run(a::ersetzen, tree ? "baum" : "");
+        const std::string folder = tree ? "baum/ordner/" : "";
+        if (s.renumbered > 0) {
+            // The names from 2 on, in the walk's order in the tree mode.
+            EXPECT_FALSE(std::filesystem::exists(dir.path() / folder / "1.txt"));
+            EXPECT_TRUE(std::filesystem::exists(dir.path() / folder /
+                                                (std::to_string(s.renumbered + 1) + ".txt")));
+            if (!tree) {
+                EXPECT_EQ(dir.read(folder + "3.txt"), folder + "2.txt");
+            }
+        } else {
+            EXPECT_EQ(dir.read(folder + "ba.txt"), folder + "ab.txt");
+            EXPECT_EQ(dir.read(folder + "bba.txt"), folder + "abb.txt");
+            EXPECT_EQ(dir.read(folder + "abb.txt"), folder + "bab.txt");
+            EXPECT_EQ(dir.read(folder + "cab.txt"), folder + "bca.txt");
+        }
+    }
+    if (HasFatalFailure()) return;
+    const auto start = Clock::now();
+    const std::string label = std::string(s.label);
+    expect_no_name_lost(s.kill ? every_kill(label, from) : every_cut(label, from), start);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PowerCutOrder,
+    ::testing::Values(
+        OrderScenario{"folder_replace_cycles", Layout::folder},
+        OrderScenario{"walk_replace_cycles", Layout::tree},
+        OrderScenario{"folder_replace_cycles_killed", Layout::folder, true},
+        OrderScenario{"walk_replace_cycles_killed", Layout::tree, true},
+        OrderScenario{"restore_replace_cycles", Layout::folder, false, true},
+        OrderScenario{"restore_replace_cycles_killed", Layout::folder, true, true},
+        OrderScenario{"folder_replace_renumbered_40", Layout::folder, false, false, 40},
+        OrderScenario{"walk_replace_renumbered_40", Layout::tree, false, false, 40},
+        OrderScenario{"folder_replace_renumbered_40_killed", Layout::folder, true, false, 40},
+        OrderScenario{"restore_replace_renumbered_40", Layout::folder, false, true, 40},
+        OrderScenario{"folder_replace_renumbered_600", Layout::folder, false, false, 600, false},
+        OrderScenario{"walk_replace_renumbered_600", Layout::tree, false, false, 600, false},
+        OrderScenario{"restore_replace_renumbered_600", Layout::folder, false, true, 600, false}),
+    testing::row_name);
+
 // 1,000 cuts drawn from runs of 100,000 files: many minutes, so run by hand
 // (--gtest_also_run_disabled_tests; RAVELIN_POWER_CUT_SAMPLES sets how many cuts).
 class LargePowerCutScenario : public PowerCutScenario {};

@@ -1,7 +1,8 @@
 // "Suchen und Ersetzen" as an action of the window: Start renames through the rule, the counter
 // counts the selected files in the list's order (the walk's in the tree mode), a photo's data
 // is read below the folder, a refusal is listed with the rule's reason in the plan and the run
-// alike, a name another file still holds is refused, and its logbook is made on its first entry.
+// alike, a name a file left out of the run holds is refused, and its logbook is made on its first
+// entry.
 
 #include <gtest/gtest.h>
 #include <exiv2/exiv2.hpp>
@@ -125,11 +126,11 @@ const RunCase kRunCases[] = {
      rule("", "{aufnahme}"),
      {"bild.jpg"},
      {"bild.jpg: geht nicht: kein Aufnahmedatum"}},
-    {"a_name_another_file_still_holds_is_refused_as_taken",
+    {"a_name_a_file_left_out_holds_is_refused_as_taken_along_the_chain",
      {"1.txt", "2.txt", "3.txt"},
-     {},
+     {"1.txt", "2.txt"},
      rule("", "{nr}", 2),
-     {"1.txt", "2.txt", "4.txt"},
+     {"1.txt", "2.txt", "3.txt"},
      {"1.txt: geht nicht: Name schon vergeben (auch anders geschrieben)",
       "2.txt: geht nicht: Name schon vergeben (auch anders geschrieben)"}},
     {"an_empty_new_name_is_refused",
