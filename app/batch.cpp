@@ -253,8 +253,9 @@ std::string folder_of(ui::Frm2& f, const std::string& given, std::string& why) {
               "nicht in seine Rückgängig-Liste schreiben kann.";
         return {};
     }
-    auto [e, real] = f.fs.resolve(*cp);
-    if (e != host::err::ok) return {};
+    host::Result<std::string> resolved = f.fs.resolve(*cp);
+    if (!resolved.ok()) return {};
+    std::string real = std::move(resolved).value();
     if (!real.ends_with(host::kSeparator)) real += host::kSeparator;
     if (!f.fs.list(real).ok()) return {};
     return real;
@@ -275,7 +276,7 @@ class HostNames {
         if (fs_ != nullptr && !folders_.contains(folder)) {
             auto& names = folders_[folder];
             host::Result<std::vector<host::DirEntry>> listed = fs_->list(folder);
-            for (const host::DirEntry& e : listed.value)
+            for (const host::DirEntry& e : listed.value())
                 if (!e.renamable) names[e.name].push_back(e.host_name);
         }
         const auto in = folders_.find(folder);

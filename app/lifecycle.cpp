@@ -75,7 +75,7 @@ std::optional<std::string> found_in_program_folder(ui::Frm2& f, std::string_view
                                                    bool include_hidden) {
     host::Result<std::string> found = f.fs.find(host::cat(f.g.programmpfad, name), include_hidden);
     if (!found.ok()) return std::nullopt;
-    return std::move(found.value);
+    return std::move(found.value());
 }
 
 }  // namespace

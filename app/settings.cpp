@@ -140,7 +140,8 @@ void ini_lesen(ui::Frm2& f) {
 
     host::Result<std::string> bytes = f.fs.read_text(settings_path(g));
     if (!keep_reading(f, bytes.error)) return;
-    host::TextReader in(std::move(bytes.value));
+    // A file that cannot be read as text (5) is read as an empty one.
+    host::TextReader in(bytes.ok() ? std::move(bytes).value() : std::string());
 
     if (!keep_reading(f, in.read_line(g.fensterposition))) return;
     if (!keep_reading(f, in.read_line(g.startordner))) return;

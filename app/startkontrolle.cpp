@@ -70,8 +70,10 @@ StartDecision startkontrolle(ui::Frm2& f, Frmstop& frmstop) {
     const std::string path = marker_path(g);
 
     // Hidden and system files do not count as a marker.
-    const auto [e, found] = f.fs.find(path, false);
+    const host::Result<std::string> marker = f.fs.find(path, false);
+    const Error e = marker.error;
     if (e != err::ok && e != err::file_not_found) return start_error(f, e);
+    const std::string found = e == err::ok ? marker.value() : std::string();
 
     // Only a marker that a running copy holds locked means a running copy.
     if (e == err::ok && host::equal_ignoring_case(found, kMarkerName) &&
@@ -101,7 +103,7 @@ MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::In
     }
     // The marker as the disk spells it: a left-over "GESTARTET.KTR" was written to.
     const host::Result<std::string> real = fs.resolve(path);
-    const std::string host_path = host::to_utf8(real.ok() ? real.value : path);
+    const std::string host_path = host::to_utf8(real.ok() ? real.value() : path);
     if (lock.take(host_path)) return {MarkerHold::held, err::ok};
     // Another copy may have taken it between the look and the write.
     if (host::InstanceLock::held_elsewhere(host_path)) return {MarkerHold::held_elsewhere, err::ok};

@@ -23,8 +23,9 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
                                    std::to_string(host::number(error))));
     report.aborted = true;
     if (error != host::err::past_end_of_file) return report;
-    const auto [looked_up, found] = ctx.journal.find();
-    if (looked_up != host::err::ok) return report;
+    const host::Result<std::string> looked_up = ctx.journal.find();
+    if (!looked_up.ok()) return report;
+    const std::string& found = looked_up.value();
     if (found != program_files::undo_journal && found != program_files::undo_journal_upper)
         return report;
     (void)ctx.fs.set_attributes(ctx.g.programmpfad + found, {});
@@ -56,11 +57,12 @@ struct RestoreState {
 // exactly the new name is never taken for the old one).
 bool is_done(RunContext& ctx, const RestoreState& st) {
     const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
-    if (!old_listed.ok() || !old_listed.value) return false;
+    if (!old_listed.ok() || !old_listed.value()) return false;
     const std::string_view alt = last_name(st.undopfad_alt);
-    const auto [e, found] = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true);
+    const host::Result<std::string> found = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true);
+    const host::Error e = found.error;
     if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
-    return e == host::err::ok && found == alt;
+    return e == host::err::ok && found.value() == alt;
 }
 
 // Why a record's file could not be given its old name back, in words.
@@ -112,7 +114,7 @@ RestoreReport restore(RunContext& ctx) {
     (void)folders.enter(nullptr);
     host::Result<std::string> looked_up = ctx.journal.find();
     if (!looked_up.ok()) return abort_restore(ctx, std::move(report), looked_up.error);
-    st.undo_gefunden = std::move(looked_up.value);
+    st.undo_gefunden = std::move(looked_up.value());
     if (host::to_upper(st.undo_gefunden) != program_files::undo_journal_upper) return report;
 
     // The records are read first and restored from the last to the first: a later rename
@@ -197,7 +199,7 @@ RestoreReport restore(RunContext& ctx) {
         // stand as written.
         if (finished && alt != neu && host::equal_ignoring_case(alt, neu)) {
             const host::Result<bool> listed = ctx.fs.lists_exactly(st.undopfad_neu);
-            if (listed.ok() && !listed.value) {
+            if (listed.ok() && !listed.value()) {
                 not_restored(why_not(ctx, st, host::err::file_not_found));
                 continue;
             }
@@ -222,7 +224,7 @@ RestoreReport restore(RunContext& ctx) {
             // Refused, or never tried: the file kept its old name (the new one may be another
             // file's, which stays as it is).
             const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
-            if (old_listed.ok() && old_listed.value) continue;
+            if (old_listed.ok() && old_listed.value()) continue;
         }
         not_restored(why_not(ctx, st, e));
     }

@@ -194,7 +194,7 @@ bool DryFileSystem::same_folder(Folder& a, Folder& b) {
     for (Folder* f : {&a, &b}) {
         if (f->stamp_read) continue;
         const Result<FolderStamp> stamp = real_.folder_stamp(f->real_path);
-        const FolderStamp& s = stamp.value;
+        const FolderStamp s = stamp.ok() ? stamp.value() : FolderStamp{};
         f->stamp_read = stamp.ok();
         f->device = s.device;
         f->inode = s.inode;
@@ -208,12 +208,12 @@ Result<std::vector<DirEntry>> DryFileSystem::list(const std::string& folder) {
     std::string path = folder;
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return {e};
+    if (const Error e = walk(path, r); e != err::ok) return failed(e, folder);
     Folder& f = *r.folder;
     if (const Error e = load(f); e != err::ok)
-        return {e == err::file_not_found ? err::path_not_found : e};
+        return failed(e == err::file_not_found ? err::path_not_found : e, folder);
     Result<std::vector<DirEntry>> listed;
-    std::vector<DirEntry>& out = listed.value;
+    std::vector<DirEntry>& out = listed.value();
     out.reserve(f.entries.size());
     for (uint32_t s = 0; s < f.entries.size(); ++s)
         if (f.entries.live(s)) out.push_back(f.entries.entry(s));
@@ -225,10 +225,10 @@ Result<bool> DryFileSystem::lists_exactly(const std::string& path) {
     if (slash == std::string::npos || slash + 1 == path.size()) return {err::ok, false};
     Found r;
     if (const Error e = walk(std::string_view(path).substr(0, slash + 1), r); e != err::ok)
-        return {e};
+        return failed(e, path);
     Folder& f = *r.folder;
     if (const Error e = load(f); e != err::ok)
-        return {e == err::file_not_found ? err::path_not_found : e};
+        return failed(e == err::file_not_found ? err::path_not_found : e, path);
     uint32_t slot = kNone;
     bool ambiguous = false;
     const std::string_view name = std::string_view(path).substr(slash + 1);
@@ -241,16 +241,16 @@ Result<bool> DryFileSystem::lists_exactly(const std::string& path) {
 
 Result<std::string> DryFileSystem::find(const std::string& path, bool include_hidden) {
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return {e};
+    if (const Error e = walk(path, r); e != err::ok) return failed(e, path);
     if (r.parent == nullptr) return {err::ok};
     const EntryNames& e = r.parent->entries;
-    if (!include_hidden && e.host(r.slot).front() == '.') return {err::file_not_found};
+    if (!include_hidden && e.host(r.slot).front() == '.') return failed(err::file_not_found, path);
     return {err::ok, std::string(e.name(r.slot))};
 }
 
 Result<std::string> DryFileSystem::resolve(const std::string& path) {
     Found r;
-    if (const Error e = walk(path, r, true); e != err::ok) return {e};
+    if (const Error e = walk(path, r, true); e != err::ok) return failed(e, path);
     return {err::ok, std::move(r.spelled)};
 }
 
@@ -385,11 +385,11 @@ Result<FolderStamp> DryFileSystem::folder_stamp(const std::string& folder) {
     std::string path = folder;
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return {e};
+    if (const Error e = walk(path, r); e != err::ok) return failed(e, folder);
     Folder& f = *r.folder;
     (void)same_folder(f, f);  // reads the real stamp once
     Result<FolderStamp> stamp;
-    FolderStamp& out = stamp.value;
+    FolderStamp& out = stamp.value();
     out.device = f.device;
     out.inode = f.stamp_read ? f.inode : f.id;
     // The folder's own counter of changes stands in for a watch.

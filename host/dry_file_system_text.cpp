@@ -81,13 +81,13 @@ Error DryFileSystem::content(Folder& f, uint32_t slot, std::shared_ptr<dry::Text
         if (f.entries.moved(slot)) {
             const Result<std::vector<DirEntry>> real_entries = real_.list(f.real_path);
             if (!real_entries.ok()) return real_entries.error;
-            if (real_entries.value.size() != f.real_count)
+            if (real_entries.value().size() != f.real_count)
                 return err::io_error;  // changed meanwhile
-            name = real_entries.value[slot].name;
+            name = real_entries.value()[slot].name;
         }
         const Result<std::string> bytes = real_.read_text(f.real_path + name);
         if (!bytes.ok()) return bytes.error;
-        text->append(bytes.value);
+        text->append(bytes.value());
     }
     f.texts[slot] = text;
     out = std::move(text);
@@ -124,10 +124,10 @@ Opened DryFileSystem::open_append(const std::string& path) {
 
 Result<std::string> DryFileSystem::read_text(const std::string& path) {
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return {e};
-    if (r.parent == nullptr || r.parent->entries.is_folder(r.slot)) return {err::path_access_error};
+    if (const Error e = walk(path, r); e != err::ok) return failed(e, path);
+    if (r.parent == nullptr || r.parent->entries.is_folder(r.slot)) return failed(err::path_access_error, path);
     std::shared_ptr<dry::Text> text;
-    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return {e};
+    if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return failed(e, path);
     return {err::ok, text->str()};
 }
 
@@ -153,7 +153,7 @@ Error DryFileSystem::move(const std::string& old_path, const std::string& new_pa
     if (find(new_path, true).ok()) return err::file_exists;
     const Result<std::string> bytes = read_text(old_path);
     if (!bytes.ok()) return bytes.error;
-    if (const Error e = write_text(new_path, bytes.value); e != err::ok) return e;
+    if (const Error e = write_text(new_path, bytes.value()); e != err::ok) return e;
     return remove(old_path);
 }
 

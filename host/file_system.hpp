@@ -149,6 +149,17 @@ struct [[nodiscard]] Opened {
     [[nodiscard]] bool ok() const { return error == err::ok; }
 };
 
+// Hands a listing's entries to begin and visit as FileSystem::list_each does.
+inline Error hand_over(const Result<std::vector<DirEntry>>& listed,
+                       const std::function<void(std::size_t count)>& begin,
+                       const std::function<void(const DirEntryView&)>& visit) {
+    if (!listed.ok()) return listed.error;
+    begin(listed.value().size());
+    for (const DirEntry& e : listed.value())
+        visit({e.name, e.host_name, e.is_folder, e.is_link, e.hidden, e.renamable});
+    return err::ok;
+}
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -187,12 +198,7 @@ class FileSystem {
     virtual Error list_each(const std::string& folder,
                             const std::function<void(std::size_t count)>& begin,
                             const std::function<void(const DirEntryView&)>& visit) {
-        Result<std::vector<DirEntry>> listed = list(folder);
-        if (!listed.ok()) return listed.error;
-        begin(listed.value.size());
-        for (const DirEntry& e : listed.value)
-            visit({e.name, e.host_name, e.is_folder, e.is_link, e.hidden, e.renamable});
-        return err::ok;
+        return hand_over(list(folder), begin, visit);
     }
 
     // Looks one entry up: its name as the folder lists it. With include_hidden false, hidden
@@ -211,7 +217,7 @@ class FileSystem {
         Result<std::vector<DirEntry>> listed = list(path.substr(0, slash + 1));
         if (!listed.ok()) return {listed.error};
         const std::string_view name = std::string_view(path).substr(slash + 1);
-        for (const DirEntry& e : listed.value)
+        for (const DirEntry& e : listed.value())
             if (e.renamable && e.name == name) return {err::ok, true};
         return {err::ok, false};
     }

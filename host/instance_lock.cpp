@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace ravelin::host {
 
 namespace {
 
-int open_for_lock(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+posix::Fd open_for_lock(const std::string& path) {
+    return posix::Fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
 }
 
 int lock(int fd) {
@@ -29,31 +30,24 @@ InstanceLock::~InstanceLock() {
 }
 
 bool InstanceLock::held_elsewhere(const std::string& path) {
-    const int fd = open_for_lock(path);
-    if (fd < 0) return false;
-    const bool held = lock(fd) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);  // drops the lock taken just now, if any
-    return held;
+    const posix::Fd fd = open_for_lock(path);
+    if (!fd.ok()) return false;
+    return lock(fd.get()) != 0 && errno == EWOULDBLOCK;  // the close drops a lock taken just now
 }
 
 bool InstanceLock::take(const std::string& path) {
     release();
-    const int fd = open_for_lock(path);
-    if (fd < 0) return false;
+    posix::Fd fd = open_for_lock(path);
+    if (!fd.ok()) return false;
     // Only a file is a marker: a folder of that name guards nothing.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || lock(fd) != 0) {
-        ::close(fd);
-        return false;
-    }
-    fd_ = fd;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || lock(fd.get()) != 0) return false;
+    fd_ = std::move(fd);
     return true;
 }
 
 void InstanceLock::release() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
+    fd_ = posix::Fd();
 }
 
 }  // namespace ravelin::host

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "host/posix_fd.hpp"
+
 namespace ravelin::host {
 
 class InstanceLock {
@@ -23,10 +25,10 @@ class InstanceLock {
     // this object; false when the file cannot be opened, is no plain file, or another holds it.
     bool take(const std::string& path);
     void release();
-    [[nodiscard]] bool held() const { return fd_ >= 0; }
+    [[nodiscard]] bool held() const { return fd_.ok(); }
 
   private:
-    int fd_ = -1;
+    posix::Fd fd_;
 };
 
 }  // namespace ravelin::host

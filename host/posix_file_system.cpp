@@ -49,9 +49,9 @@ Error PosixFileSystem::current_listing(const std::string& folder, FolderListings
 
 Result<std::vector<DirEntry>> PosixFileSystem::list(const std::string& folder) {
     FolderListings::Listing* l = nullptr;
-    if (const Error e = current_listing(folder, l); e != err::ok) return {e};
+    if (const Error e = current_listing(folder, l); e != err::ok) return failed(e, folder);
     Result<std::vector<DirEntry>> listed;
-    l->copy_entries(listed.value);
+    l->copy_entries(listed.value());
     return listed;
 }
 
@@ -80,11 +80,11 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
     if (l == nullptr) {
         Resolved r;
         if (const Error e = resolve_path(folder_part, Spelling::as_given, r); e != err::ok)
-            return {e};
+            return failed(e, path);
         l = listings_.get(r.full);
         if (l != nullptr) l = session_listing(r.full, l);
         if (l == nullptr)
-            if (const Error e = listings_.read(r.full, &l); e != err::ok) return {e};
+            if (const Error e = listings_.read(r.full, &l); e != err::ok) return failed(e, path);
     }
     to_utf8(std::string_view(path).substr(slash + 1), state_->listed_host);
     const uint32_t slot = l->slot_of(state_->listed_host);
@@ -105,14 +105,14 @@ bool PosixFileSystem::take_folder(std::string_view folder_part) {
 
 Result<std::string> PosixFileSystem::find(const std::string& path, bool include_hidden) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok) return {e};
-    if (!include_hidden && !r.name.empty() && r.name.front() == '.') return {err::file_not_found};
+    if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok) return failed(e, path);
+    if (!include_hidden && !r.name.empty() && r.name.front() == '.') return failed(err::file_not_found, path);
     return {err::ok, std::move(r.listed_name)};
 }
 
 Result<std::string> PosixFileSystem::resolve(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::disk_all, r); e != err::ok) return {e};
+    if (const Error e = resolve_path(path, Spelling::disk_all, r); e != err::ok) return failed(e, path);
     return {err::ok, std::move(r.spelled)};
 }
 
@@ -179,14 +179,14 @@ Result<FolderStamp> PosixFileSystem::folder_stamp(const std::string& folder) {
     const bool just_read = std::exchange(state_->watch_just_read, false);
     // A folder of the session's tree is answered through its handle.
     const int held = state_->stamp_plain ? folder_fd(state_->stamp_path) : kByPath;
-    if (held == kRefused) return {err::path_not_found};
+    if (held == kRefused) return failed(err::path_not_found, folder);
     if (state_->stamp_plain && listings_.size() != 0) {
         if (!just_read) listings_.catch_up();
         const FolderListings::Listing* l = listings_.watched(state_->stamp_path);
         if (l != nullptr && held >= 0 && !of_session(state_->stamp_path, l)) l = nullptr;
         if (l != nullptr) {
             Result<FolderStamp> watched;
-            FolderStamp& out = watched.value;
+            FolderStamp& out = watched.value();
             out.device = static_cast<uint64_t>(l->device());
             out.inode = static_cast<uint64_t>(l->inode());
             out.watch_reading = l->reading_number();
@@ -196,24 +196,24 @@ Result<FolderStamp> PosixFileSystem::folder_stamp(const std::string& folder) {
         }
     }
     if (held >= 0) {
-        if (::fstat(held, &st) != 0) return {error_from_errno(errno)};
+        if (::fstat(held, &st) != 0) return failed(error_from_errno(errno), folder);
     } else if (!(state_->stamp_plain && ::lstat(state_->stamp_path.c_str(), &st) == 0 &&
                  S_ISDIR(st.st_mode))) {
         std::string path = folder;
         if (path.empty() || path.back() != kSeparator) path += kSeparator;
         Resolved r;
-        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
+        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return failed(e, folder);
         const int found = folder_fd(r.full.empty() ? std::string("/") : r.full);
-        if (found == kRefused) return {err::path_not_found};
+        if (found == kRefused) return failed(err::path_not_found, folder);
         st = r.st;
         if (found >= 0) {
-            if (::fstat(found, &st) != 0) return {error_from_errno(errno)};
+            if (::fstat(found, &st) != 0) return failed(error_from_errno(errno), folder);
         } else if ((!r.have_st || S_ISLNK(st.st_mode)) && ::stat(r.full.c_str(), &st) != 0) {
-            return {error_from_errno(errno)};
+            return failed(error_from_errno(errno), folder);
         }
     }
     Result<FolderStamp> stamped;
-    FolderStamp& out = stamped.value;
+    FolderStamp& out = stamped.value();
     out.device = static_cast<uint64_t>(st.st_dev);
     out.inode = static_cast<uint64_t>(st.st_ino);
     out.seconds = st.st_mtim.tv_sec;

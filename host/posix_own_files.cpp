@@ -30,8 +30,9 @@ struct HostPath {
     const std::string name = body.substr(slash + 1);
     if (name == "." || name == ".." || name.find('\0') != std::string::npos)
         return err::invalid_argument;
-    auto [resolve_error, folder] = fs.resolve(body.substr(0, slash + 1));
-    if (resolve_error != err::ok) return resolve_error;
+    Result<std::string> resolved = fs.resolve(body.substr(0, slash + 1));
+    if (!resolved.ok()) return resolved.error;
+    std::string folder = std::move(resolved).value();
     while (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
     out.folder = to_utf8(folder);
     if (!must_exist) {
@@ -40,7 +41,7 @@ struct HostPath {
     }
     const Result<std::string> found = fs.find(body, /*include_hidden=*/true);
     if (!found.ok()) return found.error;
-    out.name = to_utf8(found.value);
+    out.name = to_utf8(found.value());
     return err::ok;
 }
 

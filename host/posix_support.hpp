@@ -10,40 +10,9 @@
 #include <string_view>
 
 #include "host/file_system.hpp"
+#include "host/posix_fd.hpp"
 
 namespace ravelin::host::posix {
-
-// Owns a file descriptor.
-class Fd {
-  public:
-    Fd() = default;
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-    Fd& operator=(Fd&& o) noexcept {
-        if (this != &o) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = o.fd_;
-            o.fd_ = -1;
-        }
-        return *this;
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-    [[nodiscard]] bool ok() const { return fd_ >= 0; }
-    // Closes now, so that a late write error (network file systems report them here) is seen.
-    [[nodiscard]] int close() {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 || errno == EINTR ? 0 : -1;
-    }
-
-  private:
-    int fd_ = -1;
-};
 
 // Owns a folder stream (readdir) of its own, made from a copy of a folder's descriptor: the
 // copy is closed with the stream, or at once when no stream can be made of it.

@@ -15,13 +15,11 @@ namespace ravelin::host {
 Error PosixFileSystem::sync_folder(const std::string& folder) {
     Resolved r;
     if (const Error e = resolve_path(folder, Spelling::disk_all, r); e != err::ok) return e;
-    const int fd =
-        ::open(r.full.empty() ? "/" : r.full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return error_from_errno(errno);
-    const int result = ::fsync(fd);
-    const int error = errno;
-    ::close(fd);
-    return result == 0 ? err::ok : error_from_errno(error);
+    const posix::Fd fd(
+        ::open(r.full.empty() ? "/" : r.full.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.ok()) return error_from_errno(errno);
+    if (::fsync(fd.get()) != 0) return error_from_errno(errno);
+    return err::ok;
 }
 
 }  // namespace ravelin::host

@@ -200,7 +200,7 @@ class PosixOpenFile final : public OpenFile {
 
 Result<std::string> PosixFileSystem::read_mark(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return failed(e, path);
     std::string value(4096, '\0');
     const ssize_t n = ::lgetxattr(r.full.c_str(), kMarkAttribute, value.data(), value.size());
     if (n < 0) return {err::ok, {}};
@@ -227,11 +227,11 @@ Error PosixFileSystem::write_text(const std::string& path, std::string_view byte
 
 Result<std::string> PosixFileSystem::read_text(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return {e};
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return failed(e, path);
     Fd fd(::open(r.full.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.ok()) return {error_from_errno(errno)};
+    if (!fd.ok()) return failed(error_from_errno(errno), path);
     Result<std::string> read;
-    std::string& bytes = read.value;
+    std::string& bytes = read.value();
     struct stat st {};
     if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode))
         bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -240,7 +240,7 @@ Result<std::string> PosixFileSystem::read_text(const std::string& path) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return {error_from_errno(errno)};
+            return failed(error_from_errno(errno), path);
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));

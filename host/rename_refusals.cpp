@@ -61,14 +61,12 @@ LockedEntries::LockedEntries(const std::string& host_path, std::string names,
       names_(std::move(names)),
       ends_(std::move(ends)),
       locked_(ends_.size(), 0) {
-    part_count_ = dir_ < 0 ? 0 : static_cast<uint32_t>((ends_.size() + kPart - 1) / kPart);
+    part_count_ = !dir_.ok() ? 0 : static_cast<uint32_t>((ends_.size() + kPart - 1) / kPart);
     parts_ = std::make_unique<std::atomic<uint8_t>[]>(part_count_);
     for (uint32_t p = 0; p < part_count_; ++p) parts_[p].store(kWaiting);
 }
 
-LockedEntries::~LockedEntries() {
-    if (dir_ >= 0) ::close(dir_);
-}
+LockedEntries::~LockedEntries() = default;
 
 bool LockedEntries::ask_next() {
     for (uint32_t p = next_.fetch_add(1); p < part_count_; p = next_.fetch_add(1)) {
@@ -88,7 +86,7 @@ void LockedEntries::ask(uint32_t part) {
         const char* name = names_.data() + (s == 0 ? 0 : ends_[s - 1]);
         if (*name == '\0') continue;
         struct statx st {};
-        locked_[s] = attributes_of(dir_, name, st) && (st.stx_attributes & kLocking) != 0;
+        locked_[s] = attributes_of(dir_.get(), name, st) && (st.stx_attributes & kLocking) != 0;
     }
     parts_[part].store(kDone, std::memory_order_release);
     parts_[part].notify_all();

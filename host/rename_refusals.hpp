@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/errors.hpp"
+#include "host/posix_fd.hpp"
 
 namespace ravelin::host {
 
@@ -67,7 +68,7 @@ class LockedEntries {
     enum : uint8_t { kWaiting, kTaken, kDone };
     void ask(uint32_t part);
 
-    int dir_ = -1;
+    posix::Fd dir_;
     std::string names_;
     std::vector<uint32_t> ends_;
     std::vector<uint8_t> locked_;  // per slot, written by the part's asker before it is done

@@ -49,7 +49,7 @@ std::optional<JournalCount> History::kept_count(const HistoryEntry& entry) const
     if (!entry.has_facts) return std::nullopt;
     const host::Result<std::string> facts = fs_.read_text(facts_path(entry.number));
     if (!facts.ok()) return std::nullopt;
-    return last_count(facts.value);
+    return last_count(facts.value());
 }
 
 host::Error History::set_count(const HistoryEntry& entry,
@@ -91,7 +91,7 @@ UndoLogCheck History::check_undo_log(bool keep_records) const {
     }
     const host::Result<std::string> bytes = fs_.read_text(undo_log_path());
     check.error = bytes.error;
-    if (bytes.ok()) check.reading = read_journal(bytes.value, keep_records);
+    if (bytes.ok()) check.reading = read_journal(bytes.value(), keep_records);
     return check;
 }
 
@@ -112,7 +112,7 @@ host::Result<std::string> History::keep_aside(const UndoLogCheck& check) {
     (void)fs_.remove(temporary);
     host::Opened copy = fs_.open_append(temporary);
     host::Error e = copy.error;
-    if (e == host::err::ok) e = copy.file->append(bytes.value).error;
+    if (e == host::err::ok) e = copy.file->append(bytes.value()).error;
     if (e == host::err::ok) e = copy.file->sync();
     copy.file.reset();
     std::string name = aside_name(check.number);

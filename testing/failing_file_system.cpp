@@ -124,7 +124,7 @@ host::Result<std::string> FailingFileSystem::read_text(const std::string& path) 
     if (const auto e = count(FsOp::read_text, path)) return {*e};
     host::Result<std::string> read = inner().read_text(path);
     for (const auto& [text, error] : unreadable_) {
-        if (!read.ok() || read.value.find(text) == std::string::npos) continue;
+        if (!read.ok() || read.value().find(text) == std::string::npos) continue;
         return {error};
     }
     return read;

@@ -91,7 +91,7 @@ bool stands_there(host::FileSystem& fs, const std::string& path) {
     const std::size_t slash = path.rfind(host::kSeparator);
     if (slash == std::string::npos) return false;
     const host::Result<std::string> found = fs.find(path, /*include_hidden=*/true);
-    return found.ok() && found.value == std::string_view(path).substr(slash + 1);
+    return found.ok() && found.value() == std::string_view(path).substr(slash + 1);
 }
 
 }  // namespace
@@ -155,7 +155,7 @@ JournalDamage history_check_newest(Frm2& f, bool keep_records) {
         entry.number = check.number;
         entry.has_facts = true;
         if (const host::Result<journal::RunFacts> facts = h.read_facts(entry); facts.ok())
-            run += host::cat(" (", facts.value.when, ", ", facts.value.action, ")");
+            run += host::cat(" (", facts.value().when, ", ", facts.value().action, ")");
         damage.aside = h.aside_name(check.number);
     } else {
         damage.aside = h.aside_name(0);
@@ -182,7 +182,7 @@ bool history_keep_readable(Frm2& f, std::string& kept_as) {
                       std::to_string(host::number(kept.error))));
         return false;
     }
-    kept_as = std::move(kept.value);
+    kept_as = std::move(kept.value());
     return true;
 }
 
@@ -218,7 +218,7 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
         HistoryRow row;
         row.number = it->number;
         if (const host::Result<journal::RunFacts> read = h.read_facts(*it); read.ok()) {
-            const journal::RunFacts& facts = read.value;
+            const journal::RunFacts& facts = read.value();
             row.when = facts.when;
             row.action = facts.texts.empty()
                              ? facts.action
@@ -245,7 +245,7 @@ void verlauf_Load(Frm2& f, HistoryWindow& w) {
             row.names = "(Journal nicht lesbar)"_cp;
         } else {
             const journal::JournalReading reading =
-                journal::read_journal(bytes.value, /*keep_records=*/true);
+                journal::read_journal(bytes.value(), /*keep_records=*/true);
             const std::vector<journal::Record>& records = reading.records;
             // A journal in the history is measured by its name, undo.log by its count.
             const std::optional<journal::JournalCount> count =

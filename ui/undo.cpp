@@ -21,7 +21,7 @@ void show_existing_folder(Frm2& f) {
     while (true) {
         if (folder.empty() || folder.back() != host::kSeparator) folder += host::kSeparator;
         if (host::Result<std::string> r = f.fs.resolve(folder); r.ok()) {
-            real = std::move(r.value);
+            real = std::move(r.value());
             break;
         }
         folder.pop_back();

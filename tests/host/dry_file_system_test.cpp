@@ -156,7 +156,7 @@ void tree_of(FileSystem& fs, const std::string& root, const std::string& folder,
             continue;
         }
         std::string text;
-        if (d.renamable) text = fs.read_text(root + folder + d.name).value;
+        if (d.renamable) text = fs.read_text(root + folder + d.name).value();
         out.push_back(folder + d.host_name + "=" + text);
     }
     if (folder.empty()) std::sort(out.begin(), out.end());

@@ -8,7 +8,7 @@
 
 #include "engine/global.hpp"
 #include "testing/file_size_limit.hpp"
-#include "testing/forwarding_file_system.hpp"
+#include "host/proxy_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
@@ -20,9 +20,9 @@ using namespace host::literals;
 using Names = std::vector<std::string>;
 
 // Counts, per path, how often a file kept open for a run was brought to the disk.
-class SyncCountingFileSystem final : public testing::ForwardingFileSystem {
+class SyncCountingFileSystem final : public host::ProxyFileSystem {
   public:
-    using ForwardingFileSystem::ForwardingFileSystem;
+    using host::ProxyFileSystem::ProxyFileSystem;
     std::map<std::string, int> syncs;
 
     host::Opened open_append(const std::string& path) override {
