@@ -131,7 +131,8 @@ class OpenFile {
 // start folder and every folder below it that a call reaches are opened once, each below its
 // parent's handle and without following a link: lists, renames and descents go through those
 // handles. A folder replaced meanwhile (by a link or another folder) is not followed; calls on it
-// and on its entries fail (76). One session at a time; opening another ends the one before.
+// and on its entries fail (76). One session at a time: opening another while one is open is refused
+// (open_session gives null), and the open one goes on as it was.
 // It must not outlive the FileSystem that opened it.
 class Session {
   public:
@@ -164,7 +165,7 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    // Opens a session for a run (see Session). start_folder is the folder the user chose (as the
+    // Opens a session for a run (see Session); null while another is open. start_folder is the folder the user chose (as the
     // window listed it), ending in '/'; empty for a run without one (the restore): then the
     // session keeps only what it learnt. The folder is the one the window listed: a start folder
     // that is another folder by now (swapped since) makes every call below it fail.

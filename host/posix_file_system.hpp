@@ -87,10 +87,29 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         dev_t dev = 0;
         ino_t ino = 0;
     };
-    // What is kept from one call to the next: owned by the open session (OpenSession), and
-    // gone with it; outside a session each call that keeps anything has one of its own
-    // (CallState), gone when the call returns. So nothing kept is ever dropped by hand.
-    struct SessionState {
+    // What is kept from one call to the next, with what it answers by itself: owned by the open
+    // session (OpenSession), and gone with it; outside a session each call that keeps anything
+    // has one of its own (CallState), gone when the call returns. So nothing kept is ever
+    // dropped by hand.
+    class SessionState {
+      public:
+        // The start folder as its handle holds it (see FileSystem::session_start).
+        [[nodiscard]] SessionStart start_of() const;
+        // The handle of a host folder in the start folder's tree, each folder opened below its
+        // parent's handle; kByPath outside it (or unconfined), kRefused (errno set) for one that
+        // cannot be reached without following a link.
+        [[nodiscard]] int handle_of(const std::string& folder);
+        // The program renamed name in folder to new_name: the lookups through it and the
+        // handles of it (or below it) are given up.
+        void renamed(const std::string& folder, std::string_view name, std::string_view new_name);
+        // A folder path looked up name by name lately, as long as that lookup still stands
+        // (see session_knows), and the keeping of one (see session_learnt).
+        [[nodiscard]] bool knows(std::string_view path, int spelling, Resolved& out,
+                                 FolderListings& listings) const;
+        void learnt(std::string_view path, int spelling, const Resolved& found,
+                    FolderListings& listings);
+
+
         bool confined = false;  // a start folder was given: its tree is reached by handles only
         bool start_ok = false;  // the start folder is the one the window listed
         std::string start;      // its host path

@@ -54,14 +54,18 @@ std::unique_ptr<Session> PosixFileSystem::open_session_as(const std::string& sta
 }
 
 SessionStart PosixFileSystem::session_start() const {
-    if (state_ == nullptr || !state_->start_ok) return {};
-    return {true, state_->given, state_->start_id};
+    return state_ == nullptr ? SessionStart{} : state_->start_of();
+}
+
+SessionStart PosixFileSystem::SessionState::start_of() const {
+    if (!start_ok) return {};
+    return {true, given, start_id};
 }
 
 std::unique_ptr<Session> PosixFileSystem::open_confined(const std::string& start_folder,
                                                         const FolderIdentity* expected) {
-    // One at a time: the one before ends here (its handles are closed).
-    if (state_ != nullptr) *state_ = SessionState{};
+    // One at a time: another while one is open is refused (the open one keeps its handles).
+    if (state_ != nullptr) return nullptr;
     auto session = std::make_unique<OpenSession>(*this);
     SessionState& s = session->state;
     state_ = &s;
@@ -113,8 +117,12 @@ std::unique_ptr<Session> PosixFileSystem::open_confined(const std::string& start
 }
 
 int PosixFileSystem::folder_fd(const std::string& folder) {
-    if (!confined()) return kByPath;
-    SessionState& session = *state_;
+    return confined() ? state_->handle_of(folder) : kByPath;
+}
+
+int PosixFileSystem::SessionState::handle_of(const std::string& folder) {
+    if (!confined) return kByPath;
+    SessionState& session = *this;
     if (session.last_handle != nullptr && folder == session.last)
         return session.last_handle->fd.get();
     const std::string& start = session.start;
@@ -176,23 +184,27 @@ FolderListings::Listing* PosixFileSystem::session_listing(const std::string& fol
 
 void PosixFileSystem::session_renamed(const std::string& folder, std::string_view name,
                                       std::string_view new_name) {
-    if (state_ == nullptr) return;
+    if (state_ != nullptr) state_->renamed(folder, name, new_name);
+}
+
+void PosixFileSystem::SessionState::renamed(const std::string& folder, std::string_view name,
+                                            std::string_view new_name) {
     // A lookup through this folder may find another entry now; one of the folder itself (its
     // files renamed) stands.
-    for (SessionState::KnownFolder& k : state_->known) {
+    for (KnownFolder& k : known) {
         const std::string& full = k.found.full;
         if (!k.path.empty() && full.size() > folder.size() &&
             full.compare(0, folder.size(), folder) == 0 &&
             (folder.back() == kSeparator || full[folder.size()] == kSeparator))
             k.path.clear();
     }
-    if (!state_->alias_host.empty() && state_->alias_host.size() > folder.size() &&
-        state_->alias_host.compare(0, folder.size(), folder) == 0 &&
-        (folder.back() == kSeparator || state_->alias_host[folder.size()] == kSeparator))
-        state_->alias_host.clear();
-    if (!confined() || state_->handles.size() < 2) return;
+    if (!alias_host.empty() && alias_host.size() > folder.size() &&
+        alias_host.compare(0, folder.size(), folder) == 0 &&
+        (folder.back() == kSeparator || alias_host[folder.size()] == kSeparator))
+        alias_host.clear();
+    if (!confined || handles.size() < 2) return;
     // Only a folder the session holds (a file, most often, is none).
-    SessionState& session = *state_;
+    SessionState& session = *this;
     session.forget_path.assign(folder);
     if (session.forget_path.empty() || session.forget_path.back() != kSeparator)
         session.forget_path += kSeparator;
@@ -221,12 +233,17 @@ void PosixFileSystem::session_renamed(const std::string& folder, std::string_vie
 }
 
 bool PosixFileSystem::session_knows(std::string_view path, int spelling, Resolved& out) {
-    if (state_ == nullptr || path.empty() || path.back() != kSeparator) return false;
-    for (const SessionState::KnownFolder& k : state_->known) {
+    return state_ != nullptr && state_->knows(path, spelling, out, listings_);
+}
+
+bool PosixFileSystem::SessionState::knows(std::string_view path, int spelling, Resolved& out,
+                                          FolderListings& listings) const {
+    if (path.empty() || path.back() != kSeparator) return false;
+    for (const KnownFolder& k : known) {
         if (k.spelling != spelling || k.path != path) continue;
-        listings_.catch_up();  // what the watches saw since (lost events drop every listing)
-        for (const SessionState::KnownFolder::Used& u : k.used) {
-            const FolderListings::Listing* l = listings_.find(u.folder);
+        listings.catch_up();  // what the watches saw since (lost events drop every listing)
+        for (const KnownFolder::Used& u : k.used) {
+            const FolderListings::Listing* l = listings.find(u.folder);
             if (l == nullptr || !l->watched() || l->reading_number() != u.reading ||
                 l->change_count() != u.changes)
                 return false;
@@ -238,7 +255,12 @@ bool PosixFileSystem::session_knows(std::string_view path, int spelling, Resolve
 }
 
 void PosixFileSystem::session_learnt(std::string_view path, int spelling, const Resolved& found) {
-    if (state_ == nullptr || path.size() < 2 || path.back() != kSeparator) return;
+    if (state_ != nullptr) state_->learnt(path, spelling, found, listings_);
+}
+
+void PosixFileSystem::SessionState::learnt(std::string_view path, int spelling,
+                                           const Resolved& found, FolderListings& listings) {
+    if (path.size() < 2 || path.back() != kSeparator) return;
     // Every name found in other capitals was found in a watched listing: whoever changes that
     // folder later is seen. The path as asked, as listed and as the host spells it go name by
     // name side by side.
@@ -248,7 +270,7 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
     std::size_t b = 1;  // in listed
     std::size_t c = 1;  // in host
     std::string folder = "/";
-    std::vector<SessionState::KnownFolder::Used> used;
+    std::vector<KnownFolder::Used> used;
     while (a < path.size()) {
         const std::size_t a_end = path.find(kSeparator, a);
         const std::size_t b_end = listed.find(kSeparator, b);
@@ -256,7 +278,7 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
         std::size_t c_end = host.find(kSeparator, c);
         if (c_end == std::string_view::npos) c_end = host.size();
         if (path.substr(a, a_end - a) != listed.substr(b, b_end - b)) {
-            const FolderListings::Listing* l = listings_.find(folder);
+            const FolderListings::Listing* l = listings.find(folder);
             if (l == nullptr || !l->watched()) return;
             used.push_back({folder, l->reading_number(), l->change_count()});
         }
@@ -266,8 +288,8 @@ void PosixFileSystem::session_learnt(std::string_view path, int spelling, const 
         c = c_end + 1;
     }
     if (b != listed.size()) return;
-    SessionState::KnownFolder& k = state_->known[state_->known_next];
-    state_->known_next = (state_->known_next + 1) % state_->known.size();
+    KnownFolder& k = known[known_next];
+    known_next = (known_next + 1) % known.size();
     k.path.assign(path);
     k.spelling = spelling;
     k.found = found;
