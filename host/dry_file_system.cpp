@@ -142,22 +142,8 @@ Error DryFileSystem::walk(std::string_view path, Found& out, bool spell, const W
             prefix = path.substr(0, body.rfind(kSeparator) + 1);
         }
     }
-    // The path taken apart as the real host does: "." and empty names dropped, ".." by name.
-    names_.clear();
-    bool names_folder = path.back() == kSeparator;
-    for (std::size_t pos = from; pos <= path.size();) {
-        std::size_t end = path.find(kSeparator, pos);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view name = path.substr(pos, end - pos);
-        pos = end + 1;
-        if (name.empty()) continue;
-        if (name == "." || name == "..") {
-            if (name == ".." && !names_.empty()) names_.pop_back();
-            if (end == path.size()) names_folder = true;
-            continue;
-        }
-        names_.push_back(name);
-    }
+    // The path taken apart as the real host does.
+    const bool names_folder = split_names(path, from, names_);
     const std::vector<std::string_view>& names = names_;
     out.folder = at;
     for (std::size_t i = 0; i < names.size(); ++i) {

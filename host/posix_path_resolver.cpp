@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/path_shape.hpp"
 #include "host/posix_file_system.hpp"
 #include "host/posix_paths.hpp"
 #include "host/posix_support.hpp"
@@ -19,8 +20,7 @@ using posix::plainly_written;
 
 namespace {
 
-// A program path taken apart: "." and empty names dropped, ".." taken back (by name: the
-// program never walks through links upwards).
+// A program path taken apart (see split_names).
 struct ProgramPath {
     std::vector<std::string> names;
     bool names_folder = false;  // ends in '/' (or in "." or "..")
@@ -30,21 +30,7 @@ struct ProgramPath {
     out = {};
     if (path.empty() || path.front() != kSeparator) return err::path_not_found;
     if (path.find('\0') != std::string_view::npos) return err::invalid_argument;
-    out.names_folder = path.back() == kSeparator;
-    std::size_t pos = 1;
-    while (pos <= path.size()) {
-        std::size_t end = path.find(kSeparator, pos);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view name = path.substr(pos, end - pos);
-        pos = end + 1;
-        if (name.empty()) continue;
-        if (name == "." || name == "..") {
-            if (name == ".." && !out.names.empty()) out.names.pop_back();
-            if (end == path.size()) out.names_folder = true;
-            continue;
-        }
-        out.names.emplace_back(name);
-    }
+    out.names_folder = split_names(path, 1, out.names);
     return err::ok;
 }
 
