@@ -165,23 +165,31 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    // Opens a session for a run (see Session); null while another is open. start_folder is the folder the user chose (as the
-    // window listed it), ending in '/'; empty for a run without one (the restore): then the
-    // session keeps only what it learnt. The folder is the one the window listed: a start folder
-    // that is another folder by now (swapped since) makes every call below it fail.
-    [[nodiscard]] virtual std::unique_ptr<Session> open_session(const std::string& start_folder) {
-        (void)start_folder;
-        return std::make_unique<Session>();
-    }
+    // Each call has several callers, or the reason it is one of the file system's own is
+    // written beside it; what can be made of the others lives outside (hand_over above).
 
+    // Opens a session for a run (see Session); null while another is open. start_folder is the
+    // folder the user chose (as the window listed it), ending in '/'; empty for a run without
+    // one (the restore): then the session keeps only what it learnt. The folder is the one the
+    // window listed: a start folder that is another folder by now (swapped since) makes every
+    // call below it fail.
+    [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) {
+        return open_session_at(start_folder, nullptr);
+    }
     // The same, for a restore: the start folder is taken only when it is the folder a run
     // worked in, by its identity (device and inode) as that run's session gave it; any other
     // folder there by now (swapped since, a link to another) makes every call below it fail.
-    // Without handles of its own, a file system opens the session as open_session does.
-    [[nodiscard]] virtual std::unique_ptr<Session> open_session_as(const std::string& start_folder,
-                                                                   const FolderIdentity& id) {
-        (void)id;
-        return open_session(start_folder);
+    [[nodiscard]] std::unique_ptr<Session> open_session_as(const std::string& start_folder,
+                                                           const FolderIdentity& id) {
+        return open_session_at(start_folder, &id);
+    }
+    // Both of them: with expected, the start folder is taken only as that folder. Without
+    // handles of its own, a file system opens a session that holds nothing.
+    [[nodiscard]] virtual std::unique_ptr<Session> open_session_at(const std::string& start_folder,
+                                                                   const FolderIdentity* expected) {
+        (void)start_folder;
+        (void)expected;
+        return std::make_unique<Session>();
     }
 
     // The start folder of the open session as its handle holds it: the folder as the caller
@@ -195,7 +203,8 @@ class FileSystem {
     // The same entries as list(), handed to visit one by one in the same order, without a copy
     // of each, after begin is told how many there are: for a caller that keeps them in a form of
     // its own. Neither may call the file system. Without a listing of its own, a file system
-    // hands over what list() gives.
+    // hands over what list() gives. (One caller, the window's list: a large folder is taken
+    // without a copy of each entry, straight from the listing the file system keeps.)
     virtual Error list_each(const std::string& folder,
                             const std::function<void(std::size_t count)>& begin,
                             const std::function<void(const DirEntryView&)>& visit) {
@@ -211,7 +220,8 @@ class FileSystem {
     // counts). The answer comes from the listing the file system keeps of the folder, which it
     // reads first where it keeps none that is current; the program's own renames keep it true.
     // The folder's errors as list() gives them. Without a listing of its own, a file system
-    // answers from list(), whole.
+    // answers from list(), whole. (The restore's, record after record: only the file system
+    // knows whether its kept listing is current, without reading the folder again.)
     virtual Result<bool> lists_exactly(const std::string& path) {
         const std::size_t slash = path.rfind(kSeparator);
         if (slash == std::string::npos || slash + 1 == path.size()) return {err::ok, false};
@@ -244,7 +254,8 @@ class FileSystem {
     // rename of the batch that a twin made by then turned into a clash (the file gets its old
     // name back). end_batch returns which renames were taken back, in ascending order, each as
     // its place among the batch's rename calls (0 the first); a taken-back rename counts as
-    // refused (58). Without batches every rename is checked on its own.
+    // refused (58). Without batches every rename is checked on its own. (The write-ahead's:
+    // only the file system knows what its watches saw, and which renames a twin undid.)
     virtual void begin_batch() {}
     [[nodiscard]] virtual std::vector<std::size_t> end_batch() { return {}; }
 
@@ -273,6 +284,7 @@ class FileSystem {
     }
     // For the program's own files only: moves a file onto another's name in the same folder,
     // replacing it in one step (the other is never seen missing). 5 where that cannot be done.
+    // (The journal's marks: no other call replaces anything.)
     [[nodiscard]] virtual Error replace(const std::string& old_path, const std::string& new_path) {
         (void)old_path;
         (void)new_path;
@@ -286,7 +298,8 @@ class FileSystem {
 
     // What a new name may take from the file at path beyond its name (its dates, a song's
     // tags), each read on its first question, through the handle of the file's folder. A file
-    // that cannot be reached answers nothing; a file system without files gives null.
+    // that cannot be reached answers nothing; a file system without files gives null. (The
+    // replace action's: only the file system holds the folder's handle the file is read through.)
     [[nodiscard]] virtual std::unique_ptr<meta::MetadataSource> metadata(const std::string& path) {
         (void)path;
         return nullptr;

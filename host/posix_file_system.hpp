@@ -30,9 +30,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
-    [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) override;
-    [[nodiscard]] std::unique_ptr<Session> open_session_as(const std::string& start_folder,
-                                                           const FolderIdentity& id) override;
+    [[nodiscard]] std::unique_ptr<Session> open_session_at(
+        const std::string& start_folder, const FolderIdentity* expected) override;  // a session
     [[nodiscard]] SessionStart session_start() const override;
     Result<std::vector<DirEntry>> list(const std::string& folder) override;
     Error list_each(const std::string& folder, const std::function<void(std::size_t count)>& begin,
@@ -79,9 +78,6 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     class OpenSession;
 
     // --- the session (posix_session.cpp) ---
-    // Opens the session; with expected, the start folder is taken only as that folder.
-    std::unique_ptr<Session> open_confined(const std::string& start_folder,
-                                           const FolderIdentity* expected);
     struct FolderHandle {
         posix::Fd fd;
         dev_t dev = 0;

@@ -44,15 +44,6 @@ bool same_folder(const struct stat& st, dev_t dev, ino_t ino) {
 
 }  // namespace
 
-std::unique_ptr<Session> PosixFileSystem::open_session(const std::string& start_folder) {
-    return open_confined(start_folder, nullptr);
-}
-
-std::unique_ptr<Session> PosixFileSystem::open_session_as(const std::string& start_folder,
-                                                          const FolderIdentity& id) {
-    return open_confined(start_folder, &id);
-}
-
 SessionStart PosixFileSystem::session_start() const {
     return state_ == nullptr ? SessionStart{} : state_->start_of();
 }
@@ -62,8 +53,8 @@ SessionStart PosixFileSystem::SessionState::start_of() const {
     return {true, given, start_id};
 }
 
-std::unique_ptr<Session> PosixFileSystem::open_confined(const std::string& start_folder,
-                                                        const FolderIdentity* expected) {
+std::unique_ptr<Session> PosixFileSystem::open_session_at(const std::string& start_folder,
+                                                          const FolderIdentity* expected) {
     // One at a time: another while one is open is refused (the open one keeps its handles).
     if (state_ != nullptr) return nullptr;
     auto session = std::make_unique<OpenSession>(*this);

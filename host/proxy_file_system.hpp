@@ -22,12 +22,9 @@ class ProxyFileSystem : public FileSystem {
   public:
     explicit ProxyFileSystem(FileSystem& inner) : inner_(inner) {}
 
-    [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) override {
-        return inner_.open_session(start_folder);
-    }
-    [[nodiscard]] std::unique_ptr<Session> open_session_as(const std::string& start_folder,
-                                                           const FolderIdentity& id) override {
-        return inner_.open_session_as(start_folder, id);
+    [[nodiscard]] std::unique_ptr<Session> open_session_at(const std::string& start_folder,
+                                                           const FolderIdentity* expected) override {
+        return inner_.open_session_at(start_folder, expected);
     }
     [[nodiscard]] SessionStart session_start() const override { return inner_.session_start(); }
     Result<std::vector<DirEntry>> list(const std::string& folder) override {
