@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "app/settings.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/program_files.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"

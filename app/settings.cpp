@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/text_reader.hpp"
+#include "host/text/text_reader.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::app {

@@ -1,6 +1,6 @@
 #include "app/startkontrolle.hpp"
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 

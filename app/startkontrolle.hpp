@@ -27,7 +27,7 @@
 
 #include "host/errors.hpp"
 #include "host/file_system.hpp"
-#include "host/instance_lock.hpp"
+#include "host/posix/instance_lock.hpp"
 #include "journal/program_files.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"

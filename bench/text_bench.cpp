@@ -13,7 +13,7 @@
 
 #include "bench/support.hpp"
 #include "engine/rules.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "host/text/case_folding.hpp"
 #include "host/text/case_mapping.hpp"
 #include "host/text/graphemes.hpp"

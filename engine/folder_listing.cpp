@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/collation.hpp"
-#include "host/patterns.hpp"
-#include "host/text.hpp"
+#include "host/text/collation.hpp"
+#include "host/text/patterns.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine {
 

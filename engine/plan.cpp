@@ -7,7 +7,7 @@
 #include "engine/quiet_view.hpp"
 #include "engine/tree_run.hpp"
 #include "host/clock.hpp"
-#include "host/dry_file_system.hpp"
+#include "host/dry/dry_file_system.hpp"
 #include "host/key_index.hpp"
 #include "host/proxy_file_system.hpp"
 #include "journal/logbook.hpp"

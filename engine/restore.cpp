@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 

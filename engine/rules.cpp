@@ -9,7 +9,7 @@
 
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/text.hpp"
-#include "host/text_reader.hpp"
+#include "host/text/text.hpp"
+#include "host/text/text_reader.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::journal {

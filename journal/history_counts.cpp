@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/history.hpp"
 
 namespace ravelin::journal {

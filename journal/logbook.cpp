@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::journal {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/history.hpp"
 #include "journal/journal_reading.hpp"
 #include "journal/program_files.hpp"

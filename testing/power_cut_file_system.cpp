@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::testing {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/file_list.hpp"
 #include "ui/selection_menu.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/actions.hpp"
 #include "host/file_system.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::ui {
 

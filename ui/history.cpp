@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/global.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/history.hpp"
 #include "journal/journal_reading.hpp"
 #include "ui/undo.hpp"

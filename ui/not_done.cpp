@@ -1,6 +1,6 @@
 #include "ui/not_done.hpp"
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/preview.hpp"
 
 namespace ravelin::ui {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/replace_action.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/file_list.hpp"
 #include "ui/window_ports.hpp"
 

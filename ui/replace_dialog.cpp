@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/recent_rules.hpp"
 
 namespace ravelin::ui {

@@ -1,7 +1,7 @@
 #include "ui/undo.hpp"
 
 #include "engine/restore.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/history.hpp"
 #include "ui/window_ports.hpp"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "host/text/breaks.hpp"
 #include "host/text/units.hpp"
 

@@ -14,9 +14,9 @@
 
 #include "engine/folder_run.hpp"
 #include "engine/restore.hpp"
-#include "host/folder_listings.hpp"
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/folder_listings.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "host/proxy_file_system.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/run_builder.hpp"

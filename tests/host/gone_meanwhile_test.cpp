@@ -15,8 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#include "host/folder_listings.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/folder_listings.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {

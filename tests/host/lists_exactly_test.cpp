@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/folder_listings.hpp"
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/folder_listings.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/errors.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
