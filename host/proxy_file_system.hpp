@@ -22,8 +22,8 @@ class ProxyFileSystem : public FileSystem {
   public:
     explicit ProxyFileSystem(FileSystem& inner) : inner_(inner) {}
 
-    [[nodiscard]] std::unique_ptr<Session> open_session_at(const std::string& start_folder,
-                                                           const FolderIdentity* expected) override {
+    [[nodiscard]] std::unique_ptr<Session> open_session_at(
+        const std::string& start_folder, const FolderIdentity* expected) override {
         return inner_.open_session_at(start_folder, expected);
     }
     [[nodiscard]] SessionStart session_start() const override { return inner_.session_start(); }

@@ -7,10 +7,10 @@
 
 #include "host/dry/dry_folder.hpp"
 #include "host/key_index.hpp"
-#include "host/text/name_rules.hpp"
 #include "host/path_shape.hpp"
 #include "host/posix/posix_support.hpp"
 #include "host/temporary_name.hpp"
+#include "host/text/name_rules.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::host {

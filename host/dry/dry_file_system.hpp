@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "host/file_system.hpp"
-#include "host/text/name_rules.hpp"
 #include "host/posix/rename_refusals.hpp"
+#include "host/text/name_rules.hpp"
 
 namespace ravelin::host {
 

@@ -14,10 +14,10 @@
 
 #include "host/dry/dry_folder.hpp"
 #include "host/key_index.hpp"
-#include "host/text/name_rules.hpp"
 #include "host/posix/posix_support.hpp"
-#include "host/text/text.hpp"
 #include "host/posix/volumes.hpp"
+#include "host/text/name_rules.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::host {
 

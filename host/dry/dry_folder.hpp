@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "host/dry/dry_file_system.hpp"
 #include "host/dry/compact_text_file.hpp"
+#include "host/dry/dry_file_system.hpp"
 #include "host/key_index.hpp"
-#include "host/text/name_rules.hpp"
 #include "host/posix/rename_refusals.hpp"
+#include "host/text/name_rules.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::host {

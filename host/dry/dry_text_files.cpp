@@ -125,7 +125,8 @@ Opened DryFileSystem::open_append(const std::string& path) {
 Result<std::string> DryFileSystem::read_text(const std::string& path) {
     Found r;
     if (const Error e = walk(path, r); e != err::ok) return failed(e, path);
-    if (r.parent == nullptr || r.parent->entries.is_folder(r.slot)) return failed(err::path_access_error, path);
+    if (r.parent == nullptr || r.parent->entries.is_folder(r.slot))
+        return failed(err::path_access_error, path);
     std::shared_ptr<dry::Text> text;
     if (const Error e = content(*r.parent, r.slot, text); e != err::ok) return failed(e, path);
     return {err::ok, text->str()};

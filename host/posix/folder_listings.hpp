@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "host/file_system.hpp"
-#include "host/posix/folder_watch.hpp"
 #include "host/key_index.hpp"
+#include "host/posix/folder_watch.hpp"
 #include "host/posix/posix_support.hpp"
 
 namespace ravelin::host {

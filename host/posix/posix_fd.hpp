@@ -28,6 +28,12 @@ class Fd {
     Fd& operator=(const Fd&) = delete;
     [[nodiscard]] int get() const { return fd_; }
     [[nodiscard]] bool ok() const { return fd_ >= 0; }
+    // Gives the descriptor up to another owner (a folder stream made of it).
+    [[nodiscard]] int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Closes now, so that a late write error (network file systems report them here) is seen.
     [[nodiscard]] int close() {
         const int result = ::close(fd_);

@@ -17,9 +17,9 @@
 #include "host/path_shape.hpp"
 #include "host/posix/posix_paths.hpp"
 #include "host/posix/posix_support.hpp"
+#include "host/posix/volumes.hpp"
 #include "host/temporary_name.hpp"
 #include "host/text/text.hpp"
-#include "host/posix/volumes.hpp"
 
 namespace ravelin::host {
 
@@ -105,14 +105,17 @@ bool PosixFileSystem::take_folder(std::string_view folder_part) {
 
 Result<std::string> PosixFileSystem::find(const std::string& path, bool include_hidden) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok) return failed(e, path);
-    if (!include_hidden && !r.name.empty() && r.name.front() == '.') return failed(err::file_not_found, path);
+    if (const Error e = resolve_path(path, Spelling::disk_last, r); e != err::ok)
+        return failed(e, path);
+    if (!include_hidden && !r.name.empty() && r.name.front() == '.')
+        return failed(err::file_not_found, path);
     return {err::ok, std::move(r.listed_name)};
 }
 
 Result<std::string> PosixFileSystem::resolve(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::disk_all, r); e != err::ok) return failed(e, path);
+    if (const Error e = resolve_path(path, Spelling::disk_all, r); e != err::ok)
+        return failed(e, path);
     return {err::ok, std::move(r.spelled)};
 }
 
@@ -202,7 +205,8 @@ Result<FolderStamp> PosixFileSystem::folder_stamp(const std::string& folder) {
         std::string path = folder;
         if (path.empty() || path.back() != kSeparator) path += kSeparator;
         Resolved r;
-        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return failed(e, folder);
+        if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok)
+            return failed(e, folder);
         const int found = folder_fd(r.full.empty() ? std::string("/") : r.full);
         if (found == kRefused) return failed(err::path_not_found, folder);
         st = r.st;

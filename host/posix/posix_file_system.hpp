@@ -105,7 +105,6 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         void learnt(std::string_view path, int spelling, const Resolved& found,
                     FolderListings& listings);
 
-
         bool confined = false;  // a start folder was given: its tree is reached by handles only
         bool start_ok = false;  // the start folder is the one the window listed
         std::string start;      // its host path

@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "host/text/name_rules.hpp"
 #include "host/path_shape.hpp"
 #include "host/posix/posix_file_system.hpp"
 #include "host/posix/posix_paths.hpp"
 #include "host/posix/posix_support.hpp"
 #include "host/posix/rename_refusals.hpp"
-#include "host/temporary_name.hpp"
-#include "host/text/text.hpp"
 #include "host/posix/volumes.hpp"
+#include "host/temporary_name.hpp"
+#include "host/text/name_rules.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::host {
 

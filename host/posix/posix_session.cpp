@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/text/name_rules.hpp"
 #include "host/path_shape.hpp"
 #include "host/posix/posix_file_system.hpp"
+#include "host/text/name_rules.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::host {

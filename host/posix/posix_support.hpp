@@ -19,14 +19,16 @@ namespace ravelin::host::posix {
 class Dir {
   public:
     explicit Dir(int folder_fd) {
-        const int copy = ::dup(folder_fd);
-        if (copy < 0) return;
-        dir_ = ::fdopendir(copy);
-        if (dir_ == nullptr) {
-            const int error = errno;
-            ::close(copy);
-            errno = error;
+        Fd copy(::dup(folder_fd));
+        if (!copy.ok()) return;
+        dir_ = ::fdopendir(copy.get());
+        if (dir_ != nullptr) {
+            (void)copy.release();  // the stream owns it now
+            return;
         }
+        const int error = errno;
+        copy = Fd();
+        errno = error;
     }
     ~Dir() {
         if (dir_ != nullptr) ::closedir(dir_);

@@ -200,7 +200,8 @@ class PosixOpenFile final : public OpenFile {
 
 Result<std::string> PosixFileSystem::read_mark(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return failed(e, path);
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok)
+        return failed(e, path);
     std::string value(4096, '\0');
     const ssize_t n = ::lgetxattr(r.full.c_str(), kMarkAttribute, value.data(), value.size());
     if (n < 0) return {err::ok, {}};
@@ -227,7 +228,8 @@ Error PosixFileSystem::write_text(const std::string& path, std::string_view byte
 
 Result<std::string> PosixFileSystem::read_text(const std::string& path) {
     Resolved r;
-    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok) return failed(e, path);
+    if (const Error e = resolve_path(path, Spelling::as_given, r); e != err::ok)
+        return failed(e, path);
     Fd fd(::open(r.full.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.ok()) return failed(error_from_errno(errno), path);
     Result<std::string> read;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/global.hpp"
-#include "testing/file_size_limit.hpp"
 #include "host/proxy_file_system.hpp"
+#include "testing/file_size_limit.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"

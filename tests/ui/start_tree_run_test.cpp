@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <utility>
 
-#include "journal/undo_journal.hpp"
 #include "host/proxy_file_system.hpp"
+#include "journal/undo_journal.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/unpack.hpp"
