@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/errors.hpp"
@@ -150,23 +151,12 @@ struct [[nodiscard]] Opened {
     [[nodiscard]] bool ok() const { return error == err::ok; }
 };
 
-// Hands a listing's entries to begin and visit as FileSystem::list_each does.
-inline Error hand_over(const Result<std::vector<DirEntry>>& listed,
-                       const std::function<void(std::size_t count)>& begin,
-                       const std::function<void(const DirEntryView&)>& visit) {
-    if (!listed.ok()) return listed.error;
-    begin(listed.value().size());
-    for (const DirEntry& e : listed.value())
-        visit({e.name, e.host_name, e.is_folder, e.is_link, e.hidden, e.renamable});
-    return err::ok;
-}
-
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
     // Each call has several callers, or the reason it is one of the file system's own is
-    // written beside it; what can be made of the others lives outside (hand_over above).
+    // written beside it; what is made of the others is no call of its own (open_session, list).
 
     // Opens a session for a run (see Session); null while another is open. start_folder is the
     // folder the user chose (as the window listed it), ending in '/'; empty for a run without
@@ -197,19 +187,26 @@ class FileSystem {
     // when the start folder was not taken (see open_session).
     [[nodiscard]] virtual SessionStart session_start() const { return {}; }
 
-    // Every entry of a folder (hidden ones included, "." and ".." left out), read whole.
-    virtual Result<std::vector<DirEntry>> list(const std::string& folder) = 0;
+    // Every entry of a folder (hidden ones included, "." and ".." left out), read whole: the
+    // entries list_each hands over, each copied.
+    Result<std::vector<DirEntry>> list(const std::string& folder) {
+        std::vector<DirEntry> entries;
+        const Error e = list_each(
+            folder, [&entries](std::size_t count) { entries.reserve(count); },
+            [&entries](const DirEntryView& v) {
+                entries.push_back({std::string(v.name), std::string(v.host_name), v.is_folder,
+                                   v.is_link, v.hidden, v.renamable});
+            });
+        if (e != err::ok) return failed(e, folder);
+        return {err::ok, std::move(entries)};
+    }
 
-    // The same entries as list(), handed to visit one by one in the same order, without a copy
-    // of each, after begin is told how many there are: for a caller that keeps them in a form of
-    // its own. Neither may call the file system. Without a listing of its own, a file system
-    // hands over what list() gives. (One caller, the window's list: a large folder is taken
-    // without a copy of each entry, straight from the listing the file system keeps.)
+    // The same entries handed to visit one by one, in the order the folder lists them, without
+    // a copy of each, after begin is told how many there are: for a caller that keeps them in a
+    // form of its own (the window's list of a large folder). Neither may call the file system.
     virtual Error list_each(const std::string& folder,
                             const std::function<void(std::size_t count)>& begin,
-                            const std::function<void(const DirEntryView&)>& visit) {
-        return hand_over(list(folder), begin, visit);
-    }
+                            const std::function<void(const DirEntryView&)>& visit) = 0;
 
     // Looks one entry up: its name as the folder lists it. With include_hidden false, hidden
     // entries are not seen.

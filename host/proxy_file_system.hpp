@@ -2,9 +2,6 @@
 // A FileSystem that passes every call on to an inner one: the one base of every file system that
 // forwards (the plan's logbook host, the test file systems that watch or change a few calls).
 // Each derives from it and overrides only what it changes, so none can drop a call.
-//
-// A file system that changes list() changes list_each() too: hand its own list() over with
-// host::hand_over (file_system.hpp).
 
 #include <cstdint>
 #include <functional>
@@ -27,9 +24,6 @@ class ProxyFileSystem : public FileSystem {
         return inner_.open_session_at(start_folder, expected);
     }
     [[nodiscard]] SessionStart session_start() const override { return inner_.session_start(); }
-    Result<std::vector<DirEntry>> list(const std::string& folder) override {
-        return inner_.list(folder);
-    }
     Error list_each(const std::string& folder, const std::function<void(std::size_t count)>& begin,
                     const std::function<void(const DirEntryView&)>& visit) override {
         return inner_.list_each(folder, begin, visit);

@@ -14,10 +14,6 @@ class CountingFileSystem final : public host::ProxyFileSystem {
   public:
     using host::ProxyFileSystem::ProxyFileSystem;
 
-    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override {
-        count(folder);
-        return inner().list(folder);
-    }
     host::Error list_each(const std::string& folder,
                           const std::function<void(std::size_t count)>& begin,
                           const std::function<void(const host::DirEntryView&)>& visit) override {

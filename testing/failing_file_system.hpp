@@ -2,6 +2,7 @@
 // A FileSystem for tests that passes every call to a real one and fails chosen calls with a
 // chosen error number: the k-th call of one kind (or of any kind), counted from 1.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,13 +46,9 @@ class FailingFileSystem final : public host::ProxyFileSystem {
     void clear();
     [[nodiscard]] int calls(FsOp op) const;
 
-    // Lists through this one's list().
     host::Error list_each(const std::string& folder,
                           const std::function<void(std::size_t count)>& begin,
-                          const std::function<void(const host::DirEntryView&)>& visit) override {
-        return host::hand_over(list(folder), begin, visit);
-    }
-    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override;
+                          const std::function<void(const host::DirEntryView&)>& visit) override;
     host::Result<bool> lists_exactly(const std::string& path) override;  // counts as list
     host::Result<std::string> find(const std::string& path, bool include_hidden) override;
     host::Result<std::string> resolve(const std::string& path) override;

@@ -190,20 +190,23 @@ bool DryFileSystem::same_folder(Folder& a, Folder& b) {
 
 // --- FileSystem -------------------------------------------------------------------------------
 
-Result<std::vector<DirEntry>> DryFileSystem::list(const std::string& folder) {
+Error DryFileSystem::list_each(const std::string& folder,
+                               const std::function<void(std::size_t count)>& begin,
+                               const std::function<void(const DirEntryView&)>& visit) {
     std::string path = folder;
     if (path.empty() || path.back() != kSeparator) path += kSeparator;
     Found r;
-    if (const Error e = walk(path, r); e != err::ok) return failed(e, folder);
+    if (const Error e = walk(path, r); e != err::ok) return e;
     Folder& f = *r.folder;
     if (const Error e = load(f); e != err::ok)
-        return failed(e == err::file_not_found ? err::path_not_found : e, folder);
-    Result<std::vector<DirEntry>> listed;
-    std::vector<DirEntry>& out = listed.value();
-    out.reserve(f.entries.size());
-    for (uint32_t s = 0; s < f.entries.size(); ++s)
-        if (f.entries.live(s)) out.push_back(f.entries.entry(s));
-    return listed;
+        return e == err::file_not_found ? err::path_not_found : e;
+    std::size_t live = 0;
+    for (uint32_t s = 0; s < f.entries.size(); ++s) live += f.entries.live(s) ? 1 : 0;
+    begin(live);
+    for (uint32_t s = 0; s < f.entries.size(); ++s) {
+        if (f.entries.live(s)) visit(f.entries.view(s));
+    }
+    return err::ok;
 }
 
 Result<bool> DryFileSystem::lists_exactly(const std::string& path) {

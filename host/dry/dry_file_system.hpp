@@ -41,7 +41,8 @@ class DryFileSystem final : public FileSystem {
     DryFileSystem(const DryFileSystem&) = delete;
     DryFileSystem& operator=(const DryFileSystem&) = delete;
 
-    Result<std::vector<DirEntry>> list(const std::string& folder) override;
+    Error list_each(const std::string& folder, const std::function<void(std::size_t count)>& begin,
+                    const std::function<void(const DirEntryView&)>& visit) override;
     Result<bool> lists_exactly(const std::string& path) override;
     Result<std::string> find(const std::string& path, bool include_hidden) override;
     Result<std::string> resolve(const std::string& path) override;

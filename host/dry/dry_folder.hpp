@@ -162,6 +162,11 @@ class EntryNames {
         e.renamable = has(slot, kRenamable);
         return e;
     }
+    // The same, its names lent for the moment it is handed over.
+    [[nodiscard]] DirEntryView view(uint32_t slot) const {
+        return {name(slot),       host(slot),         has(slot, kFolder),
+                has(slot, kLink), has(slot, kHidden), has(slot, kRenamable)};
+    }
 
   private:
     enum : uint8_t {

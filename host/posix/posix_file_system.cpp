@@ -47,14 +47,6 @@ Error PosixFileSystem::current_listing(const std::string& folder, FolderListings
     return err::ok;
 }
 
-Result<std::vector<DirEntry>> PosixFileSystem::list(const std::string& folder) {
-    FolderListings::Listing* l = nullptr;
-    if (const Error e = current_listing(folder, l); e != err::ok) return failed(e, folder);
-    Result<std::vector<DirEntry>> listed;
-    l->copy_entries(listed.value());
-    return listed;
-}
-
 Error PosixFileSystem::list_each(const std::string& folder,
                                  const std::function<void(std::size_t count)>& begin,
                                  const std::function<void(const DirEntryView&)>& visit) {

@@ -33,7 +33,6 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] std::unique_ptr<Session> open_session_at(
         const std::string& start_folder, const FolderIdentity* expected) override;  // a session
     [[nodiscard]] SessionStart session_start() const override;
-    Result<std::vector<DirEntry>> list(const std::string& folder) override;
     Error list_each(const std::string& folder, const std::function<void(std::size_t count)>& begin,
                     const std::function<void(const DirEntryView&)>& visit) override;
     Result<bool> lists_exactly(const std::string& path) override;

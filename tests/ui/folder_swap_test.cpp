@@ -31,15 +31,10 @@ class SwappingFileSystem final : public host::ProxyFileSystem {
     std::string trigger;
     std::function<void()> hook;
 
-    // Lists through this one's list().
-    host::Error list_each(const std::string& folder,
-                          const std::function<void(std::size_t count)>& begin,
+    host::Error list_each(const std::string& f, const std::function<void(std::size_t)>& begin,
                           const std::function<void(const host::DirEntryView&)>& visit) override {
-        return host::hand_over(list(folder), begin, visit);
-    }
-    host::Result<std::vector<host::DirEntry>> list(const std::string& f) override {
         reached(f);
-        return host::ProxyFileSystem::list(f);
+        return host::ProxyFileSystem::list_each(f, begin, visit);
     }
     host::Result<std::string> find(const std::string& p, bool h) override {
         reached(p);

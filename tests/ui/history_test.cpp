@@ -459,15 +459,10 @@ class KillingFileSystem final : public host::ProxyFileSystem {
         : host::ProxyFileSystem(inner), part_(std::move(part)) {}
     int kill_at = 0;  // 0: never
     int calls = 0;
-    // Lists through this one's list().
-    host::Error list_each(const std::string& folder,
-                          const std::function<void(std::size_t count)>& begin,
+    host::Error list_each(const std::string& p, const std::function<void(std::size_t)>& begin,
                           const std::function<void(const host::DirEntryView&)>& visit) override {
-        return host::hand_over(list(folder), begin, visit);
-    }
-    host::Result<std::vector<host::DirEntry>> list(const std::string& p) override {
         count(p);
-        return host::ProxyFileSystem::list(p);
+        return host::ProxyFileSystem::list_each(p, begin, visit);
     }
     host::Result<std::string> find(const std::string& p, bool hidden) override {
         count(p);
