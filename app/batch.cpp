@@ -14,8 +14,8 @@
 #include "app/marker.hpp"
 #include "app/program_setup.hpp"
 #include "app/settings.hpp"
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 
@@ -42,8 +42,9 @@ std::string folder_of(host::FileSystem& fs, const std::string& given, std::strin
               "nicht in seine Rückgängig-Liste schreiben kann.";
         return {};
     }
-    auto [e, real] = fs.resolve(*cp);
-    if (e != host::err::ok) return {};
+    host::Result<std::string> resolved = fs.resolve(*cp);
+    if (!resolved.ok()) return {};
+    std::string real = std::move(resolved).value();
     if (!real.ends_with(host::kSeparator)) real += host::kSeparator;
     if (!fs.list(real).ok()) return {};
     return real;

@@ -20,7 +20,7 @@
 #include "engine/plan.hpp"
 #include "host/clock.hpp"
 #include "host/file_system.hpp"
-#include "host/instance_lock.hpp"
+#include "host/posix/instance_lock.hpp"
 #include "host/program_folders.hpp"
 
 namespace ravelin::app {

@@ -9,7 +9,7 @@
 #include "engine/action_limits.hpp"
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 

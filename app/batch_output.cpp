@@ -1,6 +1,6 @@
 #include "app/batch_output.hpp"
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 

@@ -8,7 +8,7 @@
 #include "app/batch.hpp"
 #include "app/batch_output.hpp"
 #include "engine/plan_texts.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 
@@ -29,7 +29,7 @@ class HostNames {
         if (fs_ != nullptr && !folders_.contains(folder)) {
             auto& names = folders_[folder];
             host::Result<std::vector<host::DirEntry>> listed = fs_->list(folder);
-            for (const host::DirEntry& e : listed.value)
+            for (const host::DirEntry& e : listed.value())
                 if (!e.renamable) names[e.name].push_back(e.host_name);
         }
         const auto in = folders_.find(folder);

@@ -13,7 +13,7 @@
 #include "engine/actions.hpp"
 #include "engine/folder_listing.hpp"
 #include "engine/history_steps.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 
@@ -142,7 +142,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
     // The browser's folder, as the disk spells it.
     host::Result<std::string> real = p.fs.resolve(folder);
     if (!real.ok()) return wrong(s.err, "„" + r.folder + "“ ist kein Ordner.");
-    std::string shown = std::move(real.value);  // the folder list's path
+    std::string shown = std::move(real.value());  // the folder list's path
     if (shown.size() > 1 && shown.back() == host::kSeparator) shown.pop_back();
     g.ordnerpfad = shown;
     if (g.ordnerpfad.empty() || g.ordnerpfad.back() != host::kSeparator)

@@ -8,7 +8,7 @@
 #include "app/batch_output.hpp"
 #include "app/batch_parts.hpp"
 #include "engine/history_steps.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 

@@ -1,6 +1,6 @@
 #include "app/marker.hpp"
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 
@@ -20,7 +20,7 @@ MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::In
     }
     // The marker as the disk spells it: a left-over "GESTARTET.KTR" was written to.
     const host::Result<std::string> real = fs.resolve(path);
-    const std::string host_path = host::to_utf8(real.ok() ? real.value : path);
+    const std::string host_path = host::to_utf8(real.ok() ? real.value() : path);
     if (lock.take(host_path)) return {MarkerHold::held, err::ok};
     // Another copy may have taken it between the look and the write.
     if (host::InstanceLock::held_elsewhere(host_path)) return {MarkerHold::held_elsewhere, err::ok};

@@ -11,7 +11,7 @@
 #include "engine/global.hpp"
 #include "host/errors.hpp"
 #include "host/file_system.hpp"
-#include "host/instance_lock.hpp"
+#include "host/posix/instance_lock.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::app {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::app {
 

@@ -129,7 +129,7 @@ std::vector<ReplaceRule> read_recent_rules(host::FileSystem& fs,
                                            const std::string& program_folder) {
     const host::Result<std::string> read = fs.read_text(path_in(program_folder));
     if (!read.ok()) return {};
-    return parse_recent_rules(read.value);
+    return parse_recent_rules(read.value());
 }
 
 void remember_rule(host::FileSystem& fs, const std::string& program_folder,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/text_reader.hpp"
+#include "host/text/text_reader.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::app {
@@ -129,7 +129,8 @@ SettingsRead read_settings(host::FileSystem& fs, engine::Global& g, engine::View
     const auto keep = [&](Error e) { return keep_reading(g, view, end, e); };
     host::Result<std::string> bytes = fs.read_text(settings_path(g));
     if (!keep(bytes.error)) return end;
-    host::TextReader in(std::move(bytes.value));
+    // A file that cannot be read as text (5) is read as an empty one.
+    host::TextReader in(bytes.ok() ? std::move(bytes).value() : std::string());
 
     if (!keep(in.read_line(g.fensterposition))) return end;
     if (!keep(in.read_line(g.startordner))) return end;

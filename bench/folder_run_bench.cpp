@@ -32,7 +32,7 @@
 #include "engine/global.hpp"
 #include "engine/messages.hpp"
 #include "engine/quiet_view.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 #include "ui/frm2.hpp"

@@ -24,7 +24,7 @@
 #include "bench/support.hpp"
 #include "engine/global.hpp"
 #include "engine/quiet_view.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "qt/replace_window.hpp"
 #include "ui/frm2.hpp"
 

@@ -20,7 +20,7 @@
 #include "bench/support.hpp"
 #include "engine/global.hpp"
 #include "engine/quiet_view.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "ui/frm2.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"

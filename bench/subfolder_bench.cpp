@@ -25,7 +25,7 @@
 #include "bench/support.hpp"
 #include "engine/global.hpp"
 #include "engine/quiet_view.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "journal/undo_journal.hpp"
 #include "ui/browser.hpp"
 #include "ui/frm2.hpp"

@@ -13,10 +13,10 @@
 
 #include "bench/support.hpp"
 #include "engine/rules.hpp"
-#include "host/text.hpp"
 #include "host/text/case_folding.hpp"
 #include "host/text/case_mapping.hpp"
 #include "host/text/graphemes.hpp"
+#include "host/text/text.hpp"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "bench/support.hpp"
 #include "engine/global.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "qt/main_window.hpp"
 #include "tests/qt/window_program.hpp"
 #include "ui/browser.hpp"

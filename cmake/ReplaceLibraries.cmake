@@ -12,7 +12,7 @@ target_sources(ravelin_host PRIVATE
   host/meta/modification_date.cpp
   host/meta/exif_date.cpp
   host/meta/song_tags.cpp
-  host/posix_metadata.cpp
+  host/posix/posix_metadata.cpp
 )
 target_link_libraries(ravelin_host PRIVATE PkgConfig::EXIV2 PkgConfig::TAGLIB)
 # libexiv2 0.27 hands out std::auto_ptr.

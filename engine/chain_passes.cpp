@@ -61,8 +61,9 @@ std::vector<ChainFolder> list_chain(RunContext& ctx, std::size_t folders) {
     const std::string hidden = ctx.journal.path();  // the list never shows the journal
     for (std::size_t k = 0; k < folders; ++k) {
         const std::string& folder = ctx.tree.kettenordner[k];
-        auto [e, real] = ctx.fs.resolve(folder);
-        if (e != host::err::ok) continue;
+        host::Result<std::string> resolved = ctx.fs.resolve(folder);
+        if (!resolved.ok()) continue;
+        std::string real = std::move(resolved).value();
         with_separator(real);
         FolderListing listing;
         const host::Error listed =
@@ -188,8 +189,9 @@ void alter_ordner(RunContext& ctx) {
                         "bitte auf die/den übergeordneten Ordner"_cp),
             MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
     };
-    const auto [e, undo_gefunden] = ctx.journal.find();
-    if (e != host::err::ok) return hint();
+    const host::Result<std::string> looked_up = ctx.journal.find();
+    if (!looked_up.ok()) return hint();
+    const std::string& undo_gefunden = looked_up.value();
 
     std::string longest;
     if (host::to_upper(undo_gefunden) == program_files::undo_journal_upper) {

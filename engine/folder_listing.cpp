@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "host/collation.hpp"
-#include "host/patterns.hpp"
-#include "host/text.hpp"
+#include "host/text/collation.hpp"
+#include "host/text/patterns.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine {
 
@@ -124,7 +124,7 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
         const std::string folder(hidden_path.substr(0, hidden_path.rfind(host::kSeparator) + 1));
         if (const host::Result<std::string> real_folder = fs.resolve(folder); real_folder.ok()) {
             const host::Result<std::string> real_list = fs.resolve(folder_path);
-            if (real_list.ok() && real_list.value == real_folder.value)
+            if (real_list.ok() && real_list.value() == real_folder.value())
                 hidden_name = hidden_path.substr(folder.size());
         }
     }

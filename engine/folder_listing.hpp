@@ -18,7 +18,7 @@ struct KeyedEntry {
 };
 [[nodiscard]] KeyedEntry keyed(ListedFile entry);
 
-// List order: German dictionary order (host/collation.hpp): case ignored, "Ärger" with the A,
+// List order: German dictionary order (host/text/collation.hpp): case ignored, "Ärger" with the A,
 // "Maß" with "Mass", runs of digits by their value ("bild2" before "bild10"); then the plain
 // letter before the accented one, then the exact name, and last the host's spelling.
 [[nodiscard]] bool in_order(const KeyedEntry& x, const KeyedEntry& y);

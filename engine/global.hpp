@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/replace/replace_rule.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine {
 

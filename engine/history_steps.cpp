@@ -5,7 +5,7 @@
 
 #include "engine/actions.hpp"
 #include "engine/menu_captions.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine {
 
@@ -98,7 +98,7 @@ JournalDamage check_newest(const HistoryPlace& at, bool keep_records) {
         entry.number = check.number;
         entry.has_facts = true;
         if (const host::Result<journal::RunFacts> facts = h.read_facts(entry); facts.ok())
-            run += host::cat(" (", facts.value.when, ", ", facts.value.action, ")");
+            run += host::cat(" (", facts.value().when, ", ", facts.value().action, ")");
         damage.aside = h.aside_name(check.number);
     } else {
         damage.aside = h.aside_name(0);
@@ -140,7 +140,7 @@ bool keep_readable(const HistoryPlace& at, std::string& kept_as) {
                       std::to_string(host::number(kept.error))));
         return false;
     }
-    kept_as = std::move(kept.value);
+    kept_as = std::move(kept.value());
     return true;
 }
 

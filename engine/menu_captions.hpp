@@ -9,7 +9,7 @@
 
 #include "engine/actions.hpp"
 #include "engine/global.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine::caption {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/view.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/journal_error.hpp"
 
 namespace ravelin::engine {

@@ -8,7 +8,7 @@ OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
     // Whether the folder is there, and its stamp in out.
     const auto stamp = [&fs](const std::string& folder, host::FolderStamp& out) {
         host::Result<host::FolderStamp> s = fs.folder_stamp(folder);
-        out = s.value;
+        out = s.ok() ? s.value() : host::FolderStamp{};
         return s.ok();
     };
     program_found_ = stamp(g.programmpfad, program_);
@@ -24,7 +24,7 @@ OwnFiles::OwnFiles(host::FileSystem& fs, const Global& g) : fs_(fs), g_(g) {
         while (!path.empty() && path.back() == host::kSeparator) path.pop_back();
         while (!path.empty()) {
             if (const host::Result<host::FolderStamp> s = fs.folder_stamp(path); s.ok())
-                kept_folders_.push_back(s.value);
+                kept_folders_.push_back(s.value());
             const std::size_t p = path.rfind(host::kSeparator);
             if (p == std::string::npos) break;
             path.resize(p);
@@ -52,7 +52,7 @@ OwnFiles::Kind OwnFiles::kind(const std::string& folder) const {
     if (!program_found_ && !data_found_) return Kind::other;
     const host::Result<host::FolderStamp> s = fs_.folder_stamp(folder);
     if (!s.ok()) return Kind::other;
-    return kind(s.value);
+    return kind(s.value());
 }
 
 bool OwnFiles::is_own(Kind kind, std::string_view name) const {

@@ -7,8 +7,9 @@
 #include "engine/quiet_view.hpp"
 #include "engine/tree_run.hpp"
 #include "host/clock.hpp"
-#include "host/dry_file_system.hpp"
+#include "host/dry/dry_file_system.hpp"
 #include "host/key_index.hpp"
+#include "host/proxy_file_system.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -52,26 +53,10 @@ class CountedFile final : public host::OpenFile {
     int64_t size_;
 };
 
-class LogbookHost final : public host::FileSystem {
+// Every other call is the dry host's.
+class LogbookHost final : public host::ProxyFileSystem {
   public:
-    explicit LogbookHost(host::FileSystem& dry) : dry_(dry) {}
-    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override {
-        return dry_.list(folder);
-    }
-    host::Result<std::string> find(const std::string& path, bool include_hidden) override {
-        return dry_.find(path, include_hidden);
-    }
-    host::Result<std::string> resolve(const std::string& path) override {
-        return dry_.resolve(path);
-    }
-    host::Error rename(const std::string& old_path, const std::string& new_path,
-                       Clash clash) override {
-        return dry_.rename(old_path, new_path, clash);
-    }
-    host::Error remove(const std::string& path) override { return dry_.remove(path); }
-    host::Error set_attributes(const std::string& path, const host::Attributes& a) override {
-        return dry_.set_attributes(path, a);
-    }
+    explicit LogbookHost(host::FileSystem& dry) : ProxyFileSystem(dry), dry_(dry) {}
     host::Appended append_text(const std::string& path, std::string_view bytes) override {
         bool made = false;
         if (const host::Error e = make(path, made); e != host::err::ok) return {e};
@@ -87,20 +72,9 @@ class LogbookHost final : public host::FileSystem {
         if (const host::Error e = make(path, made); e != host::err::ok) return {e};
         return {host::err::ok, std::make_unique<CountedFile>(0), made};
     }
-    host::Result<std::string> read_text(const std::string& path) override {
-        return dry_.read_text(path);
-    }
     host::Error truncate(const std::string& path, uint64_t size) override {
         (void)size;
         return dry_.find(path, true).error;
-    }
-    host::Result<host::FolderStamp> folder_stamp(const std::string& folder) override {
-        return dry_.folder_stamp(folder);
-    }
-    std::vector<std::string> volumes() override { return dry_.volumes(); }
-    host::Error make_folder(const std::string& path) override { return dry_.make_folder(path); }
-    host::Error move(const std::string& old_path, const std::string& new_path) override {
-        return dry_.move(old_path, new_path);
     }
 
   private:

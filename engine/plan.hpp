@@ -1,7 +1,7 @@
 #pragma once
 // The plan of a run: how every file (and every folder the tree's case actions rename) would come
-// out, made by the run's own code over a dry host (host/dry_file_system.hpp), so that every rule
-// that depends on what came before (a name taken by an earlier file, chains, the tree walk's
+// out, made by the run's own code over a dry host (host/dry/dry_file_system.hpp), so that every
+// rule that depends on what came before (a name taken by an earlier file, chains, the tree walk's
 // folder renames, the chain passes' numbering) comes out as in the run. Nothing on the disk
 // changes and the window is left as it is.
 

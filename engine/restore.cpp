@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/path_shape.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -26,8 +26,9 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
                                    std::to_string(host::number(error))));
     report.aborted = true;
     if (error != host::err::past_end_of_file) return report;
-    const auto [looked_up, found] = ctx.journal.find();
-    if (looked_up != host::err::ok) return report;
+    const host::Result<std::string> looked_up = ctx.journal.find();
+    if (!looked_up.ok()) return report;
+    const std::string& found = looked_up.value();
     if (found != program_files::undo_journal && found != program_files::undo_journal_upper)
         return report;
     // A journal that keeps its attributes fails the remove below, which is told.
@@ -58,11 +59,12 @@ struct RestoreState {
 // exactly the new name is never taken for the old one).
 bool is_done(RunContext& ctx, const RestoreState& st) {
     const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
-    if (!old_listed.ok() || !old_listed.value) return false;
+    if (!old_listed.ok() || !old_listed.value()) return false;
     const std::string_view alt = last_name(st.undopfad_alt);
-    const auto [e, found] = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true);
+    const host::Result<std::string> found = ctx.fs.find(st.undopfad_neu, /*include_hidden=*/true);
+    const host::Error e = found.error;
     if (e == host::err::file_not_found || e == host::err::path_not_found) return true;
-    return e == host::err::ok && found == alt;
+    return e == host::err::ok && found.value() == alt;
 }
 
 // Whether a name is the temporary name a cycle of renames passes through (see
@@ -136,7 +138,7 @@ RestoreReport restore(RunContext& ctx) {
     (void)folders.enter(nullptr);    // no run's start folder: nothing to find changed
     host::Result<std::string> looked_up = ctx.journal.find();
     if (!looked_up.ok()) return abort_restore(ctx, std::move(report), looked_up.error);
-    st.undo_gefunden = std::move(looked_up.value);
+    st.undo_gefunden = std::move(looked_up.value());
     if (host::to_upper(st.undo_gefunden) != program_files::undo_journal_upper) return report;
 
     // The records are read first and restored from the last to the first: a later rename
@@ -229,7 +231,7 @@ RestoreReport restore(RunContext& ctx) {
         // stand as written.
         if (finished && alt != neu && host::equal_ignoring_case(alt, neu)) {
             const host::Result<bool> listed = ctx.fs.lists_exactly(st.undopfad_neu);
-            if (listed.ok() && !listed.value) {
+            if (listed.ok() && !listed.value()) {
                 not_restored(why_not(ctx, st, host::err::file_not_found));
                 continue;
             }
@@ -263,7 +265,7 @@ RestoreReport restore(RunContext& ctx) {
             // Refused, or never tried: the file kept its old name (the new one may be another
             // file's, which stays as it is).
             const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
-            if (old_listed.ok() && old_listed.value) continue;
+            if (old_listed.ok() && old_listed.value()) continue;
         }
         // A restore started again, where the new name is one an earlier record's file gave up
         // (a shift or a cycle of "Suchen und Ersetzen"): the file under the old name is this
@@ -273,7 +275,7 @@ RestoreReport restore(RunContext& ctx) {
             given_up.earlier(records, st.undopfad_neu,
                              static_cast<std::size_t>(records.rend() - it) - 1)) {
             const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
-            if (old_listed.ok() && old_listed.value) continue;
+            if (old_listed.ok() && old_listed.value()) continue;
         }
         not_restored(why_not(ctx, st, e));
     }

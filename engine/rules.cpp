@@ -10,7 +10,7 @@
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
 #include "host/path_shape.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine {
 

@@ -15,7 +15,7 @@
 #include "engine/run_state.hpp"
 #include "engine/write_ahead.hpp"
 #include "host/path_shape.hpp"
-#include "host/patterns.hpp"
+#include "host/text/patterns.hpp"
 #include "journal/logbook.hpp"
 #include "journal/program_files.hpp"
 #include "journal/undo_journal.hpp"
@@ -285,12 +285,12 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     };
     const host::Result<host::FolderStamp> stamped = ctx.fs.folder_stamp(directory);
     if (!stamped.ok()) return cannot_enter(stamped.error);
-    const host::FolderStamp& stamp = stamped.value;
+    const host::FolderStamp& stamp = stamped.value();
     if (!w.seen.emplace(stamp.device, stamp.inode).second) return WalkEnd::finished;
     // The whole listing is read before anything in it is renamed, so no file is met twice.
     const host::Result<std::vector<host::DirEntry>> listed = ctx.fs.list(directory);
     if (!listed.ok()) return cannot_enter(listed.error);
-    const std::vector<host::DirEntry>& entries = listed.value;
+    const std::vector<host::DirEntry>& entries = listed.value();
     const OwnFiles::Kind folder_kind = w.own.kind(stamp);
     const bool renamable = !is_start && !w.own.holds_own_folder(stamp);
     const bool chain = info(w.action).walk == WalkRule::chain;

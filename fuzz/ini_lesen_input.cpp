@@ -6,7 +6,7 @@
 #include "engine/quiet_view.hpp"
 #include "engine/view.hpp"
 #include "host/clock.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "ui/settings_window.hpp"
 
 namespace ravelin::fuzz {

@@ -1,5 +1,7 @@
 #include "host/errors.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include <cerrno>
@@ -55,6 +57,11 @@ Error rename_error_from_errno(int errno_value, bool folder_locked) {
         default:
             return error_from_errno(errno_value);
     }
+}
+
+void read_after_failure(int number) {
+    std::fprintf(stderr, "ravelin: a result read after its failure (error %d)\n", number);
+    std::abort();
 }
 
 std::ostream& operator<<(std::ostream& out, Error e) {

@@ -3,6 +3,8 @@
 // err::ok is success.
 
 #include <iosfwd>
+#include <string>
+#include <utility>
 
 namespace ravelin::host {
 
@@ -53,13 +55,63 @@ enum class Error : int {
 // Writes the number (test output, diagnostics).
 std::ostream& operator<<(std::ostream& out, Error e);
 
-// What a routine gives back with its error: value is the result when error is ok (and
-// value-initialized otherwise).
+// Ends the program: a result's value read after its failure (see Result).
+[[noreturn]] void read_after_failure(int number);
+
+// A failure about a path, taken by any Result: `return failed(e, path);`.
+struct [[nodiscard]] Failed {
+    Error error;
+    const std::string& path;
+};
+[[nodiscard]] inline Failed failed(Error e, const std::string& path) {
+    return {e, path};
+}
+
+// What a routine gives back: its value on success, else the error and the path it concerns.
+// The value can be read only after success: value() on a failure ends the program (a caller
+// that reads it has not looked at the error first).
 template <typename T>
-struct [[nodiscard]] Result {
-    Error error = Error::ok;
-    T value{};
+class [[nodiscard]] Result {
+  public:
+    Result() = default;
+    // A failure (or, with err::ok, success with a value-initialized value).
+    Result(Error e) : error(e) {}  // NOLINT(google-explicit-constructor): `return err::x;`
+    Result(Error e, T v) : error(e), value_(std::move(v)) {}
+    Result(Failed f) : error(f.error), path_(f.path) {}  // NOLINT(google-explicit-constructor)
+    // A failure that names the path it concerns.
+    [[nodiscard]] static Result failure(Error e, std::string path) {
+        Result r(e);
+        r.path_ = std::move(path);
+        return r;
+    }
+
     [[nodiscard]] bool ok() const { return error == Error::ok; }
+    // The number a message shows.
+    [[nodiscard]] int number() const { return host::number(error); }
+    // The path the error concerns, where the routine named one ("" otherwise).
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+    [[nodiscard]] T& value() & {
+        check();
+        return value_;
+    }
+    [[nodiscard]] const T& value() const& {
+        check();
+        return value_;
+    }
+    [[nodiscard]] T&& value() && {
+        check();
+        return std::move(value_);
+    }
+
+    Error error = Error::ok;
+
+  private:
+    void check() const {
+        if (!ok()) read_after_failure(number());
+    }
+    T value_{};
+    std::string path_{};
 };
 
 // The names the program uses for them.

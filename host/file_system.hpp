@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/errors.hpp"
@@ -131,7 +132,8 @@ class OpenFile {
 // start folder and every folder below it that a call reaches are opened once, each below its
 // parent's handle and without following a link: lists, renames and descents go through those
 // handles. A folder replaced meanwhile (by a link or another folder) is not followed; calls on it
-// and on its entries fail (76). One session at a time; opening another ends the one before.
+// and on its entries fail (76). One session at a time: opening another while one is open is refused
+// (open_session gives null), and the open one goes on as it was.
 // It must not outlive the FileSystem that opened it.
 class Session {
   public:
@@ -153,23 +155,31 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    // Opens a session for a run (see Session). start_folder is the folder the user chose (as the
-    // window listed it), ending in '/'; empty for a run without one (the restore): then the
-    // session keeps only what it learnt. The folder is the one the window listed: a start folder
-    // that is another folder by now (swapped since) makes every call below it fail.
-    [[nodiscard]] virtual std::unique_ptr<Session> open_session(const std::string& start_folder) {
-        (void)start_folder;
-        return std::make_unique<Session>();
-    }
+    // Each call has several callers, or the reason it is one of the file system's own is
+    // written beside it; what is made of the others is no call of its own (open_session, list).
 
+    // Opens a session for a run (see Session); null while another is open. start_folder is the
+    // folder the user chose (as the window listed it), ending in '/'; empty for a run without
+    // one (the restore): then the session keeps only what it learnt. The folder is the one the
+    // window listed: a start folder that is another folder by now (swapped since) makes every
+    // call below it fail.
+    [[nodiscard]] std::unique_ptr<Session> open_session(const std::string& start_folder) {
+        return open_session_at(start_folder, nullptr);
+    }
     // The same, for a restore: the start folder is taken only when it is the folder a run
     // worked in, by its identity (device and inode) as that run's session gave it; any other
     // folder there by now (swapped since, a link to another) makes every call below it fail.
-    // Without handles of its own, a file system opens the session as open_session does.
-    [[nodiscard]] virtual std::unique_ptr<Session> open_session_as(const std::string& start_folder,
-                                                                   const FolderIdentity& id) {
-        (void)id;
-        return open_session(start_folder);
+    [[nodiscard]] std::unique_ptr<Session> open_session_as(const std::string& start_folder,
+                                                           const FolderIdentity& id) {
+        return open_session_at(start_folder, &id);
+    }
+    // Both of them: with expected, the start folder is taken only as that folder. Without
+    // handles of its own, a file system opens a session that holds nothing.
+    [[nodiscard]] virtual std::unique_ptr<Session> open_session_at(const std::string& start_folder,
+                                                                   const FolderIdentity* expected) {
+        (void)start_folder;
+        (void)expected;
+        return std::make_unique<Session>();
     }
 
     // The start folder of the open session as its handle holds it: the folder as the caller
@@ -177,23 +187,26 @@ class FileSystem {
     // when the start folder was not taken (see open_session).
     [[nodiscard]] virtual SessionStart session_start() const { return {}; }
 
-    // Every entry of a folder (hidden ones included, "." and ".." left out), read whole.
-    virtual Result<std::vector<DirEntry>> list(const std::string& folder) = 0;
+    // Every entry of a folder (hidden ones included, "." and ".." left out), read whole: the
+    // entries list_each hands over, each copied.
+    Result<std::vector<DirEntry>> list(const std::string& folder) {
+        std::vector<DirEntry> entries;
+        const Error e = list_each(
+            folder, [&entries](std::size_t count) { entries.reserve(count); },
+            [&entries](const DirEntryView& v) {
+                entries.push_back({std::string(v.name), std::string(v.host_name), v.is_folder,
+                                   v.is_link, v.hidden, v.renamable});
+            });
+        if (e != err::ok) return failed(e, folder);
+        return {err::ok, std::move(entries)};
+    }
 
-    // The same entries as list(), handed to visit one by one in the same order, without a copy
-    // of each, after begin is told how many there are: for a caller that keeps them in a form of
-    // its own. Neither may call the file system. Without a listing of its own, a file system
-    // hands over what list() gives.
+    // The same entries handed to visit one by one, in the order the folder lists them, without
+    // a copy of each, after begin is told how many there are: for a caller that keeps them in a
+    // form of its own (the window's list of a large folder). Neither may call the file system.
     virtual Error list_each(const std::string& folder,
                             const std::function<void(std::size_t count)>& begin,
-                            const std::function<void(const DirEntryView&)>& visit) {
-        Result<std::vector<DirEntry>> listed = list(folder);
-        if (!listed.ok()) return listed.error;
-        begin(listed.value.size());
-        for (const DirEntry& e : listed.value)
-            visit({e.name, e.host_name, e.is_folder, e.is_link, e.hidden, e.renamable});
-        return err::ok;
-    }
+                            const std::function<void(const DirEntryView&)>& visit) = 0;
 
     // Looks one entry up: its name as the folder lists it. With include_hidden false, hidden
     // entries are not seen.
@@ -204,14 +217,15 @@ class FileSystem {
     // counts). The answer comes from the listing the file system keeps of the folder, which it
     // reads first where it keeps none that is current; the program's own renames keep it true.
     // The folder's errors as list() gives them. Without a listing of its own, a file system
-    // answers from list(), whole.
+    // answers from list(), whole. (The restore's, record after record: only the file system
+    // knows whether its kept listing is current, without reading the folder again.)
     virtual Result<bool> lists_exactly(const std::string& path) {
         const std::size_t slash = path.rfind(kSeparator);
         if (slash == std::string::npos || slash + 1 == path.size()) return {err::ok, false};
         Result<std::vector<DirEntry>> listed = list(path.substr(0, slash + 1));
         if (!listed.ok()) return {listed.error};
         const std::string_view name = std::string_view(path).substr(slash + 1);
-        for (const DirEntry& e : listed.value)
+        for (const DirEntry& e : listed.value())
             if (e.renamable && e.name == name) return {err::ok, true};
         return {err::ok, false};
     }
@@ -237,7 +251,8 @@ class FileSystem {
     // rename of the batch that a twin made by then turned into a clash (the file gets its old
     // name back). end_batch returns which renames were taken back, in ascending order, each as
     // its place among the batch's rename calls (0 the first); a taken-back rename counts as
-    // refused (58). Without batches every rename is checked on its own.
+    // refused (58). Without batches every rename is checked on its own. (The write-ahead's:
+    // only the file system knows what its watches saw, and which renames a twin undid.)
     virtual void begin_batch() {}
     [[nodiscard]] virtual std::vector<std::size_t> end_batch() { return {}; }
 
@@ -266,6 +281,7 @@ class FileSystem {
     }
     // For the program's own files only: moves a file onto another's name in the same folder,
     // replacing it in one step (the other is never seen missing). 5 where that cannot be done.
+    // (The journal's marks: no other call replaces anything.)
     [[nodiscard]] virtual Error replace(const std::string& old_path, const std::string& new_path) {
         (void)old_path;
         (void)new_path;
@@ -279,7 +295,8 @@ class FileSystem {
 
     // What a new name may take from the file at path beyond its name (its dates, a song's
     // tags), each read on its first question, through the handle of the file's folder. A file
-    // that cannot be reached answers nothing; a file system without files gives null.
+    // that cannot be reached answers nothing; a file system without files gives null. (The
+    // replace action's: only the file system holds the folder's handle the file is read through.)
     [[nodiscard]] virtual std::unique_ptr<meta::MetadataSource> metadata(const std::string& path) {
         (void)path;
         return nullptr;

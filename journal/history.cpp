@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/text.hpp"
-#include "host/text_reader.hpp"
+#include "host/text/text.hpp"
+#include "host/text/text_reader.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::journal {
@@ -113,14 +113,14 @@ std::size_t History::owner_of_undo_log(const std::vector<HistoryEntry>& all) {
 std::vector<HistoryEntry> History::runs_in_folder() const {
     host::Result<std::vector<HistoryEntry>> listed = entries_in_folder();
     if (!listed.ok()) return {};
-    return std::move(listed.value);
+    return std::move(listed.value());
 }
 
 host::Result<std::vector<HistoryEntry>> History::entries_in_folder() const {
     const host::Result<std::vector<host::DirEntry>> listed = fs_.list(folder());
     if (!listed.ok()) return {listed.error};
     std::vector<HistoryEntry> all;
-    for (const host::DirEntry& d : listed.value) {
+    for (const host::DirEntry& d : listed.value()) {
         if (d.is_folder || d.name.size() < kDigits + 4) continue;
         std::string_view rest = d.name;
         uint32_t number = 0;
@@ -159,13 +159,13 @@ host::Result<std::vector<HistoryEntry>> History::entries_in_folder() const {
 
 bool History::undo_log_absent() const {
     const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
-    if (found.ok()) return host::to_upper(found.value) != program_files::undo_journal_upper;
+    if (found.ok()) return host::to_upper(found.value()) != program_files::undo_journal_upper;
     return found.error == host::err::file_not_found || found.error == host::err::path_not_found;
 }
 
 bool History::undo_log_present() const {
     const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
-    return found.ok() && host::to_upper(found.value) == program_files::undo_journal_upper;
+    return found.ok() && host::to_upper(found.value()) == program_files::undo_journal_upper;
 }
 
 std::string History::journal_path(const HistoryEntry& entry,
@@ -182,7 +182,7 @@ host::Result<RunFacts> History::read_facts(const HistoryEntry& entry) const {
     if (!entry.has_facts) return {host::err::file_not_found};
     const host::Result<std::string> text = fs_.read_text(facts_path(entry.number));
     if (!text.ok()) return {text.error};
-    std::optional<RunFacts> facts = parse_facts(text.value);
+    std::optional<RunFacts> facts = parse_facts(text.value());
     if (!facts) return {host::err::past_end_of_file};
     return {host::err::ok, std::move(*facts)};
 }
@@ -196,13 +196,16 @@ MovedIn History::move_in(const RunFacts& new_run) {
     (void)fs_.make_folder(folder_path);
     host::Result<std::string> looked_up = fs_.find(undo_log_path(), /*include_hidden=*/true);
     host::Error e = looked_up.error;
-    if (looked_up.ok()) found = std::move(looked_up.value);
-    if (e == host::err::file_not_found || e == host::err::path_not_found) e = host::err::ok;
+    if (looked_up.ok()) found = std::move(looked_up).value();
+    if (e == host::err::file_not_found || e == host::err::path_not_found) {
+        e = host::err::ok;
+        found.clear();
+    }
     // Without a reading of the folder, no number is known to be free: the journal stays.
     host::Result<std::vector<HistoryEntry>> listed = entries_in_folder();
     const host::Error listing = listed.error;
     std::vector<HistoryEntry> all;
-    if (listed.ok()) all = std::move(listed.value);
+    if (listed.ok()) all = std::move(listed.value());
     const bool moving = e == host::err::ok && found == program_files::undo_journal;
     if (moving) e = listing;
     if (moving && e == host::err::ok) {
@@ -222,8 +225,8 @@ MovedIn History::move_in(const RunFacts& new_run) {
         } else if (const host::Result<std::string> read = fs_.read_text(undo_log_path());
                    read.ok()) {
             // A run that never ended (killed) kept no count: its journal tells.
-            owner.records = read_journal(read.value, /*keep_records=*/false).readable;
-            owner.bytes = read.value.size();
+            owner.records = read_journal(read.value(), /*keep_records=*/false).readable;
+            owner.bytes = read.value().size();
         }
         const std::string name =
             host::cat(number_text(owner.number), "_", std::to_string(owner.records), "_",
@@ -292,7 +295,7 @@ void History::prune(std::vector<HistoryEntry>& all) {
     // Facts a kill left half written.
     const host::Result<std::vector<host::DirEntry>> listing = fs_.list(folder());
     if (!listing.ok()) return;
-    for (const host::DirEntry& d : listing.value)
+    for (const host::DirEntry& d : listing.value())
         if (!d.is_folder && ends_with(d.name, ".tmp"))
             (void)fs_.remove(folder() + d.name);  // best effort: no run reads them
 }
@@ -358,7 +361,7 @@ bool History::holds_run() const {
     // whose count says it held records.
     if (undo_log_present()) {
         const host::Result<std::string> bytes = fs_.read_text(undo_log_path());
-        if (!bytes.ok() || !bytes.value.empty()) return true;
+        if (!bytes.ok() || !bytes.value().empty()) return true;
         const std::vector<HistoryEntry> all = runs_in_folder();
         const std::size_t owner = owner_of_undo_log(all);
         if (owner < all.size()) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/history.hpp"
 
 namespace ravelin::journal {
@@ -34,7 +34,7 @@ std::optional<JournalCount> History::kept_count(const HistoryEntry& entry) const
     if (!entry.has_facts) return std::nullopt;
     const host::Result<std::string> facts = fs_.read_text(facts_path(entry.number));
     if (!facts.ok()) return std::nullopt;
-    return last_count(facts.value);
+    return last_count(facts.value());
 }
 
 host::Error History::set_count(const HistoryEntry& entry,
@@ -51,7 +51,7 @@ host::Error History::set_count(const HistoryEntry& entry,
 void History::keep_count(const JournalCount& count) {
     const host::Result<std::vector<HistoryEntry>> listed = entries_in_folder();
     if (!listed.ok() || !undo_log_present()) return;
-    const std::vector<HistoryEntry>& all = listed.value;
+    const std::vector<HistoryEntry>& all = listed.value();
     const std::size_t owner = owner_of_undo_log(all);
     if (owner == all.size()) return;  // undo.log stands alone: no run to keep it for
     // A count not written, or lost in a power cut, leaves the journal to be judged by its
@@ -76,7 +76,7 @@ UndoLogCheck History::check_undo_log(bool keep_records) const {
     }
     const host::Result<std::string> bytes = fs_.read_text(undo_log_path());
     check.error = bytes.error;
-    if (bytes.ok()) check.reading = read_journal(bytes.value, keep_records);
+    if (bytes.ok()) check.reading = read_journal(bytes.value(), keep_records);
     return check;
 }
 
@@ -100,7 +100,7 @@ host::Result<std::string> History::keep_aside(const UndoLogCheck& check) {
     host::Opened copy = fs_.open_append(temporary);
     host::Error e = copy.error;
     if (e == host::err::ok && !copy.created) e = host::err::file_exists;
-    if (e == host::err::ok) e = copy.file->append(bytes.value).error;
+    if (e == host::err::ok) e = copy.file->append(bytes.value()).error;
     if (e == host::err::ok) e = copy.file->sync();
     copy.file.reset();
     std::string name = aside_name(check.number);
@@ -131,7 +131,7 @@ host::Error forget_undo_log_counts(host::FileSystem& fs, const std::string& prog
     History h(fs, program_folder);
     const host::Result<std::vector<HistoryEntry>> listed = h.entries_in_folder();
     if (!listed.ok()) return host::err::ok;  // no history, no count
-    const std::vector<HistoryEntry>& all = listed.value;
+    const std::vector<HistoryEntry>& all = listed.value();
     const std::size_t owner = History::owner_of_undo_log(all);
     if (owner == all.size()) return host::err::ok;
     return h.set_count(all[owner], std::nullopt);

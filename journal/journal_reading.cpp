@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/file_system.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::journal {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::journal {
 
@@ -105,13 +105,13 @@ JournalError Logbooks::create(const std::string& logbuch) {
 bool Logbooks::unchanged_since_check() {
     if (!all_found_) return false;
     const host::Result<host::FolderStamp> now = fs_.folder_stamp(program_folder_);
-    return now.ok() && now.value.same_as(*all_found_);
+    return now.ok() && now.value().same_as(*all_found_);
 }
 
 void Logbooks::remember_check() {
     all_found_.reset();
     const host::Result<host::FolderStamp> now = fs_.folder_stamp(program_folder_);
-    if (now.ok() && now.value.settled) all_found_ = now.value;
+    if (now.ok() && now.value().settled) all_found_ = now.value();
 }
 
 JournalError Logbooks::log_neu(const std::string& logbuch) {
@@ -223,7 +223,7 @@ void Logbooks::remove(std::string_view logbuch) {
     const host::Result<std::string> looked_up =
         fs_.find(program_folder_ + std::string(logbuch), /*include_hidden=*/false);
     if (!looked_up.ok()) return;
-    const std::string& found = looked_up.value;
+    const std::string& found = looked_up.value();
     if (host::to_upper(found) != host::to_upper(logbuch)) return;
     // Names are case-sensitive here: the entry that was found is the one to delete.
     // A logbook that cannot be deleted (write-protected, in use) is left as it is and nothing

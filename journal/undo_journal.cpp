@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/history.hpp"
 #include "journal/journal_reading.hpp"
 #include "journal/program_files.hpp"
@@ -267,11 +267,11 @@ bool UndoJournal::holds_record() {
     const host::Result<std::string> name = find();
     // A journal that cannot be looked at may hold records: the restore tells what it finds.
     if (!name.ok()) return true;
-    if (name.value.empty()) return false;
-    host::Result<std::string> bytes = fs_.read_text(program_folder_ + name.value);
+    if (name.value().empty()) return false;
+    host::Result<std::string> bytes = fs_.read_text(program_folder_ + name.value());
     if (!bytes.ok()) return true;
     // A journal with bytes that are no record is shown to the user, who is told so.
-    const JournalReading reading = read_journal(bytes.value, /*keep_records=*/false);
+    const JournalReading reading = read_journal(bytes.value(), /*keep_records=*/false);
     return reading.readable > 0 || reading.damaged;
 }
 
@@ -280,13 +280,13 @@ Deleted UndoJournal::undo_lösch() {
     kept_ = 0;
     host::Result<std::string> found = find();
     host::Error e = found.error;
-    if (e == host::err::ok && found.value == program_files::undo_journal) {
+    if (e == host::err::ok && found.value() == program_files::undo_journal) {
         const std::string pfad = path();
         e = fs_.set_attributes(pfad, {});
         if (e == host::err::ok) e = fs_.remove(pfad);
     }
     Deleted deleted;
-    if (found.ok()) deleted.found = std::move(found.value);
+    if (found.ok()) deleted.found = std::move(found.value());
     if (e != host::err::ok) deleted.error = {e, JournalFailure::delete_journal};
     return deleted;
 }
@@ -297,10 +297,10 @@ JournalRecords UndoJournal::read(const std::string& name) {
     host::Result<std::string> bytes = fs_.read_text(pfad);
     if (!bytes.ok()) return {bytes.error};
     const host::Result<std::string> mark = fs_.read_mark(pfad);
-    marks_read_ = mark.ok() ? parse_marks(mark.value) : RunMarks{};
+    marks_read_ = mark.ok() ? parse_marks(mark.value()) : RunMarks{};
     // The records before the first bytes that are no record (a last line cut off in a power cut
     // before its sync, a record without its second line): 62 tells of the rest.
-    JournalReading reading = read_journal(bytes.value, /*keep_records=*/true);
+    JournalReading reading = read_journal(bytes.value(), /*keep_records=*/true);
     JournalRecords read;
     read.records = std::move(reading.records);
     if (reading.damaged || reading.cut_tail) read.read_error = host::err::past_end_of_file;

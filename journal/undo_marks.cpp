@@ -17,7 +17,7 @@ void UndoJournal::mark_start(bool created, int64_t size_before) {
     } else if (!run_marks_.present) {
         // A journal this run appends to keeps what its mark said of the runs before.
         const host::Result<std::string> old = fs_.read_mark(path());
-        if (old.ok()) run_marks_ = parse_marks(old.value);
+        if (old.ok()) run_marks_ = parse_marks(old.value());
     }
     run_marks_.present = true;
     RunMarks::Start start;
@@ -86,7 +86,7 @@ void UndoJournal::cut_refused() {
     const std::vector<std::pair<uint64_t, uint64_t>> refused = std::exchange(refused_, {});
     host::Result<std::string> read = fs_.read_text(path());
     if (!read.ok()) return;
-    const std::string& bytes = read.value;
+    const std::string& bytes = read.value();
     std::string clean;
     clean.reserve(bytes.size());
     uint64_t at = 0;

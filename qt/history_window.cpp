@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "qt/help_topic.hpp"
 #include "qt/qt_view.hpp"
 

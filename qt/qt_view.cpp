@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "qt/help_viewer.hpp"
 
 namespace ravelin::qt {

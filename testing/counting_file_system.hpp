@@ -6,18 +6,14 @@
 #include <map>
 #include <string>
 
-#include "testing/forwarding_file_system.hpp"
+#include "host/proxy_file_system.hpp"
 
 namespace ravelin::testing {
 
-class CountingFileSystem final : public ForwardingFileSystem {
+class CountingFileSystem final : public host::ProxyFileSystem {
   public:
-    using ForwardingFileSystem::ForwardingFileSystem;
+    using host::ProxyFileSystem::ProxyFileSystem;
 
-    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override {
-        count(folder);
-        return inner().list(folder);
-    }
     host::Error list_each(const std::string& folder,
                           const std::function<void(std::size_t count)>& begin,
                           const std::function<void(const host::DirEntryView&)>& visit) override {

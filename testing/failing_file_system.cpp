@@ -38,9 +38,11 @@ std::optional<host::Error> FailingFileSystem::count(FsOp op, const std::string& 
     return result;
 }
 
-host::Result<std::vector<host::DirEntry>> FailingFileSystem::list(const std::string& folder) {
-    if (const auto e = count(FsOp::list, folder)) return {*e};
-    return inner().list(folder);
+host::Error FailingFileSystem::list_each(
+    const std::string& folder, const std::function<void(std::size_t count)>& begin,
+    const std::function<void(const host::DirEntryView&)>& visit) {
+    if (const auto e = count(FsOp::list, folder)) return *e;
+    return inner().list_each(folder, begin, visit);
 }
 
 // A question about the folder's listing counts as a list of it.
@@ -124,7 +126,7 @@ host::Result<std::string> FailingFileSystem::read_text(const std::string& path) 
     if (const auto e = count(FsOp::read_text, path)) return {*e};
     host::Result<std::string> read = inner().read_text(path);
     for (const auto& [text, error] : unreadable_) {
-        if (!read.ok() || read.value.find(text) == std::string::npos) continue;
+        if (!read.ok() || read.value().find(text) == std::string::npos) continue;
         return {error};
     }
     return read;

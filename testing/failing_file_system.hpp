@@ -2,12 +2,13 @@
 // A FileSystem for tests that passes every call to a real one and fails chosen calls with a
 // chosen error number: the k-th call of one kind (or of any kind), counted from 1.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "testing/forwarding_file_system.hpp"
+#include "host/proxy_file_system.hpp"
 
 namespace ravelin::testing {
 
@@ -31,9 +32,9 @@ enum class FsOp {
     move,
 };
 
-class FailingFileSystem final : public ForwardingFileSystem {
+class FailingFileSystem final : public host::ProxyFileSystem {
   public:
-    explicit FailingFileSystem(host::FileSystem& inner) : ForwardingFileSystem(inner) {}
+    explicit FailingFileSystem(host::FileSystem& inner) : host::ProxyFileSystem(inner) {}
 
     // The k-th call (from 1, counted from when the rule is set) of op fails with error; the
     // call does nothing else. Several rules may be set; with forever, that call and every later
@@ -45,7 +46,9 @@ class FailingFileSystem final : public ForwardingFileSystem {
     void clear();
     [[nodiscard]] int calls(FsOp op) const;
 
-    host::Result<std::vector<host::DirEntry>> list(const std::string& folder) override;
+    host::Error list_each(const std::string& folder,
+                          const std::function<void(std::size_t count)>& begin,
+                          const std::function<void(const host::DirEntryView&)>& visit) override;
     host::Result<bool> lists_exactly(const std::string& path) override;  // counts as list
     host::Result<std::string> find(const std::string& path, bool include_hidden) override;
     host::Result<std::string> resolve(const std::string& path) override;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/global.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/failing_file_system.hpp"
 #include "testing/fixed_clock.hpp"
 #include "testing/scripted_view.hpp"

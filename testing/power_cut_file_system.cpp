@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::testing {
 
@@ -491,7 +491,7 @@ class PowerCutFileSystem::RecordingFile final : public host::OpenFile {
 };
 
 PowerCutFileSystem::PowerCutFileSystem(host::FileSystem& inner, std::vector<fs::path> roots)
-    : ForwardingFileSystem(inner), m_(std::make_unique<Model>()) {
+    : host::ProxyFileSystem(inner), m_(std::make_unique<Model>()) {
     m_->roots = std::move(roots);
 }
 

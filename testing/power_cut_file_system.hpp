@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/forwarding_file_system.hpp"
+#include "host/proxy_file_system.hpp"
 
 namespace ravelin::testing {
 
@@ -56,7 +56,7 @@ struct RecordedOperations {
                 folder_syncs = 0;
 };
 
-class PowerCutFileSystem final : public ForwardingFileSystem {
+class PowerCutFileSystem final : public host::ProxyFileSystem {
   public:
     // roots: existing host folders whose entries the runs change, none below another.
     PowerCutFileSystem(host::FileSystem& inner, std::vector<std::filesystem::path> roots);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::testing {
 

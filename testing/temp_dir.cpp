@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::testing {
 

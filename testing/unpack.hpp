@@ -12,7 +12,8 @@ namespace ravelin::testing {
 
 template <typename T>
 host::Error unpack(host::Result<T> result, T& out) {
-    out = std::move(result.value);
+    // A failure gives nothing: out is emptied.
+    out = result.ok() ? std::move(result).value() : T{};
     return result.error;
 }
 

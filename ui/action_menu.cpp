@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/actions.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::ui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/path_shape.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/file_list.hpp"
 
 namespace ravelin::ui {
@@ -78,8 +78,9 @@ void show_listed_folder(Frm2& f, const engine::ListedFolder& folder) {
 }
 
 host::Error set_dir1_path(Frm2& f, const std::string& path) {
-    auto [e, real] = f.fs.resolve(path);
-    if (e != host::err::ok) return e;
+    host::Result<std::string> resolved = f.fs.resolve(path);
+    if (!resolved.ok()) return resolved.error;
+    std::string real = std::move(resolved).value();
     // The folder list names a folder without its trailing separator, the root excepted.
     if (real.size() > 1 && real.back() == host::kSeparator) real.pop_back();
     f.Dir1.path = std::move(real);

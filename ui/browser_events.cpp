@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/path_shape.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/file_list.hpp"
 #include "ui/selection_menu.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/action_limits.hpp"
 #include "engine/actions.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::ui {
 

@@ -5,7 +5,7 @@
 
 #include "engine/actions.hpp"
 #include "engine/global.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/history.hpp"
 #include "journal/journal_reading.hpp"
 #include "ui/undo.hpp"
@@ -41,7 +41,7 @@ bool stands_there(host::FileSystem& fs, const std::string& path) {
     const std::size_t slash = path.rfind(host::kSeparator);
     if (slash == std::string::npos) return false;
     const host::Result<std::string> found = fs.find(path, /*include_hidden=*/true);
-    return found.ok() && found.value == std::string_view(path).substr(slash + 1);
+    return found.ok() && found.value() == std::string_view(path).substr(slash + 1);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ void history_window_Load(Frm2& f, HistoryWindow& w) {
         HistoryRow row;
         row.number = it->number;
         if (const host::Result<journal::RunFacts> read = h.read_facts(*it); read.ok()) {
-            const journal::RunFacts& facts = read.value;
+            const journal::RunFacts& facts = read.value();
             row.when = facts.when;
             row.action = facts.texts.empty()
                              ? facts.action
@@ -139,7 +139,7 @@ void history_window_Load(Frm2& f, HistoryWindow& w) {
             row.names = "(Journal nicht lesbar)"_cp;
         } else {
             const journal::JournalReading reading =
-                journal::read_journal(bytes.value, /*keep_records=*/true);
+                journal::read_journal(bytes.value(), /*keep_records=*/true);
             const std::vector<journal::Record>& records = reading.records;
             // A journal in the history is measured by its name, undo.log by its count.
             const std::optional<journal::JournalCount> count =

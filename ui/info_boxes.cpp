@@ -1,7 +1,7 @@
 #include "ui/info_boxes.hpp"
 
 #include "app/version.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/frm2.hpp"
 
 namespace ravelin::ui {

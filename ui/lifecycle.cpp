@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "journal/program_files.hpp"
 #include "ui/browser.hpp"
 #include "ui/browser_events.hpp"
@@ -66,8 +66,7 @@ void apply_warnings(Frm2& f) {
 void show_start_folder(Frm2& f) {
     engine::Global& g = f.g;
     // Failing that too, the browser stays where it is.
-    if (set_dir1_path(f, g.startordner) != host::err::ok)
-        (void)set_dir1_path(f, g.programmpfad);
+    if (set_dir1_path(f, g.startordner) != host::err::ok) (void)set_dir1_path(f, g.programmpfad);
     f.Statuszeile.caption = g.ordnerpfad;
     f.Drive1.drive = volume_of(f, g.ordnerpfad);
 }
@@ -77,7 +76,7 @@ std::optional<std::string> found_in_program_folder(Frm2& f, std::string_view nam
                                                    bool include_hidden) {
     host::Result<std::string> found = f.fs.find(host::cat(f.g.programmpfad, name), include_hidden);
     if (!found.ok()) return std::nullopt;
-    return std::move(found.value);
+    return std::move(found.value());
 }
 
 }  // namespace

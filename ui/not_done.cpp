@@ -1,6 +1,6 @@
 #include "ui/not_done.hpp"
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/preview.hpp"
 
 namespace ravelin::ui {
@@ -51,7 +51,7 @@ std::string not_done_reason(Frm2& f, std::size_t row) {
     if (notes.taken[row].empty()) return text;
     // The file that has the name now, as its folder lists it.
     const host::Result<std::string> holder = f.fs.find(notes.taken[row], true);
-    if (holder.ok()) text += host::cat(" \x96 von \x84", holder.value, "\x93");
+    if (holder.ok()) text += host::cat(" \x96 von \x84", holder.value(), "\x93");
     return text;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/preferences.hpp"
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::ui {
 

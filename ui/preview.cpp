@@ -6,7 +6,7 @@
 
 #include "engine/replace_action.hpp"
 #include "host/path_shape.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/file_list.hpp"
 #include "ui/window_ports.hpp"
 

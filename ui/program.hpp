@@ -10,7 +10,7 @@
 #include "engine/global.hpp"
 #include "engine/view.hpp"
 #include "host/clock.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/program_folders.hpp"
 #include "ui/frm2.hpp"
 #include "ui/startkontrolle.hpp"

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "app/recent_rules.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::ui {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/preview.hpp"
 
 namespace ravelin::ui {

@@ -1,7 +1,7 @@
 #include "ui/selection_menu.hpp"
 
 #include "engine/actions.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/browser.hpp"
 
 namespace ravelin::ui {

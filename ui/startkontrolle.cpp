@@ -1,6 +1,6 @@
 #include "ui/startkontrolle.hpp"
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::ui {
 
@@ -75,8 +75,10 @@ StartDecision startkontrolle(Frm2& f, Frmstop& frmstop) {
     const std::string path = marker_path(g);
 
     // Hidden and system files do not count as a marker.
-    const auto [e, found] = f.fs.find(path, false);
+    const host::Result<std::string> marker = f.fs.find(path, false);
+    const Error e = marker.error;
     if (e != err::ok && e != err::file_not_found) return start_error(f, e);
+    const std::string found = e == err::ok ? marker.value() : std::string();
 
     // Only a marker that a running copy holds locked means a running copy.
     if (e == err::ok && host::equal_ignoring_case(found, kMarkerName) &&

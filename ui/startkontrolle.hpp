@@ -28,7 +28,7 @@
 #include "app/marker.hpp"
 #include "host/errors.hpp"
 #include "host/file_system.hpp"
-#include "host/instance_lock.hpp"
+#include "host/posix/instance_lock.hpp"
 #include "ui/controls.hpp"
 #include "ui/frm2.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "engine/run_request.hpp"
 #include "host/path_shape.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "ui/browser.hpp"
 #include "ui/history.hpp"
 #include "ui/window_ports.hpp"
@@ -22,7 +22,7 @@ void show_existing_folder(Frm2& f) {
     while (true) {
         host::with_separator(folder);
         if (host::Result<std::string> r = f.fs.resolve(folder); r.ok()) {
-            real = std::move(r.value);
+            real = std::move(r.value());
             break;
         }
         folder.pop_back();

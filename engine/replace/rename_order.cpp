@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "host/temporary_name.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine::replace {
 

@@ -3,8 +3,8 @@
 #include "engine/replace/replacement.hpp"
 #include "engine/replace/search_pattern.hpp"
 #include "engine/rules.hpp"
-#include "host/name_rules.hpp"
-#include "host/text.hpp"
+#include "host/text/name_rules.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine::replace {
 

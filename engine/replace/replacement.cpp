@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine::replace {
 

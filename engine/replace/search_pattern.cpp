@@ -4,7 +4,7 @@
 #include <pcre2.h>
 
 #include "engine/replace/replacement.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine::replace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/posix_support.hpp"
+#include "host/posix/posix_support.hpp"
 
 namespace ravelin::host::meta {
 

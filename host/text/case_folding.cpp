@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "host/text/units.hpp"
 
 namespace ravelin::host::utf8 {

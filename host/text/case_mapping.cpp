@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/text.hpp"
 #include "host/text/breaks.hpp"
+#include "host/text/text.hpp"
 #include "host/text/units.hpp"
 
 namespace ravelin::host::utf8 {

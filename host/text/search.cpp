@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/text.hpp"
 #include "host/text/case_folding.hpp"
 #include "host/text/graphemes.hpp"
+#include "host/text/text.hpp"
 #include "host/text/units.hpp"
 
 namespace ravelin::host::utf8 {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::host::utf8 {
 

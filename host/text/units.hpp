@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::host::utf8 {
 

@@ -13,7 +13,7 @@
 
 #include "app/batch.hpp"
 #include "app/command_line.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/locked_files.hpp"
 #include "testing/temp_dir.hpp"

@@ -17,10 +17,9 @@
 
 #include "app/command_line.hpp"
 #include "app/settings.hpp"
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/failing_file_system.hpp"
-#include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/scripted_view.hpp"
@@ -828,59 +827,59 @@ TEST_F(Batch, PreviewChangesNothing) {
 
 // Records every call that reads, writes or looks up a file below a folder (a listing of the
 // folder itself aside).
-class TouchRecorder final : public testing::ForwardingFileSystem {
+class TouchRecorder final : public host::ProxyFileSystem {
   public:
     TouchRecorder(host::FileSystem& inner, std::string folder)
-        : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
+        : host::ProxyFileSystem(inner), folder_(std::move(folder)) {}
     std::vector<std::string> touched;
 
     host::Result<std::string> find(const std::string& p, bool hidden) override {
         note(p);
-        return ForwardingFileSystem::find(p, hidden);
+        return host::ProxyFileSystem::find(p, hidden);
     }
     host::Result<bool> lists_exactly(const std::string& p) override {
         note(p);
-        return ForwardingFileSystem::lists_exactly(p);
+        return host::ProxyFileSystem::lists_exactly(p);
     }
     host::Error rename(const std::string& o, const std::string& n, Clash c) override {
         note(o);
-        return ForwardingFileSystem::rename(o, n, c);
+        return host::ProxyFileSystem::rename(o, n, c);
     }
     host::Error remove(const std::string& p) override {
         note(p);
-        return ForwardingFileSystem::remove(p);
+        return host::ProxyFileSystem::remove(p);
     }
     host::Error set_attributes(const std::string& p, const host::Attributes& a) override {
         note(p);
-        return ForwardingFileSystem::set_attributes(p, a);
+        return host::ProxyFileSystem::set_attributes(p, a);
     }
     host::Appended append_text(const std::string& p, std::string_view b) override {
         note(p);
-        return ForwardingFileSystem::append_text(p, b);
+        return host::ProxyFileSystem::append_text(p, b);
     }
     host::Error write_text(const std::string& p, std::string_view b) override {
         note(p);
-        return ForwardingFileSystem::write_text(p, b);
+        return host::ProxyFileSystem::write_text(p, b);
     }
     host::Opened open_append(const std::string& p) override {
         note(p);
-        return ForwardingFileSystem::open_append(p);
+        return host::ProxyFileSystem::open_append(p);
     }
     host::Result<std::string> read_text(const std::string& p) override {
         note(p);
-        return ForwardingFileSystem::read_text(p);
+        return host::ProxyFileSystem::read_text(p);
     }
     host::Error truncate(const std::string& p, uint64_t size) override {
         note(p);
-        return ForwardingFileSystem::truncate(p, size);
+        return host::ProxyFileSystem::truncate(p, size);
     }
     host::Error make_folder(const std::string& p) override {
         note(p);
-        return ForwardingFileSystem::make_folder(p);
+        return host::ProxyFileSystem::make_folder(p);
     }
     host::Error move(const std::string& o, const std::string& n) override {
         note(o);
-        return ForwardingFileSystem::move(o, n);
+        return host::ProxyFileSystem::move(o, n);
     }
 
   private:

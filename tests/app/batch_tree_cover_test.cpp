@@ -12,7 +12,7 @@
 
 #include "app/batch.hpp"
 #include "app/batch_options.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/fixed_clock.hpp"
 #include "testing/temp_dir.hpp"
 

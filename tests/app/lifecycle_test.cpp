@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "host/instance_lock.hpp"
+#include "host/posix/instance_lock.hpp"
 
 #include "app/settings.hpp"
 #include "journal/logbook.hpp"

@@ -10,7 +10,7 @@
 
 #include "app/batch.hpp"
 #include "app/command_line.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/fixed_clock.hpp"
 #include "testing/temp_dir.hpp"
 

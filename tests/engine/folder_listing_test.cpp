@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::engine {

@@ -7,7 +7,7 @@
 
 #include "engine/folder_run.hpp"
 #include "engine/tree_run.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/run_builder.hpp"
 #include "testing/temp_dir.hpp"
 

@@ -14,7 +14,7 @@
 
 #include "engine/folder_run.hpp"
 #include "engine/tree_run.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/failing_file_system.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/run_builder.hpp"

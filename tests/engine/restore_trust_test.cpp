@@ -14,7 +14,7 @@
 #include "engine/restore.hpp"
 #include "engine/tree_run.hpp"
 #include "engine/write_ahead.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "journal/history.hpp"
 #include "journal/undo_journal.hpp"
 #include "testing/named_rows.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/global.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/named_rows.hpp"
 
 namespace ravelin::engine {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/history_steps.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/named_rows.hpp"
 
 namespace ravelin::engine {

@@ -14,10 +14,10 @@
 
 #include "engine/folder_run.hpp"
 #include "engine/restore.hpp"
-#include "host/folder_listings.hpp"
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
-#include "testing/forwarding_file_system.hpp"
+#include "host/posix/folder_listings.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/proxy_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/run_builder.hpp"
 #include "testing/temp_dir.hpp"
@@ -45,13 +45,13 @@ std::vector<std::string> names_in(const fs::path& folder) {
 
 // Another program at work beside the run: right after the rename to `target` it makes a case
 // twin of that new name.
-class TwinMaker final : public testing::ForwardingFileSystem {
+class TwinMaker final : public host::ProxyFileSystem {
   public:
     TwinMaker(host::FileSystem& inner, std::string target, fs::path twin)
-        : ForwardingFileSystem(inner), target_(std::move(target)), twin_(std::move(twin)) {}
+        : host::ProxyFileSystem(inner), target_(std::move(target)), twin_(std::move(twin)) {}
     host::Error rename(const std::string& old_path, const std::string& new_path,
                        Clash clash) override {
-        const host::Error e = ForwardingFileSystem::rename(old_path, new_path, clash);
+        const host::Error e = host::ProxyFileSystem::rename(old_path, new_path, clash);
         if (e == host::err::ok && new_path == target_) {
             const int fd = ::open(twin_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
             if (fd >= 0) ::close(fd);

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/temporary_name.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/unpack.hpp"

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/unpack.hpp"
 

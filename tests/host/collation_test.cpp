@@ -1,4 +1,4 @@
-#include "host/collation.hpp"
+#include "host/text/collation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::host {
 namespace {

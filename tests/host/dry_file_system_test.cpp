@@ -2,7 +2,7 @@
 // on a temporary folder and against the dry host over a copy of it give the same answers and the
 // same folders afterwards, while the copy on the disk stays as it was.
 
-#include "host/dry_file_system.hpp"
+#include "host/dry/dry_file_system.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/fat_mount.hpp"
 #include "testing/locked_files.hpp"
 #include "testing/named_rows.hpp"
@@ -156,7 +156,7 @@ void tree_of(FileSystem& fs, const std::string& root, const std::string& folder,
             continue;
         }
         std::string text;
-        if (d.renamable) text = fs.read_text(root + folder + d.name).value;
+        if (d.renamable) text = fs.read_text(root + folder + d.name).value();
         out.push_back(folder + d.host_name + "=" + text);
     }
     if (folder.empty()) std::sort(out.begin(), out.end());

@@ -3,7 +3,7 @@
 // that share their beginnings (as the journal's paths do), lines longer than a block, and cuts
 // that fall in the middle of a line, at a line's end and before a restart point.
 
-#include "host/dry_file_system_texts.hpp"
+#include "host/dry/compact_text_file.hpp"
 
 #include <gtest/gtest.h>
 

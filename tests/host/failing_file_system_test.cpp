@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/unpack.hpp"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/folder_listings.hpp"
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/folder_listings.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/temp_dir.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "testing/unpack.hpp"
@@ -66,6 +66,26 @@ TEST_F(SessionTest, SubfolderSwappedForALinkIsNeitherListedNorRenamedIn) {
     // The start folder itself is still the run's.
     EXPECT_EQ(fs_.rename(at("start/a.txt"), at("start/A.TXT")), err::ok);
     EXPECT_TRUE(dir_.exists("start/A.TXT"));
+}
+
+TEST_F(SessionTest, SecondSessionWhileOneIsOpenIsRefusedAndTheFirstGoesOn) {
+    const testing::TreeSnapshot victim = tree_snapshot(victim_.path());
+    auto first = open_listed("start/");
+    EXPECT_EQ(fs_.open_session(at("start/sub/")), nullptr);
+    EXPECT_EQ(fs_.open_session({}), nullptr);
+    EXPECT_EQ(fs_.open_session_as(at("start/"), fs_.session_start().id), nullptr);
+    // The first keeps its start folder and its handle: a swap below it is still not followed.
+    EXPECT_TRUE(fs_.session_start().known);
+    EXPECT_EQ(fs_.session_start().folder, at("start/"));
+    swap_for_link("start/sub");
+    std::vector<DirEntry> entries;
+    EXPECT_EQ(unpack(fs_.list(at("start/sub/")), entries), err::path_not_found);
+    EXPECT_NE(fs_.rename(at("start/sub/b.txt"), at("start/sub/B.TXT")), err::ok);
+    EXPECT_EQ(tree_snapshot(victim_.path()), victim);
+    // Once it is closed, the next one opens.
+    first.reset();
+    EXPECT_FALSE(fs_.session_start().known);
+    EXPECT_NE(fs_.open_session(at("start/")), nullptr);
 }
 
 TEST_F(SessionTest, StartFolderSwappedBeforeTheSessionRefusesEverythingBelowIt) {

@@ -1,4 +1,4 @@
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/file_size_limit.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"

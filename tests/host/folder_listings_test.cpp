@@ -1,4 +1,4 @@
-#include "host/folder_listings.hpp"
+#include "host/posix/folder_listings.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@
 #include <tuple>
 #include <vector>
 
-#include "host/folder_listings.hpp"
-#include "host/posix_file_system.hpp"
+#include "host/posix/folder_listings.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::host {
@@ -95,7 +95,7 @@ class GoneMeanwhileTest : public ::testing::TestWithParam<std::tuple<Way, Moment
         std::vector<std::string> names;
         const Result<std::vector<DirEntry>> l = fs_.list(folder());
         EXPECT_TRUE(l.ok());
-        for (const DirEntry& e : l.value) names.push_back(e.name);
+        for (const DirEntry& e : l.value()) names.push_back(e.name);
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -129,7 +129,7 @@ TEST_P(GoneMeanwhileTest, TheListTheRestoreAndALookupDoNotFindIt) {
     if (in_batch()) EXPECT_TRUE(fs_.end_batch().empty());
     const Result<bool> exactly = fs_.lists_exactly(at("NEU.TXT"));
     EXPECT_EQ(exactly.error, err::ok);
-    EXPECT_FALSE(exactly.value);
+    EXPECT_FALSE(exactly.value());
     EXPECT_EQ(fs_.find(at("neu.txt"), true).error, err::file_not_found);
     const std::vector<std::string> names = listed();
     EXPECT_EQ(std::count(names.begin(), names.end(), "NEU.TXT"), 0);

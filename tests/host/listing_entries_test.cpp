@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "host/folder_listings.hpp"
+#include "host/posix/folder_listings.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
 

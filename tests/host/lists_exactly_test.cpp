@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/folder_listings.hpp"
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/folder_listings.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/fat_mount.hpp"
 #include "testing/temp_dir.hpp"
 
@@ -27,7 +27,7 @@ class ListsExactlyTest : public ::testing::Test {
     [[nodiscard]] bool listed(const std::string& name) {
         const Result<bool> r = fs_.lists_exactly(path(name));
         EXPECT_EQ(r.error, err::ok) << name;
-        return r.value;
+        return r.value();
     }
     // Files f000.txt ... in the folder, listed once (as the window lists it).
     void make_files(int n) {
@@ -92,7 +92,7 @@ TEST_F(ListsExactlyTest, TheRestoresRenamesKeepTheKeptListingTrue) {
     // The list after the restore comes from the listing as well.
     const Result<std::vector<DirEntry>> after = fs_.list(dir_.path().string() + "/");
     ASSERT_TRUE(after.ok());
-    EXPECT_EQ(after.value.size(), 100u);
+    EXPECT_EQ(after.value().size(), 100u);
     // Another program's file is seen by the watch.
     dir_.touch("neu.txt");
     EXPECT_TRUE(listed("neu.txt"));
@@ -147,7 +147,7 @@ TEST(ListsExactlyOnFat, TheRestoresRenamesKeepTheUnwatchedListingTrue) {
                                                    {"Drei.txt", false}}) {
         const Result<bool> r = fs.lists_exactly(folder + name);
         EXPECT_EQ(r.error, err::ok) << name;
-        EXPECT_EQ(r.value, listed) << name;
+        EXPECT_EQ(r.value(), listed) << name;
     }
 }
 

@@ -1,6 +1,6 @@
 // The names FAT cannot hold, told by their characters alone.
 
-#include "host/name_rules.hpp"
+#include "host/text/name_rules.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"
 

@@ -1,10 +1,10 @@
-#include "host/patterns.hpp"
+#include "host/text/patterns.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/named_rows.hpp"
 
 namespace ravelin::host {

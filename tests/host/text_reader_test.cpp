@@ -1,4 +1,4 @@
-#include "host/text_reader.hpp"
+#include "host/text/text_reader.hpp"
 #include "testing/named_rows.hpp"
 
 #include <gtest/gtest.h>

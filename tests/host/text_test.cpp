@@ -1,4 +1,4 @@
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/named_rows.hpp"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/global.hpp"
+#include "host/proxy_file_system.hpp"
 #include "testing/file_size_limit.hpp"
-#include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/start.hpp"
 #include "ui/undo.hpp"
@@ -20,9 +20,9 @@ using namespace host::literals;
 using Names = std::vector<std::string>;
 
 // Counts, per path, how often a file kept open for a run was brought to the disk.
-class SyncCountingFileSystem final : public testing::ForwardingFileSystem {
+class SyncCountingFileSystem final : public host::ProxyFileSystem {
   public:
-    using ForwardingFileSystem::ForwardingFileSystem;
+    using host::ProxyFileSystem::ProxyFileSystem;
     std::map<std::string, int> syncs;
 
     host::Opened open_append(const std::string& path) override {
@@ -144,13 +144,13 @@ TEST_F(Durability, RecordOfARenameRefusedForATwinNeverMovesTheTwin) {
 // fails, the journal stays (a power cut could undo the renames back, and nothing would name
 // them any more) and the failure is told; the next restore finds the files given back and
 // takes the journal away.
-class FolderSyncFailing final : public testing::ForwardingFileSystem {
+class FolderSyncFailing final : public host::ProxyFileSystem {
   public:
     FolderSyncFailing(host::FileSystem& inner, std::string folder)
-        : ForwardingFileSystem(inner), folder_(std::move(folder)) {}
+        : ProxyFileSystem(inner), folder_(std::move(folder)) {}
     host::Error sync_folder(const std::string& folder) override {
         if (folder == folder_) return host::err::io_error;
-        return ForwardingFileSystem::sync_folder(folder);
+        return ProxyFileSystem::sync_folder(folder);
     }
 
   private:

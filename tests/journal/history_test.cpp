@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/posix_file_system.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "testing/failing_file_system.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/temp_dir.hpp"

@@ -19,7 +19,7 @@
 #include <cstdlib>
 
 #include "engine/global.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "qt/help_topic.hpp"
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"

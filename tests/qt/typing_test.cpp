@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "qt/main_window.hpp"
 #include "qt/qt_view.hpp"
 #include "qt/twips.hpp"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/temporary_name.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine::replace {
 namespace {

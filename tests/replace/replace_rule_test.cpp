@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/named_rows.hpp"
 #include "tests/replace/fake_metadata.hpp"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/replace/replace_rule.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/named_rows.hpp"
 #include "tests/replace/fake_metadata.hpp"
 

@@ -14,7 +14,7 @@
 
 #include "engine/replace/replace_rule.hpp"
 #include "host/meta/file_metadata.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/media_files.hpp"
 #include "testing/temp_dir.hpp"
 

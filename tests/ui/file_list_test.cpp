@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "host/posix_file_system.hpp"
-#include "host/text.hpp"
+#include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/temp_dir.hpp"
 
 namespace ravelin::ui {

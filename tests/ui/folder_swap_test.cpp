@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "engine/global.hpp"
-#include "testing/forwarding_file_system.hpp"
+#include "host/proxy_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "ui/browser.hpp"
@@ -24,40 +24,41 @@ namespace fs = std::filesystem;
 using testing::tree_snapshot;
 
 // Calls the hook once, before passing on the first call it is armed for.
-class SwappingFileSystem final : public testing::ForwardingFileSystem {
+class SwappingFileSystem final : public host::ProxyFileSystem {
   public:
-    using ForwardingFileSystem::ForwardingFileSystem;
+    using host::ProxyFileSystem::ProxyFileSystem;
     // The call (of any kind) whose path holds this text sets the swap off; empty: any call.
     std::string trigger;
     std::function<void()> hook;
 
-    host::Result<std::vector<host::DirEntry>> list(const std::string& f) override {
+    host::Error list_each(const std::string& f, const std::function<void(std::size_t)>& begin,
+                          const std::function<void(const host::DirEntryView&)>& visit) override {
         reached(f);
-        return ForwardingFileSystem::list(f);
+        return host::ProxyFileSystem::list_each(f, begin, visit);
     }
     host::Result<std::string> find(const std::string& p, bool h) override {
         reached(p);
-        return ForwardingFileSystem::find(p, h);
+        return host::ProxyFileSystem::find(p, h);
     }
     host::Result<std::string> resolve(const std::string& p) override {
         reached(p);
-        return ForwardingFileSystem::resolve(p);
+        return host::ProxyFileSystem::resolve(p);
     }
     host::Error rename(const std::string& a, const std::string& b, Clash c) override {
         reached(a);
-        return ForwardingFileSystem::rename(a, b, c);
+        return host::ProxyFileSystem::rename(a, b, c);
     }
     host::Error remove(const std::string& p) override {
         reached(p);
-        return ForwardingFileSystem::remove(p);
+        return host::ProxyFileSystem::remove(p);
     }
     host::Opened open_append(const std::string& p) override {
         reached(p);
-        return ForwardingFileSystem::open_append(p);
+        return host::ProxyFileSystem::open_append(p);
     }
     host::Result<host::FolderStamp> folder_stamp(const std::string& f) override {
         reached(f);
-        return ForwardingFileSystem::folder_stamp(f);
+        return host::ProxyFileSystem::folder_stamp(f);
     }
 
   private:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/global.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "ui/history.hpp"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/global.hpp"
-#include "testing/forwarding_file_system.hpp"
+#include "host/proxy_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/tree_snapshot.hpp"
@@ -255,12 +255,12 @@ TEST_F(HistoryRuns, TheMoveIntoTheHistoryReadsNoJournal) {
 }
 
 // A sync of the history's folders that fails is told, not passed over.
-class FailingSync final : public testing::ForwardingFileSystem {
+class FailingSync final : public host::ProxyFileSystem {
   public:
-    using ForwardingFileSystem::ForwardingFileSystem;
+    using host::ProxyFileSystem::ProxyFileSystem;
     host::Error sync_folder(const std::string& folder) override {
         if (folder.find("verlauf") != std::string::npos) return host::err::io_error;
-        return ForwardingFileSystem::sync_folder(folder);
+        return host::ProxyFileSystem::sync_folder(folder);
     }
 };
 
@@ -453,43 +453,44 @@ INSTANTIATE_TEST_SUITE_P(Steps, HistoryFailures,
 
 // The same with a real kill: a child process dies (SIGKILL) just before its k-th call on the
 // program's folder; the parent then starts afresh over the same folders.
-class KillingFileSystem final : public testing::ForwardingFileSystem {
+class KillingFileSystem final : public host::ProxyFileSystem {
   public:
     KillingFileSystem(host::FileSystem& inner, std::string part)
-        : ForwardingFileSystem(inner), part_(std::move(part)) {}
+        : host::ProxyFileSystem(inner), part_(std::move(part)) {}
     int kill_at = 0;  // 0: never
     int calls = 0;
-    host::Result<std::vector<host::DirEntry>> list(const std::string& p) override {
+    host::Error list_each(const std::string& p, const std::function<void(std::size_t)>& begin,
+                          const std::function<void(const host::DirEntryView&)>& visit) override {
         count(p);
-        return ForwardingFileSystem::list(p);
+        return host::ProxyFileSystem::list_each(p, begin, visit);
     }
     host::Result<std::string> find(const std::string& p, bool hidden) override {
         count(p);
-        return ForwardingFileSystem::find(p, hidden);
+        return host::ProxyFileSystem::find(p, hidden);
     }
     host::Error remove(const std::string& p) override {
         count(p);
-        return ForwardingFileSystem::remove(p);
+        return host::ProxyFileSystem::remove(p);
     }
     host::Error move(const std::string& p, const std::string& to) override {
         count(p);
-        return ForwardingFileSystem::move(p, to);
+        return host::ProxyFileSystem::move(p, to);
     }
     host::Error write_text(const std::string& p, std::string_view bytes) override {
         count(p);
-        return ForwardingFileSystem::write_text(p, bytes);
+        return host::ProxyFileSystem::write_text(p, bytes);
     }
     host::Result<std::string> read_text(const std::string& p) override {
         count(p);
-        return ForwardingFileSystem::read_text(p);
+        return host::ProxyFileSystem::read_text(p);
     }
     host::Error truncate(const std::string& p, uint64_t size) override {
         count(p);
-        return ForwardingFileSystem::truncate(p, size);
+        return host::ProxyFileSystem::truncate(p, size);
     }
     host::Opened open_append(const std::string& p) override {
         count(p);
-        return ForwardingFileSystem::open_append(p);
+        return host::ProxyFileSystem::open_append(p);
     }
 
   private:

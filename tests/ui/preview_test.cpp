@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "ui/browser.hpp"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "host/proxy_file_system.hpp"
 #include "journal/undo_journal.hpp"
-#include "testing/forwarding_file_system.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
 #include "testing/unpack.hpp"
@@ -29,14 +29,14 @@ using Names = std::vector<std::string>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // Passes everything on and notes every rename, in the order asked for.
-class RecordingFileSystem final : public testing::ForwardingFileSystem {
+class RecordingFileSystem final : public host::ProxyFileSystem {
   public:
-    using ForwardingFileSystem::ForwardingFileSystem;
+    using host::ProxyFileSystem::ProxyFileSystem;
     Pairs renames;
 
     host::Error rename(const std::string& a, const std::string& b, Clash c) override {
         renames.emplace_back(a, b);
-        return ForwardingFileSystem::rename(a, b, c);
+        return host::ProxyFileSystem::rename(a, b, c);
     }
 };
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "host/text/units.hpp"
 #include "tests/host/text/text_corpus.hpp"
 
@@ -30,7 +30,8 @@ TEST(CaseFolding, TwinsOfTheCodePageAsBefore) {
 
 // The quick look-up of a code point's Windows-1252 byte is the converters' own, everywhere.
 TEST(CaseFolding, QuickByteLookUpAgreesWithTheConverters) {
-    for (char32_t cp = 0; cp < 0x30000; ++cp) ASSERT_EQ(cp1252_byte(cp), byte_of(cp)) << uint32_t{cp};
+    for (char32_t cp = 0; cp < 0x30000; ++cp)
+        ASSERT_EQ(cp1252_byte(cp), byte_of(cp)) << uint32_t{cp};
 }
 
 struct TwinRow {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/rules.hpp"
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "tests/host/text/text_corpus.hpp"
 
 namespace ravelin::host::utf8 {

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "host/text.hpp"
 #include "host/text/breaks.hpp"
+#include "host/text/text.hpp"
 #include "host/text/units.hpp"
 #include "tests/host/text/text_corpus.hpp"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "host/text.hpp"
+#include "host/text/text.hpp"
 #include "tests/host/text/text_corpus.hpp"
 
 namespace ravelin::host::utf8 {
