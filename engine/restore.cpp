@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/text.hpp"
 #include "journal/program_files.hpp"
@@ -103,6 +104,37 @@ class RestoreFolders {
     bool start_ok_ = true;
 };
 
+// The restore's renames go in batches, as a run's do: the host reads its watches once per batch
+// for the restore's questions, not once per file. A restore's rename clashes only with an entry
+// of exactly the old name, which the rename itself refuses (nothing is ever replaced), so no
+// rename of a batch is ever taken back at its end.
+class RestoreBatches {
+  public:
+    explicit RestoreBatches(host::FileSystem& fs) : fs_(fs) { fs_.begin_batch(); }
+    ~RestoreBatches() { end(); }
+    RestoreBatches(const RestoreBatches&) = delete;
+    RestoreBatches& operator=(const RestoreBatches&) = delete;
+    // One more record is worked on; a batch full goes to its end and the next begins.
+    void next() {
+        if (++in_batch_ < kRecords) return;
+        end();
+        fs_.begin_batch();
+        open_ = true;
+    }
+    void end() {
+        if (!std::exchange(open_, false)) return;
+        in_batch_ = 0;
+        // Empty: an exact clash is refused by the rename itself, never taken back.
+        (void)fs_.end_batch();
+    }
+
+  private:
+    static constexpr std::size_t kRecords = 1024;
+    host::FileSystem& fs_;
+    std::size_t in_batch_ = 0;
+    bool open_ = true;
+};
+
 }  // namespace
 
 RestoreReport restore(RunContext& ctx) {
@@ -148,10 +180,13 @@ RestoreReport restore(RunContext& ctx) {
         renamed_in.clear();
         last_folder.clear();
     };
+    RestoreBatches batches(ctx.fs);
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        batches.next();
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
+            batches.end();
             sync_folders();
             if (it != records.rbegin())
                 (void)ctx.journal.cut_back(st.undo_gefunden, (it - 1)->start);
@@ -226,6 +261,7 @@ RestoreReport restore(RunContext& ctx) {
         }
         not_restored(why_not(ctx, st, e));
     }
+    batches.end();
     sync_folders();
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
