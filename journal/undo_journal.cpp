@@ -44,13 +44,13 @@ void UndoJournal::begin_run(const std::string& program_folder) {
 }
 
 void UndoJournal::end_run() {
-    // One flush per run, so that a power cut after the run loses no record.
-    if (file_ && written_ && (unsynced_ || mark_unsynced_)) (void)file_->sync();
+    // One flush per run, so that a power cut after the run loses no record. Records (and the
+    // refusals marked in them) go first; a mark alone goes with the last one's sync below.
+    if (file_ && written_ && unsynced_ && file_->sync() == host::err::ok) mark_unsynced_ = false;
     unsynced_ = false;
-    mark_unsynced_ = false;
     if (file_ && written_) {
         // The last batch's mark follows the sync of what it marked.
-        settle_finished();
+        settle_finished(/*at_end=*/true);
         write_mark();
         if (mark_unsynced_) (void)file_->sync();
         mark_unsynced_ = false;

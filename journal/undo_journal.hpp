@@ -6,6 +6,7 @@
 // batch whose rename is refused is marked so in place and taken back when the run ends, with
 // every other such record (see run_marks.hpp for the marks a journal keeps).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -147,7 +148,9 @@ class UndoJournal {
     // The journal's mark (undo_marks.cpp): the run's start once its first records are written,
     // which batches finished; the refused records cut back once the run ends.
     void mark_start(bool created, int64_t size_before);
-    void settle_finished();
+    // The finished mark moves on at most every kSettleEvery while the run goes (each move costs
+    // a sync of the folders renamed in and a sync of the journal's inode), and when it ends.
+    void settle_finished(bool at_end = false);
     void write_mark();
     void cut_refused();
     RunMarks marks_read_;
@@ -157,6 +160,7 @@ class UndoJournal {
     bool mark_unsynced_ = false;  // a mark was set since the journal's last sync
     bool run_created_ = false;    // whether this run made the journal
     uint64_t pending_finish_ = 0;
+    std::chrono::steady_clock::time_point settled_at_{};
     std::vector<std::string> pending_folders_;
     std::string batch_bytes_;  // the last batch's records as written
     std::vector<std::pair<uint64_t, uint64_t>> refused_;
