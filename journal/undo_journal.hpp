@@ -90,8 +90,9 @@ class UndoJournal {
     [[nodiscard]] bool mark_refused(std::size_t k);
 
     // The group of renames of the last batch has been carried out, in folders: the journal's
-    // mark says so once those folders' renames are on the disk (before the next batch's renames
-    // or when the run ends), so that a restore knows its renames were made.
+    // mark says so once those folders' renames are on the disk (with a later batch's records, at
+    // most every half second, or when the run ends), so that a restore knows its renames were
+    // made.
     void batch_done(const std::vector<std::string>& folders);
 
     // Deletes the journal of the previous run; gives back the name it was found under ("" when
