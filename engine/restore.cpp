@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/path_shape.hpp"
@@ -129,6 +130,37 @@ class RestoreFolders {
     bool start_ok_ = true;
 };
 
+// The restore's renames go in batches, as a run's do: the host reads its watches once per batch
+// for the restore's questions, not once per file. A restore's rename clashes only with an entry
+// of exactly the old name, which the rename itself refuses (nothing is ever replaced), so no
+// rename of a batch is ever taken back at its end.
+class RestoreBatches {
+  public:
+    explicit RestoreBatches(host::FileSystem& fs) : fs_(fs) { fs_.begin_batch(); }
+    ~RestoreBatches() { end(); }
+    RestoreBatches(const RestoreBatches&) = delete;
+    RestoreBatches& operator=(const RestoreBatches&) = delete;
+    // One more record is worked on; a batch full goes to its end and the next begins.
+    void next() {
+        if (++in_batch_ < kRecords) return;
+        end();
+        fs_.begin_batch();
+        open_ = true;
+    }
+    void end() {
+        if (!std::exchange(open_, false)) return;
+        in_batch_ = 0;
+        // Empty: an exact clash is refused by the rename itself, never taken back.
+        (void)fs_.end_batch();
+    }
+
+  private:
+    static constexpr std::size_t kRecords = 1024;
+    host::FileSystem& fs_;
+    std::size_t in_batch_ = 0;
+    bool open_ = true;
+};
+
 }  // namespace
 
 RestoreReport restore(RunContext& ctx) {
@@ -181,10 +213,13 @@ RestoreReport restore(RunContext& ctx) {
         last_folder.clear();
         return synced;
     };
+    RestoreBatches batches(ctx.fs);
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        batches.next();
         if (!ctx.ports.keep_responsive()) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
+            batches.end();
             // Not cut back, the journal names files given back already, which the next
             // restore finds under their old names.
             if (sync_folders() == host::err::ok && it != records.rbegin())
@@ -249,12 +284,10 @@ RestoreReport restore(RunContext& ctx) {
             // A cycle's last step given back (its file has its temporary name again): a restore
             // started again must not meet its record, or it would take the file the record's
             // new name holds by then for the one the cycle renamed. The journal ends before it.
-            if (is_temporary(alt)) {
-                sync_folders();
-                // Should the cut fail, the journal keeps the record: only a restore stopped
-                // after this one and started again could then meet it.
+            // Should the sync or the cut fail, the journal keeps the record: only a restore
+            // stopped after this one and started again could then meet it.
+            if (is_temporary(alt) && sync_folders() == host::err::ok)
                 (void)ctx.journal.cut_back(st.undo_gefunden, it->start);
-            }
             continue;
         }
         if (!finished) {
@@ -279,6 +312,7 @@ RestoreReport restore(RunContext& ctx) {
         }
         not_restored(why_not(ctx, st, e));
     }
+    batches.end();
     if (const host::Error e = sync_folders(); e != host::err::ok)
         return abort_restore(ctx, std::move(report), e);
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);

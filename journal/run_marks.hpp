@@ -10,7 +10,8 @@
 ///                                        folder, the folder of that identity ("- -": unknown)
 ///   fertig <offset>                      every record before offset belongs to a batch whose
 ///                                        renames were all made or refused, and have reached
-///                                        the disk
+///                                        the disk (it may lag behind the batches that
+///                                        did: never ahead of them)
 ///   zurueck                              a restore of this journal has begun
 ///
 /// A record written for a rename that was then refused is marked in the journal itself, within

@@ -42,15 +42,16 @@ void UndoJournal::begin_run(const std::string& program_folder) {
 }
 
 void UndoJournal::end_run() {
-    // One flush per run, so that a power cut after the run loses no record. A failed sync is
-    // not told: every record of a batch was on the disk before its renames (commit); what this
-    // one brings out is marks and refused records, which a restore passes over without it.
-    if (file_ && written_ && (unsynced_ || mark_unsynced_)) (void)file_->sync();
+    // One flush per run, so that a power cut after the run loses no record. Records (and the
+    // refusals marked in them) go first; a mark alone goes with the last one's sync below. A
+    // failed sync is not told: every record of a batch was on the disk before its renames
+    // (commit); what this one brings out is marks and refused records, which a restore passes
+    // over without it.
+    if (file_ && written_ && unsynced_ && file_->sync() == host::err::ok) mark_unsynced_ = false;
     unsynced_ = false;
-    mark_unsynced_ = false;
     if (file_ && written_) {
         // The last batch's mark follows the sync of what it marked.
-        settle_finished();
+        settle_finished(/*at_end=*/true);
         write_mark();
         // Lost, the mark tells of fewer finished batches: the restore is the more careful.
         if (mark_unsynced_) (void)file_->sync();

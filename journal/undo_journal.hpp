@@ -6,6 +6,7 @@
 // batch whose rename is refused is marked so in place and taken back when the run ends, with
 // every other such record (see run_marks.hpp for the marks a journal keeps).
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -102,8 +103,9 @@ class UndoJournal {
     [[nodiscard]] bool mark_refused(std::size_t k);
 
     // The group of renames of the last batch has been carried out, in folders: the journal's
-    // mark says so once those folders' renames are on the disk (before the next batch's renames
-    // or when the run ends), so that a restore knows its renames were made.
+    // mark says so once those folders' renames are on the disk (with a later batch's records, at
+    // most every half second, or when the run ends), so that a restore knows its renames were
+    // made.
     void batch_done(const std::vector<std::string>& folders);
 
     // Deletes the journal of the previous run; tells the name it was found under.
@@ -159,7 +161,9 @@ class UndoJournal {
     // The journal's mark (undo_marks.cpp): the run's start once its first records are written,
     // which batches finished; the refused records cut back once the run ends.
     void mark_start(bool created, int64_t size_before);
-    void settle_finished();
+    // The finished mark moves on at most every kSettleEvery while the run goes (each move costs
+    // a sync of the folders renamed in and a sync of the journal's inode), and when it ends.
+    void settle_finished(bool at_end = false);
     void write_mark();
     void cut_refused();
     RunMarks marks_read_;
@@ -169,6 +173,7 @@ class UndoJournal {
     bool mark_unsynced_ = false;  // a mark was set since the journal's last sync
     bool run_created_ = false;    // whether this run made the journal
     uint64_t pending_finish_ = 0;
+    std::chrono::steady_clock::time_point settled_at_{};
     std::vector<std::string> pending_folders_;
     std::string batch_bytes_;  // the last batch's records as written
     std::vector<std::pair<uint64_t, uint64_t>> refused_;

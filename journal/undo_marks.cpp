@@ -2,6 +2,7 @@
 // refused records marked in place and cut back when the run ends.
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "journal/program_files.hpp"
@@ -31,8 +32,20 @@ void UndoJournal::mark_start(bool created, int64_t size_before) {
     mark_dirty_ = true;
 }
 
-void UndoJournal::settle_finished() {
+namespace {
+
+// How long the finished mark may lag behind the batches while a run goes. A mark that lags is
+// safe: a record behind it counts as one of a batch that may not have finished, whose file
+// under its old name is taken as a rename never made; after a run that ends, none lags.
+constexpr std::chrono::milliseconds kSettleEvery{500};
+
+}  // namespace
+
+void UndoJournal::settle_finished(bool at_end) {
     if (pending_finish_ <= run_marks_.finished) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!at_end && now - settled_at_ < kSettleEvery) return;
+    settled_at_ = now;
     // The batch's renames reach the disk before the mark that says they were made: while a
     // folder's sync fails, the mark stays behind them (and a restore the more careful).
     for (const std::string& folder : pending_folders_)

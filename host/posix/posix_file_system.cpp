@@ -65,9 +65,16 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
     FolderListings::Listing* l = nullptr;
     // A plainly written folder is taken as written, as a rename in it takes it (the restore asks
     // between its renames); one not there as written is looked up name by name.
+    // Within a batch the watches are read once, by the first question: a watched listing is
+    // true up to then, and the restore's own renames keep it true.
     if (take_folder(folder_part) && folder_fd(state_->folder_host) != kRefused) {
-        l = listings_.get(state_->folder_host);
+        if (batch_watch_read_) l = listings_.watched(state_->folder_host);
+        if (l == nullptr) {
+            l = listings_.get(state_->folder_host);
+            batch_watch_read_ = in_batch_;
+        }
         if (l != nullptr) l = session_listing(state_->folder_host, l);
+        if (in_batch_ && l != nullptr && l->watched()) batch_asked_ = true;
     }
     if (l == nullptr) {
         Resolved r;

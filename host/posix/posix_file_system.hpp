@@ -263,6 +263,10 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     std::vector<BatchRename> batch_;
     std::string batch_names_;
     std::vector<std::string> batch_folders_;
+    // The watches were read for lists_exactly since the batch began: it answers from watched
+    // listings as they stand until the batch ends. While it asks, the restore keeps its listing.
+    bool batch_watch_read_ = false;
+    bool batch_asked_ = false;
 
     FolderListings own_listings_;
     FolderListings& listings_;

@@ -211,7 +211,9 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
     // time stamp is taken after it), so that the restore's questions and the file list after it
     // need no new reading. A watched rename costs the kernel more than a reading costs per entry:
     // past an eighth of the folder's entries the listing is given up (once while the restore stays
-    // in the folder), and none is made. The watch is read now and then, lest its queue overflow.
+    // in the folder), and none is made; but not in a batch that asks the listing (lists_exactly),
+    // which would read the folder again for its next question. The watch is read now and then, lest
+    // its queue overflow.
     const int held = folder_fd(state_->folder_host);
     if (held == kRefused) return std::nullopt;
     if (held < 0 && (!state_->restore_dir.ok() || state_->restore_folder != state_->folder_host)) {
@@ -227,9 +229,9 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
     }
     FolderListings::Listing* l =
         listings_.size() != 0 ? listings_.find(state_->folder_host) : nullptr;
-    if (l != nullptr &&
-        (!of_session(state_->folder_host, l) ||
-         (l->watched() && !state_->restore_gave_up && ++state_->restore_kept > l->size() / 8))) {
+    if (l != nullptr && (!of_session(state_->folder_host, l) ||
+                         (l->watched() && !state_->restore_gave_up && !batch_asked_ &&
+                          ++state_->restore_kept > l->size() / 8))) {
         state_->restore_gave_up = l->watched();
         listings_.release(state_->folder_host);
         l = nullptr;
@@ -382,7 +384,15 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
         }
         if (!same) return old_r.checked ? err::invalid_argument : look_up_old();
     }
-    if (new_host == old_r.name) return old_r.checked ? err::ok : look_up_old();
+    if (new_host == old_r.name) {
+        if (!old_r.checked) return look_up_old();
+        // The restore's old name was found only in other capitals, as the very name it is to
+        // get: the file renamed is gone, and the one there is not it.
+        if (clash == Clash::exact && old_r.name != to_utf8(std::string_view(old_path).substr(
+                                                       old_path.rfind(kSeparator) + 1)))
+            return err::file_not_found;
+        return err::ok;
+    }
 
     // The restore needs no guard, only the folder and a listing kept true by its own renames.
     FolderListings::Listing* l = nullptr;

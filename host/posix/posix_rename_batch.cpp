@@ -21,6 +21,8 @@ void PosixFileSystem::begin_batch() {
     batch_.clear();
     batch_names_.clear();
     batch_folders_.clear();
+    batch_watch_read_ = false;
+    batch_asked_ = false;
 }
 
 void PosixFileSystem::batch_renamed(const std::string& folder, std::string_view old_name,
@@ -41,6 +43,8 @@ std::vector<std::size_t> PosixFileSystem::end_batch() {
     std::vector<std::size_t> taken;
     if (!in_batch_) return taken;
     in_batch_ = false;
+    batch_watch_read_ = false;
+    batch_asked_ = false;
     if (batch_.empty()) return taken;
     const CallState call(*this);
     listings_.catch_up();

@@ -188,6 +188,40 @@ TEST(RestoreOfManyFailures, ReadsTheFolderAFewTimesNotOncePerFailure) {
     EXPECT_LE(listings.reads(), 6u) << "the program folder's readings included";
 }
 
+// The undo of a change of capitals asks, for every file, whether the folder lists its new name
+// exactly: the host reads its watch once per batch of renames back, not once per file, and reads
+// the folder once. (Counted as the batch mode meets it: a program of its own for the undo.)
+TEST(RestoreOfACaseRun, ReadsTheWatchOncePerBatchAndTheFolderOnce) {
+    testing::TempDir prog;
+    testing::TempDir dir;
+    constexpr int kMany = 3000;  // three batches
+    for (int i = 0; i < kMany; ++i) dir.touch("d" + std::to_string(i) + ".txt");
+    const std::string d = dir.program_path();
+    {
+        host::PosixFileSystem fs;
+        testing::RunBuilder run(fs, prog.program_path());
+        run.action(aktion_code::grossbuchstaben).folder(d);
+        RunContext ctx = run.context();
+        ASSERT_EQ(folder_run(ctx).changed, kMany);
+    }
+    host::FolderListings listings;
+    host::PosixFileSystem fs(listings);
+    testing::RunBuilder builder{fs, prog.program_path()};
+    RunContext ctx = builder.context();
+    const uint64_t reads = listings.reads();
+    const uint64_t watch_reads = listings.watch_reads();
+    const RestoreReport report = restore(ctx);
+
+    EXPECT_TRUE(report.restored);
+    EXPECT_TRUE(report.not_restored.empty());
+    EXPECT_EQ(dir.names().size(), static_cast<std::size_t>(kMany));
+    EXPECT_TRUE(dir.exists("d0.txt"));
+    // One read takes the events of some 250 renames.
+    EXPECT_LE(listings.watch_reads() - watch_reads, static_cast<uint64_t>(kMany / 50));
+    // The folder once (it was read twice); the others are the program's own folders.
+    EXPECT_LE(listings.reads() - reads, 4u);
+}
+
 struct FatCase {
     const char* label;
     Names on_disk;  // before the restore

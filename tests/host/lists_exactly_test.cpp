@@ -122,6 +122,42 @@ TEST_F(ListsExactlyTest, ARestoreOfManyGivesTheListingUpOnceAndKeepsTheOneReadAf
     EXPECT_TRUE(listed(file(0)));
 }
 
+// In a batch the watch is read by the first question only; the restore's renames keep the
+// listing true for the others, and the listing is kept however many renames the batch makes.
+TEST_F(ListsExactlyTest, InABatchTheWatchIsReadByTheFirstQuestionOnly) {
+    make_files(80);
+    if (!watched()) GTEST_SKIP() << "no watch on this file system";
+    for (int i = 0; i < 80; ++i)
+        ASSERT_EQ(fs_.rename(path(file(i)), path(to_upper(file(i)))), err::ok);
+    const auto session = fs_.open_session({});
+    const uint64_t reads = listings_.reads();
+    fs_.begin_batch();
+    const uint64_t watch_reads = listings_.watch_reads();
+    for (int i = 0; i < 80; ++i) {
+        EXPECT_TRUE(listed(to_upper(file(i))));
+        restore_back(i);
+        EXPECT_TRUE(listed(file(i)));
+        EXPECT_FALSE(listed(to_upper(file(i))));
+    }
+    EXPECT_LE(listings_.watch_reads() - watch_reads, 1u);
+    EXPECT_TRUE(fs_.end_batch().empty());
+    EXPECT_EQ(listings_.reads(), reads) << "the listing the window read serves the batch";
+    EXPECT_GT(listings_.watches(), 0u);
+}
+
+// The restore's change of capitals back takes the name it undoes only as written: a file found
+// under it only in other capitals, as the very name it is to get, is another file (53).
+TEST_F(ListsExactlyTest, AChangeOfCapitalsBackNeedsItsNameAsWritten) {
+    dir_.touch("urlaub.jpg");
+    const auto session = fs_.open_session({});
+    EXPECT_EQ(fs_.rename(path("URLAUB.JPG"), path("urlaub.jpg"), FileSystem::Clash::exact),
+              err::file_not_found);
+    EXPECT_EQ(dir_.names(), std::vector<std::string>{"urlaub.jpg"});
+    // Taken as written, the same rename is nothing to do.
+    EXPECT_EQ(fs_.rename(path("urlaub.jpg"), path("urlaub.jpg"), FileSystem::Clash::exact),
+              err::ok);
+}
+
 // On FAT (through FUSE, unwatched) the listing kept true by the restore's renames tells a name
 // in other capitals apart, which the file system itself finds.
 TEST(ListsExactlyOnFat, TheRestoresRenamesKeepTheUnwatchedListingTrue) {
