@@ -24,7 +24,7 @@ std::string_view last_name(std::string_view path) {
 }
 
 // Tells the sink (when there is one) how an entry came out.
-void note(const RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,
+void note(const RunContext& ctx, std::string_view path, std::string_view new_path, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes == nullptr) return;
     ctx.outcomes->entry({path, last_name(new_path), false, fate, reason, error});
@@ -42,27 +42,26 @@ void leave_rest(const RunContext& ctx, const std::vector<ListedFile>& entries, s
     }
 }
 
-// What the run tells of each entry in its turn, after the renames decided before it: the
-// batch hands back the entry's place and what is to be told of it, with the paths it was given.
-class Told final : public WriteAhead::Teller {
+// Reports each entry in its turn, after the renames decided before it: to the report, the sink
+// and the count, and to the logbook once its rename is made. The batch hands back the entry's
+// place in the list and the marks below, with the paths it was given.
+class EntryReporter final : public WriteAhead::Listener {
   public:
-    // For a step: NotDoneReason::none is an entry that stays as it is, another reason one left
-    // alone for it. For a rename: these flags.
-    static constexpr uint8_t kChanged = 1;
-    static constexpr uint8_t kLogged = 2;
+    // The marks of a rename.
+    static constexpr uint8_t kChanged = 1;  // its name changes (a rename without one is noted)
+    static constexpr uint8_t kLogged = 2;   // it goes into the logbook
 
-    Told(RunContext& ctx, RunState& st, RunReport& report, std::string_view logbook)
+    EntryReporter(RunContext& ctx, RunState& st, RunReport& report, std::string_view logbook)
         : ctx_(ctx), st_(st), report_(report), logbook_(logbook) {}
-    void set_batch(const WriteAhead& batch) { batch_ = &batch; }
     // The entry whose record the journal could not take (once told).
     [[nodiscard]] std::size_t full_from() const { return full_from_; }
 
-    bool told(uint32_t tag, uint8_t how, bool is_rename, bool recorded, host::Error e) override {
-        const std::string& alt = batch_->alt();
-        const std::string& to = batch_->neu();
-        const ListedFile& file = ctx_.input.files[tag];
-        if (!is_rename) {
-            const auto reason = static_cast<NotDoneReason>(how);
+    bool item_ended(const WriteAhead::ItemEnd& end) override {
+        const std::string_view alt = end.old_path;
+        const std::string_view to = end.new_path;
+        const ListedFile& file = ctx_.input.files[end.label.entry];
+        if (!end.is_rename) {
+            const NotDoneReason reason = end.label.left_for;
             if (reason == NotDoneReason::none) {
                 note(ctx_, alt, to, FileFate::unchanged);
             } else {
@@ -71,26 +70,27 @@ class Told final : public WriteAhead::Teller {
             }
             return true;
         }
-        if (!recorded) {
-            full_from_ = tag;
+        if (!end.recorded) {
+            full_from_ = end.label.entry;
             return false;
         }
-        if (e != host::err::ok) {
-            report_.not_done(file.name, reason_of(e), e, last_name(to));
-            note(ctx_, alt, to, FileFate::not_done, reason_of(e), e);
+        if (end.error != host::err::ok) {
+            report_.not_done(file.name, reason_of(end.error), end.error, last_name(to));
+            note(ctx_, alt, to, FileFate::not_done, reason_of(end.error), end.error);
             return true;
         }
         // Renamed when its own name changes: a word-capital path may change only the folder
         // part's capitals, which the journal and the count take, but the name stays.
-        const bool changed = (how & kChanged) != 0;
+        const bool changed = (end.label.flags & kChanged) != 0;
         note(ctx_, alt, to,
              changed && last_name(to) != file.name ? FileFate::renamed : FileFate::unchanged);
         if (!changed) return true;
         ++st_.anzahl_geaendert;
-        if ((how & kLogged) != 0) {
+        if ((end.label.flags & kLogged) != 0) {
             st_.logbuchname.assign(logbook_);
             st_.altname.assign(alt);
-            log_schreiben(st_, ctx_.logbooks, st_.logbuchname, to);
+            new_path_.assign(to);
+            log_schreiben(st_, ctx_.logbooks, st_.logbuchname, new_path_);
         }
         return true;
     }
@@ -100,7 +100,7 @@ class Told final : public WriteAhead::Teller {
     RunState& st_;
     RunReport& report_;
     std::string_view logbook_;
-    const WriteAhead* batch_ = nullptr;
+    std::string new_path_;  // the logged rename's, kept from one to the next
     std::size_t full_from_ = 0;
 };
 
@@ -119,9 +119,8 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     std::string neu;  // kept from one file to the next, as st.altname is
     // The batch's renames are decided ahead, in order, by the checks that need no look at the
     // disk; what the run reports waits in the batch in its turn.
-    Told told(ctx, st, report, logbook);
-    WriteAhead batch(ctx, &told);
-    told.set_batch(batch);
+    EntryReporter reporter(ctx, st, report, logbook);
+    WriteAhead batch(ctx, reporter, /*refusals_go_on=*/true);
     bool journal_full = false;
     const auto carry_out = [&] {
         if (batch.flush() != WriteAhead::End::journal_full) return true;
@@ -134,7 +133,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     if (action == Action::replace) replacer.emplace(params.ersetzen);
     NotDoneReason refused_for = NotDoneReason::rule_refused;
     const auto left = [&](uint32_t index, NotDoneReason reason) {
-        batch.then(st.altname, neu, index, static_cast<uint8_t>(reason));
+        batch.note(st.altname, neu, {.entry = index, .left_for = reason});
     };
 
     for (int32_t pos = 0; pos < count; ++pos) {
@@ -164,9 +163,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         st.altname.insert(0, folder);
         neu.clear();
         if (r.outcome == Outcome::skip) {
-            if (ctx.outcomes != nullptr)
-                batch.then(st.altname, entry.name, index,
-                           static_cast<uint8_t>(NotDoneReason::none));
+            if (ctx.outcomes != nullptr) batch.note(st.altname, entry.name, {.entry = index});
             continue;
         }
         if (r.outcome == Outcome::rename && is_proper)
@@ -198,16 +195,15 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         // The record reaches the disk before the rename, so that no renamed file can be
         // missing from the journal, whenever the run may be stopped or the power cut.
         const bool logged = logging && (!is_blanks || r.treffer);
-        batch.rename(
-            st.altname, neu, index,
-            static_cast<uint8_t>((changed ? Told::kChanged : 0) | (logged ? Told::kLogged : 0)),
-            changed);
+        const auto marks = static_cast<uint8_t>((changed ? EntryReporter::kChanged : 0) |
+                                                (logged ? EntryReporter::kLogged : 0));
+        batch.rename(st.altname, neu, {.entry = index, .flags = marks}, changed);
     }
     if (!journal_full) (void)carry_out();
     // A journal that cannot be written ends the run: the file whose record failed and every
     // selected one after it stay as they are and are listed.
     if (journal_full)
-        leave_rest(ctx, entries, told.full_from(), &report, NotDoneReason::journal_not_written);
+        leave_rest(ctx, entries, reporter.full_from(), &report, NotDoneReason::journal_not_written);
 }
 
 }  // namespace

@@ -29,6 +29,23 @@ void with_separator(std::string& path) {
     if (path.empty() || path.back() != host::kSeparator) path += host::kSeparator;
 }
 
+// The marks of a walk's item.
+constexpr uint8_t kFolder = 1;  // the entry is a folder
+constexpr uint8_t kLogged = 2;  // a file's rename that goes into the logbook once made
+
+struct Walk;
+
+// Reports each entry of the walk in its turn, after the renames decided before it.
+class WalkReporter final : public WriteAhead::Listener {
+  public:
+    explicit WalkReporter(Walk& w) : w_(w) {}
+    bool item_ended(const WriteAhead::ItemEnd& end) override;
+
+  private:
+    Walk& w_;
+    std::string new_path_;  // a logged rename's, kept from one to the next
+};
+
 struct Walk {
     RunContext& ctx;
     RunReport& report;
@@ -48,29 +65,63 @@ struct Walk {
     std::string* folder_target = nullptr;
     int32_t done = 0;  // entries handled so far
     RunState st;
-    // The renames decided ahead, with what the walk reports in between, in their turn.
-    WriteAhead batch{ctx, nullptr, /*refusals_go_on=*/true};  // no After ends on a refusal
+    std::string path;  // the path of an entry noted, kept from one to the next
+    // The renames decided ahead, with what the walk reports in between, in their turn; no
+    // refusal ends the walk.
+    WalkReporter reporter{*this};
+    WriteAhead batch{ctx, reporter, /*refusals_go_on=*/true};
     // "Suchen und Ersetzen": its rule, counting the files in the walk's order.
     std::optional<ReplaceNamer> replacer{};
 };
 
 // Tells the sink (when there is one) how an entry came out, and lists an entry left alone.
-void note_now(Walk& w, const std::string& path, const std::string& new_path, bool is_folder,
+void note_now(Walk& w, std::string_view path, std::string_view new_path, bool is_folder,
               FileFate fate, NotDoneReason reason = NotDoneReason::none,
               host::Error error = host::err::ok) {
-    if (fate == FileFate::not_done) w.report.not_done(path, reason, error, last_name(new_path));
+    if (fate == FileFate::not_done)
+        w.report.not_done(std::string(path), reason, error, last_name(new_path));
     if (w.ctx.outcomes == nullptr) return;
     w.ctx.outcomes->entry({path, last_name(new_path), is_folder, fate, reason, error});
 }
 
-// The same in its turn, after the renames decided before it.
-void note(Walk& w, const std::string& path, const std::string& new_path, bool is_folder,
-          FileFate fate, NotDoneReason reason = NotDoneReason::none) {
-    if (fate != FileFate::not_done && w.ctx.outcomes == nullptr) return;
-    w.batch.then([&w, path, new_path, is_folder, fate, reason] {
-        note_now(w, path, new_path, is_folder, fate, reason);
+// The same in its turn, after the renames decided before it: an entry that stays as it is
+// (reason none) or one left alone for reason.
+void note(Walk& w, std::string_view path, std::string_view new_path, bool is_folder,
+          NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
+    if (reason == NotDoneReason::none && w.ctx.outcomes == nullptr) return;
+    w.batch.note(path, new_path, {.left_for = reason, .flags = is_folder ? kFolder : uint8_t{0}},
+                 error);
+}
+
+bool WalkReporter::item_ended(const WriteAhead::ItemEnd& end) {
+    Walk& w = w_;
+    const std::string_view alt = end.old_path;
+    const std::string_view neu = end.new_path;
+    const bool is_folder = (end.label.flags & kFolder) != 0;
+    if (!end.is_rename) {
+        const NotDoneReason reason = end.label.left_for;
+        note_now(w, alt, neu, is_folder,
+                 reason == NotDoneReason::none ? FileFate::unchanged : FileFate::not_done, reason,
+                 end.error);
         return true;
-    });
+    }
+    if (!end.recorded) {
+        note_now(w, alt, neu, is_folder, FileFate::not_done, NotDoneReason::journal_not_written);
+        return false;
+    }
+    if (end.error != host::err::ok) {
+        note_now(w, alt, neu, is_folder, FileFate::not_done, reason_of(end.error), end.error);
+        return true;
+    }
+    if ((end.label.flags & kLogged) != 0 && neu != alt) {
+        w.st.altname.assign(alt);
+        new_path_.assign(neu);
+        log_schreiben(w.st, w.ctx.logbooks, w.st.logbuchname, new_path_);
+    }
+    // The entry is renamed when its own name changes, whatever its folder part says.
+    const bool renamed = is_folder || last_name(neu) != last_name(alt);
+    note_now(w, alt, neu, is_folder, renamed ? FileFate::renamed : FileFate::unchanged);
+    return true;
 }
 
 // Carries out the batch when it is full (always with now). False when the journal could not
@@ -95,23 +146,14 @@ void rename_walked_folder(Walk& w, const std::string& folder, const std::string&
                           bool renamable, bool is_start) {
     if (folder.empty() || new_path.empty()) return;
     if (last_name(folder) == last_name(new_path)) {
-        note(w, folder, new_path, true, FileFate::unchanged);
+        note(w, folder, new_path, true);
         return;
     }
     if (!renamable) {
-        if (!is_start) note(w, folder, new_path, true, FileFate::not_done, NotDoneReason::own_file);
+        if (!is_start) note(w, folder, new_path, true, NotDoneReason::own_file);
         return;
     }
-    w.batch.rename(folder, new_path, [&w, folder, new_path](bool recorded, host::Error e) {
-        if (!recorded)
-            note_now(w, folder, new_path, true, FileFate::not_done,
-                     NotDoneReason::journal_not_written);
-        else if (e != host::err::ok)
-            note_now(w, folder, new_path, true, FileFate::not_done, reason_of(e), e);
-        else
-            note_now(w, folder, new_path, true, FileFate::renamed);
-        return recorded;
-    });
+    w.batch.rename(folder, new_path, {.flags = kFolder});
 }
 
 // The target of one file by a walk action, or "" when the file is left alone; refused tells
@@ -143,9 +185,9 @@ void own_file(Walk& w, const std::string& directory, const std::string& name) {
                                    : walk_rule(w.action, directory, name, w.params);
     const std::string path = directory + name;
     if (target.empty() || last_name(target) == name)
-        note(w, path, target, false, FileFate::unchanged);
+        note(w, path, target, false);
     else
-        note(w, path, target, false, FileFate::not_done, NotDoneReason::own_file);
+        note(w, path, target, false, NotDoneReason::own_file);
 }
 
 // One file by a walk action.
@@ -156,12 +198,12 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
     NotDoneReason refused = NotDoneReason::none;
     std::string target = walk_target(w, directory, name, refused);
     if (refused != NotDoneReason::none) {
-        note(w, directory + name, {}, false, FileFate::not_done, refused);
+        note(w, w.path.assign(directory).append(name), {}, false, refused);
     } else if (target.empty()) {
-        note(w, directory + name, {}, false, FileFate::unchanged);
+        note(w, w.path.assign(directory).append(name), {}, false);
     } else if (would_hide(name, target)) {
         // The new name would hide the file: it stays as it is.
-        note(w, directory + name, target, false, FileFate::not_done, NotDoneReason::would_hide);
+        note(w, w.path.assign(directory).append(name), target, false, NotDoneReason::would_hide);
     } else {
         st.altname.assign(directory).append(name);
         st.undopfad_alt = st.altname;
@@ -169,28 +211,7 @@ void walk_file(Walk& w, const std::string& directory, const std::string& name) {
         // Every renamed file is recorded, also one whose name stays; the record reaches the
         // disk first, so that a run stopped at any point leaves every renamed file in the
         // journal. The paths are the batch's own when it tells how the rename came out.
-        w.batch.rename(st.altname, std::move(target), [&w, &g](bool recorded, host::Error e) {
-            const std::string& alt = w.batch.alt();
-            const std::string& neu = w.batch.neu();
-            RunState& st = w.st;
-            if (!recorded) {
-                note_now(w, alt, neu, false, FileFate::not_done,
-                         NotDoneReason::journal_not_written);
-                return false;
-            }
-            if (e != host::err::ok) {
-                note_now(w, alt, neu, false, FileFate::not_done, reason_of(e), e);
-                return true;
-            }
-            if (on(g.logbuch_an) && neu != alt) {
-                st.altname = alt;
-                log_schreiben(st, w.ctx.logbooks, st.logbuchname, neu);
-            }
-            // The entry is renamed when its own name changes, whatever its folder part says.
-            const bool renamed = last_name(neu) != last_name(alt);
-            note_now(w, alt, neu, false, renamed ? FileFate::renamed : FileFate::unchanged);
-            return true;
-        });
+        w.batch.rename(st.altname, target, {.flags = on(g.logbuch_an) ? kLogged : uint8_t{0}});
     }
     // The folder's new spelling is asked for by its first file only.
     if (w.folder_target == nullptr || !w.folder_target->empty()) return;
@@ -215,10 +236,7 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     const auto cannot_enter = [&](host::Error e) {
         std::string folder = directory;
         folder.pop_back();
-        w.batch.then([&w, folder, e] {
-            note_now(w, folder, {}, true, FileFate::not_done, NotDoneReason::folder_replaced, e);
-            return true;
-        });
+        note(w, folder, {}, true, NotDoneReason::folder_replaced, e);
         return WalkEnd::finished;
     };
     const host::Result<host::FolderStamp> stamped = ctx.fs.folder_stamp(directory);
@@ -247,7 +265,7 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
         // A name the journal could not hold is never renamed, nor a path built through it.
         if (!e.renamable) {
             if (!chain)
-                note(w, directory + e.name, {}, e.is_folder, FileFate::not_done,
+                note(w, w.path.assign(directory).append(e.name), {}, e.is_folder,
                      NotDoneReason::not_renamable);
             continue;
         }
@@ -288,8 +306,8 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     const OwnFiles own(ctx.fs, ctx.g);
     // Without a rule the walk renames nothing, as with a delete action.
     const Action action = ctx.input.action.value_or(Action::delete_all);
-    Walk w{ctx,     report, action, ctx.input.params, own, mask, {}, folders_with_files,
-           nullptr, 0,      {}};
+    Walk w{ctx, report, action, ctx.input.params, own, mask, {}, folders_with_files, nullptr,
+           0,   {},     {}};
     if (action == Action::replace) w.replacer.emplace(w.params.ersetzen);
     WalkEnd end = walk(w, directory, true);
     if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
