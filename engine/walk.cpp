@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/actions.hpp"
+#include "engine/folder_listing.hpp"
 #include "engine/own_files.hpp"
 #include "engine/replace_action.hpp"
 #include "engine/rules.hpp"
@@ -158,7 +159,7 @@ void rename_walked_folder(Walk& w, const std::string& folder, const std::string&
 
 // The target of one file by a walk action, or "" when the file is left alone; refused tells
 // why the rule gives it no name.
-std::string walk_target(Walk& w, const std::string& directory, const std::string& name,
+std::string walk_target(Walk& w, const std::string& directory, std::string_view name,
                         NotDoneReason& refused) {
     RunContext& ctx = w.ctx;
     if (w.replacer) {
@@ -179,11 +180,11 @@ std::string walk_target(Walk& w, const std::string& directory, const std::string
 
 // One of the program's own files: it keeps its name, and is listed as not done where the
 // action would change it, as the folder run lists it.
-void own_file(Walk& w, const std::string& directory, const std::string& name) {
+void own_file(Walk& w, const std::string& directory, std::string_view name) {
     const std::string target = w.action == Action::word_capitals
                                    ? walk_proper(proper_text(directory), name)
                                    : walk_rule(w.action, directory, name, w.params);
-    const std::string path = directory + name;
+    const std::string path = std::string(directory).append(name);
     if (target.empty() || last_name(target) == name)
         note(w, path, target, false);
     else
@@ -191,7 +192,7 @@ void own_file(Walk& w, const std::string& directory, const std::string& name) {
 }
 
 // One file by a walk action.
-void walk_file(Walk& w, const std::string& directory, const std::string& name) {
+void walk_file(Walk& w, const std::string& directory, std::string_view name) {
     RunContext& ctx = w.ctx;
     const Global& g = ctx.g;
     RunState& st = w.st;
@@ -244,15 +245,16 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     const host::FolderStamp& stamp = stamped.value;
     if (!w.seen.emplace(stamp.device, stamp.inode).second) return WalkEnd::finished;
     // The whole listing is read before anything in it is renamed, so no file is met twice.
-    const host::Result<std::vector<host::DirEntry>> listed = ctx.fs.list(directory);
-    if (!listed.ok()) return cannot_enter(listed.error);
-    const std::vector<host::DirEntry>& entries = listed.value;
+    FolderEntries entries;
+    if (const host::Error e = entries.read(ctx.fs, directory); e != host::err::ok)
+        return cannot_enter(e);
     const OwnFiles::Kind folder_kind = w.own.kind(stamp);
     const bool renamable = !is_start && !w.own.holds_own_folder(stamp);
     const bool chain = info(w.action).walk == WalkRule::chain;
     std::string folder_target;  // this folder's new path, asked for by its first file
     bool holds_file = false;
-    for (const host::DirEntry& e : entries) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const FolderEntries::Entry e = entries[k];
         if (!carry_out(w)) return WalkEnd::journal_not_written;
         if (!ctx.ports.keep_responsive())
             return carry_out(w, true) ? WalkEnd::program_ending : WalkEnd::journal_not_written;
@@ -270,7 +272,7 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
             continue;
         }
         if (e.is_folder) {
-            const WalkEnd end = walk(w, directory + e.name, false);
+            const WalkEnd end = walk(w, std::string(directory).append(e.name), false);
             if (end != WalkEnd::finished) return end;
             continue;
         }
