@@ -105,10 +105,6 @@ void chain_too_long(RunContext& ctx, std::string_view folge) {
         MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
 }
 
-std::string_view last_name(std::string_view path) {
-    return path.substr(path.rfind(host::kSeparator) + 1);
-}
-
 // Tells the sink (when there is one) how an entry of a pass came out.
 void note(RunContext& ctx, std::string_view path, std::string_view new_name, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
@@ -116,9 +112,9 @@ void note(RunContext& ctx, std::string_view path, std::string_view new_name, Fil
 }
 
 // Reports each entry of a pass in its turn, after the renames decided before it; the paths are
-// the entry's old and new ones (its new name the new one's last name). The numbering ends at
-// its first failure, the file listed by its name; the shortening lists a file that could not
-// be renamed by the name it was to get, and goes on unless the journal is full.
+// the entry's old and new ones in its chain folder, whose length the label's entry gives. The
+// numbering ends at its first failure, the file listed by its name; the shortening lists a file
+// that could not be renamed by the name it was to get, and goes on unless the journal is full.
 class PassReporter final : public WriteAhead::Listener {
   public:
     enum class Pass : uint8_t { numbering, shortening };
@@ -134,7 +130,8 @@ class PassReporter final : public WriteAhead::Listener {
 
     bool item_ended(const WriteAhead::ItemEnd& end) override {
         const std::string_view alt = end.old_path;
-        const std::string_view new_name = last_name(end.new_path);
+        const std::string_view name = alt.substr(end.label.entry);
+        const std::string_view new_name = end.new_path.substr(end.label.entry);
         if (!end.is_rename) {
             const NotDoneReason reason = end.label.left_for;
             if (reason == NotDoneReason::none) {
@@ -144,19 +141,19 @@ class PassReporter final : public WriteAhead::Listener {
             note(ctx_, alt, new_name, FileFate::not_done, reason);
             // One of the program's own files stays, listed by its name as the folder run
             // lists it; a name the pass may not give is a rename that failed.
-            if (reason != NotDoneReason::own_file) return failed(alt, new_name);
-            report_.not_done(std::string(last_name(alt)), reason, host::err::ok, new_name);
+            if (reason != NotDoneReason::own_file) return failed(name, new_name);
+            report_.not_done(std::string(name), reason, host::err::ok, new_name);
             return true;
         }
         if (!end.recorded) {
             note(ctx_, alt, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
-            report_.not_processed.emplace_back(last_name(alt));
+            report_.not_processed.emplace_back(name);
             ended_ = true;
             return false;
         }
         if (end.error != host::err::ok) {
             note(ctx_, alt, new_name, FileFate::not_done, reason_of(end.error), end.error);
-            return failed(alt, new_name);
+            return failed(name, new_name);
         }
         note(ctx_, alt, new_name, FileFate::renamed);
         if (pass_ == Pass::shortening) {
@@ -171,13 +168,13 @@ class PassReporter final : public WriteAhead::Listener {
 
   private:
     // A file the pass could not rename.
-    bool failed(std::string_view alt, std::string_view new_name) {
+    bool failed(std::string_view name, std::string_view new_name) {
         if (pass_ == Pass::shortening) {
             // The name the file was to get: that is the one already taken.
             report_.not_processed.emplace_back(new_name);
             return true;
         }
-        report_.not_processed.emplace_back(last_name(alt));
+        report_.not_processed.emplace_back(name);
         ended_ = true;
         return false;
     }
@@ -195,14 +192,14 @@ class PassReporter final : public WriteAhead::Listener {
 // is refused in its turn; otherwise the rename waits in the batch with its record, which reaches
 // the disk before it.
 void pass_rename(WriteAhead& batch, const ListedFile& e, const std::string& alt,
-                 const std::string& neu) {
+                 const std::string& neu, uint32_t folder_size) {
     if (!e.renamable || would_hide(alt, neu)) {
         const NotDoneReason reason =
             !e.renamable ? NotDoneReason::not_renamable : NotDoneReason::would_hide;
-        batch.note(alt, neu, {.left_for = reason});
+        batch.note(alt, neu, {.entry = folder_size, .left_for = reason});
         return;
     }
-    batch.rename(alt, neu, {});
+    batch.rename(alt, neu, {.entry = folder_size});
 }
 
 // Carries the batch out when it is full, or now (at the end of a chain folder: the next one is
@@ -281,12 +278,14 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
         const std::string& kettenordner = c.path;
         reach(ctx, report, c);
         const OwnFiles::Kind kind = own.kind(kettenordner);
+        const auto folder_size = static_cast<uint32_t>(kettenordner.size());
         for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || reporter.ended()) return;
             alt.assign(kettenordner).append(e.name);
             if (own.is_own(kind, e.name)) {  // not numbered, nor counted
                 if (kind != OwnFiles::Kind::history_folder)
-                    batch.note(alt, alt, {.left_for = NotDoneReason::own_file});
+                    batch.note(alt, alt,
+                               {.entry = folder_size, .left_for = NotDoneReason::own_file});
                 continue;
             }
             ++t.laufnummer;
@@ -299,7 +298,7 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
             neu.assign(kettenordner)
                 .append(nummer_text(t.laufnummer + ctx.input.params.startzahl - 1, sum))
                 .append(e.name);
-            pass_rename(batch, e, alt, neu);
+            pass_rename(batch, e, alt, neu, folder_size);
         }
         if (!carry_out(batch, true)) return;
     }
@@ -327,6 +326,7 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
         const std::string& folder = c.path;
         reach(ctx, report, c);
         const OwnFiles::Kind kind = own.kind(folder);
+        const auto folder_size = static_cast<uint32_t>(folder.size());
         for (const ListedFile& e : c.shown.files) {
             if (!carry_out(batch) || reporter.ended()) break;
             const bool own_file = own.is_own(kind, e.name);
@@ -344,15 +344,16 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
                 .append(cut_to_eight(split.namensteil, ctx.input.params.side))
                 .append(split.dateiendung);
             if (neu == alt) {
-                if (ctx.outcomes != nullptr) batch.note(alt, neu, {});
+                if (ctx.outcomes != nullptr) batch.note(alt, neu, {.entry = folder_size});
                 continue;
             }
             if (own_file) {
                 if (kind != OwnFiles::Kind::history_folder)
-                    batch.note(alt, neu, {.left_for = NotDoneReason::own_file});
+                    batch.note(alt, neu,
+                               {.entry = folder_size, .left_for = NotDoneReason::own_file});
                 continue;
             }
-            pass_rename(batch, e, alt, neu);
+            pass_rename(batch, e, alt, neu, folder_size);
         }
         if (!reporter.ended()) (void)carry_out(batch, true);
     }

@@ -38,7 +38,8 @@ class WriteAhead {
 
     // What the run gives with an item, handed back to it in the item's turn.
     struct ItemLabel {
-        uint32_t entry = 0;  // the run's number for the entry (its place in the list, ...)
+        // The run's number for the entry: its place in the list, the length of its folder part, ...
+        uint32_t entry = 0;
         // A note: why the entry is left alone (none: it stays as it is).
         NotDoneReason left_for = NotDoneReason::none;
         uint8_t flags = 0;  // the run's own marks (what to do once the rename is made, ...)
