@@ -58,15 +58,15 @@ struct Walk {
     const OwnFiles& own;
     const std::string& mask;
     // The folders walked so far: no folder is walked twice, whatever leads to it again.
-    std::set<std::pair<uint64_t, uint64_t>> seen;
+    std::set<std::pair<uint64_t, uint64_t>> seen{};
     // A chain action's: every folder met that holds a file, in the order met (when asked for).
     std::vector<std::string>* folders_with_files = nullptr;
     // The new path of the folder being walked, once its first file asked for it (empty before):
     // the folder is renamed when its walk is done.
     std::string* folder_target = nullptr;
     int32_t done = 0;  // entries handled so far
-    RunState st;
-    std::string path;  // the path of an entry noted, kept from one to the next
+    RunState st{};
+    std::string path{};  // the path of an entry noted, kept from one to the next
     // The renames decided ahead, with what the walk reports in between, in their turn; no
     // refusal ends the walk.
     WalkReporter reporter{*this};
@@ -308,8 +308,13 @@ WalkEnd GetAllFiles(RunContext& ctx, RunReport& report, std::string& directory,
     const OwnFiles own(ctx.fs, ctx.g);
     // Without a rule the walk renames nothing, as with a delete action.
     const Action action = ctx.input.action.value_or(Action::delete_all);
-    Walk w{ctx, report, action, ctx.input.params, own, mask, {}, folders_with_files, nullptr,
-           0,   {},     {}};
+    Walk w{.ctx = ctx,
+           .report = report,
+           .action = action,
+           .params = ctx.input.params,
+           .own = own,
+           .mask = mask,
+           .folders_with_files = folders_with_files};
     if (action == Action::replace) w.replacer.emplace(w.params.ersetzen);
     WalkEnd end = walk(w, directory, true);
     if (!carry_out(w, true)) end = WalkEnd::journal_not_written;
