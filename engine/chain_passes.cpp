@@ -1,7 +1,6 @@
 #include "engine/chain_passes.hpp"
 
 #include <algorithm>
-#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -108,54 +107,100 @@ void chain_too_long(RunContext& ctx, std::string_view chain) {
 }
 
 // Tells the sink (when there is one) how an entry of a pass came out.
-void note(RunContext& ctx, const std::string& path, const std::string& new_name, FileFate fate,
+void note(RunContext& ctx, std::string_view path, std::string_view new_name, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes != nullptr) ctx.outcomes->entry({path, new_name, false, fate, reason, error});
 }
 
-// One of the program's own files, which the pass would rename: it stays, in its turn, and is
-// listed by its name as the folder run lists it.
-void own_file_left(RunContext& ctx, WriteAhead& batch, RunReport& report, const std::string& alt,
-                   const std::string& new_name, const std::string& name) {
-    batch.then([&ctx, &report, alt, new_name, name] {
-        note(ctx, alt, new_name, FileFate::not_done, NotDoneReason::own_file);
-        report.not_done(name, NotDoneReason::own_file, host::err::ok, new_name);
-        return true;
-    });
-}
+// Reports each entry of a pass in its turn, after the renames decided before it; the paths are
+// the entry's old and new ones in its chain folder, whose length the label's entry gives. The
+// numbering ends at its first failure, the file listed by its name; the shortening lists a file
+// that could not be renamed by the name it was to get, and goes on unless the journal is full.
+class PassReporter final : public WriteAhead::Listener {
+  public:
+    enum class Pass : uint8_t { numbering, shortening };
 
-// How a pass rename came out, told after it was made (or not) in its batch.
-enum class Renamed : uint8_t { yes, no, journal_full };
-using AfterPass = std::function<bool(Renamed)>;
+    PassReporter(RunContext& ctx, RunReport& report, Pass pass)
+        : ctx_(ctx), report_(report), pass_(pass) {
+        st_.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
+    }
+    // Whether the pass ended before its last file.
+    [[nodiscard]] bool ended() const { return ended_; }
+    // The files the shortening renamed.
+    [[nodiscard]] int32_t shortened() const { return shortened_; }
+
+    bool item_ended(const WriteAhead::ItemEnd& end) override {
+        const std::string_view alt = end.old_path;
+        const std::string_view name = alt.substr(end.label.entry);
+        const std::string_view new_name = end.new_path.substr(end.label.entry);
+        if (!end.is_rename) {
+            const NotDoneReason reason = end.label.left_for;
+            if (reason == NotDoneReason::none) {
+                note(ctx_, alt, new_name, FileFate::unchanged);
+                return true;
+            }
+            note(ctx_, alt, new_name, FileFate::not_done, reason);
+            // One of the program's own files stays, listed by its name as the folder run
+            // lists it; a name the pass may not give is a rename that failed.
+            if (reason != NotDoneReason::own_file) return failed(name, new_name);
+            report_.not_done(std::string(name), reason, host::err::ok, new_name);
+            return true;
+        }
+        if (!end.recorded) {
+            note(ctx_, alt, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
+            report_.not_processed.emplace_back(name);
+            ended_ = true;
+            return false;
+        }
+        if (end.error != host::err::ok) {
+            note(ctx_, alt, new_name, FileFate::not_done, reason_of(end.error), end.error);
+            return failed(name, new_name);
+        }
+        note(ctx_, alt, new_name, FileFate::renamed);
+        if (pass_ == Pass::shortening) {
+            ++shortened_;
+        } else if (on(ctx_.g.logbuch_an)) {
+            st_.altname.assign(alt);
+            new_path_.assign(end.new_path);
+            log_schreiben(st_, ctx_.logbooks, ctx_.messages, st_.logbuchname, new_path_);
+        }
+        return true;
+    }
+
+  private:
+    // A file the pass could not rename.
+    bool failed(std::string_view name, std::string_view new_name) {
+        if (pass_ == Pass::shortening) {
+            // The name the file was to get: that is the one already taken.
+            report_.not_processed.emplace_back(new_name);
+            return true;
+        }
+        report_.not_processed.emplace_back(name);
+        ended_ = true;
+        return false;
+    }
+
+    RunContext& ctx_;
+    RunReport& report_;
+    Pass pass_;
+    RunState st_;
+    std::string new_path_;  // a logged rename's, kept from one to the next
+    bool ended_ = false;
+    int32_t shortened_ = 0;
+};
 
 // Decides one pass rename into the batch: a name the journal cannot hold or one a dot would hide
 // is refused in its turn; otherwise the rename waits in the batch with its record, which reaches
-// the disk before it. `after` is told how it came out and returns false to end the pass there.
-void pass_rename(RunContext& ctx, WriteAhead& batch, const ListedFile& e, const std::string& alt,
-                 const std::string& neu, const std::string& new_name, AfterPass after) {
+// the disk before it.
+void pass_rename(WriteAhead& batch, const ListedFile& e, const std::string& alt,
+                 const std::string& neu, uint32_t folder_size) {
     if (!e.renamable || would_hide(alt, neu)) {
         const NotDoneReason reason =
             !e.renamable ? NotDoneReason::not_renamable : NotDoneReason::would_hide;
-        batch.then([&ctx, alt, new_name, reason, after = std::move(after)] {
-            note(ctx, alt, new_name, FileFate::not_done, reason);
-            return after(Renamed::no);
-        });
+        batch.note(alt, neu, {.entry = folder_size, .left_for = reason});
         return;
     }
-    batch.rename(
-        alt, neu, [&ctx, alt, new_name, after = std::move(after)](bool recorded, host::Error err) {
-            if (!recorded) {
-                note(ctx, alt, new_name, FileFate::not_done, NotDoneReason::journal_not_written);
-                (void)after(Renamed::journal_full);  // the pass ends here either way
-                return false;
-            }
-            if (err != host::err::ok) {
-                note(ctx, alt, new_name, FileFate::not_done, reason_of(err), err);
-                return after(Renamed::no);
-            }
-            note(ctx, alt, new_name, FileFate::renamed);
-            return after(Renamed::yes);
-        });
+    batch.rename(alt, neu, {.entry = folder_size});
 }
 
 // Carries the batch out when it is full, or now (at the end of a chain folder: the next one is
@@ -213,7 +258,6 @@ void alter_ordner(RunContext& ctx) {
 
 void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& worked) {
     const Global& g = ctx.g;
-    RunState st;
     TreeState& t = ctx.tree;
     t.laufnummer = 0;
     const int chain_length = build_chain(ctx);
@@ -229,25 +273,22 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
 
     // The renames wait in batches whose records reach the disk first; the first failure ends
     // the pass, and what is numbered stays numbered.
-    WriteAhead batch(ctx);
-    bool ended = false;
-    const auto end_pass = [&](const ListedFile& e) {
-        report.not_processed.push_back(e.name);
-        ended = true;
-        return false;
-    };
-    st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
+    PassReporter reporter(ctx, report, PassReporter::Pass::numbering);
+    WriteAhead batch(ctx, reporter, /*refusals_go_on=*/false);
+    std::string alt, neu;  // kept from one file to the next
     for (const ChainFolder& c : chain) {
-        if (ended) break;
+        if (reporter.ended()) break;
         const std::string& kettenordner = c.path;
         reach(ctx, report, c);
         const OwnFiles::Kind kind = own.kind(kettenordner);
+        const auto folder_size = static_cast<uint32_t>(kettenordner.size());
         for (const ListedFile& e : c.shown.files) {
-            if (!carry_out(batch) || ended) return;
-            const std::string alt = kettenordner + e.name;
+            if (!carry_out(batch) || reporter.ended()) return;
+            alt.assign(kettenordner).append(e.name);
             if (own.is_own(kind, e.name)) {  // not numbered, nor counted
                 if (kind != OwnFiles::Kind::history_folder)
-                    own_file_left(ctx, batch, report, alt, e.name, e.name);
+                    batch.note(alt, alt,
+                               {.entry = folder_size, .left_for = NotDoneReason::own_file});
                 continue;
             }
             ++t.laufnummer;
@@ -258,17 +299,10 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
             }
             ctx.ports.next_busy_colour();
             ctx.ports.files_done(t.laufnummer, total);
-            const std::string new_name =
-                host::cat(nummer_text(t.laufnummer + ctx.input.params.startzahl - 1, sum), e.name);
-            std::string neu = kettenordner + new_name;
-            pass_rename(ctx, batch, e, alt, neu, new_name,
-                        [&ctx, &g, &st, &end_pass, e, alt, neu](Renamed u) {
-                            if (u != Renamed::yes) return end_pass(e);
-                            st.altname = alt;
-                            if (on(g.logbuch_an))
-                                log_schreiben(st, ctx.logbooks, ctx.messages, st.logbuchname, neu);
-                            return true;
-                        });
+            neu.assign(kettenordner)
+                .append(nummer_text(t.laufnummer + ctx.input.params.startzahl - 1, sum))
+                .append(e.name);
+            pass_rename(batch, e, alt, neu, folder_size);
         }
         if (!carry_out(batch, true)) return;
     }
@@ -276,7 +310,6 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
 
 void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& worked) {
     const Global& g = ctx.g;
-    int32_t shortened = 0;
     const int chain_length = build_chain(ctx);
     const auto folders = std::min<std::size_t>(static_cast<std::size_t>(chain_length), kMaxChain);
     const OwnFiles own(ctx.fs, g);
@@ -289,15 +322,17 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
 
     // The renames wait in batches whose records reach the disk first; a failed one is listed
     // under the name the file was to get, and the pass goes on.
-    WriteAhead batch(ctx);
-    bool journal_full = false;
+    PassReporter reporter(ctx, report, PassReporter::Pass::shortening);
+    WriteAhead batch(ctx, reporter, /*refusals_go_on=*/false);
+    std::string alt, neu;  // kept from one file to the next
     for (const ChainFolder& c : chain) {
-        if (journal_full) break;
+        if (reporter.ended()) break;
         const std::string& folder = c.path;
         reach(ctx, report, c);
         const OwnFiles::Kind kind = own.kind(folder);
+        const auto folder_size = static_cast<uint32_t>(folder.size());
         for (const ListedFile& e : c.shown.files) {
-            if (!carry_out(batch) || journal_full) break;
+            if (!carry_out(batch) || reporter.ended()) break;
             const bool own_file = own.is_own(kind, e.name);
             if (!own_file) {
                 if (!ctx.ports.keep_responsive()) {  // the program is ending
@@ -309,41 +344,26 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
                 ctx.ports.files_done(++done, total);
             }
             const NameSplit split = endung_abtrennen(e.name);
-            std::string new_name =
-                host::cat(cut_to_eight(split.namensteil, ctx.input.params.side), split.dateiendung);
-            const std::string alt = folder + e.name;
-            const std::string neu = folder + new_name;
+            alt.assign(folder).append(e.name);
+            neu.assign(folder)
+                .append(cut_to_eight(split.namensteil, ctx.input.params.side))
+                .append(split.dateiendung);
             if (neu == alt) {
-                batch.then([&ctx, alt, new_name] {
-                    note(ctx, alt, new_name, FileFate::unchanged);
-                    return true;
-                });
+                if (ctx.outcomes != nullptr) batch.note(alt, neu, {.entry = folder_size});
                 continue;
             }
             if (own_file) {
                 if (kind != OwnFiles::Kind::history_folder)
-                    own_file_left(ctx, batch, report, alt, new_name, e.name);
+                    batch.note(alt, neu,
+                               {.entry = folder_size, .left_for = NotDoneReason::own_file});
                 continue;
             }
-            pass_rename(ctx, batch, e, alt, neu, new_name,
-                        [&report, &shortened, &journal_full, e, new_name](Renamed u) {
-                            if (u == Renamed::journal_full) {
-                                report.not_processed.push_back(e.name);
-                                journal_full = true;
-                                return false;
-                            }
-                            // A failed rename lists the name the file was to get: that is the
-                            // one already taken.
-                            if (u == Renamed::no) report.not_processed.push_back(new_name);
-                            if (u == Renamed::yes) ++shortened;
-                            return true;
-                        });
+            pass_rename(batch, e, alt, neu, folder_size);
         }
-        // The folder's last batch: a journal full is kept in journal_full.
-        if (!journal_full) (void)carry_out(batch, true);
+        if (!reporter.ended()) (void)carry_out(batch, true);
     }
     report.show_count = true;
-    report.changed = shortened;
+    report.changed = reporter.shortened();
     if (chain_length > static_cast<int>(kMaxChain))
         chain_too_long(ctx, "Nur die ersten 10 Ordner wurden gekürzt."_cp);
 }

@@ -176,4 +176,30 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
     return host::err::ok;
 }
 
+host::Error FolderEntries::read(host::FileSystem& fs, const std::string& folder_path) {
+    names_.clear();
+    entries_.clear();
+    const auto begin = [&](std::size_t count) { entries_.reserve(count); };
+    const auto visit = [&](const host::DirEntryView& d) {
+        names_.append(d.name);
+        entries_.push_back(
+            {static_cast<uint32_t>(names_.size()),
+             static_cast<uint8_t>((d.is_folder ? kFolder : 0) | (d.is_link ? kLink : 0) |
+                                  (d.renamable ? kRenamable : 0))});
+    };
+    const host::Error e = fs.list_each(folder_path, begin, visit);
+    if (e != host::err::ok) {
+        names_.clear();
+        entries_.clear();
+    }
+    return e;
+}
+
+FolderEntries::Entry FolderEntries::operator[](std::size_t i) const {
+    const uint32_t from = i == 0 ? 0 : entries_[i - 1].end;
+    const Kept& k = entries_[i];
+    return {std::string_view(names_).substr(from, k.end - from), (k.marks & kFolder) != 0,
+            (k.marks & kLink) != 0, (k.marks & kRenamable) != 0};
+}
+
 }  // namespace ravelin::engine

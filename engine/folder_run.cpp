@@ -26,7 +26,7 @@ namespace {
 using host::last_name;
 
 // Tells the sink (when there is one) how an entry came out.
-void note(const RunContext& ctx, const std::string& path, std::string_view new_path, FileFate fate,
+void note(const RunContext& ctx, std::string_view path, std::string_view new_path, FileFate fate,
           NotDoneReason reason = NotDoneReason::none, host::Error error = host::err::ok) {
     if (ctx.outcomes == nullptr) return;
     ctx.outcomes->entry({path, last_name(new_path), false, fate, reason, error});
@@ -44,32 +44,32 @@ void leave_rest(const RunContext& ctx, const std::vector<ListedFile>& entries, s
     }
 }
 
-// What the run tells of each entry in its turn, after the renames decided before it: the
-// batch hands back the entry's place and what is to be told of it, with the paths it was given.
-class Told final : public WriteAhead::Teller {
+// Reports each entry in its turn, after the renames decided before it: to the report, the sink
+// and the count, and to the logbook once its rename is made. The batch hands back the entry's
+// place in the list and the marks below, with the paths it was given.
+class EntryReporter final : public WriteAhead::Listener {
   public:
-    // For a step: NotDoneReason::none is an entry that stays as it is, another reason one left
-    // alone for it. For a rename: these flags.
-    static constexpr uint8_t kChanged = 1;
-    static constexpr uint8_t kLogged = 2;
+    // The marks of a rename.
+    static constexpr uint8_t kChanged = 1;  // its name changes (a rename without one is noted)
+    static constexpr uint8_t kLogged = 2;   // it goes into the logbook
     // A cycle's steps (see replace/held_renames.hpp): to its temporary name, from it, and back
     // to the file's own name when the last step is refused.
     static constexpr uint8_t kToTemporary = 4;
     static constexpr uint8_t kFromTemporary = 8;
     static constexpr uint8_t kTakeBack = 16;
 
-    Told(RunContext& ctx, RunState& st, RunReport& report, std::string_view logbook)
+    EntryReporter(RunContext& ctx, RunState& st, RunReport& report, std::string_view logbook)
         : ctx_(ctx), st_(st), report_(report), logbook_(logbook) {}
     void set_batch(WriteAhead& batch) { batch_ = &batch; }
     // The entry whose record the journal could not take (once told).
     [[nodiscard]] std::size_t full_from() const { return full_from_; }
 
-    bool told(uint32_t tag, uint8_t how, bool is_rename, bool recorded, host::Error e) override {
-        const std::string& alt = batch_->alt();
-        const std::string& to = batch_->neu();
-        const ListedFile& file = ctx_.input.files[tag];
-        if (!is_rename) {
-            const auto reason = static_cast<NotDoneReason>(how);
+    bool item_ended(const WriteAhead::ItemEnd& end) override {
+        const std::string_view alt = end.old_path;
+        const std::string_view to = end.new_path;
+        const ListedFile& file = ctx_.input.files[end.label.entry];
+        if (!end.is_rename) {
+            const NotDoneReason reason = end.label.left_for;
             if (reason == NotDoneReason::none) {
                 note(ctx_, alt, to, FileFate::unchanged);
             } else {
@@ -78,32 +78,35 @@ class Told final : public WriteAhead::Teller {
             }
             return true;
         }
-        if (!recorded) {
-            full_from_ = tag;
+        if (!end.recorded) {
+            full_from_ = end.label.entry;
             return false;
         }
-        if ((how & (kToTemporary | kFromTemporary | kTakeBack)) != 0 && !cycle_step(tag, how, e))
+        const uint8_t flags = end.label.flags;
+        if ((flags & (kToTemporary | kFromTemporary | kTakeBack)) != 0 &&
+            !cycle_step(end.label.entry, flags, end.error, alt))
             return true;
         // A cycle's last step tells of the file under the name it had.
-        const std::string& from = (how & kFromTemporary) != 0
-                                      ? own_path_.assign(ctx_.input.folder).append(file.name)
-                                      : alt;
-        if (e != host::err::ok) {
-            report_.not_done(file.name, reason_of(e), e, last_name(to));
-            note(ctx_, from, to, FileFate::not_done, reason_of(e), e);
+        const std::string_view from = (flags & kFromTemporary) != 0
+                                          ? own_path_.assign(ctx_.input.folder).append(file.name)
+                                          : alt;
+        if (end.error != host::err::ok) {
+            report_.not_done(file.name, reason_of(end.error), end.error, last_name(to));
+            note(ctx_, from, to, FileFate::not_done, reason_of(end.error), end.error);
             return true;
         }
         // Renamed when its own name changes: a word-capital path may change only the folder
         // part's capitals, which the journal and the count take, but the name stays.
-        const bool changed = (how & kChanged) != 0;
+        const bool changed = (flags & kChanged) != 0;
         note(ctx_, from, to,
              changed && last_name(to) != file.name ? FileFate::renamed : FileFate::unchanged);
         if (!changed) return true;
         ++st_.anzahl_geaendert;
-        if ((how & kLogged) != 0) {
+        if ((end.label.flags & kLogged) != 0) {
             st_.logbuchname.assign(logbook_);
             st_.altname.assign(from);
-            log_schreiben(st_, ctx_.logbooks, ctx_.messages, st_.logbuchname, to);
+            new_path_.assign(to);
+            log_schreiben(st_, ctx_.logbooks, ctx_.messages, st_.logbuchname, new_path_);
         }
         return true;
     }
@@ -113,7 +116,7 @@ class Told final : public WriteAhead::Teller {
     // step is told with the last, unless it is refused (the file keeps its name, and the last
     // step, refused too, says nothing more). A last step refused after the first was made
     // takes the file back to its own name, recorded like every rename.
-    bool cycle_step(uint32_t tag, uint8_t how, host::Error e) {
+    bool cycle_step(uint32_t tag, uint8_t how, host::Error e, std::string_view old_path) {
         if ((how & kTakeBack) != 0) return false;
         if ((how & kToTemporary) != 0) {
             if (e == host::err::ok) return false;
@@ -124,7 +127,8 @@ class Told final : public WriteAhead::Teller {
         if (std::find(cycle_refused_.begin(), cycle_refused_.end(), tag) != cycle_refused_.end())
             return false;
         const std::string own = ctx_.input.folder + ctx_.input.files[tag].name;
-        batch_->rename(batch_->alt(), own, tag, kTakeBack);
+        // The step's path lies in the batch being carried out; the rename goes into the next.
+        batch_->rename(std::string(old_path), own, {.entry = tag, .flags = kTakeBack});
         return true;
     }
 
@@ -133,6 +137,7 @@ class Told final : public WriteAhead::Teller {
     RunReport& report_;
     std::string_view logbook_;
     WriteAhead* batch_ = nullptr;
+    std::string new_path_;  // the logged rename's, kept from one to the next
     std::size_t full_from_ = 0;
     std::vector<uint32_t> cycle_refused_;  // cycles whose first step was refused
     std::string own_path_;
@@ -160,10 +165,12 @@ bool carry_out_held(RunContext& ctx, replace::HeldRenames& held, WriteAhead& bat
             batch_from = k;
         }
         const replace::HeldRenames::Step& s = steps[k];
-        const uint8_t kind = s.kind == replace::StepKind::to_temporary     ? Told::kToTemporary
-                             : s.kind == replace::StepKind::from_temporary ? Told::kFromTemporary
-                                                                           : 0;
-        batch.rename(folder + s.from, folder + s.to, s.tag, static_cast<uint8_t>(s.how | kind));
+        const uint8_t kind = s.kind == replace::StepKind::to_temporary ? EntryReporter::kToTemporary
+                             : s.kind == replace::StepKind::from_temporary
+                                 ? EntryReporter::kFromTemporary
+                                 : 0;
+        batch.rename(folder + s.from, folder + s.to,
+                     {.entry = s.tag, .flags = static_cast<uint8_t>(s.how | kind)});
         if (s.kind != replace::StepKind::to_temporary) continue;
         if (!carry_out()) return full_from = batch_from, false;
         // A folder that cannot be synced leaves the step as durable as the disk makes it by
@@ -189,9 +196,9 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     std::string neu;  // kept from one file to the next, as st.altname is
     // The batch's renames are decided ahead, in order, by the checks that need no look at the
     // disk; what the run reports waits in the batch in its turn.
-    Told told(ctx, st, report, logbook);
-    WriteAhead batch(ctx, &told);
-    told.set_batch(batch);
+    EntryReporter reporter(ctx, st, report, logbook);
+    WriteAhead batch(ctx, reporter, /*refusals_go_on=*/true);
+    reporter.set_batch(batch);
     bool journal_full = false;
     const auto carry_out = [&] {
         if (batch.flush() != WriteAhead::End::journal_full) return true;
@@ -210,7 +217,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         std::vector<replace::HeldRenames::Step> steps;
         std::size_t from = 0;
         if (carry_out_held(ctx, held, batch, carry_out, steps, from)) return true;
-        while (from < steps.size() && steps[from].tag != told.full_from()) ++from;
+        while (from < steps.size() && steps[from].tag != reporter.full_from()) ++from;
         std::vector<uint32_t> listed;
         for (std::size_t k = from; k < steps.size(); ++k) {
             const uint32_t tag = steps[k].tag;
@@ -225,7 +232,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     };
     NotDoneReason refused_for = NotDoneReason::rule_refused;
     const auto left = [&](uint32_t index, NotDoneReason reason) {
-        batch.then(st.altname, neu, index, static_cast<uint8_t>(reason));
+        batch.note(st.altname, neu, {.entry = index, .left_for = reason});
     };
 
     for (int32_t pos = 0; pos < count; ++pos) {
@@ -258,9 +265,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         st.altname.insert(0, folder);
         neu.clear();
         if (r.outcome == Outcome::skip) {
-            if (ctx.outcomes != nullptr)
-                batch.then(st.altname, entry.name, index,
-                           static_cast<uint8_t>(NotDoneReason::none));
+            if (ctx.outcomes != nullptr) batch.note(st.altname, entry.name, {.entry = index});
             continue;
         }
         if (r.outcome == Outcome::rename && is_proper)
@@ -292,15 +297,13 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         // The record reaches the disk before the rename, so that no renamed file can be
         // missing from the journal, whenever the run may be stopped or the power cut.
         const bool logged = logging && (!is_blanks || r.treffer);
+        const auto marks = static_cast<uint8_t>((changed ? EntryReporter::kChanged : 0) |
+                                                (logged ? EntryReporter::kLogged : 0));
         if (replacer && changed) {
-            held.hold(entry.name, r.new_name, index,
-                      static_cast<uint8_t>(Told::kChanged | (logged ? Told::kLogged : 0)));
+            held.hold(entry.name, r.new_name, index, marks);
             continue;
         }
-        batch.rename(
-            st.altname, neu, index,
-            static_cast<uint8_t>((changed ? Told::kChanged : 0) | (logged ? Told::kLogged : 0)),
-            changed);
+        batch.rename(st.altname, neu, {.entry = index, .flags = marks}, changed);
     }
     // The last batch: a journal full is kept in journal_full.
     if (!journal_full && !carry_out_renames()) return;
@@ -310,7 +313,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     // A journal that cannot be written ends the run: the file whose record failed and every
     // selected one after it stay as they are and are listed.
     if (journal_full)
-        leave_rest(ctx, entries, told.full_from(), &report, NotDoneReason::journal_not_written);
+        leave_rest(ctx, entries, reporter.full_from(), &report, NotDoneReason::journal_not_written);
 }
 
 }  // namespace

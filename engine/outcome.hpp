@@ -89,6 +89,13 @@ struct OutcomeView {
 }
 
 // Receives every entry a run handles, in order. Optional: a run without one records nothing.
+//
+// An entry is told as soon as its turn has come: after the batch of renames it belongs to has
+// been carried out (a few hundred to a few thousand renames), a rename once it is made, so that
+// the first entries are told long before the run's last rename. The run keeps nothing of what
+// it tells, and the views are valid for the call only: a sink may show or print each entry at
+// once and keep nothing (its own counts aside), or keep what it needs compactly, as PlanSink
+// keeps a plan's rows in an OutcomeList.
 class OutcomeSink {
   public:
     virtual ~OutcomeSink() = default;

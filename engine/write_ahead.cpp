@@ -10,57 +10,35 @@
 
 namespace ravelin::engine {
 
-void WriteAhead::add(std::string_view alt, std::string_view neu, Item item) {
+void WriteAhead::add(std::string_view old_path, std::string_view new_path, Item item) {
     item.at = static_cast<uint32_t>(batch_.names.size());
-    item.alt_size = static_cast<uint32_t>(alt.size());
-    item.neu_size = static_cast<uint32_t>(neu.size());
-    batch_.names.append(alt).append(neu);
+    item.old_size = static_cast<uint32_t>(old_path.size());
+    item.new_size = static_cast<uint32_t>(new_path.size());
+    batch_.names.append(old_path).append(new_path);
     batch_.items.push_back(item);
 }
 
-void WriteAhead::rename(std::string_view alt, std::string_view neu, After after, bool record) {
-    Item item;
-    item.tag = static_cast<uint32_t>(batch_.afters.size());
-    item.is_rename = true;
-    item.record = record;
-    item.goes_on = refusals_go_on_;
-    batch_.afters.push_back(std::move(after));
-    add(alt, neu, item);
-    ++renames_;
-}
-
-void WriteAhead::then(Step step) {
-    Item item;
-    item.tag = static_cast<uint32_t>(batch_.steps.size());
-    batch_.steps.push_back(std::move(step));
-    add({}, {}, item);
-}
-
-void WriteAhead::rename(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how,
+void WriteAhead::rename(std::string_view old_path, std::string_view new_path, ItemLabel label,
                         bool record) {
     Item item;
-    item.tag = tag;
-    item.how = how;
+    item.label = label;
     item.is_rename = true;
     item.record = record;
-    item.told = true;
-    item.goes_on = true;
-    add(alt, neu, item);
+    add(old_path, new_path, item);
     ++renames_;
 }
 
-void WriteAhead::then(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how) {
+void WriteAhead::note(std::string_view old_path, std::string_view new_path, ItemLabel label,
+                      host::Error error) {
     Item item;
-    item.tag = tag;
-    item.how = how;
-    item.told = true;
-    add(alt, neu, item);
+    item.label = label;
+    item.result = error;
+    add(old_path, new_path, item);
 }
 
-bool WriteAhead::tell(Batch& b, const Item& item, bool recorded) {
-    take_paths(b, item);
-    if (item.told) return teller_->told(item.tag, item.how, item.is_rename, recorded, item.result);
-    return item.is_rename ? b.afters[item.tag](recorded, item.result) : b.steps[item.tag]();
+bool WriteAhead::tell(const Batch& b, const Item& item, bool recorded) {
+    return listener_.item_ended(
+        {b.old_path(item), b.new_path(item), item.label, item.is_rename, recorded, item.result});
 }
 
 void WriteAhead::note_folder(std::string_view path) {
@@ -92,7 +70,7 @@ WriteAhead::End WriteAhead::flush() {
             const Item& item = items[stop];
             if (!item.record) continue;
             if (staged == chunk) break;
-            if (!journal_failed_) ctx_.journal.stage(b.alt_of(item), b.neu_of(item));
+            if (!journal_failed_) ctx_.journal.stage(b.old_path(item), b.new_path(item));
             ++staged;
         }
         std::size_t held = 0;
@@ -120,17 +98,17 @@ WriteAhead::End WriteAhead::flush() {
                 unrecorded = true;
                 break;
             }
-            from_.assign(b.alt_of(item));
-            to_.assign(b.neu_of(item));
+            from_.assign(b.old_path(item));
+            to_.assign(b.new_path(item));
             item.result = ctx_.fs.rename(from_, to_);
             calls_.push_back(last);
             ++renamed;
             if (item.result == host::err::ok) note_folder(from_);
             if (!item.record) continue;
-            // A teller hears of a refusal without ending the work there; a callback of its own
-            // may end it, so the group stops at a refusal for it, as at any failure.
+            // Where refusals go on, the listener hears of a refusal without the work ending there;
+            // otherwise it may end the work, so the group stops at a refusal, as at any failure.
             if (item.result != host::err::ok &&
-                (!item.goes_on || !ctx_.journal.mark_refused(made))) {
+                (!refusals_go_on_ || !ctx_.journal.mark_refused(made))) {
                 failed = true;
                 ++last;
                 break;
@@ -192,8 +170,8 @@ std::size_t WriteAhead::take_back(Batch& b, std::size_t from, std::size_t to,
     for (auto c = calls_.rbegin(); c != calls_.rend() && *c > first; ++c) {
         const Item& item = items[*c];
         if (item.result != host::err::ok) continue;
-        from_.assign(b.neu_of(item));
-        to_.assign(b.alt_of(item));
+        from_.assign(b.new_path(item));
+        to_.assign(b.old_path(item));
         if (ctx_.fs.rename(from_, to_) != host::err::ok) {
             stands = *c + 1;
             break;

@@ -9,18 +9,21 @@
 // the window for more than about 50 ms; a small run is one batch and one sync.
 //
 // A group of renames (those whose records went out in one write) is one batch of the file
-// system: the folders' watches are read once, at its end, and only then are the group's
-// callbacks told how each rename came out. A rename that a twin made meanwhile turned into a
-// clash has been taken back by then: the renames after it are taken back too, the records from
-// its own on are cut back, and the group goes on from it, so that its record is gone and every
-// rename made has its record on the disk at every moment.
+// system: the folders' watches are read once, at its end, and only then is the run told how each
+// rename came out. A rename that a twin made meanwhile turned into a clash has been taken back by
+// then: the renames after it are taken back too, the records from its own on are cut back, and
+// the group goes on from it, so that its record is gone and every rename made has its record on
+// the disk at every moment.
 //
-// A rename told to the teller (or marked as going on) that is refused (a name taken, a file the
-// system would not rename) keeps its record while the group goes on, marked refused in place; the
+// In a batch whose refusals go on, a rename that is refused (a name taken, a file the system
+// would not rename) keeps its record while the group goes on, marked refused in place; the
 // journal cuts every such record back once when the run ends, so that refusals cost no sync.
+//
+// Every item is told to the run in its turn through one listener, with the two paths and the
+// label the run gave it: an item costs the batch its paths in one buffer and a few numbers, no
+// allocation of its own.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,41 +34,56 @@ namespace ravelin::engine {
 
 class WriteAhead {
   public:
-    // After a rename of the batch: recorded false when the journal could not take its record
-    // (the rename was not made, and the batch's work ends there). Returns false to end the
-    // batch's work after the group it is in (whose renames are made before it is called).
-    using After = std::function<bool(bool recorded, host::Error e)>;
-    using Step = std::function<bool()>;
     enum class End : uint8_t { done, stopped, journal_full };
 
-    // One handler for every item a run gives with a tag instead of a callback of its own: the
-    // tag and `how` are the run's (an entry's place, what to tell of it), the paths those given
-    // (alt() and neu() during the call). For a step, recorded is true and e ok. Returns false
-    // to end the batch's work as After does.
-    class Teller {
-      public:
-        virtual bool told(uint32_t tag, uint8_t how, bool is_rename, bool recorded,
-                          host::Error e) = 0;
-
-      protected:
-        ~Teller() = default;
+    // What the run gives with an item, handed back to it in the item's turn.
+    struct ItemLabel {
+        // The run's number for the entry: its place in the list, the length of its folder part, ...
+        uint32_t entry = 0;
+        // A note: why the entry is left alone (none: it stays as it is).
+        NotDoneReason left_for = NotDoneReason::none;
+        uint8_t flags = 0;  // the run's own marks (what to do once the rename is made, ...)
     };
 
-    // With refusals_go_on, no After of this batch ends the work for a refusal, so that a group
-    // goes on past a refused rename (as it does for every rename told to the teller).
-    explicit WriteAhead(RunContext& ctx, Teller* teller = nullptr, bool refusals_go_on = false)
-        : ctx_(ctx), teller_(teller), refusals_go_on_(refusals_go_on) {}
+    // What became of an item, told in its turn. The paths are the batch's own, valid during
+    // the call.
+    struct ItemEnd {
+        std::string_view old_path;
+        std::string_view new_path;
+        ItemLabel label;
+        bool is_rename = false;
+        // A rename: false when the journal could not take its record; the rename was not made,
+        // and the batch's work ends there.
+        bool recorded = true;
+        // A rename: how it came out; a note: the error it was given.
+        host::Error error = host::err::ok;
+    };
+
+    // Hears how each item of the batch came out, in the order the items were given. Returns
+    // false to end the batch's work after the group the item is in (whose renames are made).
+    class Listener {
+      public:
+        virtual bool item_ended(const ItemEnd& end) = 0;
+
+      protected:
+        ~Listener() = default;
+    };
+
+    // With refusals_go_on, a group goes on past a refused rename (the listener hears of it
+    // without the work ending there); otherwise the group ends at the first refusal, so that
+    // the listener may end the work there.
+    WriteAhead(RunContext& ctx, Listener& listener, bool refusals_go_on)
+        : ctx_(ctx), listener_(listener), refusals_go_on_(refusals_go_on) {}
     WriteAhead(const WriteAhead&) = delete;
     WriteAhead& operator=(const WriteAhead&) = delete;
 
     // A rename with its record (without one for a rename that changes no name), in its turn.
-    void rename(std::string_view alt, std::string_view neu, After after, bool record = true);
-    // Something to do in its turn between the renames. Returns false to end the work there.
-    void then(Step step);
-    // The same told to the teller: a rename, and a step with two paths of its own.
-    void rename(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how,
+    void rename(std::string_view old_path, std::string_view new_path, ItemLabel label,
                 bool record = true);
-    void then(std::string_view alt, std::string_view neu, uint32_t tag, uint8_t how);
+    // A note in its turn between the renames: an entry the run leaves or reports, with the two
+    // paths it is told with and the error that left it, if any.
+    void note(std::string_view old_path, std::string_view new_path, ItemLabel label,
+              host::Error error = host::err::ok);
     // Whether the batch should be carried out now.
     [[nodiscard]] bool full() const {
         return renames_ >= limit_ || batch_.items.size() >= 4 * limit_ + 64;
@@ -73,53 +91,37 @@ class WriteAhead {
     [[nodiscard]] bool empty() const { return batch_.items.empty(); }
     // Carries the batch out; what the batch held afterwards is gone, whatever the end.
     End flush();
-    // The paths of the item whose After (or teller) is called, during that call.
-    [[nodiscard]] const std::string& alt() const { return alt_; }
-    [[nodiscard]] const std::string& neu() const { return neu_; }
 
   private:
-    // An item's paths lie in its batch's names (the new one right after the old one); its
-    // callback, when it has one of its own, in the batch's afters or steps.
+    // An item's paths lie in its batch's names (the new one right after the old one).
     struct Item {
         uint32_t at = 0;
-        uint32_t alt_size = 0;
-        uint32_t neu_size = 0;
-        uint32_t tag = 0;  // the teller's tag, or the callback's place
-        uint8_t how = 0;
+        uint32_t old_size = 0;
+        uint32_t new_size = 0;
+        ItemLabel label;
         bool is_rename = false;
         bool record = false;
-        bool told = false;                   // by the teller
-        bool goes_on = false;                // past a refusal (see rename)
-        host::Error result = host::err::ok;  // the rename's, once made
+        host::Error result = host::err::ok;  // the rename's, once made; a note's error
     };
-    // What a batch holds. A batch being carried out is a batch of its own: what its callbacks
-    // add goes into the next one.
+    // What a batch holds. A batch being carried out is a batch of its own: what its listener
+    // adds goes into the next one.
     struct Batch {
         std::vector<Item> items;
         std::string names;
-        std::vector<After> afters;
-        std::vector<Step> steps;
         void clear() {
             items.clear();
             names.clear();
-            afters.clear();
-            steps.clear();
         }
-        [[nodiscard]] std::string_view alt_of(const Item& item) const {
-            return std::string_view(names).substr(item.at, item.alt_size);
+        [[nodiscard]] std::string_view old_path(const Item& item) const {
+            return std::string_view(names).substr(item.at, item.old_size);
         }
-        [[nodiscard]] std::string_view neu_of(const Item& item) const {
-            return std::string_view(names).substr(item.at + item.alt_size, item.neu_size);
+        [[nodiscard]] std::string_view new_path(const Item& item) const {
+            return std::string_view(names).substr(item.at + item.old_size, item.new_size);
         }
     };
-    void add(std::string_view alt, std::string_view neu, Item item);
-    // Puts the item's paths where alt() and neu() show them.
-    void take_paths(const Batch& b, const Item& item) {
-        alt_.assign(b.alt_of(item));
-        neu_.assign(b.neu_of(item));
-    }
-    // Tells the item how it came out (see After); false ends the work.
-    bool tell(Batch& b, const Item& item, bool recorded);
+    void add(std::string_view old_path, std::string_view new_path, Item item);
+    // Tells the listener how the item came out; false ends the work.
+    bool tell(const Batch& b, const Item& item, bool recorded);
     // Takes back the renames of the group [from, to) after the first one the file system took
     // back; returns the end of the part of the group that stands (see flush).
     std::size_t take_back(Batch& b, std::size_t from, std::size_t to,
@@ -129,11 +131,10 @@ class WriteAhead {
     std::vector<std::string> folders_;  // the folders the group renamed in
     void note_folder(std::string_view path);
     RunContext& ctx_;
-    Teller* teller_;
+    Listener& listener_;
     bool refusals_go_on_;
     Batch batch_;
     Batch spare_;            // the last batch's, emptied
-    std::string alt_, neu_;  // the paths of the item at hand
     std::string from_, to_;  // the paths of a rename being made
     std::size_t renames_ = 0;
     std::size_t limit_ = 512;  // a small run is one batch and one sync

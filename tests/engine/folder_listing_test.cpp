@@ -77,5 +77,36 @@ TEST(ListFolder, OrderIsTheListOrderWhereNamesShareLongBeginnings) {
     }
 }
 
+// The walk's compact reading of a folder gives every entry the host lists, in the host's order,
+// with the same name and marks: files, a hidden one, a folder, links to a file and to a folder,
+// and a name without a Windows-1252 form.
+TEST(FolderEntries, HoldWhatTheHostListsInItsOrder) {
+    testing::TempDir dir;
+    for (const std::string& name : Names{"b.txt", ".versteckt", "a", std::string("Ärger.txt"_cp)})
+        dir.touch(name);
+    dir.make_folder("ordner");
+    dir.touch_host("bis_∞.txt");  // the sign has no Windows-1252 form
+    std::filesystem::create_symlink(dir.path() / "ordner", dir.path() / "zum_ordner");
+    std::filesystem::create_symlink(dir.path() / "a", dir.path() / "zur_datei");
+    host::PosixFileSystem fs;
+    const host::Result<std::vector<host::DirEntry>> listed = fs.list(dir.program_path());
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed.value().size(), 8u);
+    FolderEntries entries;
+    ASSERT_EQ(entries.read(fs, dir.program_path()), host::err::ok);
+    ASSERT_EQ(entries.size(), listed.value().size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const host::DirEntry& want = listed.value()[i];
+        const FolderEntries::Entry got = entries[i];
+        EXPECT_EQ(got.name, want.name) << i;
+        EXPECT_EQ(got.is_folder, want.is_folder) << want.name;
+        EXPECT_EQ(got.is_link, want.is_link) << want.name;
+        EXPECT_EQ(got.renamable, want.renamable) << want.name;
+    }
+    // A folder that cannot be read leaves nothing behind from an earlier reading.
+    EXPECT_NE(entries.read(fs, dir.program_path("fehlt/")), host::err::ok);
+    EXPECT_EQ(entries.size(), 0u);
+}
+
 }  // namespace
 }  // namespace ravelin::engine

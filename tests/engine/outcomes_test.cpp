@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/folder_run.hpp"
 #include "engine/tree_run.hpp"
 #include "host/posix/posix_file_system.hpp"
+#include "testing/named_rows.hpp"
 #include "testing/run_builder.hpp"
 #include "testing/temp_dir.hpp"
 
@@ -15,6 +17,7 @@ namespace ravelin::engine {
 namespace {
 
 using namespace host::literals;
+using testing::PrintTo;
 
 struct Seen {
     std::string path;  // below the test folder
@@ -131,6 +134,63 @@ TEST_F(Outcomes, NumberingPassReportsEveryFileOfTheChain) {
                              {"T/sub/b", "02b", false, FileFate::renamed, NotDoneReason::none}}));
     EXPECT_EQ(builder.ports.progress_calls, 2);
 }
+
+// A sink may show each outcome the moment it is told (the batch mode prints them so): a rename is
+// told once it is made, and the first ones long before the run's last rename.
+class StreamingSink final : public OutcomeSink {
+  public:
+    StreamingSink(std::filesystem::path folder, std::string old_prefix)
+        : folder_(std::move(folder)), old_prefix_(std::move(old_prefix)) {}
+    void entry(const OutcomeView& o) override {
+        if (told == 0)
+            for (const auto& e : std::filesystem::directory_iterator(folder_))
+                if (e.path().filename().string().starts_with(old_prefix_)) ++left_at_first;
+        if (!o.is_folder) ++told;  // the walk may rename the folder too, after its files
+        if (o.fate == FileFate::renamed && !o.is_folder &&
+            !std::filesystem::exists(folder_ / o.new_name))
+            ++told_before_made;
+    }
+    int told = 0;           // files
+    int left_at_first = 0;  // files with their old names when the first outcome was told
+    int told_before_made = 0;
+
+  private:
+    std::filesystem::path folder_;
+    std::string old_prefix_;
+};
+
+struct StreamRow {
+    const char* name;
+    std::string_view aktion;
+    bool tree;
+};
+constexpr StreamRow kStreamRows[] = {{"folder_run", aktion_code::grossbuchstaben, false},
+                                     {"walk", aktion_code::grossbuchstaben, true},
+                                     {"numbering_pass", aktion_code::zahlen_vorne, true}};
+
+class OutcomesAsTheRunGoes : public ::testing::TestWithParam<StreamRow> {};
+
+TEST_P(OutcomesAsTheRunGoes, EachRenameIsToldOnceMadeAndTheFirstBeforeTheRunEnds) {
+    constexpr int kFiles = 3000;  // several batches
+    testing::TempDir prog;
+    testing::TempDir dir;
+    for (int i = 0; i < kFiles; ++i) dir.touch("T/datei_" + std::to_string(i) + ".txt");
+    host::PosixFileSystem fs;
+    testing::RunBuilder builder{fs, prog.program_path()};
+    StreamingSink sink(dir.path() / "T", "datei_");
+    builder.action(GetParam().aktion).folder(dir.program_path("T/"));
+    builder.input.params.startzahl = 1;
+    builder.outcomes = &sink;
+    RunContext ctx = builder.context();
+    const RunReport report = GetParam().tree ? tree_run(ctx) : folder_run(ctx);
+    EXPECT_TRUE(report.not_processed.empty());
+    EXPECT_EQ(sink.told, kFiles);
+    EXPECT_EQ(sink.told_before_made, 0);
+    EXPECT_GT(sink.left_at_first, kFiles / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, OutcomesAsTheRunGoes, ::testing::ValuesIn(kStreamRows),
+                         testing::row_name);
 
 }  // namespace
 }  // namespace ravelin::engine

@@ -29,6 +29,12 @@ namespace fs = std::filesystem;
 using testing::PrintTo;  // table rows print as their name
 using Names = std::vector<std::string>;
 
+// Hears how the renames of a batch came out and lets the batch go on.
+class AcceptEvery final : public WriteAhead::Listener {
+  public:
+    bool item_ended(const WriteAhead::ItemEnd&) override { return true; }
+};
+
 class RestoreTrust : public ::testing::Test {
   protected:
     RestoreReport restore_journal() {
@@ -197,8 +203,9 @@ TEST_F(RestoreTrust, ARecordCutShortByAKillInItsWriteIsNoDamage) {
         RunContext ctx = run.context();
         const auto session = real.open_session(d);
         ctx.journal.begin_run(prog.program_path());
-        WriteAhead batch(ctx);
-        batch.rename(d + "a.txt", d + "A.TXT", [](bool, host::Error) { return true; });
+        AcceptEvery listener;
+        WriteAhead batch(ctx, listener, /*refusals_go_on=*/false);
+        batch.rename(d + "a.txt", d + "A.TXT", {});
         ASSERT_EQ(batch.flush(), WriteAhead::End::done);
         // Killed in the write of the next batch's records, part of its first record written.
         std::ofstream(prog.path() / "undo.log", std::ios::binary | std::ios::app)
@@ -225,10 +232,10 @@ TEST_F(RestoreTrust, RecordOfTheUnfinishedLastBatchMayBeARenameNeverMade) {
         RunContext ctx = run.context();
         const auto session = real.open_session(d);
         ctx.journal.begin_run(prog.program_path());
-        WriteAhead batch(ctx);
+        AcceptEvery listener;
+        WriteAhead batch(ctx, listener, /*refusals_go_on=*/false);
         for (const char* name : {"a.txt", "x y.txt"})
-            batch.rename(d + name, d + (std::string(name) == "a.txt" ? "A.TXT" : "xy.txt"),
-                         [](bool, host::Error) { return true; });
+            batch.rename(d + name, d + (std::string(name) == "a.txt" ? "A.TXT" : "xy.txt"), {});
         ASSERT_EQ(batch.flush(), WriteAhead::End::done);
         // Killed here: the run never ends, the batch is never marked finished.
     }
