@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/action_limits.hpp"
+#include "engine/actions.hpp"
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
 #include "host/text/text.hpp"
@@ -55,31 +56,58 @@ struct Takes {
          startzahl = false, kuerzen = false, ersetzen = false;
 };
 
+// Through the action table: the action the code names, and what each action takes.
 Takes takes(std::string_view c) {
     Takes t;
-    if (c == code::vorsetzen) t.davor = true;
-    if (c == code::anhängen) t.dahinter = true;
-    if (c == code::vorhinter) t.davor = t.dahinter = true;
-    if (c == code::löschalles) t.loeschen = true;
-    if (c == code::löscheinsvorne) t.davor = t.vorne = true;
-    if (c == code::löscheinshinten) t.dahinter = t.hinten = true;
-    if (c == code::löschvornhinten) t.davor = t.vorne = t.dahinter = t.hinten = true;
-    if (c == code::zahlen_vorne) t.startzahl = true;
-    if (c == code::länge8) t.kuerzen = true;
-    if (c == code::ersetzen) t.ersetzen = true;
+    const std::optional<engine::Action> action = engine::parse_action(c);
+    if (!action) return t;
+    using A = engine::Action;
+    switch (*action) {
+        case A::prefix:
+            t.davor = true;
+            break;
+        case A::append:
+            t.dahinter = true;
+            break;
+        case A::prefix_and_append:
+            t.davor = t.dahinter = true;
+            break;
+        case A::delete_all:
+            t.loeschen = true;
+            break;
+        case A::delete_front:
+            t.davor = t.vorne = true;
+            break;
+        case A::delete_back:
+            t.dahinter = t.hinten = true;
+            break;
+        case A::delete_both:
+            t.davor = t.vorne = t.dahinter = t.hinten = true;
+            break;
+        case A::number_front:
+            t.startzahl = true;
+            break;
+        case A::shorten8:
+            t.kuerzen = true;
+            break;
+        case A::replace:
+            t.ersetzen = true;
+            break;
+        case A::upper_case:
+        case A::lower_case:
+        case A::no_blanks:
+        case A::word_capitals:
+            break;
+    }
     return t;
 }
 
 bool is_delete(std::string_view c) {
-    return c == code::löschalles || c == code::löscheinsvorne || c == code::löscheinshinten ||
-           c == code::löschvornhinten;
+    const std::optional<engine::Action> action = engine::parse_action(c);
+    return action && engine::info(*action).walk == engine::WalkRule::none;
 }
 
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
-}
+using engine::limits::trimmed;
 
 // What the command line gave, before it is checked against the code.
 struct Given {
