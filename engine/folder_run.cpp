@@ -264,25 +264,25 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
         }
         st.altname.insert(0, folder);
         neu.clear();
-        if (r.outcome == Outcome::skip) {
+        if (r.outcome == RuleVerdict::skip) {
             if (ctx.outcomes != nullptr) batch.note(st.altname, entry.name, {.entry = index});
             continue;
         }
-        if (r.outcome == Outcome::rename && is_proper)
+        if (r.outcome == RuleVerdict::rename && is_proper)
             neu = r.new_name;
-        else if (r.outcome == Outcome::rename)
+        else if (r.outcome == RuleVerdict::rename)
             neu.append(folder).append(r.new_name);
-        const bool changed = r.outcome == Outcome::rename && neu != st.altname;
+        const bool changed = r.outcome == RuleVerdict::rename && neu != st.altname;
         // A name the journal could not hold is never renamed; it is listed when its rule
         // would change it.
         if (!entry.renamable) {
-            if (r.outcome != Outcome::rename || changed)
+            if (r.outcome != RuleVerdict::rename || changed)
                 left(index, NotDoneReason::not_renamable);
             else if (ctx.outcomes != nullptr)
                 left(index, NotDoneReason::none);
             continue;
         }
-        if (r.outcome != Outcome::rename) {
+        if (r.outcome != RuleVerdict::rename) {
             left(index, refused_for);
             continue;
         }

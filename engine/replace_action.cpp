@@ -72,7 +72,7 @@ ReplaceNamer::ReplaceNamer(const replace::ReplaceRule& rule)
 
 ReplaceNamer::Named ReplaceNamer::next(host::FileSystem& fs, std::string_view folder,
                                        std::string_view name) {
-    if (!made_.rule) return {Outcome::failure, {}, NotDoneReason::rule_refused};
+    if (!made_.rule) return {RuleVerdict::failure, {}, NotDoneReason::rule_refused};
     replace::CompiledRule& rule = *made_.rule;
     const replace::FileInput file{name, folder_own_name(folder), rule.counter_value(taken_)};
     path_.assign(folder).append(name);
@@ -82,11 +82,11 @@ ReplaceNamer::Named ReplaceNamer::next(host::FileSystem& fs, std::string_view fo
     if (result.found) ++taken_;
     switch (result.outcome) {
         case replace::ReplaceOutcome::rename:
-            return {Outcome::rename, std::move(result.new_name), NotDoneReason::none};
+            return {RuleVerdict::rename, std::move(result.new_name), NotDoneReason::none};
         case replace::ReplaceOutcome::unchanged:
             break;
         case replace::ReplaceOutcome::refused:
-            return {Outcome::failure, {}, replace_reason(result.reason)};
+            return {RuleVerdict::failure, {}, replace_reason(result.reason)};
     }
     return {};
 }

@@ -35,7 +35,7 @@ class ReplaceNamer {
     [[nodiscard]] const std::optional<replace::RuleError>& error() const { return made_.error; }
 
     struct Named {
-        Outcome outcome = Outcome::skip;             // rename, skip (nothing to change) or failure
+        RuleVerdict outcome = RuleVerdict::skip;     // rename, skip (nothing to change) or failure
         std::string new_name;                        // for rename: without folder
         NotDoneReason reason = NotDoneReason::none;  // for failure
     };

@@ -31,11 +31,11 @@ int count_of(int16_t count) {
 }
 
 RuleResult renamed(std::string new_name, bool treffer = false) {
-    return {Outcome::rename, std::move(new_name), treffer};
+    return {RuleVerdict::rename, std::move(new_name), treffer};
 }
 
 RuleResult skipped() {
-    return {Outcome::skip, {}, false};
+    return {RuleVerdict::skip, {}, false};
 }
 
 // The delete and shortening rules rename only when the name part really changed.
@@ -89,7 +89,7 @@ RuleResult löscheinsvorne(std::string_view name, const ActionParams& p) {
         return renamed_if_changed(split, part);
     }
     // The front pattern may be at most n - 1 long, which an empty name part cannot give.
-    if (n == 0) return {Outcome::failure, {}, false};
+    if (n == 0) return {RuleVerdict::failure, {}, false};
     const std::string_view d = p.zeichen_davor;
     const std::string_view muster_vorne = d.size() < n ? d : d.substr(0, n - 1);
     if (part.starts_with(muster_vorne)) part.remove_prefix(muster_vorne.size());
@@ -105,7 +105,7 @@ RuleResult löscheinshinten(std::string_view name, const ActionParams& p) {
         part = count < n ? part.substr(0, n - count) : part.substr(0, 1);
         return renamed_if_changed(split, part);
     }
-    if (n == 0) return {Outcome::failure, {}, false};
+    if (n == 0) return {RuleVerdict::failure, {}, false};
     const std::string_view h = p.zeichen_dahinter;
     const std::string_view muster_hinten = h.size() < n ? h : h.substr(h.size() - (n - 1));
     if (part.ends_with(muster_hinten)) part.remove_suffix(muster_hinten.size());
@@ -273,12 +273,12 @@ RuleResult apply_rule(Action action, const RuleInput& input, const ActionParams&
         case Action::replace:
             break;  // a rule compiled once per run: engine/replace_action.hpp
     }
-    return {Outcome::unknown, {}, false};
+    return {RuleVerdict::unknown, {}, false};
 }
 
 RuleResult apply_rule(std::string_view aktion, const RuleInput& input, const ActionParams& params) {
     const std::optional<Action> action = parse_action(aktion);
-    if (!action) return {Outcome::unknown, {}, false};
+    if (!action) return {RuleVerdict::unknown, {}, false};
     return apply_rule(*action, input, params);
 }
 

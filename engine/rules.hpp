@@ -49,7 +49,8 @@ struct RuleInput {
     int32_t count = 0;            // number of items in the list
 };
 
-enum class Outcome : uint8_t {
+// What a rule says of a file: the verdict the run acts on.
+enum class RuleVerdict : uint8_t {
     rename,   // rename to new_name (which may equal the old name)
     skip,     // the file keeps its name; no rename is requested
     failure,  // the file is listed as not processed
@@ -57,7 +58,7 @@ enum class Outcome : uint8_t {
 };
 
 struct RuleResult {
-    Outcome outcome = Outcome::unknown;
+    RuleVerdict outcome = RuleVerdict::unknown;
     // The new name without folder; for "properfunktion" the new full path.
     std::string new_name;
     // "leerzeichen": the name held a blank; "löschalles": something was deleted.
@@ -67,7 +68,7 @@ struct RuleResult {
 // The rule of one action, for the folder modes.
 [[nodiscard]] RuleResult apply_rule(Action action, const RuleInput& input,
                                     const ActionParams& params);
-// The same by its code; a code without a rule gives Outcome::unknown.
+// The same by its code; a code without a rule gives RuleVerdict::unknown.
 [[nodiscard]] RuleResult apply_rule(std::string_view aktion, const RuleInput& input,
                                     const ActionParams& params);
 

@@ -180,8 +180,8 @@ std::string walk_target(Walk& w, const std::string& directory, std::string_view 
     RunContext& ctx = w.ctx;
     if (w.replacer) {
         ReplaceNamer::Named n = w.replacer->next(ctx.fs, directory, name);
-        refused = n.outcome == Outcome::failure ? n.reason : NotDoneReason::none;
-        return n.outcome == Outcome::rename ? directory + n.new_name : std::string();
+        refused = n.outcome == RuleVerdict::failure ? n.reason : NotDoneReason::none;
+        return n.outcome == RuleVerdict::rename ? directory + n.new_name : std::string();
     }
     if (w.action == Action::word_capitals) {
         // The folder's new spelling is the folder part of its files' new paths.

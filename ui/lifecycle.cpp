@@ -54,11 +54,11 @@ void apply_warnings(Frm2& f) {
     (void)f.view.message_box(
         safety_notice("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp), MsgButtons::ok,
         MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
-    const MsgResult antwort = f.view.message_box(
+    const MsgResult answer = f.view.message_box(
         std::string(
             "Diese Meldung beim Start immer zeigen, wenn Warnmeldungen deaktiviert sind?"_cp),
         MsgButtons::yes_no, MsgIcon::question, std::string("Meldung bei jedem Start?"_cp));
-    g.startmeldung_an = antwort == MsgResult::no ? 0 : 1;
+    g.startmeldung_an = answer == MsgResult::no ? 0 : 1;
 }
 
 // Points the browser at the start folder; when that folder no longer exists, at the program's

@@ -130,8 +130,8 @@ struct RuleRow {
     std::string_view ordnerpfad = {};
     int16_t position = 0;
     int16_t count = 0;
-    Outcome outcome = Outcome::rename;
-    std::string_view expected = {};  // only for Outcome::rename
+    RuleVerdict outcome = RuleVerdict::rename;
+    std::string_view expected = {};  // only for RuleVerdict::rename
     bool treffer = false;
     bool walk = false;  // the tree walk's rule: expected is the new full path, "" for none
 };
@@ -158,7 +158,7 @@ TEST_P(ApplyRule, GivesTheNewNameOrTheOutcome) {
     const RuleResult result = apply_rule(row.aktion, input, params);
 
     EXPECT_EQ(result.outcome, row.outcome);
-    if (row.outcome == Outcome::rename) {
+    if (row.outcome == RuleVerdict::rename) {
         EXPECT_EQ(result.new_name, std::string(row.expected));
     }
     EXPECT_EQ(result.treffer, row.treffer);
@@ -166,9 +166,9 @@ TEST_P(ApplyRule, GivesTheNewNameOrTheOutcome) {
 
 constexpr auto kFront = ShortenSide::front;
 constexpr auto kBack = ShortenSide::back;
-constexpr auto kSkip = Outcome::skip;
-constexpr auto kFailure = Outcome::failure;
-constexpr auto kUnknown = Outcome::unknown;
+constexpr auto kSkip = RuleVerdict::skip;
+constexpr auto kFailure = RuleVerdict::failure;
+constexpr auto kUnknown = RuleVerdict::unknown;
 
 // clang-format off
 const RuleRow kRuleRows[] = {
