@@ -46,7 +46,11 @@ std::string folder_of(host::FileSystem& fs, const std::string& given, std::strin
     if (!resolved.ok()) return {};
     std::string real = std::move(resolved).value();
     if (!real.ends_with(host::kSeparator)) real += host::kSeparator;
-    if (!fs.list(real).ok()) return {};
+    // It must be readable; what it holds is read when it is listed.
+    const auto nothing = [](const host::DirEntryView&) {};
+    if (fs.list_each(
+            real, [](std::size_t) {}, nothing) != host::err::ok)
+        return {};
     return real;
 }
 

@@ -22,6 +22,11 @@ bool is_control(char32_t cp) {
 std::string escaped(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
+    append_escaped(out, bytes);
+    return out;
+}
+
+void append_escaped(std::string& out, std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const std::size_t at = i;
         const char32_t cp = host::decode_utf8(bytes, i);
@@ -51,15 +56,23 @@ std::string escaped(std::string_view bytes) {
         }
         out.append(bytes.substr(at, i - at));
     }
-    return out;
 }
 
 void write_record(std::ostream& os, std::string_view first, std::string_view second, bool null) {
+    std::string record;
+    append_record(record, first, second, null);
+    os << record;
+}
+
+void append_record(std::string& out, std::string_view first, std::string_view second, bool null) {
     if (null) {
-        os << first << '\0' << second << '\0';
+        out.append(first).append(1, '\0').append(second).append(1, '\0');
         return;
     }
-    os << escaped(first) << '\t' << escaped(second) << '\n';
+    append_escaped(out, first);
+    out += '\t';
+    append_escaped(out, second);
+    out += '\n';
 }
 
 void write_message(std::ostream& os, std::string_view text, bool null) {

@@ -19,8 +19,14 @@ namespace ravelin::app {
 // The bytes of a name as one field of a line.
 [[nodiscard]] std::string escaped(std::string_view bytes);
 
+// The same, appended to out.
+void append_escaped(std::string& out, std::string_view bytes);
+
 // Writes one record: first and second as a line, or as NUL-terminated fields.
 void write_record(std::ostream& os, std::string_view first, std::string_view second, bool null);
+
+// The same record, appended to out.
+void append_record(std::string& out, std::string_view first, std::string_view second, bool null);
 
 // Writes a message of the program (UTF-8; it may end with a line end): as it stands, ending
 // with a line end; with null, as a record with an empty first field.

@@ -7,6 +7,7 @@
 
 #include "app/batch.hpp"
 #include "app/batch_output.hpp"
+#include "app/batch_parts.hpp"
 #include "engine/plan_texts.hpp"
 #include "host/text/text.hpp"
 
@@ -52,43 +53,78 @@ class HostNames {
 
 }  // namespace
 
+OutcomePrinter::OutcomePrinter(std::string start_folder, BatchStreams s,
+                               host::FileSystem* host_names, BatchView* view)
+    : names_(std::move(start_folder)), s_(s), host_names_(host_names), view_(view) {}
+
+void OutcomePrinter::entry(const engine::OutcomeView& o) {
+    any_ = true;
+    chain_.entry(o);
+    if (o.fate == engine::FileFate::renamed) {
+        append_record(out_, host::to_utf8(names_.old_name(o)),
+                      host::to_utf8(names_.new_name(o.new_name)), s_.null);
+        constexpr std::size_t kWriteAt = 64 * 1024;
+        if (out_.size() >= kWriteAt) write_out();
+        return;
+    }
+    if (o.fate != engine::FileFate::not_done) return;
+    not_done_ = true;
+    journal_failed_ = journal_failed_ || o.reason == engine::NotDoneReason::journal_not_written;
+    const std::string why = o.reason == engine::NotDoneReason::none
+                                ? std::string("nicht bearbeitet")
+                                : host::to_utf8(engine::fate_text(o));
+    std::string name = host::to_utf8(names_.old_name(o));
+    if (o.reason == engine::NotDoneReason::not_renamable) {
+        // Its listed name stands in for what has no Windows-1252 form: the host's is shown,
+        // looked up once the run has left the folder.
+        spelled_.push_back({err_.size(), std::move(name), std::string(o.path), why});
+        return;
+    }
+    append_record(err_, name, why, s_.null);
+}
+
+void OutcomePrinter::write_out() {
+    if (out_.empty()) return;
+    if (view_ != nullptr) view_->end_progress();
+    s_.out.write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    out_.clear();
+}
+
+int OutcomePrinter::finish(bool journal_failed, bool listed,
+                           const std::vector<std::string>* unlisted) {
+    write_out();
+    HostNames spelled(host_names_);
+    std::size_t at = 0;
+    std::string record;
+    for (Spelled& n : spelled_) {
+        n.shown.resize(n.shown.rfind(host::kSeparator) + 1);  // npos + 1: the whole name goes
+        n.shown += spelled.of(n.path);
+        record.assign(err_, at, n.at - at);
+        append_record(record, n.shown, n.why, s_.null);
+        s_.err << record;
+        at = n.at;
+    }
+    s_.err << std::string_view(err_).substr(at);
+    // The tree mode's numbering and shortening say which folders they worked on.
+    if (const std::string note = chain_.text(); !note.empty())
+        s_.err << "ravelin: " << host::to_utf8(note) << '\n';
+    bool not_done = not_done_ || listed;  // listed: the window's list of files not processed
+    // A run that reports no entries (one that lists only the names it left) still names them.
+    if (!any_ && unlisted != nullptr)
+        for (const std::string& name : *unlisted) {
+            not_done = true;
+            write_record(s_.err, host::to_utf8(name), "nicht bearbeitet", s_.null);
+        }
+    s_.out.flush();
+    if (journal_failed || journal_failed_) return kExitJournal;
+    return not_done ? kExitNotAllDone : kExitDone;
+}
+
 int print_outcomes(const engine::Plan& plan, const std::string& start_folder, BatchStreams s,
                    bool journal_failed, bool listed, host::FileSystem* host_names) {
-    const engine::PlanRows p(plan, start_folder);
-    HostNames spelled(host_names);
-    // listed: the window's list of files not processed holds something.
-    bool not_done = listed;
-    for (std::size_t row = 0; row < p.rows(); ++row) {
-        const engine::FileOutcome& o = p.outcome(row);
-        if (o.fate == engine::FileFate::renamed)
-            write_record(s.out, host::to_utf8(p.old_name(row)), host::to_utf8(p.new_name(row)),
-                         s.null);
-        if (o.fate != engine::FileFate::not_done) continue;
-        not_done = true;
-        journal_failed = journal_failed || o.reason == engine::NotDoneReason::journal_not_written;
-        std::string name = host::to_utf8(p.old_name(row));
-        if (o.reason == engine::NotDoneReason::not_renamable) {
-            // Its listed name stands in for what has no Windows-1252 form: show the host's.
-            name.resize(name.rfind(host::kSeparator) + 1);  // npos + 1: the whole name goes
-            name += spelled.of(o.path);
-        }
-        write_record(s.err, name,
-                     o.reason == engine::NotDoneReason::none ? "nicht bearbeitet"
-                                                             : host::to_utf8(p.what(row)),
-                     s.null);
-    }
-    // The tree mode's numbering and shortening say which folders they worked on.
-    if (const std::string note = p.chain_note(); !note.empty())
-        s.err << "ravelin: " << host::to_utf8(note) << '\n';
-    // A run that reports no entries (one that lists only the names it left) still names them.
-    if (plan.entries.empty())
-        for (const std::string& name : plan.report.not_processed) {
-            not_done = true;
-            write_record(s.err, host::to_utf8(name), "nicht bearbeitet", s.null);
-        }
-    s.out.flush();
-    if (journal_failed) return kExitJournal;
-    return not_done ? kExitNotAllDone : kExitDone;
+    OutcomePrinter printer(start_folder, s, host_names);
+    for (const engine::FileOutcome& o : plan.entries) printer.entry(o);
+    return printer.finish(journal_failed, listed, &plan.report.not_processed);
 }
 
 }  // namespace ravelin::app

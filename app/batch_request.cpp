@@ -198,9 +198,9 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
     engine::history_move_in(
         place, p.journal,
         engine::run_facts(g.aktion, g.auswahl, q.params, g.ordnerpfad, p.clock.now()));
-    engine::Plan outcome;
-    engine::PlanSink sink(outcome);
-    engine::RunServices services = p.services(&sink);
+    // Each outcome is printed as the run tells it.
+    OutcomePrinter printer(start_folder, s, &p.fs, &p.view);
+    engine::RunServices services = p.services(&printer);
     const bool tree = q.selection == engine::Selection::tree;
     const engine::Report report = engine::run(std::move(q), services);
     engine::history_run_ended(place, p.journal);
@@ -214,7 +214,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
         if (!p.fs.resolve(target).ok()) listed = true;
     }
     const bool journal_failed = report.walk_end == engine::WalkEnd::journal_not_written;
-    return print_outcomes(outcome, start_folder, s, journal_failed, listed, &p.fs);
+    return printer.finish(journal_failed, listed);
 }
 
 }  // namespace ravelin::app

@@ -92,7 +92,7 @@ std::string host_error_text(host::Error e) {
 
 }  // namespace
 
-std::string fate_text(const FileOutcome& o) {
+std::string fate_text(const OutcomeView& o) {
     switch (o.fate) {
         case FileFate::renamed:
             return std::string(o.is_folder ? "Ordner wird umbenannt"_cp : "wird umbenannt"_cp);
@@ -122,10 +122,64 @@ std::string counts_text(const Plan& plan) {
                      " gehen nicht");
 }
 
-PlanRows::PlanRows(const Plan& plan, std::string start_folder)
-    : plan_(plan), start_folder_(std::move(start_folder)) {
+namespace {
+
+// The folder part of a path, with its separator ("" for a path without one).
+std::string_view folder_part(std::string_view path) {
+    const std::size_t slash = path.rfind(host::kSeparator);
+    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+RowNames::RowNames(std::string start_folder) : start_folder_(std::move(start_folder)) {
     if (!start_folder_.empty() && start_folder_.back() != host::kSeparator)
         start_folder_ += host::kSeparator;
+}
+
+std::string RowNames::shown(std::string_view path) const {
+    if (!start_folder_.empty() && path.size() > start_folder_.size() &&
+        host::equal_ignoring_case(path.substr(0, start_folder_.size()), start_folder_))
+        return std::string(path.substr(start_folder_.size()));
+    return std::string(host::last_name_of_folder(path));
+}
+
+std::string RowNames::old_name(const OutcomeView& o) const {
+    if (start_folder_.empty()) return std::string(o.path.substr(folder_part(o.path).size()));
+    return shown(o.path);
+}
+
+std::string RowNames::new_name(std::string_view n) const {
+    // A last name as it is; a path (the tree's case actions change the folders too) as the old
+    // one is shown.
+    return n.find(host::kSeparator) == std::string_view::npos ? std::string(n) : shown(n);
+}
+
+void ChainNote::entry(const OutcomeView& o) {
+    // The pass tells its files folder by folder, down the chain; the folders it left follow.
+    if (o.fate == FileFate::not_done && o.reason == NotDoneReason::outside_chain) {
+        ++left_;
+        return;
+    }
+    if (left_ > 0) return;
+    const std::string_view folder = folder_part(o.path);
+    if (any_before_ && folder == last_folder_) return;
+    if (any_before_) folders_ += ", ";
+    any_before_ = true;
+    last_folder_.assign(folder);
+    folders_ += host::equal_ignoring_case(folder, names_.start_folder()) ? std::string(folder)
+                                                                         : names_.shown(folder);
+}
+
+std::string ChainNote::text() const {
+    if (left_ == 0) return {};
+    return host::cat("Ordnerkette: ", any_before_ ? folders_ : std::string("keine"),
+                     "; außerhalb der Kette, nicht bearbeitet: "_cp, std::to_string(left_),
+                     " Ordner mit Dateien"_cp);
+}
+
+PlanRows::PlanRows(const Plan& plan, std::string start_folder)
+    : plan_(plan), names_(std::move(start_folder)) {
     for (std::size_t i = 0; i < plan_.entries.size(); ++i)
         if (plan_.entries.fate(i) == FileFate::not_done)
             not_done_rows_.push_back(static_cast<uint32_t>(i));
@@ -139,28 +193,20 @@ std::string PlanRows::counts() const {
 }
 
 std::string PlanRows::chain_note() const {
-    // The pass tells its files folder by folder, down the chain; the folders it left follow.
-    std::size_t left = 0;
+    // Only a plan that leaves folders outside the chain has a note: most have none.
     std::size_t first_left = plan_.entries.size();
-    for (const uint32_t i : not_done_rows_) {
-        if (plan_.entries[i].reason != NotDoneReason::outside_chain) continue;
-        first_left = std::min<std::size_t>(first_left, i);
-        ++left;
-    }
-    if (left == 0) return {};
-    std::string text(std::string_view("Ordnerkette: "));
-    std::string_view last;
-    for (std::size_t i = 0; i < first_left; ++i) {
-        const std::string_view folder = plan_.entries.folder(i);
-        if (i > 0 && folder == last) continue;
-        if (i > 0) text += ", ";
-        last = folder;
-        text += host::equal_ignoring_case(folder, start_folder_) ? std::string(folder)
-                                                                 : shown(std::string(folder));
-    }
-    if (first_left == 0) text += "keine";
-    return host::cat(text, "; außerhalb der Kette, nicht bearbeitet: "_cp, std::to_string(left),
-                     " Ordner mit Dateien"_cp);
+    for (const uint32_t i : not_done_rows_)
+        if (plan_.entries[i].reason == NotDoneReason::outside_chain) {
+            first_left = i;
+            break;
+        }
+    if (first_left == plan_.entries.size()) return {};
+    ChainNote note(names_);
+    // Before the first entry left, only the folders count: each told by its folder part alone.
+    for (std::size_t i = 0; i < first_left; ++i) note.entry({plan_.entries.folder(i), ""});
+    for (std::size_t i = first_left; i < plan_.entries.size(); ++i)
+        if (plan_.entries.fate(i) == FileFate::not_done) note.entry(plan_.entries[i]);
+    return note.text();
 }
 
 std::size_t PlanRows::rows() const {
@@ -171,26 +217,14 @@ FileOutcome PlanRows::outcome(std::size_t row) const {
     return plan_.entries[index(row)];
 }
 
-std::string PlanRows::shown(const std::string& path) const {
-    if (!start_folder_.empty() && path.size() > start_folder_.size() &&
-        host::equal_ignoring_case(std::string_view(path).substr(0, start_folder_.size()),
-                                  start_folder_))
-        return path.substr(start_folder_.size());
-    return std::string(host::last_name_of_folder(path));
-}
-
 std::string PlanRows::old_name(std::size_t row) const {
     const std::size_t i = index(row);
-    if (start_folder_.empty()) return std::string(plan_.entries.name(i));
-    return shown(host::cat(plan_.entries.folder(i), plan_.entries.name(i)));
+    const std::string path = host::cat(plan_.entries.folder(i), plan_.entries.name(i));
+    return names_.old_name({path, ""});
 }
 
 std::string PlanRows::new_name(std::size_t row) const {
-    // A last name as it is; a path (the tree's case actions change the folders too) as the old
-    // one is shown.
-    const std::string_view n = plan_.entries.new_name(index(row));
-    return n.find(host::kSeparator) == std::string_view::npos ? std::string(n)
-                                                              : shown(std::string(n));
+    return names_.new_name(plan_.entries.new_name(index(row)));
 }
 
 void PlanRows::set_only_not_done(bool only) {

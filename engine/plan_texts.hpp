@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/plan.hpp"
@@ -13,11 +14,42 @@
 namespace ravelin::engine {
 
 // What happens to one entry, in German (Windows-1252).
-[[nodiscard]] std::string fate_text(const FileOutcome& outcome);
+[[nodiscard]] std::string fate_text(const OutcomeView& outcome);
 // Why the host refused a rename of a file (or folder), in the same words ("geht nicht: ...").
 [[nodiscard]] std::string refusal_text(host::Error error, bool is_folder = false);
 // "n werden umbenannt, m bleiben, k gehen nicht".
 [[nodiscard]] std::string counts_text(const Plan& plan);
+
+// The names of one entry as a row shows them. start_folder: the tree mode shows each path below
+// it; "" shows the last names.
+class RowNames {
+  public:
+    explicit RowNames(std::string start_folder);
+    [[nodiscard]] std::string old_name(const OutcomeView& outcome) const;
+    [[nodiscard]] std::string new_name(std::string_view new_name) const;
+    // A path below the start folder, or its last name.
+    [[nodiscard]] std::string shown(std::string_view path) const;
+    [[nodiscard]] const std::string& start_folder() const { return start_folder_; }
+
+  private:
+    std::string start_folder_;  // with the separator at its end, or ""
+};
+
+// The chain note of a plan (PlanRows::chain_note), made from the entries told one by one in
+// the order the run takes them: it keeps the folders the chain worked on and a count.
+class ChainNote {
+  public:
+    explicit ChainNote(const RowNames& names) : names_(names) {}
+    void entry(const OutcomeView& outcome);
+    [[nodiscard]] std::string text() const;
+
+  private:
+    const RowNames& names_;
+    std::string folders_;      // the chain's folders, as the note names them
+    std::string last_folder_;  // the folder part of the entry told last before the first left
+    bool any_before_ = false;  // an entry came before the first one left
+    std::size_t left_ = 0;     // the entries outside the chain
+};
 
 class PlanRows {
   public:
@@ -50,11 +82,8 @@ class PlanRows {
     [[nodiscard]] std::size_t index(std::size_t row) const {
         return only_not_done_ ? not_done_rows_[row] : row;
     }
-    // A path below the start folder, or its last name.
-    [[nodiscard]] std::string shown(const std::string& path) const;
-
     const Plan& plan_;
-    std::string start_folder_;
+    RowNames names_;
     bool only_not_done_ = false;
     std::vector<uint32_t> not_done_rows_;  // the plan's rows that will not be done
 };
