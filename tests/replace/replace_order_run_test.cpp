@@ -151,9 +151,12 @@ TEST_P(ReplaceOrder, NamesOtherFilesGiveUpAreFreeAndTheUndoGivesThemBack) {
     EXPECT_EQ(contents(tree), before) << "the undo gives every name back";
 }
 
-TEST_P(ReplaceOrder, RenumberingFromTwoShiftsEveryName) {
+// Renumbering 1.txt ... 9.txt from 2: one long chain, in both modes (the fixture's case row
+// is the chain's).
+class ReplaceRenumbering : public ReplaceOrder {};
+
+TEST_P(ReplaceRenumbering, RenumberingFromTwoShiftsEveryName) {
     const bool tree = std::get<1>(GetParam());
-    if (std::get<0>(GetParam()).label != std::string("chain_from_its_free_end")) GTEST_SKIP();
     for (int i = 1; i <= 9; ++i)
         dir.touch(folder_of(tree) + std::to_string(i) + ".txt", std::to_string(i) + ".txt");
     const Folder before = contents(tree);
@@ -229,6 +232,9 @@ std::string order_row_name(const ::testing::TestParamInfo<std::tuple<OrderCase, 
 
 INSTANTIATE_TEST_SUITE_P(Rules, ReplaceOrder,
                          ::testing::Combine(::testing::ValuesIn(kOrderCases), ::testing::Bool()),
+                         order_row_name);
+INSTANTIATE_TEST_SUITE_P(Rules, ReplaceRenumbering,
+                         ::testing::Combine(::testing::Values(kOrderCases[0]), ::testing::Bool()),
                          order_row_name);
 
 }  // namespace
