@@ -263,17 +263,12 @@ RestoreReport restore(RunContext& ctx) {
         }
         // A finished change of capitals: the new name would find a file under the old one in
         // other capitals (another file put in place of the one renamed), so the new name must
-        // stand as written.
-        if (finished && alt != neu && host::equal_ignoring_case(alt, neu)) {
-            const host::Result<bool> listed = ctx.fs.lists_exactly(st.undopfad_neu);
-            if (listed.ok() && !listed.value()) {
-                not_restored(why_not(ctx, st, host::err::file_not_found));
-                continue;
-            }
-        }
-        // The old name may have stood beside one that differs only in case.
-        const host::Error e =
-            ctx.fs.rename(st.undopfad_neu, st.undopfad_alt, host::FileSystem::Clash::exact);
+        // stand as written (else "not found"). The old name may have stood beside one that
+        // differs only in case.
+        using Clash = host::FileSystem::Clash;
+        const bool case_back = finished && alt != neu && host::equal_ignoring_case(alt, neu);
+        const host::Error e = ctx.fs.rename(st.undopfad_neu, st.undopfad_alt,
+                                            case_back ? Clash::exact_old : Clash::exact);
         if (e == host::err::ok) {
             // Looked up before it is made: a record's folder is nearly always there already.
             const std::string_view folder =

@@ -241,8 +241,11 @@ class FileSystem {
     // allowed. Nothing is ever replaced.
     //
     // With Clash::exact only an entry of exactly the new name blocks it: the restore gives a
-    // file back the name it had beside another one that differs only in case.
-    enum class Clash : uint8_t { ignoring_case, exact };
+    // file back the name it had beside another one that differs only in case. Clash::exact_old
+    // is Clash::exact where the old name counts only as the folder lists it exactly
+    // (lists_exactly), else 53: the restore's change of capitals back, which must not take
+    // another file found under the name in other capitals.
+    enum class Clash : uint8_t { ignoring_case, exact, exact_old };
     [[nodiscard]] virtual Error rename(const std::string& old_path, const std::string& new_path,
                                        Clash clash = Clash::ignoring_case) = 0;
 

@@ -259,6 +259,12 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     const std::string_view new_name = parsed.name;
     const std::string& new_host = parsed.host;
 
+    // The old name only as written.
+    if (clash == Clash::exact_old) {
+        const Result<bool> listed = lists_exactly(old_path);
+        if (listed.ok() && !listed.value()) return err::file_not_found;
+        clash = Clash::exact;
+    }
     Found old;
     const Error e = walk(old_path, old, false, walked);
     if (e == err::file_not_found && clash == Clash::exact)

@@ -2,8 +2,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>  // FS_IOC_GETFLAGS, FS_CASEFOLD_FL
+#include <linux/magic.h>
 #include <stdio.h>  // renameat2, RENAME_NOREPLACE
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +92,22 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
     to_utf8(std::string_view(path).substr(slash + 1), state_->listed_host);
     const uint32_t slot = l->slot_of(state_->listed_host);
     return {err::ok, slot != FolderListings::kNoSlot && l->renamable(slot)};
+}
+
+bool PosixFileSystem::names_by_case() {
+    const FolderHandle& h = *state_->last_handle;  // set by folder_fd with a handle
+    if (h.by_case < 0) {
+        // Only file systems known to tell names apart by case; of those, ext4 and tmpfs fold
+        // case in a folder marked so (FAT, exFAT, NTFS, FUSE and the others count as folding).
+        struct statfs fs {};
+        int flags = 0;
+        h.by_case = ::fstatfs(h.fd.get(), &fs) == 0 &&
+                    (fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC ||
+                     fs.f_type == BTRFS_SUPER_MAGIC) &&
+                    ::ioctl(h.fd.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+                    (flags & FS_CASEFOLD_FL) == 0;
+    }
+    return h.by_case == 1;
 }
 
 bool PosixFileSystem::take_folder(std::string_view folder_part) {

@@ -81,6 +81,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         posix::Fd fd;
         dev_t dev = 0;
         ino_t ino = 0;
+        // Whether the folder tells names apart by case (see names_by_case): -1 not asked yet.
+        mutable int8_t by_case = -1;
     };
     // What is kept from one call to the next, with what it answers by itself: owned by the open
     // session (OpenSession), and gone with it; outside a session each call that keeps anything
@@ -190,6 +192,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     // the one taken last or is plainly written (its host spelling then in folder_host); false
     // otherwise.
     [[nodiscard]] bool take_folder(std::string_view folder_part);
+    // Whether the folder of the handle folder_fd gave last tells names apart by case, with no
+    // folding of its own: there a rename finds its old name only as written.
+    [[nodiscard]] bool names_by_case();
     // The kept listing of folder when it is current, else the folder read now.
     Error current_listing(const std::string& folder, FolderListings::Listing*& l);
     // l if it is of the session's folder, else the folder read afresh through its handle.

@@ -98,10 +98,17 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
     if (!known_folder && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
     if (refused_by_file_system(old_path, new_path)) return err::invalid_argument;
     Error e = err::ok;
-    if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash))
+    if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash)) {
         e = *quick;
-    else
+    } else {
+        // The old name as written, where the quick way could not tell (see rename_as_listed).
+        if (clash == Clash::exact_old) {
+            const Result<bool> listed = lists_exactly(old_path);
+            if (listed.ok() && !listed.value()) return err::file_not_found;
+            clash = Clash::exact;
+        }
         e = rename_from(old_path, new_path, clash, Spelling::as_written);
+    }
     // The restore: a file that a kill left between the two halves of a change of case is found
     // under the temporary name that the change to either spelling passes through.
     if (e == err::file_not_found && clash == Clash::exact)
@@ -187,7 +194,11 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     if (state_->new_host.size() > kMaxNameBytes) return err::name_too_long;
     to_utf8(old_name, state_->old_host);
     if (state_->new_host == state_->old_host) return std::nullopt;
-    if (clash == Clash::exact) return restore_rename(new_name);
+    // The old name only as written: the rename itself tells in a folder that tells names apart
+    // by case (it finds no other spelling), so that the restore needs no listing for it there.
+    if (clash == Clash::exact_old && !(folder_fd(state_->folder_host) >= 0 && names_by_case()))
+        return std::nullopt;
+    if (clash != Clash::ignoring_case) return restore_rename(new_name);
     // A watched listing is taken without reading its watch first: a twin made since the watch
     // was last read is among the events the guard reads right after the rename, which then
     // goes back. So the watch is read once per rename, not twice.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,46 @@ TEST_F(ListsExactlyTest, AChangeOfCapitalsBackNeedsItsNameAsWritten) {
     // Taken as written, the same rename is nothing to do.
     EXPECT_EQ(fs_.rename(path("urlaub.jpg"), path("urlaub.jpg"), FileSystem::Clash::exact),
               err::ok);
+}
+
+// The restore's change of capitals back (Clash::exact_old) takes its old name only as written:
+// a file found under it only in other capitals is another file, left as it is (53), in the
+// folder a session holds (where case is told apart, the rename itself tells) and outside one.
+void expect_case_back_needs_the_old_name_as_written(ravelin::testing::TempDir& dir,
+                                                    const std::string& sub) {
+    const std::string folder = dir.path().string() + "/" + sub;
+    for (const bool held : {true, false}) {
+        for (const char* name : {"URLAUB.JPG", "Brief.txt"}) dir.touch(sub + name);
+        FolderListings listings;
+        PosixFileSystem fs(listings);
+        ASSERT_TRUE(fs.list(folder).ok());
+        const auto session = fs.open_session(held ? folder : std::string());
+        fs.begin_batch();
+        EXPECT_EQ(
+            fs.rename(folder + "URLAUB.JPG", folder + "urlaub.jpg", FileSystem::Clash::exact_old),
+            err::ok)
+            << held;
+        EXPECT_EQ(
+            fs.rename(folder + "BRIEF.TXT", folder + "brief.txt", FileSystem::Clash::exact_old),
+            err::file_not_found)
+            << held;
+        EXPECT_TRUE(fs.end_batch().empty());
+        EXPECT_EQ(dir.names(sub), (std::vector<std::string>{"Brief.txt", "urlaub.jpg"})) << held;
+        for (const char* name : {"Brief.txt", "urlaub.jpg"})
+            std::filesystem::remove(std::filesystem::path(folder) / name);
+    }
+}
+
+TEST(ChangeOfCapitalsBack, TakesItsOldNameOnlyAsWritten) {
+    ravelin::testing::TempDir dir;
+    expect_case_back_needs_the_old_name_as_written(dir, "");
+}
+
+TEST(ChangeOfCapitalsBack, TakesItsOldNameOnlyAsWrittenOnFat) {
+    ravelin::testing::TempDir dir;
+    const testing::fat::FatMount fat(dir.path());
+    RAVELIN_SKIP_WITHOUT_FAT(fat);
+    expect_case_back_needs_the_old_name_as_written(dir, "fat/");
 }
 
 // On FAT (through FUSE, unwatched) the listing kept true by the restore's renames tells a name
