@@ -89,16 +89,15 @@ void BatchView::end_progress() {
     shown_ = false;
 }
 
-bool BatchPorts::keep_responsive() {
-    // As the window lets its events through once per file: the line shows the count told last.
+bool BatchPorts::tick(int32_t done, int32_t total) {
+    // As the window lets its events through once per file: the line shows the count told
+    // before this one.
     if (counting_) view_.show_progress(text_);
-    return true;
-}
-
-void BatchPorts::files_done(int32_t done, int32_t total) {
+    if (done == 0 && total < 0) return true;  // nothing counted yet
     text_ = std::to_string(done);
     if (total >= 0) text_ += " von " + std::to_string(total);
     counting_ = true;
+    return true;
 }
 
 BatchProgram::BatchProgram(const host::ProgramFolders& folders, host::FileSystem& file_system,

@@ -61,16 +61,11 @@ class BatchView final : public engine::View {
     std::chrono::steady_clock::time_point last_{};
 };
 
-// The ports of a batch run: it goes on to the end, and shows how far it is; it shows no
-// folder and reads no list.
-class BatchPorts final : public engine::RunPorts {
+// How far a batch run is: it goes on to the end, and shows how far it is; it shows no folder.
+class BatchPorts final : public engine::Progress {
   public:
     explicit BatchPorts(BatchView& view) : view_(view) {}
-    [[nodiscard]] bool keep_responsive() override;
-    void next_busy_colour() override {}
-    void show_busy_label(bool) override {}
-    void reread_list() override {}
-    void files_done(int32_t done, int32_t total) override;
+    [[nodiscard]] bool tick(int32_t done, int32_t total) override;
 
   private:
     BatchView& view_;

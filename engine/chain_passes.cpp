@@ -79,7 +79,7 @@ std::vector<ChainFolder> list_chain(RunContext& ctx, std::size_t folders) {
 int32_t count_files(RunContext& ctx, const std::vector<ChainFolder>& chain, const OwnFiles& own) {
     int32_t sum = 0;
     for (const ChainFolder& c : chain) {
-        ctx.ports.folder_reached(c.shown);
+        ctx.progress.folder_reached(c.shown);
         const OwnFiles::Kind kind = own.kind(c.path);
         for (const ListedFile& e : c.shown.files)
             if (!own.is_own(kind, e.name)) ++sum;
@@ -95,7 +95,7 @@ void take(const std::vector<ChainFolder>& chain, std::vector<std::string>& worke
 // The pass reaches a chain folder to work through it: the window is told of it, and the run is
 // to end there unless the pass reaches another.
 void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
-    ctx.ports.folder_reached(c.shown);
+    ctx.progress.folder_reached(c.shown);
     report.end_folder = c.path;
 }
 
@@ -292,13 +292,11 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
                 continue;
             }
             ++t.laufnummer;
-            if (!ctx.ports.keep_responsive()) {  // the program is ending
+            if (!ctx.progress.tick(t.laufnummer, total)) {  // the program is ending
                 // What waits is carried out; the pass ends here however it went.
                 (void)carry_out(batch, true);
                 return;
             }
-            ctx.ports.next_busy_colour();
-            ctx.ports.files_done(t.laufnummer, total);
             neu.assign(kettenordner)
                 .append(nummer_text(t.laufnummer + ctx.input.params.startzahl - 1, sum))
                 .append(e.name);
@@ -335,13 +333,12 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
             if (!carry_out(batch) || reporter.ended()) break;
             const bool own_file = own.is_own(kind, e.name);
             if (!own_file) {
-                if (!ctx.ports.keep_responsive()) {  // the program is ending
+                if (!ctx.progress.tick(done + 1, total)) {  // the program is ending
                     // What waits is carried out; the pass ends here however it went.
                     (void)carry_out(batch, true);
                     return;
                 }
-                ctx.ports.next_busy_colour();
-                ctx.ports.files_done(++done, total);
+                ++done;
             }
             const NameSplit split = endung_abtrennen(e.name);
             alt.assign(folder).append(e.name);

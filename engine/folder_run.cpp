@@ -238,7 +238,7 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
     for (int32_t pos = 0; pos < count; ++pos) {
         st.listenpos = pos;
         if (batch.full() && !carry_out()) break;
-        if (!ctx.ports.keep_responsive()) {  // the program is ending
+        if (!ctx.progress.tick(pos, count)) {  // the program is ending
             if (!carry_out_renames())
                 return leave_rest(ctx, entries, static_cast<std::size_t>(pos), &report,
                                   NotDoneReason::journal_not_written);
@@ -246,8 +246,6 @@ void walk_list(RunContext& ctx, RunState& st, RunReport& report, Action action) 
             return leave_rest(ctx, entries, static_cast<std::size_t>(pos), nullptr,
                               NotDoneReason::program_ending);
         }
-        ctx.ports.next_busy_colour();
-        ctx.ports.files_done(pos, count);
         // The list stays as it was while the run works; should it shrink, the run ends there.
         if (pos >= static_cast<int32_t>(entries.size())) break;
         const ListedFile& entry = entries[pos];

@@ -87,22 +87,16 @@ class LogbookHost final : public host::ProxyFileSystem {
     host::FileSystem& dry_;
 };
 
-// What the run needs of the window, answered without it: a chain pass lists its folders over
-// the dry host itself, and the window is not moved.
-class PlanPorts final : public RunPorts {
+// How far the plan is, passed on to the window: a chain pass lists its folders over the dry host
+// itself, and the window is not moved; once the window says to stop, it is asked no more.
+class PlanProgress final : public Progress {
   public:
     // window_list: the window's list as the run begins.
-    PlanPorts(RunPorts& window, ListedFiles window_list)
+    PlanProgress(Progress& window, ListedFiles window_list)
         : window_(window), window_list_(std::move(window_list)) {}
 
-    bool keep_responsive() override {
-        ending_ = ending_ || !window_.keep_responsive();
-        return !ending_;
-    }
-    void next_busy_colour() override {}
-    void show_busy_label(bool) override {}
-    void reread_list() override {}
-    void files_done(int32_t done, int32_t total) override {
+    bool tick(int32_t done, int32_t total) override {
+        if (ending_) return false;
         // The folder run tells each entry of the list before it reads its name: the name a
         // little further on is fetched now (a large list's names lie all over the memory, in
         // the order the folder listed them, and the run would wait for each one).
@@ -110,13 +104,14 @@ class PlanPorts final : public RunPorts {
         const auto next = static_cast<std::size_t>(done) + kAhead;
         if (done >= 0 && next < window_list_.size())
             host::fetch_early(window_list_[next].name.data());
-        window_.files_done(done, total);
+        ending_ = !window_.tick(done, total);
+        return !ending_;
     }
 
     [[nodiscard]] bool ending() const { return ending_; }
 
   private:
-    RunPorts& window_;
+    Progress& window_;
     ListedFiles window_list_;  // the window's list, which the folder run works through
     bool ending_ = false;
 };
@@ -235,7 +230,7 @@ bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const 
     journal::UndoJournal journal(dry, input.journal_folder);
     LogbookHost logbook_host(dry);
     journal::Logbooks logbooks(logbook_host, input.journal_folder, clock);
-    PlanPorts ports(ctx.ports, input.files);
+    PlanProgress progress(ctx.progress, input.files);
     PlanSink sink(plan);
     RunContext dry_ctx{
         .g = g,
@@ -244,7 +239,7 @@ bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const 
         .messages = messages,
         .journal = journal,
         .logbooks = logbooks,
-        .ports = ports,
+        .progress = progress,
         .tree = tree,
         .input = std::move(input),
         .outcomes = &sink,
@@ -258,7 +253,8 @@ bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const 
     } else {
         // The folder run looks the selected entries up in the list's order, which is not the
         // folder's.
-        // (Each name a little further on is fetched while one is looked at: see files_done.)
+        // (Each name a little further on is fetched while one is looked at: see
+        // PlanProgress::tick.)
         const std::vector<ListedFile>& files = dry_ctx.input.files.items();
         constexpr std::size_t kAhead = 16;
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -267,7 +263,7 @@ bool plan_over(host::DryFileSystem& dry, RunContext& ctx, RunInput input, const 
         }
         plan.report = folder_run(dry_ctx);
     }
-    plan.complete = !ports.ending();
+    plan.complete = !progress.ending();
     if (!dry.guesses_held()) return false;
     if (look) look(dry);
     return true;

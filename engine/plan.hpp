@@ -118,8 +118,8 @@ class PlanSink final : public OutcomeSink {
 // Makes the plan of the run that would begin now with this context: in the tree mode the
 // walk (and its chain passes), otherwise the folder run over the entries the window's list
 // shows. The run sees copies of the settings and of the tree state, a journal and logbooks of
-// its own over the dry host and a view that asks nothing; of ctx.ports only keep_responsive and
-// files_done are used, so the window stays responsive and can show how far the plan is.
+// its own over the dry host and a view that asks nothing; ctx.progress is told how far the
+// plan is (and asked whether to go on), so the window stays responsive and can show it.
 //
 // look, when given, is shown the dry host once the run over it has ended, before it is gone:
 // what the plan predicts (the folders as the run leaves them, the journal it wrote) can be read

@@ -216,7 +216,8 @@ RestoreReport restore(RunContext& ctx) {
     RestoreBatches batches(ctx.fs);
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         batches.next();
-        if (!ctx.ports.keep_responsive()) {
+        if (!ctx.progress.tick(static_cast<int32_t>(it - records.rbegin()),
+                               static_cast<int32_t>(records.size()))) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
             batches.end();
@@ -227,9 +228,6 @@ RestoreReport restore(RunContext& ctx) {
             report.program_ending = true;
             return report;
         }
-        ctx.ports.next_busy_colour();
-        ctx.ports.files_done(static_cast<int32_t>(it - records.rbegin()),
-                             static_cast<int32_t>(records.size()));
         st.undopfad_alt = it->alt;
         st.undopfad_neu = it->neu;
         // A refused rename's record stands for no rename; so does one to no name at all.
@@ -312,8 +310,8 @@ RestoreReport restore(RunContext& ctx) {
         return abort_restore(ctx, std::move(report), e);
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
-    std::vector<journal::Record>().swap(records);  // gone before the list is read again
-    ctx.ports.reread_list();
+    std::vector<journal::Record>().swap(records);  // gone before the window reads its list again
+    report.worked_through = true;
     const host::Error e = ctx.journal.remove(st.undo_gefunden);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);
     report.restored = true;

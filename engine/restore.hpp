@@ -14,6 +14,9 @@ namespace ravelin::engine {
 struct RestoreReport {
     // A journal was found and worked through (the window then shows the restored state).
     bool restored = false;
+    // Every record was worked through (the journal is removed next, which may fail): the
+    // window reads its list again.
+    bool worked_through = false;
     // The restore ended on an error; its message has been shown.
     bool aborted = false;
     // The program is ending: the window is left as it is.

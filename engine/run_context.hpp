@@ -34,28 +34,22 @@ struct ListedFolder {
     host::Error error = host::err::ok;    // of the listing: nothing listed when it failed
 };
 
-// What a run needs of the window while it works.
-class RunPorts {
+// What a run tells the window while it works.
+class Progress {
   public:
-    virtual ~RunPorts() = default;
-    // Lets pending window events be processed, once per file. False once the program is
-    // ending: the run then renames no further file.
-    [[nodiscard]] virtual bool keep_responsive() = 0;
-    // The busy label takes its next colour, or shows or hides.
-    virtual void next_busy_colour() = 0;
-    virtual void show_busy_label(bool visible) = 0;
+    virtual ~Progress() = default;
+    // How far the run is, told once per entry: done of total entries (total -1 when not known
+    // in advance; of such a total nothing is counted while done is 0). The window lets its
+    // events through, gives the busy label its next colour and shows the count. False once the
+    // program is ending: the run then renames no further file.
+    [[nodiscard]] virtual bool tick(int32_t done, int32_t total) = 0;
     // A chain pass has reached a folder, which it listed itself: the window shows it with
     // those entries (and reads nothing for it). Told as the pass counts the chain's files and
     // again as it works through the folder.
     virtual void folder_reached(const ListedFolder& folder) { (void)folder; }
-    // Reads the file list again from its folder (the restore, once it is done).
-    virtual void reread_list() = 0;
-    // How far the run is: done of total entries (total -1 when not known in advance). Called
-    // once per entry; the window draws it at most every 100 ms.
-    virtual void files_done(int32_t done, int32_t total) {
-        (void)done;
-        (void)total;
-    }
+    // The tree walk is over: the chain passes or the run's end follow (the window's busy label
+    // goes).
+    virtual void walk_ended() {}
 };
 
 // The tree walk's state of the window, kept from one run to the next.
@@ -85,7 +79,7 @@ struct RunContext {
     Messages& messages;
     journal::UndoJournal& journal;
     journal::Logbooks& logbooks;
-    RunPorts& ports;
+    Progress& progress;
     TreeState& tree;
     // What the run is to do, given as a value when it begins.
     RunInput input;

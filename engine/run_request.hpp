@@ -2,7 +2,7 @@
 // A run asked for with a value: what a front end (the window, the batch mode) gives the engine
 // to plan, carry out or take back a run, and what it gets back. A request refers to nothing of
 // its caller; the services are the objects a run works with (the host, the journal and the
-// logbooks, the messages it shows) and the ports it tells how far it is.
+// logbooks, the messages it shows) and the progress port it tells how far it is.
 
 #include <cstdint>
 #include <optional>
@@ -67,7 +67,7 @@ struct RunServices {
     Messages& messages;
     View& view;
     // How far the run is, whether to go on, and each folder a chain pass reaches.
-    RunPorts& ports;
+    Progress& progress;
     // Receives how every entry comes out, in order, when given.
     OutcomeSink* outcomes = nullptr;
 };
@@ -83,7 +83,7 @@ struct Report : RunReport {
 [[nodiscard]] Report run(RunRequest request, RunServices& services);
 
 // The plan of the run the request asks for (engine/plan.hpp): nothing changes on the disk. Of
-// the services only the host and the ports are used.
+// the services only the host and the progress port are used.
 [[nodiscard]] Plan plan(RunRequest request, RunServices& services, const PlanLook& look = {});
 
 // Takes back the newest run from the undo journal in the request's journal folder.

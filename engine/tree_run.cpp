@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/actions.hpp"
-#include "host/path_shape.hpp"
 #include "engine/messages.hpp"
+#include "host/path_shape.hpp"
 #include "journal/logbook.hpp"
 #include "journal/undo_journal.hpp"
 
@@ -27,7 +27,7 @@ RunReport tree_run(RunContext& ctx) {
     std::string start = ctx.input.start_folder;
     std::vector<std::string> folders_with_files;  // a chain action's
     report.walk_end = GetAllFiles(ctx, report, start, "*.*", &folders_with_files);
-    ctx.ports.show_busy_label(false);
+    ctx.progress.walk_ended();
     ctx.view.set_busy_pointer(false);
 
     // The start folder keeps its name: the run ends there, unless a pass or the word-capital

@@ -308,7 +308,6 @@ void note_chain_file(RunContext& ctx, const std::string& directory) {
 WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     RunContext& ctx = w.ctx;
     w.st.logbuchname = std::string(program_files::logbuch::unterverzeichnis);
-    ctx.ports.show_busy_label(true);
     with_separator(directory);
 
     const auto cannot_enter = [&](host::Error e) {
@@ -341,16 +340,18 @@ WalkEnd walk(Walk& w, std::string directory, bool is_start) {
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const FolderEntries::Entry e = entries[k];
         if (!carry_out(w)) return WalkEnd::journal_not_written;
-        if (!ctx.ports.keep_responsive())
+        const bool matched = host::matches_pattern(e.name, w.mask);
+        // A link is a name of its own: the walk never follows one into a folder, so nothing
+        // outside the tree is reached, and a link to a folder is no folder of the tree.
+        const bool walked = matched && !(e.is_link && e.is_folder);
+        // A chain action's walk counts nothing: its passes count the chain's files.
+        const bool counted = walked && !chain;
+        if (!ctx.progress.tick(counted ? w.done + 1 : w.done, -1))
             return (held.empty() || carry_out_held(w, directory, entries)) && carry_out(w, true)
                        ? WalkEnd::program_ending
                        : WalkEnd::journal_not_written;
-        ctx.ports.next_busy_colour();
-        if (!host::matches_pattern(e.name, w.mask)) continue;
-        // A link is a name of its own: the walk never follows one into a folder, so nothing
-        // outside the tree is reached, and a link to a folder is no folder of the tree.
-        if (e.is_link && e.is_folder) continue;
-        if (!chain) ctx.ports.files_done(++w.done, -1);
+        if (!walked) continue;
+        if (counted) ++w.done;
         if (w.ordered != nullptr) w.ordered->meet(std::string(directory).append(e.name));
         // A name the journal could not hold is never renamed, nor a path built through it.
         if (!e.renamable) {

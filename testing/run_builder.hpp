@@ -25,24 +25,18 @@
 namespace ravelin::testing {
 
 // What a run asks of the window, noted: the folders a chain pass reached, the progress told.
-class ListingPorts final : public engine::RunPorts {
+class ListingPorts final : public engine::Progress {
   public:
-    bool keep_responsive() override { return true; }
-    void next_busy_colour() override {}
-    void show_busy_label(bool visible) override { busy_label = visible; }
+    bool tick(int32_t done, int32_t total) override {
+        if (done != 0 || total >= 0) ++progress_calls;  // a count told
+        return true;
+    }
     void folder_reached(const engine::ListedFolder& folder) override {
         shown.push_back(folder.path);
-    }
-    void reread_list() override {}
-    void files_done(int32_t done, int32_t total) override {
-        (void)done;
-        (void)total;
-        ++progress_calls;
     }
 
     std::vector<std::string> shown;  // the folders a pass reached, in order
     int progress_calls = 0;
-    bool busy_label = false;
 };
 
 class RunBuilder {

@@ -14,34 +14,33 @@ namespace ravelin::ui {
 
 namespace {
 
-// The window's ports, with the plan's progress told to its watcher instead of the window.
-class WatchedPorts final : public engine::RunPorts {
+// How far a plan is: the window lets its events through (its busy label stays as it is), and the
+// count goes to the plan's watcher, or without one to the window's progress line.
+class WatchedProgress final : public engine::Progress {
   public:
-    WatchedPorts(Frm2& f, PlanProgress* progress) : window_(f), progress_(progress) {}
-    bool keep_responsive() override {
-        const bool window = window_.keep_responsive();
-        return window && (progress_ == nullptr || progress_->go_on());
-    }
-    void next_busy_colour() override { window_.next_busy_colour(); }
-    void show_busy_label(bool visible) override { window_.show_busy_label(visible); }
-    void reread_list() override { window_.reread_list(); }
-    void files_done(int32_t done, int32_t total) override {
-        if (progress_ != nullptr)
-            progress_->files_done(done, total);
-        else
-            window_.files_done(done, total);
+    WatchedProgress(Frm2& f, PlanProgress* progress) : f_(f), progress_(progress) {}
+    ~WatchedProgress() override { f_.progress.visible = false; }  // the plan is made
+    bool tick(int32_t done, int32_t total) override {
+        if (!f_.process_events()) return false;  // the program is ending
+        if (progress_ == nullptr) {
+            show_count(f_, done, total);
+            return true;
+        }
+        if (!progress_->go_on()) return false;
+        if (done != 0 || total >= 0) progress_->files_done(done, total);  // something counted
+        return true;
     }
 
   private:
-    WindowPorts window_;
+    Frm2& f_;
     PlanProgress* progress_;
 };
 
 engine::Plan plan_with(Frm2& f, const engine::PlanLook& look, PlanProgress* progress) {
-    WatchedPorts ports(f, progress);
+    WatchedProgress watched(f, progress);
     // The request of Start, with its copy of the list (which shares the window's entries); the
     // chain passes list their folders over the plan's host by the list's pattern.
-    engine::RunServices services = window_services(f, ports);
+    engine::RunServices services = window_services(f, watched);
     return engine::plan(start_request(f), services, look);
 }
 

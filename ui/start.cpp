@@ -23,7 +23,10 @@ void tree_mode(Frm2& f, engine::RunRequest request, engine::RunServices& service
     engine::Global& g = f.g;
     f.cmdstart.enabled = false;
     const std::string folder = request.folder;
+    // The busy label shows while the walk works (it goes once the walk is over).
+    f.lblfarbe.visible = true;
     engine::Report report = engine::run(std::move(request), services);
+    f.lblfarbe.visible = false;
     f.tree = std::move(report.tree);
     history_run_ended(f);
     f.mnuundo.enabled = f.journal.holds_record() || history_holds_run(f);

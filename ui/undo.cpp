@@ -51,6 +51,8 @@ void mnuundo_Click(Frm2& f) {
     WindowPorts ports(f);
     engine::RunServices services = window_services(f, ports);
     const engine::RestoreReport report = engine::restore(restore_request(f), services);
+    // What the restore gave back shows in the list, read again.
+    if (report.worked_through) f.filebox_refresh();
     f.restore_reasons = report.reasons;
     if (!report.not_restored.empty()) {
         f.listfehler.font_size = 6;

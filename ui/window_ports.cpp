@@ -10,16 +10,24 @@ void WindowPorts::folder_reached(const engine::ListedFolder& folder) {
     show_listed_folder(f_, folder);
 }
 
-void WindowPorts::files_done(int32_t done, int32_t total) {
+bool WindowPorts::tick(int32_t done, int32_t total) {
+    if (!f_.process_events()) return false;  // the program is ending
+    f_.next_colour();
+    show_count(f_, done, total);
+    return true;
+}
+
+void show_count(Frm2& f, int32_t done, int32_t total) {
+    if (done == 0 && total < 0) return;  // nothing counted yet
     // Told once per file: the line is written over the last one, without a string made on the
     // way.
-    std::string& text = f_.progress.caption;
+    std::string& text = f.progress.caption;
     char number[16];
     text.assign(number, std::to_chars(number, number + sizeof number, done).ptr);
     if (total >= 0)
         text.append(" von ").append(number,
                                     std::to_chars(number, number + sizeof number, total).ptr);
-    f_.progress.visible = true;
+    f.progress.visible = true;
 }
 
 namespace {
@@ -56,19 +64,19 @@ engine::RunRequest start_request(const Frm2& f) {
     };
 }
 
-engine::RunServices window_services(Frm2& f, engine::RunPorts& ports) {
+engine::RunServices window_services(Frm2& f, engine::Progress& progress) {
     return {
         .fs = f.fs,
         .journal = f.journal,
         .logbooks = f.logbooks,
         .messages = f.messages,
         .view = f.view,
-        .ports = ports,
+        .progress = progress,
         .outcomes = f.outcomes,
     };
 }
 
-engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
+engine::RunContext run_context(Frm2& f, engine::Progress& progress) {
     return engine::RunContext{
         .g = f.g,
         .fs = f.fs,
@@ -76,7 +84,7 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
         .messages = f.messages,
         .journal = f.journal,
         .logbooks = f.logbooks,
-        .ports = ports,
+        .progress = progress,
         .tree = f.tree,
         .input =
             {
@@ -92,8 +100,8 @@ engine::RunContext run_context(Frm2& f, engine::RunPorts& ports) {
     };
 }
 
-engine::RunContext start_context(Frm2& f, engine::RunPorts& ports) {
-    engine::RunContext ctx = run_context(f, ports);
+engine::RunContext start_context(Frm2& f, engine::Progress& progress) {
+    engine::RunContext ctx = run_context(f, progress);
     // A copy that shares the list's entries: it costs nothing, and a change of the window's list
     // from now on (a mark set, the list read again) leaves it as it is.
     ctx.input.files = f.filebox.entries;

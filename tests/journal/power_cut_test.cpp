@@ -261,7 +261,7 @@ struct Tally {
 };
 
 // The program started again after the cut, without a window: what its restore works with.
-class Restart final : public engine::RunPorts {
+class Restart final : public engine::Progress {
   public:
     explicit Restart(const engine::Global& before) : g(restarted(before)) {}
     // What the program starts with again: its folders (its journals are made with them).
@@ -279,16 +279,13 @@ class Restart final : public engine::RunPorts {
                                .messages = messages,
                                .journal = journal,
                                .logbooks = logbooks,
-                               .ports = *this,
+                               .progress = *this,
                                .tree = tree,
                                .input = {},
                                .outcomes = nullptr};
         return engine::restore(ctx);
     }
-    bool keep_responsive() override { return true; }
-    void next_busy_colour() override {}
-    void show_busy_label(bool) override {}
-    void reread_list() override {}
+    bool tick(int32_t, int32_t) override { return true; }
 
     engine::Global g;
     host::PosixFileSystem fs;
