@@ -10,6 +10,7 @@ void HeldRenames::hold(std::string_view old_name, std::string_view new_name, uin
                        uint8_t how) {
     held_.push_back({std::string(old_name), std::string(new_name)});
     tags_.push_back({tag, how});
+    needs_order_.reset();
 }
 
 namespace {
@@ -31,10 +32,13 @@ bool needs_order_of(const std::vector<PlannedRename>& held) {
 }  // namespace
 
 bool HeldRenames::needs_order() const {
-    return needs_order_of(held_);
+    if (!needs_order_) needs_order_ = needs_order_of(held_);
+    return *needs_order_;
 }
 
 std::vector<HeldRenames::Step> HeldRenames::take(const std::vector<std::string>& others) {
+    const bool ordered = needs_order();
+    needs_order_.reset();
     taken_ = std::exchange(held_, {});
     const std::vector<Held> tags = std::exchange(tags_, {});
     std::vector<Step> steps;
@@ -43,7 +47,7 @@ std::vector<HeldRenames::Step> HeldRenames::take(const std::vector<std::string>&
         steps.push_back(
             {tags[i].tag, tags[i].how, kind, std::move(from), std::move(to), taken_[i].old_name});
     };
-    if (!needs_order_of(taken_)) {
+    if (!ordered) {
         for (std::size_t i = 0; i < taken_.size(); ++i)
             step(i, StepKind::direct, taken_[i].old_name, taken_[i].new_name);
         return steps;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,8 @@ class HeldRenames {
     };
     std::vector<PlannedRename> held_;
     std::vector<Held> tags_;
+    // Whether the renames held need an order, once asked (the question builds a map of names).
+    mutable std::optional<bool> needs_order_;
     std::vector<PlannedRename> taken_;  // the last take's, which its steps' old names view
 };
 
