@@ -171,7 +171,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
     // The preview changes nothing, so it runs beside a window or another batch: it takes no
     // lock and leaves the program's folder alone (its settings say nothing about a plan).
     BatchGuard guard(fs, g.programmpfad);
-    if (!r.vorschau) {
+    if (!r.preview) {
         std::string why;
         if (!guard.take(why)) {
             write_message(s.err, why, s.null);
@@ -180,7 +180,7 @@ int run_batch(const BatchRequest& r, const host::ProgramFolders& folders, host::
         WindowSize size;  // a window's, not the batch's
         (void)read_settings(fs, g, p.view, size);
     }
-    if (r.kind == BatchRequest::Kind::undo) return take_back(p, r.teilweise);
+    if (r.kind == BatchRequest::Kind::undo) return take_back(p, r.readable_part);
     return carry_out(p, r, folder);
 }
 

@@ -300,26 +300,27 @@ bool check_replace(const Given& g, BatchRequest& r, std::string& message) {
                                              ? "--suchen: "
                                              : "--durch: ") +
                                  host::to_utf8(made.error->message));
-    r.ersetzen = std::move(rule);
+    r.replace_rule = std::move(rule);
     return true;
 }
 
 bool check_parameters(const Given& g, BatchRequest& r, std::string& message) {
-    const std::string cs = host::to_utf8(r.aktion);
-    const Takes t = takes(r.aktion);
+    const std::string cs = host::to_utf8(r.action_code);
+    const Takes t = takes(r.action_code);
     if (!refuse_other(g, t, cs, message)) return false;
-    const std::string_view c = r.aktion;
+    const std::string_view c = r.action_code;
     if (c == code::löscheinsvorne || c == code::löschvornhinten)
-        if (!check_end(c, g.davor, "--davor", g.vorne, "--vorne", r.davor, message)) return false;
+        if (!check_end(c, g.davor, "--davor", g.vorne, "--vorne", r.before_text, message))
+            return false;
     if (c == code::löscheinshinten || c == code::löschvornhinten)
-        if (!check_end(c, g.dahinter, "--dahinter", g.hinten, "--hinten", r.dahinter, message))
+        if (!check_end(c, g.dahinter, "--dahinter", g.hinten, "--hinten", r.after_text, message))
             return false;
     if (c == code::vorsetzen || c == code::vorhinter)
-        if (!needed_text(g.davor, "--davor", cs, r.davor, message)) return false;
+        if (!needed_text(g.davor, "--davor", cs, r.before_text, message)) return false;
     if (c == code::anhängen || c == code::vorhinter)
-        if (!needed_text(g.dahinter, "--dahinter", cs, r.dahinter, message)) return false;
+        if (!needed_text(g.dahinter, "--dahinter", cs, r.after_text, message)) return false;
     if (c == code::löschalles)
-        if (!needed_text(g.loeschen, "--loeschen", cs, r.loeschen, message)) return false;
+        if (!needed_text(g.loeschen, "--loeschen", cs, r.delete_text, message)) return false;
     if (c == code::zahlen_vorne) {
         if (!g.startzahl) return fail(message, "--aktion " + cs + " braucht --startzahl N.");
         const std::string& s = *g.startzahl;
@@ -327,15 +328,15 @@ bool check_parameters(const Given& g, BatchRequest& r, std::string& message) {
             return fail(message, "--startzahl: nur Ziffern (0 bis 9), nicht „" + s + "“.");
         if (s.size() > kMaxStartzahl)
             return fail(message, "--startzahl: höchstens 3 Ziffern (bis 999), nicht „" + s + "“.");
-        r.startzahl = s;
+        r.start_number = engine::limits::number_value(s);
     }
     if (c == code::ersetzen && !check_replace(g, r, message)) return false;
     if (c == code::länge8) {
         if (!g.kuerzen) return fail(message, "--aktion " + cs + " braucht --kuerzen vorne|hinten.");
         if (*g.kuerzen == "vorne")
-            r.kuerzen = engine::ShortenSide::front;
+            r.shorten = engine::ShortenSide::front;
         else if (*g.kuerzen == "hinten")
-            r.kuerzen = engine::ShortenSide::back;
+            r.shorten = engine::ShortenSide::back;
         else
             return fail(message, "--kuerzen: „vorne“ oder „hinten“, nicht „" + *g.kuerzen + "“.");
     }
@@ -400,14 +401,14 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
         r = BatchRequest{};
         r.kind = BatchRequest::Kind::undo;
         r.null = g.null;
-        r.teilweise = g.teilweise;
+        r.readable_part = g.teilweise;
         return true;
     }
     if (g.teilweise) return fail(message, "--teilweise gehört zu --rueckgaengig.");
     if (!g.aktion) return fail(message, "es fehlt --aktion CODE.");
     r = BatchRequest{};
-    r.aktion = action_code_of(*g.aktion);
-    if (r.aktion.empty()) return fail(message, "unbekannte Aktion „" + *g.aktion + "“.");
+    r.action_code = action_code_of(*g.aktion);
+    if (r.action_code.empty()) return fail(message, "unbekannte Aktion „" + *g.aktion + "“.");
     if (g.folders.empty()) return fail(message, "es fehlt der ORDNER.");
     std::error_code ec;
     const bool files = std::ranges::all_of(
@@ -428,8 +429,8 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
         return fail(message, "nur ein ORDNER, bitte (gegeben: „" + g.folders[0] + "“, „" +
                                  g.folders[1] + "“ ...).");
     r.folder = g.folders[0];
-    r.unterordner = g.unterordner;
-    r.vorschau = g.vorschau;
+    r.whole_tree = g.unterordner;
+    r.preview = g.vorschau;
     r.null = g.null;
     if (g.muster) {
         if (g.unterordner)
@@ -439,9 +440,9 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
         const std::optional<std::string> cp = host::from_utf8(*g.muster);
         if (!cp || cp->empty() || cp->find(host::kSeparator) != std::string::npos)
             return fail(message, "--muster: ein Muster wie *.jpg oder *.jpg;*.png, ohne „/“.");
-        r.muster = *cp;
+        r.pattern = *cp;
     }
-    if (g.unterordner && is_delete(r.aktion))
+    if (g.unterordner && is_delete(r.action_code))
         return fail(message, "die Lösch-Aktionen gibt es nicht mit --unterordner.");
     return check_parameters(g, r, message);
 }

@@ -39,21 +39,21 @@ namespace ravelin::app {
 struct BatchRequest {
     enum class Kind : uint8_t { run, undo };
     Kind kind = Kind::run;
-    std::string aktion;  // the code as the program spells it (Windows-1252)
+    std::string action_code;  // the code as the program spells it (Windows-1252)
     // Texts as given, in Windows-1252; a delete end given as a count holds that many "*".
-    std::optional<std::string> davor;
-    std::optional<std::string> dahinter;
-    std::optional<std::string> loeschen;
-    std::optional<std::string> startzahl;  // digits
-    engine::ShortenSide kuerzen = engine::ShortenSide::none;
+    std::optional<std::string> before_text;
+    std::optional<std::string> after_text;
+    std::optional<std::string> delete_text;
+    std::optional<double> start_number;  // the first number of "zahlen vorne"
+    engine::ShortenSide shorten = engine::ShortenSide::none;
     // "ersetzen": the rule, checked (it compiles); its texts in Windows-1252.
-    std::optional<engine::replace::ReplaceRule> ersetzen;
-    std::optional<std::string> muster;  // Windows-1252
-    bool unterordner = false;
-    bool vorschau = false;
-    bool teilweise = false;  // with undo: a damaged journal taken back as far as it is readable
-    bool null = false;   // NUL-separated records instead of lines (run and undo)
-    std::string folder;  // as given (UTF-8); for files, their folder
+    std::optional<engine::replace::ReplaceRule> replace_rule;
+    std::optional<std::string> pattern;  // Windows-1252
+    bool whole_tree = false;
+    bool preview = false;
+    bool readable_part = false;  // with undo: a damaged journal taken back as far as it is readable
+    bool null = false;           // NUL-separated records instead of lines (run and undo)
+    std::string folder;          // as given (UTF-8); for files, their folder
     // Files given instead of a folder (full paths, UTF-8): only they take part, as a manual
     // selection in their folder, which must be the same for all.
     std::vector<std::string> files;

@@ -30,16 +30,15 @@ int wrong(std::ostream& err, const std::string& message) {
 
 engine::Selection selection_of(const BatchRequest& r) {
     if (!r.files.empty()) return engine::Selection::by_hand;
-    if (r.unterordner) return engine::Selection::tree;
-    if (r.muster) return engine::Selection::pattern;
+    if (r.whole_tree) return engine::Selection::tree;
+    if (r.pattern) return engine::Selection::pattern;
     return engine::Selection::folder;
 }
 
 // The menu code of an action: the four delete actions are chosen in the dialog of "löschen".
 std::string_view menu_code(std::string_view aktion) {
-    if (aktion == code::löschalles || aktion == code::löscheinsvorne ||
-        aktion == code::löscheinshinten || aktion == code::löschvornhinten)
-        return code::löschen;
+    const std::optional<engine::Action> action = engine::parse_action(aktion);
+    if (action && engine::info(*action).walk == engine::WalkRule::none) return code::löschen;
     return aktion;
 }
 
@@ -47,16 +46,16 @@ std::string_view menu_code(std::string_view aktion) {
 // boxes take (false when a box would refuse one), and the parameters and whether Start is
 // enabled once it is left.
 bool fill_dialog(const BatchRequest& r, engine::ActionParams& a, bool& start) {
-    const std::string_view c = r.aktion;
+    const std::string_view c = r.action_code;
     const InputDialog dialog = engine::menu_info(menu_code(c)).dialog;
     start = true;
     if (dialog == InputDialog::none || dialog == InputDialog::replace) return true;
-    const std::string* oben = r.loeschen    ? &*r.loeschen
-                              : r.startzahl ? &*r.startzahl
-                              : r.davor     ? &*r.davor
-                                            : nullptr;
-    const std::string upper = oben != nullptr ? *oben : std::string();
-    const std::string lower = r.dahinter ? *r.dahinter : std::string();
+    // The upper box: the text deleted, the start number's digits, or the text put before.
+    const std::string upper = r.delete_text    ? *r.delete_text
+                              : r.start_number ? std::to_string(static_cast<int>(*r.start_number))
+                              : r.before_text  ? *r.before_text
+                                               : std::string();
+    const std::string lower = r.after_text ? *r.after_text : std::string();
     const bool typed = limits::box_takes(upper, dialog == InputDialog::start_number) &&
                        limits::box_takes(lower, false);
     switch (dialog) {
@@ -80,17 +79,18 @@ bool fill_dialog(const BatchRequest& r, engine::ActionParams& a, bool& start) {
             break;
         }
         case InputDialog::delete_choice:
-            if (c == code::löscheinsvorne) {
+            if (const std::optional<engine::Action> action = engine::parse_action(c);
+                action == engine::Action::delete_front) {
                 a.zeichen_davor = limits::trimmed(upper);
                 if (a.zeichen_davor.find('*') != std::string::npos)
                     a.anzahl_vorne = limits::stars(a.zeichen_davor);
                 start = !a.zeichen_davor.empty();
-            } else if (c == code::löscheinshinten) {
+            } else if (action == engine::Action::delete_back) {
                 a.zeichen_dahinter = limits::trimmed(lower);
                 if (a.zeichen_dahinter.find('*') != std::string::npos)
                     a.anzahl_hinten = limits::stars(a.zeichen_dahinter);
                 start = !a.zeichen_dahinter.empty();
-            } else if (c == code::löschvornhinten) {
+            } else if (action == engine::Action::delete_both) {
                 a.zeichen_davor = limits::trimmed(upper);
                 a.zeichen_dahinter = limits::trimmed(lower);
                 a.anzahl_vorne = limits::stars(a.zeichen_davor);
@@ -151,7 +151,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
     engine::RunRequest q;
     q.selection = selection_of(r);
     g.auswahl = std::string(engine::auswahl_of(q.selection));
-    if (q.selection == engine::Selection::pattern && !r.muster->empty()) q.pattern = *r.muster;
+    if (q.selection == engine::Selection::pattern && !r.pattern->empty()) q.pattern = *r.pattern;
     q.folder = g.ordnerpfad;
     q.start_folder = shown.empty() ? g.ordnerpfad : shown;
     q.journal_folder = g.programmpfad;
@@ -165,15 +165,15 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
     }
 
     // The action and its texts, as the menu and the dialog take them.
-    g.aktion = r.aktion;
-    q.action = engine::parse_action(r.aktion);
-    if (r.aktion == code::länge8)
-        q.params.side = r.kuerzen == engine::ShortenSide::front ? engine::ShortenSide::front
+    g.aktion = r.action_code;
+    q.action = engine::parse_action(r.action_code);
+    if (r.action_code == code::länge8)
+        q.params.side = r.shorten == engine::ShortenSide::front ? engine::ShortenSide::front
                                                                 : engine::ShortenSide::back;
-    if (r.aktion == code::ersetzen && r.ersetzen) {
-        q.params.ersetzen = *r.ersetzen;
+    if (r.action_code == code::ersetzen && r.replace_rule) {
+        q.params.ersetzen = *r.replace_rule;
         // The dialog keeps the rule it takes; a preview leaves the program's folder alone.
-        if (!r.vorschau) {
+        if (!r.preview) {
             std::vector<engine::replace::ReplaceRule> recent =
                 read_recent_rules(p.fs, g.programmpfad);
             remember_rule(p.fs, g.programmpfad, recent, q.params.ersetzen);
@@ -186,7 +186,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
 
     p.view.phase = Phase::run;
     const std::string start_folder = g.ordnerpfad;
-    if (r.vorschau) {
+    if (r.preview) {
         engine::RunServices services = p.services();
         const engine::Plan plan = engine::plan(std::move(q), services);
         p.view.end_progress();

@@ -128,23 +128,23 @@ TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
     BatchRequest r;
     std::string m;
     ASSERT_TRUE(parse_batch({"--aktion", "zahlen-vorne", "--startzahl=007", "d"}, r, m)) << m;
-    EXPECT_EQ(r.aktion, "zahlen vorne");
-    EXPECT_EQ(r.startzahl, "007");
+    EXPECT_EQ(r.action_code, "zahlen vorne");
+    EXPECT_EQ(r.start_number, 7);  // "007", read as the dialog reads its digits
     ASSERT_TRUE(parse_batch({"--aktion", "anhaengen", "--dahinter", "äöüß€", "--", "-d"}, r, m))
         << m;
-    EXPECT_EQ(r.aktion, "anh\xE4ngen");
-    EXPECT_EQ(r.dahinter, "\xE4\xF6\xFC\xDF\x80");  // five characters, each one
+    EXPECT_EQ(r.action_code, "anh\xE4ngen");
+    EXPECT_EQ(r.after_text, "\xE4\xF6\xFC\xDF\x80");  // five characters, each one
     EXPECT_EQ(r.folder, "-d");
     ASSERT_TRUE(parse_batch(
         {"--aktion", "loeschvornhinten", "--vorne", "3", "--dahinter", " x ", "d"}, r, m))
         << m;
-    EXPECT_EQ(r.aktion, "l\xF6schvornhinten");
-    EXPECT_EQ(r.davor, "***");  // three placeholders: three characters at the front
-    EXPECT_EQ(r.dahinter, " x ");
+    EXPECT_EQ(r.action_code, "l\xF6schvornhinten");
+    EXPECT_EQ(r.before_text, "***");  // three placeholders: three characters at the front
+    EXPECT_EQ(r.after_text, " x ");
     ASSERT_TRUE(parse_batch({"--aktion", "löschalles", "--loeschen", "a*", "d"}, r, m)) << m;
-    EXPECT_EQ(r.loeschen, "a*");  // taken as it stands, as the dialog does
+    EXPECT_EQ(r.delete_text, "a*");  // taken as it stands, as the dialog does
     ASSERT_TRUE(parse_batch({"--aktion", "laenge8", "--kuerzen", "vorne", "d"}, r, m)) << m;
-    EXPECT_EQ(r.kuerzen, engine::ShortenSide::front);
+    EXPECT_EQ(r.shorten, engine::ShortenSide::front);
     ASSERT_TRUE(parse_batch({"--rueckgaengig"}, r, m)) << m;
     EXPECT_EQ(r.kind, BatchRequest::Kind::undo);
 
@@ -153,17 +153,17 @@ TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
          "--mit-endung", "--zaehler-start", "-5", "--zaehler-schritt=10", "d"},
         r, m))
         << m;
-    EXPECT_EQ(r.aktion, "ersetzen");
-    ASSERT_TRUE(r.ersetzen.has_value());
-    EXPECT_EQ(r.ersetzen->suchen, "\xE4");
-    EXPECT_EQ(r.ersetzen->durch, "{nr:3}_");
-    EXPECT_TRUE(r.ersetzen->regex && r.ersetzen->gross_klein && r.ersetzen->mit_endung);
-    EXPECT_EQ(r.ersetzen->zaehler_start, -5);
-    EXPECT_EQ(r.ersetzen->zaehler_schritt, 10);
+    EXPECT_EQ(r.action_code, "ersetzen");
+    ASSERT_TRUE(r.replace_rule.has_value());
+    EXPECT_EQ(r.replace_rule->suchen, "\xE4");
+    EXPECT_EQ(r.replace_rule->durch, "{nr:3}_");
+    EXPECT_TRUE(r.replace_rule->regex && r.replace_rule->gross_klein && r.replace_rule->mit_endung);
+    EXPECT_EQ(r.replace_rule->zaehler_start, -5);
+    EXPECT_EQ(r.replace_rule->zaehler_schritt, 10);
     ASSERT_TRUE(parse_batch({"--aktion", "ersetzen", "--durch", "x", "d"}, r, m)) << m;
-    EXPECT_EQ(r.ersetzen->suchen, "");  // the whole name
-    EXPECT_FALSE(r.ersetzen->regex);
-    EXPECT_EQ(r.ersetzen->zaehler_start, 1);
+    EXPECT_EQ(r.replace_rule->suchen, "");  // the whole name
+    EXPECT_FALSE(r.replace_rule->regex);
+    EXPECT_EQ(r.replace_rule->zaehler_start, 1);
     EXPECT_NE(usage_text().find("--zaehler-schritt"), std::string::npos);
 
     EXPECT_EQ(parse_command_line({"--aktion", "x", "d"}).kind, CommandLine::Kind::batch);
