@@ -8,6 +8,7 @@
 #include "app/batch_output.hpp"
 #include "app/batch_parts.hpp"
 #include "engine/history_steps.hpp"
+#include "host/path_shape.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::app {
@@ -85,8 +86,15 @@ int take_back(BatchProgram& p, bool teilweise) {
     const Restored restored = restore_newest(p, place);
     p.view.end_progress();
     const std::vector<std::string>& left = restored.report.not_restored;
+    // The tree mode records every file it walks through a rename, also one whose own name
+    // stays (its path then differs at most in the capitals of its folders, which have records
+    // of their own): such a record gives the file nothing back and is not printed as given back.
+    const auto names_the_same = [](const journal::Record& rec) {
+        return host::last_name(rec.neu) == host::last_name(rec.alt) &&
+               host::equal_ignoring_case(rec.neu, rec.alt);
+    };
     for (auto rec = records.rbegin(); rec != records.rend(); ++rec)
-        if (std::find(left.begin(), left.end(), rec->alt) == left.end())
+        if (!names_the_same(*rec) && std::find(left.begin(), left.end(), rec->alt) == left.end())
             write_record(s.out, host::to_utf8(rec->neu), host::to_utf8(rec->alt), s.null);
     for (std::size_t i = 0; i < left.size(); ++i) {
         std::string why = "nicht zurückbenannt";

@@ -1,5 +1,6 @@
 // What --rueckgaengig says of a file it could not give its name back: a finished run's rename
-// whose new name is gone is listed with the reason, and the batch ends with exit status 1.
+// whose new name is gone is listed with the reason, and the batch ends with exit status 1; a
+// file whose name stayed is given nothing back and not printed.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "app/batch.hpp"
 #include "app/command_line.hpp"
 #include "host/posix/posix_file_system.hpp"
+#include "host/text/text.hpp"
 #include "testing/fixed_clock.hpp"
 #include "testing/temp_dir.hpp"
 
@@ -60,6 +62,25 @@ TEST_F(RestoreBatch, FinishedRenameWhoseNewNameIsGoneIsListedNotPrinted) {
                   dir.path().string() +
                   "/x y.txt\tnicht zurückbenannt: die Datei mit dem neuen Namen fehlt\n");
     EXPECT_EQ(dir.read("x y.txt"), "second");
+}
+
+// The tree mode records every file it walks through a rename, also one whose name stays: the
+// undo gives those nothing back and prints only the names it did give back.
+TEST_F(RestoreBatch, FileWhoseNameStayedIsNotPrintedAsGivenBack) {
+    dir.touch_host("GROSS.TXT", "stays");
+    dir.touch_host("klein.txt", "changes");
+    ASSERT_EQ(batch({"--aktion", "grossbuchstaben", "--unterordner", dir.path().string()}),
+              kExitDone)
+        << err;
+    ASSERT_TRUE(fs::exists(dir.path() / "KLEIN.TXT"));
+
+    EXPECT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
+    // The run's record of it spells the folders as the rule wrote them.
+    const std::string folder = dir.path().string() + "/";
+    EXPECT_EQ(out, host::to_upper(folder) + "KLEIN.TXT\t" + folder + "klein.txt\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(dir.read("klein.txt"), "changes");
+    EXPECT_EQ(dir.read("GROSS.TXT"), "stays");
 }
 
 }  // namespace
