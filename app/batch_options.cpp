@@ -102,11 +102,6 @@ Takes takes(std::string_view c) {
     return t;
 }
 
-bool is_delete(std::string_view c) {
-    const std::optional<engine::Action> action = engine::parse_action(c);
-    return action && engine::info(*action).walk == engine::WalkRule::none;
-}
-
 using engine::limits::trimmed;
 
 // What the command line gave, before it is checked against the code.
@@ -442,69 +437,9 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
             return fail(message, "--muster: ein Muster wie *.jpg oder *.jpg;*.png, ohne „/“.");
         r.pattern = *cp;
     }
-    if (g.unterordner && is_delete(r.action_code))
+    if (g.unterordner && engine::is_delete_action(r.action_code))
         return fail(message, "die Lösch-Aktionen gibt es nicht mit --unterordner.");
     return check_parameters(g, r, message);
-}
-
-std::string batch_usage_text() {
-    return "Stapelbetrieb (ohne Fenster):\n"
-           "  ravelin --aktion CODE [OPTIONEN] ORDNER\n"
-           "  ravelin --aktion CODE [OPTIONEN] DATEI...   nur diese Dateien (eines Ordners)\n"
-           "  ravelin --rueckgaengig       den letzten Lauf zurücknehmen\n"
-           "  ravelin --rueckgaengig --teilweise\n"
-           "                               auch ein beschädigtes Journal, soweit es lesbar ist\n"
-           "\n"
-           "  CODE: grossbuchstaben, kleinbuchstaben, leerzeichen, properfunktion,\n"
-           "        vorsetzen (--davor), anhängen (--dahinter), vorhinter (beide),\n"
-           "        löschalles (--loeschen), löscheinsvorne (--davor oder --vorne),\n"
-           "        löscheinshinten (--dahinter oder --hinten), löschvornhinten (beide Enden),\n"
-           "        zahlen vorne (--startzahl), länge8 (--kuerzen),\n"
-           "        ersetzen (--suchen, --durch und die Schalter dazu)\n"
-           "        (auch mit ae/oe/ue statt ä/ö/ü und zahlen-vorne)\n"
-           "  --davor TEXT        Zeichen davor (setzen oder löschen), höchstens 5\n"
-           "  --dahinter TEXT     Zeichen dahinter (anhängen oder löschen), höchstens 5\n"
-           "  --loeschen TEXT     diese Zeichen überall löschen, höchstens 5\n"
-           "  --vorne N           N Zeichen vorne löschen (1 bis 5)\n"
-           "  --hinten N          N Zeichen hinten löschen (1 bis 5)\n"
-           "  --startzahl N       erste Nummer, 0 bis 999\n"
-           "  --kuerzen vorne|hinten   wo länge8 kürzt\n"
-           "  --suchen TEXT       ersetzen: was gesucht wird (leer oder weggelassen: der\n"
-           "                      ganze Name)\n"
-           "  --durch TEXT        ersetzen: was an seine Stelle tritt, mit {name} {endung}\n"
-           "                      {ordner} {nr} {nr:3} {datum} {datum:%Y%m%d} {aufnahme}\n"
-           "                      {interpret} {titel} {album} {spur:2}; {{ und }} für\n"
-           "                      Klammern; mit --regex $0 bis $9 für den Fund und Gruppen\n"
-           "  --regex             --suchen ist ein regulärer Ausdruck (PCRE2)\n"
-           "  --gross-klein       Groß- und Kleinschreibung beachten\n"
-           "  --mit-endung        auch in der Endung suchen und ersetzen\n"
-           "  --zaehler-start N   erster Wert von {nr} (Vorgabe 1)\n"
-           "  --zaehler-schritt N Schrittweite von {nr} (Vorgabe 1)\n"
-           "  --muster MUSTER     nur Dateien wie *.jpg (mehrere mit ;)\n"
-           "  --unterordner       auch alle Unterordner (ohne Lösch-Aktionen); zahlen vorne\n"
-           "                      und länge8 bearbeiten dabei nur die Ordnerkette vom ORDNER\n"
-           "                      bis zum tiefsten Ordner mit Dateien (höchstens 10 Ordner):\n"
-           "                      jeder andere Ordner mit Dateien steht mit Grund auf der\n"
-           "                      Fehlerausgabe (Ende 1), die Kette in einer Zeile dazu\n"
-           "  --vorschau          nur zeigen, was geschähe; nichts ändern (geht auch,\n"
-           "                      während das Fenster offen ist)\n"
-           "  --null              Ausgabe für Skripte: Felder unmaskiert, je mit NUL-Byte\n"
-           "                      abgeschlossen (auch mit --rueckgaengig)\n"
-           "  Texte ohne \" und /. Ausgabe: je umbenannte Datei alter und neuer Name,\n"
-           "  durch einen Tabulator getrennt; nicht bearbeitete Dateien mit Grund auf der\n"
-           "  Fehlerausgabe. Mit --vorschau: was der Lauf ausgäbe. In Namen steht \\\\ für\n"
-           "  \\, \\t für Tabulator, \\n für Zeilenende, \\r für Wagenrücklauf, \\xNN für\n"
-           "  andere Steuerzeichen und für Bytes, die kein UTF-8 sind.\n"
-           "  Mit --null: alter Name NUL neuer Name NUL je umbenannte Datei, Name NUL\n"
-           "  Grund NUL je nicht bearbeitete; eine Meldung ist leeres Feld NUL Meldung NUL.\n"
-           "  Ende: 0 alles erledigt, 1 nicht alles, 2 falscher Aufruf (auch: das Fenster\n"
-           "        ohne Anzeige), 3 Rückgängig-Liste nicht schreibbar, 4 Ravelin läuft\n"
-           "        schon oder gestartet.ktr lässt sich nicht anlegen.\n"
-           "  Beispiele:\n"
-           "    ravelin --aktion ersetzen --suchen IMG_ --durch 'Urlaub ' ~/Fotos\n"
-           "    ravelin --aktion ersetzen --durch '{aufnahme:%Y-%m-%d} {nr:3}' --vorschau ~/Fotos\n"
-           "    ravelin --aktion ersetzen --regex --suchen '^(\\d+) (.*)$' --durch '$2 $1' "
-           "~/Musik\n";
 }
 
 }  // namespace ravelin::app

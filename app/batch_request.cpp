@@ -37,9 +37,7 @@ engine::Selection selection_of(const BatchRequest& r) {
 
 // The menu code of an action: the four delete actions are chosen in the dialog of "löschen".
 std::string_view menu_code(std::string_view aktion) {
-    const std::optional<engine::Action> action = engine::parse_action(aktion);
-    if (action && engine::info(*action).walk == engine::WalkRule::none) return code::löschen;
-    return aktion;
+    return engine::is_delete_action(aktion) ? code::löschen : aktion;
 }
 
 // The input dialog filled in for the request, as a user at the window would: the texts its

@@ -108,6 +108,14 @@ inline constexpr std::array<ActionInfo, 14> kActions = {{
 }
 
 // What the menu and the input dialog know of a code.
+// Whether the code names one of the four delete actions, which the input dialog of the menu's
+// code "löschen" picks (and which the tree mode does not offer).
+[[nodiscard]] constexpr bool is_delete_action(std::string_view code) {
+    const std::optional<Action> a = parse_action(code);
+    return a == Action::delete_all || a == Action::delete_front || a == Action::delete_back ||
+           a == Action::delete_both;
+}
+
 struct MenuInfo {
     InputDialog dialog = InputDialog::none;
     std::string_view warning = {};

@@ -48,50 +48,8 @@ std::string_view auswahl_of(Selection selection) {
     return kAuswahl[static_cast<std::size_t>(selection)];
 }
 
-Report run(RunRequest request, RunServices& s) {
-    const Global g = settings_of(request);
-    Report report;
-    report.tree = std::move(request.tree);
-    const bool tree = request.selection == Selection::tree;
-    RunContext ctx{
-        .g = g,
-        .fs = s.fs,
-        .view = s.view,
-        .messages = s.messages,
-        .journal = s.journal,
-        .logbooks = s.logbooks,
-        .progress = s.progress,
-        .tree = report.tree,
-        .input = input_of(std::move(request)),
-        .outcomes = s.outcomes,
-    };
-    static_cast<RunReport&>(report) = tree ? tree_run(ctx) : folder_run(ctx);
-    return report;
-}
-
-Plan plan(RunRequest request, RunServices& s, const PlanLook& look) {
-    const Global g = settings_of(request);
-    TreeState tree = std::move(request.tree);
-    return make_plan(
-        RunContext{
-            .g = g,
-            .fs = s.fs,
-            .view = s.view,
-            .messages = s.messages,
-            .journal = s.journal,
-            .logbooks = s.logbooks,
-            .progress = s.progress,
-            .tree = tree,
-            .input = input_of(std::move(request)),
-            .outcomes = s.outcomes,
-        },
-        look);
-}
-
-RestoreReport restore(const RunRequest& request, RunServices& s) {
-    const Global g = settings_of(request);
-    TreeState tree = request.tree;
-    RunContext ctx{
+RunContext context_of(const Global& g, RunServices& s, TreeState& tree, RunInput input) {
+    return RunContext{
         .g = g,
         .fs = s.fs,
         .view = s.view,
@@ -100,9 +58,31 @@ RestoreReport restore(const RunRequest& request, RunServices& s) {
         .logbooks = s.logbooks,
         .progress = s.progress,
         .tree = tree,
-        .input = {.journal_folder = request.journal_folder},
+        .input = std::move(input),
         .outcomes = s.outcomes,
     };
+}
+
+Report run(RunRequest request, RunServices& s) {
+    const Global g = settings_of(request);
+    Report report;
+    report.tree = std::move(request.tree);
+    const bool tree = request.selection == Selection::tree;
+    RunContext ctx = context_of(g, s, report.tree, input_of(std::move(request)));
+    static_cast<RunReport&>(report) = tree ? tree_run(ctx) : folder_run(ctx);
+    return report;
+}
+
+Plan plan(RunRequest request, RunServices& s, const PlanLook& look) {
+    const Global g = settings_of(request);
+    TreeState tree = std::move(request.tree);
+    return make_plan(context_of(g, s, tree, input_of(std::move(request))), look);
+}
+
+RestoreReport restore(const RunRequest& request, RunServices& s) {
+    const Global g = settings_of(request);
+    TreeState tree = request.tree;
+    RunContext ctx = context_of(g, s, tree, {.journal_folder = request.journal_folder});
     return restore(ctx);
 }
 

@@ -78,6 +78,11 @@ struct Report : RunReport {
     TreeState tree;
 };
 
+// The context a run works in: the settings it reads, the services, the tree walk's state (kept by
+// the caller) and the input.
+[[nodiscard]] RunContext context_of(const Global& g, RunServices& services, TreeState& tree,
+                                    RunInput input);
+
 // Carries out the request: the folder run, or in the tree mode the walk and its chain passes.
 // The journal and the logbooks are begun and ended by the run.
 [[nodiscard]] Report run(RunRequest request, RunServices& services);

@@ -81,7 +81,7 @@ struct Walk {
     // the files whose cycle's first step was refused.
     replace::HeldRenames* held = nullptr;
     std::vector<std::string> cycle_refused{};
-    // The own paths (before the run) of the files of the held steps told so far.
+    // The own paths (before the run) of the files of the held steps in the batch being filled.
     std::vector<std::string> held_own{};
     // And what it tells, in the walk's order (when the run tells anything).
     replace::OrderedOutcomes* ordered = nullptr;
@@ -145,7 +145,10 @@ bool WalkReporter::item_ended(const WriteAhead::ItemEnd& end) {
 // take a record: the walk ends there.
 bool carry_out(Walk& w, bool now = false) {
     if (!now && !w.batch.full()) return true;
-    return w.batch.flush() != WriteAhead::End::journal_full;
+    const bool recorded = w.batch.flush() != WriteAhead::End::journal_full;
+    // Every held step told: the next batch's steps number their own paths from the start.
+    w.held_own.clear();
+    return recorded;
 }
 
 // The folder being walked is to take another spelling: a case action renames every folder that

@@ -77,27 +77,18 @@ engine::RunServices window_services(Frm2& f, engine::Progress& progress) {
 }
 
 engine::RunContext run_context(Frm2& f, engine::Progress& progress) {
-    return engine::RunContext{
-        .g = f.g,
-        .fs = f.fs,
-        .view = f.view,
-        .messages = f.messages,
-        .journal = f.journal,
-        .logbooks = f.logbooks,
-        .progress = progress,
-        .tree = f.tree,
-        .input =
-            {
-                .files = {},
-                .action = engine::parse_action(f.g.aktion),
-                .params = engine::action_params(f.g, f.shorten_side()),
-                .folder = f.g.ordnerpfad,
-                .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
-                .journal_folder = f.g.programmpfad,
-                .pattern = f.filebox.pattern,
-            },
-        .outcomes = f.outcomes,
-    };
+    engine::RunServices services = window_services(f, progress);
+    return engine::context_of(
+        f.g, services, f.tree,
+        {
+            .files = {},
+            .action = engine::parse_action(f.g.aktion),
+            .params = engine::action_params(f.g, f.shorten_side()),
+            .folder = f.g.ordnerpfad,
+            .start_folder = f.Dir1.path.empty() ? f.g.ordnerpfad : f.Dir1.path,
+            .journal_folder = f.g.programmpfad,
+            .pattern = f.filebox.pattern,
+        });
 }
 
 engine::RunContext start_context(Frm2& f, engine::Progress& progress) {
