@@ -35,14 +35,7 @@ std::string folder_of(host::FileSystem& fs, const std::string& given, std::strin
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(given, ec);
     if (ec) return {};
-    const std::optional<std::string> cp = host::from_utf8(absolute.lexically_normal().string());
-    if (!cp) {
-        why = "„" + given +
-              "“: der Pfad enthält Zeichen ohne Windows-1252-Form, die Ravelin "
-              "nicht in seine Rückgängig-Liste schreiben kann.";
-        return {};
-    }
-    host::Result<std::string> resolved = fs.resolve(*cp);
+    host::Result<std::string> resolved = fs.resolve(absolute.lexically_normal().string());
     if (!resolved.ok()) return {};
     std::string real = std::move(resolved).value();
     if (!real.ends_with(host::kSeparator)) real += host::kSeparator;
@@ -63,7 +56,7 @@ engine::MsgResult BatchView::message_box(const std::string& text, engine::MsgBut
         return engine::MsgResult::ok;  // "first start: defaults" says nothing to a batch
     if (phase == Phase::run) ++run_messages;
     end_progress();
-    std::string shown = host::to_utf8(text);
+    std::string shown = text;
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (shown[i] != '\r') continue;
         if (i + 1 < shown.size() && shown[i + 1] == '\n')
@@ -125,7 +118,7 @@ BatchGuard::~BatchGuard() {
 
 bool BatchGuard::take(std::string& message) {
     message.clear();
-    if (host::InstanceLock::held_elsewhere(host::to_utf8(path_))) {
+    if (host::InstanceLock::held_elsewhere(path_)) {
         message = already_running_text();
         return false;
     }

@@ -64,11 +64,9 @@ struct BatchStreams {
 // and why on err; unchanged: nothing) and returns the exit status they give: 3 when the journal
 // could not be written (journal_failed, or an entry says so), else 1 when an entry is not done or
 // the window's list of files not processed holds something (listed), else 0. A plan without
-// entries names the files its report lists. host_names, when given, is asked for the host's
-// spelling of the names the journal cannot hold (listed with '?').
+// entries names the files its report lists.
 [[nodiscard]] int print_outcomes(const engine::Plan& plan, const std::string& start_folder,
-                                 BatchStreams s, bool journal_failed = false, bool listed = false,
-                                 host::FileSystem* host_names = nullptr);
+                                 BatchStreams s, bool journal_failed = false, bool listed = false);
 
 // Carries out a parsed request with the program's folders. Returns the exit status.
 [[nodiscard]] int run_batch(const BatchRequest& request, const host::ProgramFolders& folders,

@@ -10,6 +10,8 @@
 #include "engine/actions.hpp"
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
+#include "host/text/escape.hpp"
+#include "host/text/graphemes.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::app {
@@ -154,26 +156,26 @@ bool fail(std::string& message, std::string text) {
     return false;
 }
 
-// A text for the dialog's boxes: Windows-1252, at most five characters, none the boxes refuse.
+// A text for the dialog's boxes: UTF-8, at most five characters (as the user sees them), none
+// the boxes refuse.
 bool check_text(std::string_view option, const std::string& given, std::string& out,
                 std::string& message) {
     const std::string o(option);
-    const std::optional<std::string> cp = host::from_utf8(given);
-    if (!cp)
-        return fail(message, o + ": „" + given +
+    if (!host::is_valid_utf8(given))
+        return fail(message, o + ": „" + host::utf8::escape_for_output(given) +
                                  "“ enthält ein Zeichen, das Ravelin in "
                                  "Dateinamen nicht schreiben kann.");
-    if (cp->size() > kMaxText)
+    const std::size_t length = host::utf8::grapheme_count(given);
+    if (length > kMaxText)
         return fail(message, o + ": höchstens 5 Zeichen, „" + given + "“ hat " +
-                                 std::to_string(cp->size()) + ".");
-    if (cp->find(engine::limits::kDoubleQuote) != std::string::npos)
+                                 std::to_string(length) + ".");
+    if (given.find(engine::limits::kDoubleQuote) != std::string::npos)
         return fail(message, o + ": das Anführungszeichen (\") ist nicht erlaubt.");
-    if (cp->find(host::kSeparator) != std::string::npos)
+    if (given.find(host::kSeparator) != std::string::npos)
         return fail(message, o + ": der Schrägstrich (/) ist nicht erlaubt.");
-    if (std::any_of(cp->begin(), cp->end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; }))
+    if (host::has_control_character(given))
         return fail(message, o + ": Steuerzeichen (Tabulator, Zeilenende ...) sind nicht erlaubt.");
-    out = *cp;
+    out = given;
     return true;
 }
 
@@ -194,7 +196,7 @@ bool check_count(std::string_view option, const std::string& given, std::string&
 bool check_end(std::string_view c, const std::optional<std::string>& text, std::string_view topt,
                const std::optional<std::string>& count, std::string_view copt,
                std::optional<std::string>& out, std::string& message) {
-    const std::string t(topt), n(copt), cs = host::to_utf8(c);
+    const std::string t(topt), n(copt), cs(c);
     if (text && count) return fail(message, t + " und " + n + " gehen nicht zusammen.");
     if (!text && !count)
         return fail(message, "--aktion " + cs + " braucht " + t + " TEXT oder " + n + " N.");
@@ -253,16 +255,15 @@ bool needed_text(const std::optional<std::string>& given, std::string_view optio
     return true;
 }
 
-// A text of the rule: any text with a Windows-1252 form (the new name is checked file by file).
+// A text of the rule: any UTF-8 text (the new name is checked file by file).
 bool rule_text(const std::optional<std::string>& given, std::string_view option, std::string& out,
                std::string& message) {
     if (!given) return true;
-    const std::optional<std::string> cp = host::from_utf8(*given);
-    if (!cp)
-        return fail(message, std::string(option) + ": „" + *given +
+    if (!host::is_valid_utf8(*given))
+        return fail(message, std::string(option) + ": „" + host::utf8::escape_for_output(*given) +
                                  "“ enthält ein Zeichen, das Ravelin in Dateinamen nicht "
                                  "schreiben kann.");
-    out = *cp;
+    out = *given;
     return true;
 }
 
@@ -294,13 +295,13 @@ bool check_replace(const Given& g, BatchRequest& r, std::string& message) {
         return fail(message, std::string(made.error->field == engine::replace::RuleField::suchen
                                              ? "--suchen: "
                                              : "--durch: ") +
-                                 host::to_utf8(made.error->message));
+                                 made.error->message);
     r.replace_rule = std::move(rule);
     return true;
 }
 
 bool check_parameters(const Given& g, BatchRequest& r, std::string& message) {
-    const std::string cs = host::to_utf8(r.action_code);
+    const std::string cs(r.action_code);
     const Takes t = takes(r.action_code);
     if (!refuse_other(g, t, cs, message)) return false;
     const std::string_view c = r.action_code;
@@ -432,10 +433,9 @@ bool parse_batch(const std::vector<std::string>& args, BatchRequest& r, std::str
             return fail(message,
                         "--muster und --unterordner gehen nicht zusammen: mit "
                         "Unterordnern zählen alle Dateien.");
-        const std::optional<std::string> cp = host::from_utf8(*g.muster);
-        if (!cp || cp->empty() || cp->find(host::kSeparator) != std::string::npos)
+        if (g.muster->empty() || g.muster->find(host::kSeparator) != std::string::npos)
             return fail(message, "--muster: ein Muster wie *.jpg oder *.jpg;*.png, ohne „/“.");
-        r.pattern = *cp;
+        r.pattern = *g.muster;
     }
     if (g.unterordner && engine::is_delete_action(r.action_code))
         return fail(message, "die Lösch-Aktionen gibt es nicht mit --unterordner.");

@@ -76,13 +76,11 @@ class BatchPorts final : public engine::Progress {
 // Prints a run's entries as the run tells them (print_outcomes in app/batch.hpp says what and
 // how): a renamed one goes to standard output at once, through a buffer of its own; the ones
 // not done are few and keep their place after the run's messages, so they are kept as records
-// and written by finish, with what the end needs besides (the host's spelling of the names
-// the journal cannot hold, the chain note, the exit status).
+// and written by finish, with what the end needs besides (the chain note, the exit status).
 class OutcomePrinter final : public engine::OutcomeSink {
   public:
     // view, when given, has its progress line cleared before output is written.
-    OutcomePrinter(std::string start_folder, BatchStreams s, host::FileSystem* host_names,
-                   BatchView* view = nullptr);
+    explicit OutcomePrinter(std::string start_folder, BatchStreams s, BatchView* view = nullptr);
     OutcomePrinter(const OutcomePrinter&) = delete;
     OutcomePrinter& operator=(const OutcomePrinter&) = delete;
     ~OutcomePrinter() override = default;
@@ -97,22 +95,12 @@ class OutcomePrinter final : public engine::OutcomeSink {
   private:
     void write_out();
 
-    // A not-done entry whose host spelling is looked up at the end, and its place in err_.
-    struct Spelled {
-        std::size_t at;
-        std::string shown;  // the name shown, its last name the listed one
-        std::string path;   // the listed path
-        std::string why;
-    };
-
     engine::RowNames names_;
     engine::ChainNote chain_{names_};
     BatchStreams s_;
-    host::FileSystem* host_names_;
     BatchView* view_;
     std::string out_;  // records not yet written to standard output
     std::string err_;  // the records of the entries not done
-    std::vector<Spelled> spelled_;
     bool any_ = false;       // an entry was told
     bool not_done_ = false;  // an entry was not done
     bool journal_failed_ = false;

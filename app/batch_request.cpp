@@ -118,8 +118,7 @@ engine::ListedFiles listed_files(BatchProgram& p, const BatchRequest& r,
         return files;
     }
     for (const std::string& given : r.files) {
-        const std::string name =
-            host::from_utf8_lossy(std::filesystem::path(given).filename().string());
+        const std::string name = std::filesystem::path(given).filename().string();
         bool found = false;
         for (std::size_t i = 0; i < files.size() && !found; ++i) {
             if (files[i].name != name) continue;
@@ -159,7 +158,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
         q.files = listed_files(p, r, q, missing);
         if (!missing.empty())
             return wrong(
-                s.err, "„" + host::to_utf8(missing) + "“ steht nicht in der Liste seines Ordners.");
+                s.err, "„" + missing + "“ steht nicht in der Liste seines Ordners.");
     }
 
     // The action and its texts, as the menu and the dialog take them.
@@ -188,7 +187,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
         engine::RunServices services = p.services();
         const engine::Plan plan = engine::plan(std::move(q), services);
         p.view.end_progress();
-        return print_outcomes(plan, start_folder, s, false, false, &p.fs);
+        return print_outcomes(plan, start_folder, s, false, false);
     }
 
     // Start: the journal of the run before goes into the history.
@@ -197,7 +196,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
         place, p.journal,
         engine::run_facts(g.aktion, g.auswahl, q.params, g.ordnerpfad, p.clock.now()));
     // Each outcome is printed as the run tells it.
-    OutcomePrinter printer(start_folder, s, &p.fs, &p.view);
+    OutcomePrinter printer(start_folder, s, &p.view);
     engine::RunServices services = p.services(&printer);
     const bool tree = q.selection == engine::Selection::tree;
     const engine::Report report = engine::run(std::move(q), services);

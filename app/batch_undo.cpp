@@ -15,7 +15,7 @@ namespace ravelin::app {
 
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 struct Restored {
     bool done = false;  // the restore ran
@@ -35,7 +35,7 @@ Restored restore_newest(BatchProgram& p, const engine::HistoryPlace& place) {
     if (damage.damaged &&
         p.view.message_box(engine::keep_readable_question(damage), engine::MsgButtons::yes_no,
                            engine::MsgIcon::question,
-                           std::string("Rückgängig"_cp)) != engine::MsgResult::yes)
+                           std::string("Rückgängig"sv)) != engine::MsgResult::yes)
         return out;
     engine::RunRequest request;
     request.journal_folder = p.g.programmpfad;
@@ -48,8 +48,8 @@ Restored restore_newest(BatchProgram& p, const engine::HistoryPlace& place) {
     if (!out.report.not_restored.empty())
         (void)p.view.message_box(
             std::string(
-                "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp),
-            engine::MsgButtons::ok, engine::MsgIcon::critical, std::string("Hinweis"_cp));
+                "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"sv),
+            engine::MsgButtons::ok, engine::MsgIcon::critical, std::string("Hinweis"sv));
     return out;
 }
 
@@ -66,18 +66,18 @@ int take_back(BatchProgram& p, bool teilweise) {
     const engine::JournalDamage damage = engine::check_newest(place, /*keep_records=*/true);
     bool whole_run = true;
     if (damage.damaged) {
-        s.err << "ravelin: " << host::to_utf8(damage.text) << '\n';
+        s.err << "ravelin: " << damage.text << '\n';
         if (!teilweise) {
             s.err << "Nichts wurde zurückbenannt. Mit --rueckgaengig --teilweise werden die "
                      "lesbaren Umbenennungen zurückgenommen, und das Journal wird als "
-                  << host::to_utf8(damage.aside) << " aufbewahrt.\n";
+                  << damage.aside << " aufbewahrt.\n";
             return kExitNotAllDone;
         }
         p.view.phase = Phase::run;
         std::string kept_as;
         if (!engine::keep_readable(place, kept_as)) return kExitNotAllDone;
         s.err << "Nur die lesbaren Umbenennungen werden zurückgenommen; das Journal bleibt als "
-              << host::to_utf8(kept_as) << " erhalten.\n";
+              << kept_as << " erhalten.\n";
         whole_run = damage.expected && *damage.expected == damage.readable;
     }
     // The records the restore takes back: the readable ones.
@@ -91,16 +91,16 @@ int take_back(BatchProgram& p, bool teilweise) {
     // of their own): such a record gives the file nothing back and is not printed as given back.
     const auto names_the_same = [](const journal::Record& rec) {
         return host::last_name(rec.neu) == host::last_name(rec.alt) &&
-               host::equal_ignoring_case(rec.neu, rec.alt);
+               host::utf8::equal_ignoring_case(rec.neu, rec.alt);
     };
     for (auto rec = records.rbegin(); rec != records.rend(); ++rec)
         if (!names_the_same(*rec) && std::find(left.begin(), left.end(), rec->alt) == left.end())
-            write_record(s.out, host::to_utf8(rec->neu), host::to_utf8(rec->alt), s.null);
+            write_record(s.out, rec->neu, rec->alt, s.null);
     for (std::size_t i = 0; i < left.size(); ++i) {
         std::string why = "nicht zurückbenannt";
         if (i < restored.report.reasons.size())
-            why += ": " + host::to_utf8(restored.report.reasons[i]);
-        write_record(s.err, host::to_utf8(left[i]), why, s.null);
+            why += ": " + restored.report.reasons[i];
+        write_record(s.err, left[i], why, s.null);
     }
     s.out.flush();
     return left.empty() && p.view.run_messages == 0 && whole_run ? kExitDone : kExitNotAllDone;

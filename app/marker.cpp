@@ -4,7 +4,7 @@
 
 namespace ravelin::app {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using host::Error;
 namespace err = host::err;
 
@@ -13,14 +13,14 @@ std::string marker_path(const engine::Global& g) {
 }
 
 MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::InstanceLock& lock) {
-    if (const Error w = fs.write_text(path, host::cat("Programm läuft"_cp, "\r\n")); w != err::ok) {
+    if (const Error w = fs.write_text(path, host::cat("Programm läuft"sv, "\r\n")); w != err::ok) {
         // What a failed write left is no marker of a running copy (a folder is never removed).
         (void)fs.remove(path);
         return {MarkerHold::failed, w};
     }
     // The marker as the disk spells it: a left-over "GESTARTET.KTR" was written to.
     const host::Result<std::string> real = fs.resolve(path);
-    const std::string host_path = host::to_utf8(real.ok() ? real.value() : path);
+    const std::string host_path = real.ok() ? real.value() : path;
     if (lock.take(host_path)) return {MarkerHold::held, err::ok};
     // Another copy may have taken it between the look and the write.
     if (host::InstanceLock::held_elsewhere(host_path)) return {MarkerHold::held_elsewhere, err::ok};
@@ -33,7 +33,7 @@ std::vector<std::string> unguarded_lines(host::Error error, const std::string& f
                                               : "lässt sich nicht anlegen (Fehler-Nr " +
                                                     std::to_string(host::number(error)) + ")";
     return {
-        "Die Datei „gestartet.ktr“ im Programmordner " + host::to_utf8(folder) + " " + what + ".",
+        "Die Datei „gestartet.ktr“ im Programmordner " + folder + " " + what + ".",
         "Ohne sie kann Ravelin nicht verhindern, dass es zweimal zugleich läuft; es wird "
         "deshalb nicht gestartet, und nichts wird geändert."};
 }

@@ -6,11 +6,11 @@
 
 namespace ravelin::app {
 
-// A host folder as the program keeps it: Windows-1252, ending in '/'.
+// A host folder as the program keeps it: ending in '/'.
 std::string program_path(const std::string& folder) {
     std::string clean = std::filesystem::path(folder).lexically_normal().string();
     if (!clean.ends_with('/')) clean += '/';
-    return host::from_utf8_lossy(clean);
+    return clean;
 }
 
 // The settings the program starts with: its folders first, which the window's journals are

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "host/text/stored_line.hpp"
 #include "journal/program_files.hpp"
 
 namespace ravelin::app {
@@ -16,29 +17,34 @@ bool same(const ReplaceRule& a, const ReplaceRule& b) {
            a.zaehler_start == b.zaehler_start && a.zaehler_schritt == b.zaehler_schritt;
 }
 
+// A text of the rule as the file keeps it: its tabs and line ends escaped, then in the form of
+// the program's stored files (Windows-1252 where it has that form, host/text/stored_line.hpp).
 void put_text(std::string& out, std::string_view text) {
+    std::string plain;
     for (const char c : text) {
         switch (c) {
             case '\\':
-                out += "\\\\";
+                plain += "\\\\";
                 break;
             case '\t':
-                out += "\\t";
+                plain += "\\t";
                 break;
             case '\r':
-                out += "\\r";
+                plain += "\\r";
                 break;
             case '\n':
-                out += "\\n";
+                plain += "\\n";
                 break;
             default:
-                out += c;
+                plain += c;
         }
     }
+    host::utf8::append_stored_line(out, plain);
 }
 
-bool take_text(std::string_view field, std::string& out) {
+bool take_text(std::string_view stored, std::string& out) {
     out.clear();
+    const std::string field = host::utf8::decode_stored_line(stored);
     for (std::size_t i = 0; i < field.size(); ++i) {
         if (field[i] != '\\') {
             out += field[i];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/text/stored_line.hpp"
 #include "host/text/text_reader.hpp"
 #include "journal/program_files.hpp"
 
@@ -10,7 +11,7 @@ namespace ravelin::app {
 
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::MsgButtons;
 using engine::MsgIcon;
 using host::Error;
@@ -22,13 +23,13 @@ constexpr std::string_view kCrLf = "\r\n";
 std::string_view device_text(Error e, std::string_view otherwise) {
     switch (e) {
         case err::disk_full:
-            return "Datenträger voll!"_cp;
+            return "Datenträger voll!"sv;
         case err::device_unavailable:
-            return "Datenträger nicht vorhanden!"_cp;
+            return "Datenträger nicht vorhanden!"sv;
         case err::disk_not_ready:
-            return "Kein Diskettenzugriff möglich!"_cp;
+            return "Kein Diskettenzugriff möglich!"sv;
         case err::path_not_found:
-            return "Pfad nicht gefunden"_cp;
+            return "Pfad nicht gefunden"sv;
         default:
             return otherwise;
     }
@@ -36,12 +37,12 @@ std::string_view device_text(Error e, std::string_view otherwise) {
 
 // First start: the program runs on its defaults.
 void set_defaults(engine::Global& g, engine::View& view) {
-    view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"_cp,
-                               "\r", "zum ersten Mal gestartet."_cp, "\r",
-                               "Es werden Standardeinstellungen übernommen."_cp),
+    view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"sv,
+                               "\r", "zum ersten Mal gestartet."sv, "\r",
+                               "Es werden Standardeinstellungen übernommen."sv),
                      MsgButtons::ok, MsgIcon::information,
-                     std::string("Einstellungsdatei lesen"_cp));
-    g.fensterposition = std::string("zentrieren"_cp);
+                     std::string("Einstellungsdatei lesen"sv));
+    g.fensterposition = std::string("zentrieren"sv);
     g.fenster_links = 100;
     g.fenster_oben = 100;
     g.warn_an = 1;
@@ -63,8 +64,8 @@ bool keep_reading(engine::Global& g, engine::View& view, SettingsRead& end, Erro
         return false;
     }
     end = SettingsRead::stopped;
-    view.message_box(std::string(device_text(e, "Fehler beim Lesen der Einstellungsdatei"_cp)),
-                     MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei lesen"_cp));
+    view.message_box(std::string(device_text(e, "Fehler beim Lesen der Einstellungsdatei"sv)),
+                     MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei lesen"sv));
     return false;
 }
 
@@ -74,8 +75,9 @@ std::string number_line(int value) {
     return value < 0 ? host::cat(digits, " ", kCrLf) : host::cat(" ", digits, " ", kCrLf);
 }
 
+// A text as the file stores it: Windows-1252 where it has that form.
 std::string text_line(std::string_view value) {
-    return host::cat(value, kCrLf);
+    return host::cat(host::utf8::encode_stored_line(value), kCrLf);
 }
 
 // The whole file as one attempt writes it.
@@ -170,8 +172,8 @@ void write_settings(host::FileSystem& fs, const engine::Global& g, engine::View&
     if (e == err::ok) return;
 
     view.message_box(
-        host::cat("Fehler!"_cp, device_text(e, "Fehler beim Schreiben der Einstellungsdatei"_cp)),
-        MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei speichern"_cp));
+        host::cat("Fehler!"sv, device_text(e, "Fehler beim Schreiben der Einstellungsdatei"sv)),
+        MsgButtons::ok, MsgIcon::critical, std::string("Einstellungdatei speichern"sv));
 }
 
 }  // namespace ravelin::app

@@ -125,7 +125,7 @@ void run_cases(std::size_t n) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "datei_%06zu.txt", i);
         names.emplace_back(buf);
-        upper.push_back(host::to_upper(buf));
+        upper.push_back(host::utf8::to_upper(buf));
         prefixed.push_back(std::string("neu_") + buf);
         replaced.push_back(std::string("akte_") + (buf + 6));
         const int fd = open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);

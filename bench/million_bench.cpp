@@ -103,7 +103,7 @@ Figures run_case(std::size_t n, int rounds) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "datei_%07zu.txt", i);
         names.emplace_back(buf);
-        upper.push_back(host::to_upper(buf));
+        upper.push_back(host::utf8::to_upper(buf));
         const int fd = open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd < 0) fail(std::strerror(errno));
         close(fd);

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     engine::PlanSink sink(plan);
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = "Urlaub am Meer " + std::to_string(i) + ".jpg";
-        engine::FileOutcome o{folder_path + name, host::to_upper(name), false,
+        engine::FileOutcome o{folder_path + name, host::utf8::to_upper(name), false,
                               engine::FileFate::renamed};
         if (i % 10 == 0) {
             o.fate = engine::FileFate::not_done;

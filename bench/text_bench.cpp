@@ -59,7 +59,7 @@ double compare(const char* name, const std::vector<std::string>& utf8, double as
     if (old == 0) {
         std::vector<std::string> cp;
         for (const auto& n : utf8) cp.push_back(*h::from_utf8(n));
-        old = time_us(cp, [](const std::string& n) { return h::to_upper(n); });
+        old = time_us(cp, [](const std::string& n) { return h::cp1252::to_upper(n); });
     }
     std::printf("case=%s files=%d old_us=%.0f new_us=%.0f ratio=%.3f%s\n", name, kFiles, old, now,
                 now / old, ascii_old_us == 0 ? "" : " old=ascii_names");
@@ -90,14 +90,14 @@ int main() {
                     now / old);
     };
     versus(
-        "text_lower_ascii", [](const std::string& n) { return h::to_lower(n); },
+        "text_lower_ascii", [](const std::string& n) { return h::cp1252::to_lower(n); },
         [](const std::string& n) { return h::utf8::to_lower(n); });
     versus(
         "text_word_capitals_ascii",
         [](const std::string& n) { return ravelin::engine::proper_text(n); },
         [](const std::string& n) { return h::utf8::word_capitals(n); });
     versus(
-        "text_fold_key_ascii", [](const std::string& n) { return h::to_lower(n); },
+        "text_fold_key_ascii", [](const std::string& n) { return h::cp1252::to_lower(n); },
         [](const std::string& n) { return h::utf8::fold_key(n); });
     versus(
         "text_prefix8_ascii", [](const std::string& n) { return n.substr(0, 8); },

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "datei_%06zu.txt", i);
         names.emplace_back(buf);
-        upper.push_back(ravelin::host::to_upper(buf));
+        upper.push_back(ravelin::host::utf8::to_upper(buf));
         prefixed.push_back(std::string("neu_") + buf);
         close(open((dir / buf).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/file_system.hpp"
+#include "host/text/graphemes.hpp"
 
 namespace ravelin::engine::limits {
 
@@ -31,9 +32,10 @@ inline constexpr char kDoubleQuote = '"';
 }
 
 // Whether a box takes a whole text: each character through its filter, and no more than it
-// holds.
-[[nodiscard]] constexpr bool box_takes(std::string_view text, bool start_number) {
-    if (text.size() > (start_number ? kMaxStartNumber : kMaxText)) return false;
+// holds (characters as the user sees them).
+[[nodiscard]] inline bool box_takes(std::string_view text, bool start_number) {
+    if (host::utf8::grapheme_count(text) > (start_number ? kMaxStartNumber : kMaxText))
+        return false;
     for (const char c : text)
         if (refused(c) || (start_number && !start_number_takes(c))) return false;
     return true;

@@ -17,7 +17,7 @@
 
 namespace ravelin::engine {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -102,8 +102,8 @@ void reach(RunContext& ctx, RunReport& report, const ChainFolder& c) {
 void chain_too_long(RunContext& ctx, std::string_view chain) {
     // One button: the answer says nothing.
     (void)ctx.view.message_box(
-        host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"_cp, chain),
-        MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
+        host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"sv, chain),
+        MsgButtons::ok, MsgIcon::information, std::string("Hinweis"sv));
 }
 
 // Tells the sink (when there is one) how an entry of a pass came out.
@@ -231,15 +231,15 @@ void alter_ordner(RunContext& ctx) {
         // One button: the answer says nothing.
         (void)ctx.view.message_box(
             std::string("Klicken Sie zur Aktualisierung der Verzeichnisnamen\r"
-                        "bitte auf die/den übergeordneten Ordner"_cp),
-            MsgButtons::ok, MsgIcon::information, std::string("Hinweis"_cp));
+                        "bitte auf die/den übergeordneten Ordner"sv),
+            MsgButtons::ok, MsgIcon::information, std::string("Hinweis"sv));
     };
     const host::Result<std::string> looked_up = ctx.journal.find();
     if (!looked_up.ok()) return hint();
     const std::string& undo_gefunden = looked_up.value();
 
     std::string longest;
-    if (host::to_upper(undo_gefunden) == program_files::undo_journal_upper) {
+    if (host::utf8::to_upper(undo_gefunden) == program_files::undo_journal_upper) {
         const journal::JournalRecords read = ctx.journal.read(undo_gefunden);
         const host::Error read_fault = read.error;
         const std::vector<journal::Record>& records = read.records;
@@ -262,7 +262,7 @@ void unter_nummer(RunContext& ctx, RunReport& report, std::vector<std::string>& 
     t.laufnummer = 0;
     const int chain_length = build_chain(ctx);
     if (chain_length > static_cast<int>(kMaxChain)) {
-        chain_too_long(ctx, "Es wurde nichts nummeriert."_cp);
+        chain_too_long(ctx, "Es wurde nichts nummeriert."sv);
         return;
     }
     const OwnFiles own(ctx.fs, g);
@@ -362,7 +362,7 @@ void unter_kapp(RunContext& ctx, RunReport& report, std::vector<std::string>& wo
     report.show_count = true;
     report.changed = reporter.shortened();
     if (chain_length > static_cast<int>(kMaxChain))
-        chain_too_long(ctx, "Nur die ersten 10 Ordner wurden gekürzt."_cp);
+        chain_too_long(ctx, "Nur die ersten 10 Ordner wurden gekürzt."sv);
 }
 
 }  // namespace ravelin::engine

@@ -150,7 +150,7 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
             return;
         }
         if (d.is_folder || d.hidden) return;
-        if (!hidden_name.empty() && host::equal_ignoring_case(d.name, hidden_name)) return;
+        if (!hidden_name.empty() && host::utf8::equal_ignoring_case(d.name, hidden_name)) return;
         if (!host::matches_pattern(d.name, pattern)) return;
         files.add(static_cast<uint32_t>(listed.size()), d.name);
         // The list keeps a host spelling only where it differs from the name.

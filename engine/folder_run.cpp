@@ -19,7 +19,7 @@
 
 namespace ravelin::engine {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -328,9 +328,9 @@ RunReport folder_run(RunContext& ctx) {
     if (!action) {
         // One button: the answer says nothing.
         (void)ctx.view.message_box(
-            host::cat("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."_cp),
+            host::cat("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."sv),
             MsgButtons::ok, MsgIcon::information,
-            std::string("Diese Meldung dürfte NIE erscheinen"_cp));
+            std::string("Diese Meldung dürfte NIE erscheinen"sv));
         return report;
     }
     const auto session = ctx.fs.open_session(ctx.input.folder);  // the folder as listed, held

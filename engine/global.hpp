@@ -12,27 +12,27 @@
 
 namespace ravelin::engine {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 // Action codes, the values of `aktion`.
 namespace aktion_code {
-inline constexpr std::string_view grossbuchstaben = "grossbuchstaben"_cp;
-inline constexpr std::string_view kleinbuchstaben = "kleinbuchstaben"_cp;
-inline constexpr std::string_view leerzeichen = "leerzeichen"_cp;
-inline constexpr std::string_view vorsetzen = "vorsetzen"_cp;
-inline constexpr std::string_view anhängen = "anhängen"_cp;
-inline constexpr std::string_view vorhinter = "vorhinter"_cp;
-inline constexpr std::string_view löschalles = "löschalles"_cp;
-inline constexpr std::string_view löscheinsvorne = "löscheinsvorne"_cp;
-inline constexpr std::string_view löscheinshinten = "löscheinshinten"_cp;
-inline constexpr std::string_view löschvornhinten = "löschvornhinten"_cp;
-inline constexpr std::string_view properfunktion = "properfunktion"_cp;
-inline constexpr std::string_view zahlen_vorne = "zahlen vorne"_cp;
-inline constexpr std::string_view länge8 = "länge8"_cp;
+inline constexpr std::string_view grossbuchstaben = "grossbuchstaben"sv;
+inline constexpr std::string_view kleinbuchstaben = "kleinbuchstaben"sv;
+inline constexpr std::string_view leerzeichen = "leerzeichen"sv;
+inline constexpr std::string_view vorsetzen = "vorsetzen"sv;
+inline constexpr std::string_view anhängen = "anhängen"sv;
+inline constexpr std::string_view vorhinter = "vorhinter"sv;
+inline constexpr std::string_view löschalles = "löschalles"sv;
+inline constexpr std::string_view löscheinsvorne = "löscheinsvorne"sv;
+inline constexpr std::string_view löscheinshinten = "löscheinshinten"sv;
+inline constexpr std::string_view löschvornhinten = "löschvornhinten"sv;
+inline constexpr std::string_view properfunktion = "properfunktion"sv;
+inline constexpr std::string_view zahlen_vorne = "zahlen vorne"sv;
+inline constexpr std::string_view länge8 = "länge8"sv;
 // "Suchen und Ersetzen": its rule is chosen in its own dialog.
 inline constexpr std::string_view ersetzen = "ersetzen";
 // Set by the delete menu item until the input dialog picks one of the four delete codes.
-inline constexpr std::string_view löschen = "löschen"_cp;
+inline constexpr std::string_view löschen = "löschen"sv;
 
 // The thirteen codes that have a rule, in the order of the action table (engine/actions.hpp).
 inline constexpr std::array<std::string_view, 13> all = {
@@ -44,10 +44,10 @@ inline constexpr std::array<std::string_view, 13> all = {
 
 // Selection modes, the values of `auswahl`.
 namespace auswahl_code {
-inline constexpr std::string_view verzeichnis = "verzeichnis"_cp;
-inline constexpr std::string_view endung = "endung"_cp;
-inline constexpr std::string_view manuell = "manuell"_cp;
-inline constexpr std::string_view unterverzeichnis = "unterverzeichnis"_cp;
+inline constexpr std::string_view verzeichnis = "verzeichnis"sv;
+inline constexpr std::string_view endung = "endung"sv;
+inline constexpr std::string_view manuell = "manuell"sv;
+inline constexpr std::string_view unterverzeichnis = "unterverzeichnis"sv;
 }  // namespace auswahl_code
 
 // A flag is a byte that counts as on only when it holds 1.

@@ -9,7 +9,7 @@
 
 namespace ravelin::engine {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -91,9 +91,9 @@ JournalDamage check_newest(const HistoryPlace& at, bool keep_records) {
     damage.damaged = true;
     damage.readable = check.reading.readable;
     if (check.count) damage.expected = check.count->records;
-    std::string run(std::string_view("Das Rückgängig-Journal des letzten Laufs"_cp));
+    std::string run(std::string_view("Das Rückgängig-Journal des letzten Laufs"sv));
     if (check.number != 0) {
-        run = host::cat("Das Rückgängig-Journal von Lauf "_cp, std::to_string(check.number));
+        run = host::cat("Das Rückgängig-Journal von Lauf "sv, std::to_string(check.number));
         journal::HistoryEntry entry;
         entry.number = check.number;
         entry.has_facts = true;
@@ -106,26 +106,26 @@ JournalDamage check_newest(const HistoryPlace& at, bool keep_records) {
     const std::string lesbar = std::to_string(damage.readable);
     damage.text =
         check.count
-            ? host::cat(run, " ist beschädigt: es sollte "_cp, std::to_string(check.count->records),
-                        " Umbenennungen in "_cp, std::to_string(check.count->bytes),
-                        " Bytes enthalten, lesbar sind "_cp, lesbar, ".")
-            : host::cat(run, " ist beschädigt: nach "_cp, lesbar,
-                        " lesbaren Umbenennungen folgen Bytes, die keine sind."_cp);
+            ? host::cat(run, " ist beschädigt: es sollte "sv, std::to_string(check.count->records),
+                        " Umbenennungen in "sv, std::to_string(check.count->bytes),
+                        " Bytes enthalten, lesbar sind "sv, lesbar, ".")
+            : host::cat(run, " ist beschädigt: nach "sv, lesbar,
+                        " lesbaren Umbenennungen folgen Bytes, die keine sind."sv);
     return damage;
 }
 
 std::string keep_readable_question(const JournalDamage& damage) {
     return damage.readable > 0
-               ? host::cat(damage.text, "\r\rDie lesbaren "_cp, std::to_string(damage.readable),
-                           " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "_cp,
-                           damage.aside, " aufbewahrt."_cp)
+               ? host::cat(damage.text, "\r\rDie lesbaren "sv, std::to_string(damage.readable),
+                           " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "sv,
+                           damage.aside, " aufbewahrt."sv)
                : host::cat(
-                     damage.text, "\r\rDas beschädigte Journal als "_cp, damage.aside,
-                     " beiseitelegen, damit die Läufe davor zurückgenommen werden können?"_cp);
+                     damage.text, "\r\rDas beschädigte Journal als "sv, damage.aside,
+                     " beiseitelegen, damit die Läufe davor zurückgenommen werden können?"sv);
 }
 
 std::string unread_journal_text(host::Error error) {
-    return host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp,
+    return host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "sv,
                      std::to_string(host::number(error)));
 }
 
@@ -136,7 +136,7 @@ bool keep_readable(const HistoryPlace& at, std::string& kept_as) {
     if (!kept.ok()) {
         at.messages.meldung(
             host::cat("Das beschädigte Journal ließ sich nicht beiseitelegen; nichts wurde "
-                      "zurückbenannt.\rFehlernummer: "_cp,
+                      "zurückbenannt.\rFehlernummer: "sv,
                       std::to_string(host::number(kept.error))));
         return false;
     }

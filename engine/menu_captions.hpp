@@ -13,24 +13,24 @@
 
 namespace ravelin::engine::caption {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
-inline constexpr std::string_view gross = "&Grossbuchstaben"_cp;
-inline constexpr std::string_view klein = "&Kleinbuchstaben"_cp;
-inline constexpr std::string_view anhängen = "Zeichen an&hängen"_cp;
-inline constexpr std::string_view davor = "Zeichen dav&orsetzen"_cp;
-inline constexpr std::string_view vorhinter = "Zeichen davor und dah&inter"_cp;
-inline constexpr std::string_view leerzeich = "&Leerzeichen weg"_cp;
-inline constexpr std::string_view lösch = "Zeichen l&öschen"_cp;
-inline constexpr std::string_view länge = "L&änge auf 8 Zeichen"_cp;
-inline constexpr std::string_view proper = "Ers&ter Buchstabe Groß"_cp;
-inline constexpr std::string_view nummervorn = "vorne d&urchnumerieren"_cp;
-inline constexpr std::string_view ersetzen = "Suchen und &Ersetzen…"_cp;
+inline constexpr std::string_view gross = "&Grossbuchstaben"sv;
+inline constexpr std::string_view klein = "&Kleinbuchstaben"sv;
+inline constexpr std::string_view anhängen = "Zeichen an&hängen"sv;
+inline constexpr std::string_view davor = "Zeichen dav&orsetzen"sv;
+inline constexpr std::string_view vorhinter = "Zeichen davor und dah&inter"sv;
+inline constexpr std::string_view leerzeich = "&Leerzeichen weg"sv;
+inline constexpr std::string_view lösch = "Zeichen l&öschen"sv;
+inline constexpr std::string_view länge = "L&änge auf 8 Zeichen"sv;
+inline constexpr std::string_view proper = "Ers&ter Buchstabe Groß"sv;
+inline constexpr std::string_view nummervorn = "vorne d&urchnumerieren"sv;
+inline constexpr std::string_view ersetzen = "Suchen und &Ersetzen…"sv;
 
-inline constexpr std::string_view verzeichnis = "&gesamtes Verzeichnis"_cp;
-inline constexpr std::string_view endung = "bes&timmte Endungen"_cp;
-inline constexpr std::string_view manuell = "&manuelle Auswahl"_cp;
-inline constexpr std::string_view unterverz = "ges.Verzeichnis mit Unterverzeichnisse"_cp;
+inline constexpr std::string_view verzeichnis = "&gesamtes Verzeichnis"sv;
+inline constexpr std::string_view endung = "bes&timmte Endungen"sv;
+inline constexpr std::string_view manuell = "&manuelle Auswahl"sv;
+inline constexpr std::string_view unterverz = "ges.Verzeichnis mit Unterverzeichnisse"sv;
 
 // The caption of the menu item of each action, in the order of engine::Action. The four delete
 // actions, which the input dialog picks, have none of their own: the history has always named

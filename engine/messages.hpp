@@ -32,30 +32,30 @@ class ViewMessages final : public Messages {
 
 // The text the user is told of a journal's failure (none for a success).
 [[nodiscard]] inline std::string journal_message(const journal::JournalError& e) {
-    using namespace host::literals;
+    using namespace std::string_view_literals;
     using journal::JournalFailure;
     const std::string number = std::to_string(host::number(e.error));
     switch (e.failed) {
         case JournalFailure::none:
             return {};
         case JournalFailure::write_record:
-            return host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "_cp, number);
+            return host::cat("Fehler im Modul 'undo_schreiben' -Fehler-Nr "sv, number);
         case JournalFailure::delete_journal:
-            return host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "_cp, number);
+            return host::cat("Fehler beim Löschen der UNDO.LOG -Datei.\rFehlernummer: "sv, number);
         case JournalFailure::sync_history:
             return host::cat(
                 "Der Verlauf ist nicht sicher auf der Platte: die Datei wurde verschoben, doch "
-                "das Schreiben auf die Platte schlug fehl.\rFehlernummer: "_cp,
+                "das Schreiben auf die Platte schlug fehl.\rFehlernummer: "sv,
                 number);
         case JournalFailure::create_logbook:
         case JournalFailure::write_logbook:
             break;
     }
     if (e.error == host::err::device_unavailable)
-        return std::string("Kein Zugriff auf Datenträger möglich!"_cp);
+        return std::string("Kein Zugriff auf Datenträger möglich!"sv);
     if (e.failed == JournalFailure::create_logbook)
-        return std::string("Fehler beim Erstellen des Logbuches"_cp);
-    return host::cat("Fehler bei der Erstellung des Logbuches "_cp, e.logbuch);
+        return std::string("Fehler beim Erstellen des Logbuches"sv);
+    return host::cat("Fehler bei der Erstellung des Logbuches "sv, e.logbuch);
 }
 
 // Tells the user of a journal's failure; a success shows nothing.

@@ -10,7 +10,7 @@
 
 namespace ravelin::engine {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -21,35 +21,35 @@ std::string_view reason_text(NotDoneReason reason) {
         case NotDoneReason::replace_refused:  // told above
             break;
         case NotDoneReason::rule_refused:
-            return "geht nicht: die Regel ergibt keinen Namen"_cp;
+            return "geht nicht: die Regel ergibt keinen Namen"sv;
         case NotDoneReason::name_taken:
-            return "geht nicht: Name schon vergeben (auch anders geschrieben)"_cp;
+            return "geht nicht: Name schon vergeben (auch anders geschrieben)"sv;
         case NotDoneReason::would_hide:
-            return "geht nicht: würde versteckt (Punkt am Anfang)"_cp;
+            return "geht nicht: würde versteckt (Punkt am Anfang)"sv;
         case NotDoneReason::own_file:
-            return "geht nicht: eine Datei des Programms"_cp;
+            return "geht nicht: eine Datei des Programms"sv;
         case NotDoneReason::not_renamable:
-            return "geht nicht: Zeichen, die das Rückgängig nicht fasst"_cp;
+            return "geht nicht: Zeichen, die das Rückgängig nicht fasst"sv;
         case NotDoneReason::too_long:
-            return "geht nicht: neuer Name zu lang"_cp;
+            return "geht nicht: neuer Name zu lang"sv;
         case NotDoneReason::folder_part_differs:
-            return "geht nicht: läge in einem anderen Ordner"_cp;
+            return "geht nicht: läge in einem anderen Ordner"sv;
         case NotDoneReason::host_error:
             break;  // in the words of its error: see host_error_text
         case NotDoneReason::journal_not_written:
-            return "geht nicht: Rückgängig-Liste nicht schreibbar"_cp;
+            return "geht nicht: Rückgängig-Liste nicht schreibbar"sv;
         case NotDoneReason::program_ending:
-            return "geht nicht: Programm wird beendet"_cp;
+            return "geht nicht: Programm wird beendet"sv;
         case NotDoneReason::folder_replaced:
-            return "geht nicht: Ordner inzwischen ersetzt"_cp;
+            return "geht nicht: Ordner inzwischen ersetzt"sv;
         case NotDoneReason::outside_chain:
-            return "nicht bearbeitet: Ordner außerhalb der Ordnerkette"_cp;
+            return "nicht bearbeitet: Ordner außerhalb der Ordnerkette"sv;
         case NotDoneReason::folder_read_only:
-            return "geht nicht: Ordner schreibgeschützt"_cp;
+            return "geht nicht: Ordner schreibgeschützt"sv;
         case NotDoneReason::file_locked:
-            return "geht nicht: Datei gesperrt"_cp;
+            return "geht nicht: Datei gesperrt"sv;
     }
-    return "geht nicht"_cp;
+    return "geht nicht"sv;
 }
 
 // A rename the host refused, in the words of its error's number (the number itself is for the
@@ -57,35 +57,35 @@ std::string_view reason_text(NotDoneReason reason) {
 std::string host_error_text(host::Error e) {
     switch (host::number(e)) {
         case host::number(host::err::invalid_argument):
-            return std::string("geht nicht: ungültiger Name"_cp);
+            return std::string("geht nicht: ungültiger Name"sv);
         case host::number(host::err::overflow):
-            return std::string("geht nicht: Überlauf"_cp);
+            return std::string("geht nicht: Überlauf"sv);
         case host::number(host::err::subscript_out_of_range):
-            return std::string("geht nicht: Index außerhalb des Bereichs"_cp);
+            return std::string("geht nicht: Index außerhalb des Bereichs"sv);
         case host::number(host::err::type_mismatch):
-            return std::string("geht nicht: Typen unverträglich"_cp);
+            return std::string("geht nicht: Typen unverträglich"sv);
         case host::number(host::err::file_not_found):
-            return std::string("geht nicht: Datei nicht gefunden"_cp);
+            return std::string("geht nicht: Datei nicht gefunden"sv);
         case host::number(host::err::io_error):
-            return std::string("geht nicht: Fehler beim Lesen oder Schreiben"_cp);
+            return std::string("geht nicht: Fehler beim Lesen oder Schreiben"sv);
         case host::number(host::err::disk_full):
-            return std::string("geht nicht: Datenträger voll"_cp);
+            return std::string("geht nicht: Datenträger voll"sv);
         case host::number(host::err::past_end_of_file):
-            return std::string("geht nicht: über das Dateiende hinaus gelesen"_cp);
+            return std::string("geht nicht: über das Dateiende hinaus gelesen"sv);
         case host::number(host::err::device_unavailable):
-            return std::string("geht nicht: Gerät nicht verfügbar"_cp);
+            return std::string("geht nicht: Gerät nicht verfügbar"sv);
         case host::number(host::err::permission_denied):
-            return std::string("geht nicht: keine Berechtigung"_cp);
+            return std::string("geht nicht: keine Berechtigung"sv);
         case host::number(host::err::disk_not_ready):
-            return std::string("geht nicht: Datenträger nicht bereit"_cp);
+            return std::string("geht nicht: Datenträger nicht bereit"sv);
         case host::number(host::err::rename_across_disks):
-            return std::string("geht nicht: anderer Datenträger"_cp);
+            return std::string("geht nicht: anderer Datenträger"sv);
         case host::number(host::err::path_access_error):
-            return std::string("geht nicht: kein Zugriff auf Pfad oder Datei"_cp);
+            return std::string("geht nicht: kein Zugriff auf Pfad oder Datei"sv);
         case host::number(host::err::path_not_found):
-            return std::string("geht nicht: Ordner nicht gefunden"_cp);
+            return std::string("geht nicht: Ordner nicht gefunden"sv);
         default:
-            return host::cat("geht nicht: unbekannter Fehler (Nummer "_cp,
+            return host::cat("geht nicht: unbekannter Fehler (Nummer "sv,
                              std::to_string(host::number(e)), ")");
     }
 }
@@ -95,9 +95,9 @@ std::string host_error_text(host::Error e) {
 std::string fate_text(const OutcomeView& o) {
     switch (o.fate) {
         case FileFate::renamed:
-            return std::string(o.is_folder ? "Ordner wird umbenannt"_cp : "wird umbenannt"_cp);
+            return std::string(o.is_folder ? "Ordner wird umbenannt"sv : "wird umbenannt"sv);
         case FileFate::unchanged:
-            return std::string("bleibt, wie er ist"_cp);
+            return std::string("bleibt, wie er ist"sv);
         case FileFate::not_done:
             break;
     }
@@ -107,7 +107,7 @@ std::string fate_text(const OutcomeView& o) {
         o.reason == NotDoneReason::host_error ? reason_of(o.error) : o.reason;
     // A folder of the tree immutable or append-only is a folder locked.
     if (reason == NotDoneReason::file_locked && o.is_folder)
-        return std::string("geht nicht: Ordner gesperrt"_cp);
+        return std::string("geht nicht: Ordner gesperrt"sv);
     if (reason != NotDoneReason::host_error) return std::string(reason_text(reason));
     return host_error_text(o.error);
 }
@@ -139,7 +139,7 @@ RowNames::RowNames(std::string start_folder) : start_folder_(std::move(start_fol
 
 std::string RowNames::shown(std::string_view path) const {
     if (!start_folder_.empty() && path.size() > start_folder_.size() &&
-        host::equal_ignoring_case(path.substr(0, start_folder_.size()), start_folder_))
+        host::utf8::equal_ignoring_case(path.substr(0, start_folder_.size()), start_folder_))
         return std::string(path.substr(start_folder_.size()));
     return std::string(host::last_name_of_folder(path));
 }
@@ -167,15 +167,15 @@ void ChainNote::entry(const OutcomeView& o) {
     if (any_before_) folders_ += ", ";
     any_before_ = true;
     last_folder_.assign(folder);
-    folders_ += host::equal_ignoring_case(folder, names_.start_folder()) ? std::string(folder)
+    folders_ += host::utf8::equal_ignoring_case(folder, names_.start_folder()) ? std::string(folder)
                                                                          : names_.shown(folder);
 }
 
 std::string ChainNote::text() const {
     if (left_ == 0) return {};
     return host::cat("Ordnerkette: ", any_before_ ? folders_ : std::string("keine"),
-                     "; außerhalb der Kette, nicht bearbeitet: "_cp, std::to_string(left_),
-                     " Ordner mit Dateien"_cp);
+                     "; außerhalb der Kette, nicht bearbeitet: "sv, std::to_string(left_),
+                     " Ordner mit Dateien"sv);
 }
 
 PlanRows::PlanRows(const Plan& plan, std::string start_folder)

@@ -18,7 +18,7 @@ class QuietView final : public View {
     MsgResult message_box(const std::string& text, MsgButtons, MsgIcon,
                           const std::string&) override {
         ++messages;
-        if (report_) std::fprintf(stderr, "message: %s\n", host::to_utf8(text).c_str());
+        if (report_) std::fprintf(stderr, "message: %s\n", text.c_str());
         return MsgResult::ok;
     }
     void show_modal(Form) override {}

@@ -15,7 +15,7 @@
 
 namespace ravelin::engine {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -23,7 +23,7 @@ namespace {
 // second line, 62) is deleted then, after its complete records have been restored; after any
 // other error the journal stays as it is, so that the restore can be tried again.
 RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error error) {
-    ctx.messages.meldung(host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "_cp,
+    ctx.messages.meldung(host::cat("Fehler beim Wiederherstellen.\rFehlernummer: "sv,
                                    std::to_string(host::number(error))));
     report.aborted = true;
     if (error != host::err::past_end_of_file) return report;
@@ -36,7 +36,7 @@ RestoreReport abort_restore(RunContext& ctx, RestoreReport report, host::Error e
     (void)ctx.fs.set_attributes(ctx.g.programmpfad + found, {});
     const host::Error e = ctx.journal.remove(found);
     if (e != host::err::ok)
-        ctx.messages.meldung(host::cat("Fehler beim "_cp, found, " - Löschen.\rFehlernummer: "_cp,
+        ctx.messages.meldung(host::cat("Fehler beim "sv, found, " - Löschen.\rFehlernummer: "sv,
                                        std::to_string(host::number(e))));
     return report;
 }
@@ -93,14 +93,14 @@ class GivenUp {
 // Why a record's file could not be given its old name back, in words.
 std::string why_not(RunContext& ctx, const RestoreState& st, host::Error e) {
     if (!ctx.fs.lists_exactly(st.undopfad_alt).ok() || e == host::err::path_not_found)
-        return std::string("der Ordner fehlt oder ist nicht mehr derselbe"_cp);
+        return std::string("der Ordner fehlt oder ist nicht mehr derselbe"sv);
     if (e == host::err::file_not_found)
-        return std::string("die Datei mit dem neuen Namen fehlt"_cp);
-    if (e == host::err::file_exists) return std::string("der alte Name ist schon vergeben"_cp);
+        return std::string("die Datei mit dem neuen Namen fehlt"sv);
+    if (e == host::err::file_exists) return std::string("der alte Name ist schon vergeben"sv);
     if (e == host::err::permission_denied || e == host::err::path_access_error)
-        return std::string("keine Berechtigung"_cp);
-    if (e == host::err::ok) return std::string("die Datei mit dem neuen Namen fehlt"_cp);
-    return host::cat("Fehler beim Umbenennen (Nr. "_cp, std::to_string(host::number(e)), ")");
+        return std::string("keine Berechtigung"sv);
+    if (e == host::err::ok) return std::string("die Datei mit dem neuen Namen fehlt"sv);
+    return host::cat("Fehler beim Umbenennen (Nr. "sv, std::to_string(host::number(e)), ")");
 }
 
 // The folders the restore works in, as the run that wrote the records worked in them: from the
@@ -171,7 +171,7 @@ RestoreReport restore(RunContext& ctx) {
     host::Result<std::string> looked_up = ctx.journal.find();
     if (!looked_up.ok()) return abort_restore(ctx, std::move(report), looked_up.error);
     st.undo_gefunden = std::move(looked_up.value());
-    if (host::to_upper(st.undo_gefunden) != program_files::undo_journal_upper) return report;
+    if (host::utf8::to_upper(st.undo_gefunden) != program_files::undo_journal_upper) return report;
 
     // The records are read first and restored from the last to the first: a later rename
     // may have taken a name that an earlier one gave up.
@@ -235,11 +235,11 @@ RestoreReport restore(RunContext& ctx) {
         if (st.undopfad_neu.empty() || st.undopfad_neu.back() == host::kSeparator) continue;
         const journal::RunMarks::Start* run = marks.start_of(it->start);
         if (!folders.enter(run)) {
-            not_restored(std::string("der Ordner des Laufs ist nicht mehr derselbe"_cp));
+            not_restored(std::string("der Ordner des Laufs ist nicht mehr derselbe"sv));
             continue;
         }
         if (run != nullptr && run->known && !st.undopfad_alt.starts_with(run->folder)) {
-            not_restored(std::string("liegt nicht im Ordner des Laufs"_cp));
+            not_restored(std::string("liegt nicht im Ordner des Laufs"sv));
             continue;
         }
         // A record of a batch that finished stands for a rename made: a file that cannot have
@@ -255,7 +255,7 @@ RestoreReport restore(RunContext& ctx) {
             // so it is asked before such a record is renamed back. So it is for the records
             // after one found done: a restore started again meets the records already done
             // first, and a rename that fails costs more than a question.
-            look_first = (look_first || (alt != neu && host::equal_ignoring_case(alt, neu))) &&
+            look_first = (look_first || (alt != neu && host::utf8::equal_ignoring_case(alt, neu))) &&
                          is_done(ctx, st);
             if (look_first) continue;
         }
@@ -264,7 +264,7 @@ RestoreReport restore(RunContext& ctx) {
         // stand as written (else "not found"). The old name may have stood beside one that
         // differs only in case.
         using Clash = host::FileSystem::Clash;
-        const bool case_back = finished && alt != neu && host::equal_ignoring_case(alt, neu);
+        const bool case_back = finished && alt != neu && host::utf8::equal_ignoring_case(alt, neu);
         const host::Error e = ctx.fs.rename(st.undopfad_neu, st.undopfad_alt,
                                             case_back ? Clash::exact_old : Clash::exact);
         if (e == host::err::ok) {

@@ -6,22 +6,68 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
 #include "host/path_shape.hpp"
+#include "host/text/graphemes.hpp"
+#include "host/text/search.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::engine {
 
 namespace {
 
-// The letters of the Latin-1 block that the word-capital rule treats as part of a word: A-Z,
-// a-z, 196 ("Ä") to 220 ("Ü"), 228 ("ä") to 252 ("ü"), and the dot, so that an extension stays
-// small. Everything else (blank, digit, hyphen, apostrophe, backslash, ß, ...) starts a word.
-bool continues_word(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 196 && c <= 220) ||
-           (c >= 228 && c <= 252) || c == '.';
+// A text by characters as the user sees them (host/text/graphemes.hpp): every position and
+// length of the rules counts those, never bytes, so that no rule cuts a character in two. A
+// plain ASCII name, the common one, needs no boundaries.
+class Chars {
+  public:
+    explicit Chars(std::string_view text) : text_(text) {
+        for (const char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                cuts_ = host::utf8::grapheme_boundaries(text);
+                break;
+            }
+    }
+    [[nodiscard]] std::size_t size() const {
+        return cuts_.empty() ? text_.size() : cuts_.size() - 1;
+    }
+    // Where character i begins (i == size(): the end), in bytes.
+    [[nodiscard]] std::size_t at(std::size_t i) const {
+        i = std::min(i, size());
+        return cuts_.empty() ? i : cuts_[i];
+    }
+    // The first n characters, all of them when there are fewer; the last n likewise; those from
+    // character i on.
+    [[nodiscard]] std::string_view first(std::size_t n) const { return text_.substr(0, at(n)); }
+    [[nodiscard]] std::string_view last(std::size_t n) const {
+        return text_.substr(at(size() - std::min(n, size())));
+    }
+    [[nodiscard]] std::string_view from(std::size_t i) const { return text_.substr(at(i)); }
+    // Whether a character begins at the byte offset b.
+    [[nodiscard]] bool boundary(std::size_t b) const {
+        if (cuts_.empty()) return b <= text_.size();
+        return std::binary_search(cuts_.begin(), cuts_.end(), b);
+    }
+    // The i-th character (i < size()).
+    [[nodiscard]] std::string_view operator[](std::size_t i) const {
+        return text_.substr(at(i), at(i + 1) - at(i));
+    }
+
+  private:
+    std::string_view text_;
+    std::vector<std::size_t> cuts_;
+};
+
+// Whether text begins with the characters of prefix, whole (not the first half of a letter
+// with its accent).
+bool starts_with_whole(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix) && Chars(text).boundary(prefix.size());
+}
+bool ends_with_whole(std::string_view text, std::string_view suffix) {
+    return text.ends_with(suffix) && Chars(text).boundary(text.size() - suffix.size());
 }
 
 // A count of characters to delete. The dialog only ever writes the number of "*" typed; a
@@ -69,10 +115,10 @@ RuleResult löschalles(std::string_view name, std::string_view zeichen_loesch) {
     if (zeichen_loesch.empty()) return skipped();
     std::string part = split.namensteil;
     bool deleted = false;
-    while (part.size() != 1) {
-        const std::size_t fundstelle = host::find_ignoring_case(part, zeichen_loesch);
-        if (fundstelle == std::string_view::npos) break;
-        part.erase(fundstelle, zeichen_loesch.size());
+    while (Chars(part).size() != 1) {
+        const host::utf8::Match fundstelle = host::utf8::find_ignoring_case(part, zeichen_loesch);
+        if (!fundstelle.found()) break;
+        part.erase(fundstelle.pos, fundstelle.size);
         deleted = true;
     }
     if (!deleted) return skipped();
@@ -82,76 +128,69 @@ RuleResult löschalles(std::string_view name, std::string_view zeichen_loesch) {
 RuleResult löscheinsvorne(std::string_view name, const ActionParams& p) {
     const NameSplit split = endung_abtrennen(name);
     std::string_view part = split.namensteil;
-    const std::size_t n = part.size();
+    const Chars chars(part);
+    const std::size_t n = chars.size();
     const auto count = static_cast<std::size_t>(count_of(p.anzahl_vorne));
     if (count > 0) {
-        part = count < n ? part.substr(count) : part.substr(n - std::min<std::size_t>(n, 1));
+        part = count < n ? chars.from(count) : chars.from(n - std::min<std::size_t>(n, 1));
         return renamed_if_changed(split, part);
     }
     // The front pattern may be at most n - 1 long, which an empty name part cannot give.
     if (n == 0) return {RuleVerdict::failure, {}, false};
-    const std::string_view d = p.zeichen_davor;
-    const std::string_view muster_vorne = d.size() < n ? d : d.substr(0, n - 1);
-    if (part.starts_with(muster_vorne)) part.remove_prefix(muster_vorne.size());
+    const Chars d(p.zeichen_davor);
+    const std::string_view muster_vorne = d.first(n - 1);
+    if (starts_with_whole(part, muster_vorne)) part.remove_prefix(muster_vorne.size());
     return renamed_if_changed(split, part);
 }
 
 RuleResult löscheinshinten(std::string_view name, const ActionParams& p) {
     const NameSplit split = endung_abtrennen(name);
     std::string_view part = split.namensteil;
-    const std::size_t n = part.size();
+    const Chars chars(part);
+    const std::size_t n = chars.size();
     const auto count = static_cast<std::size_t>(count_of(p.anzahl_hinten));
     if (count > 0) {
-        part = count < n ? part.substr(0, n - count) : part.substr(0, 1);
+        part = count < n ? chars.first(n - count) : chars.first(1);
         return renamed_if_changed(split, part);
     }
     if (n == 0) return {RuleVerdict::failure, {}, false};
-    const std::string_view h = p.zeichen_dahinter;
-    const std::string_view muster_hinten = h.size() < n ? h : h.substr(h.size() - (n - 1));
-    if (part.ends_with(muster_hinten)) part.remove_suffix(muster_hinten.size());
+    const Chars h(p.zeichen_dahinter);
+    const std::string_view muster_hinten = h.last(n - 1);
+    if (ends_with_whole(part, muster_hinten)) part.remove_suffix(muster_hinten.size());
     return renamed_if_changed(split, part);
-}
-
-// The first i characters of a text, all of it when it is shorter.
-std::string_view first(std::string_view text, std::size_t i) {
-    return text.substr(0, i);
-}
-
-// The last i characters of a text, all of it when it is shorter.
-std::string_view last(std::string_view text, std::size_t i) {
-    return text.substr(text.size() - std::min(i, text.size()));
 }
 
 RuleResult löschvornhinten(std::string_view name, const ActionParams& p) {
     const NameSplit split = endung_abtrennen(name);
     std::string_view part = split.namensteil;
-    const std::size_t n = part.size();
+    const Chars chars(part);
+    const std::size_t n = chars.size();
     const std::size_t a = static_cast<std::size_t>(count_of(p.anzahl_vorne));
     const std::size_t b = static_cast<std::size_t>(count_of(p.anzahl_hinten));
 
     if (a + b == 0) {
-        const std::string_view d = p.zeichen_davor;
-        const std::string_view h = p.zeichen_dahinter;
-        std::string_view muster_vorne = d;
-        std::string_view muster_hinten = h;
+        const Chars d(p.zeichen_davor);
+        const Chars h(p.zeichen_dahinter);
+        std::string_view muster_vorne = p.zeichen_davor;
+        std::string_view muster_hinten = p.zeichen_dahinter;
         if (d.size() + h.size() >= n) {
             // Both texts together would eat the whole name part: take characters from each
             // side in turn. The limit is tested only after a side has grown, so with n = 1
             // the front pattern still gets one character.
-            muster_vorne = {};
-            muster_hinten = {};
-            const auto reached = [&] {
-                return muster_vorne.size() + muster_hinten.size() + 1 >= n;
-            };
+            std::size_t vorne = 0;
+            std::size_t hinten = 0;
+            const auto reached = [&] { return vorne + hinten + 1 >= n; };
             for (std::size_t i = 1; i <= n; ++i) {
-                muster_vorne = first(d, i);
+                vorne = std::min(i, d.size());
                 if (reached()) break;
-                muster_hinten = last(h, i);
+                hinten = std::min(i, h.size());
                 if (reached()) break;
             }
+            muster_vorne = d.first(vorne);
+            muster_hinten = h.last(hinten);
         }
-        if (part.starts_with(muster_vorne)) part.remove_prefix(muster_vorne.size());
-        if (part.ends_with(muster_hinten)) part.remove_suffix(muster_hinten.size());
+        if (starts_with_whole(part, muster_vorne)) part.remove_prefix(muster_vorne.size());
+        if (ends_with_whole(part, muster_hinten)) part.remove_suffix(muster_hinten.size());
         return renamed_if_changed(split, part);
     }
 
@@ -171,36 +210,30 @@ RuleResult löschvornhinten(std::string_view name, const ActionParams& p) {
             break;
         }
     }
-    part.remove_prefix(std::min(weg_vorne, part.size()));
-    part.remove_suffix(std::min(weg_hinten, part.size()));
+    const std::size_t begin = chars.at(weg_vorne);
+    const std::size_t end = chars.at(n - std::min(weg_hinten, n));
+    part = begin < end ? part.substr(begin, end - begin) : std::string_view();
     return renamed_if_changed(split, part);
 }
 
 }  // namespace
 
 NameSplit endung_abtrennen(std::string_view name) {
-    const std::size_t l = name.size();
+    const Chars chars(name);
+    const std::size_t l = chars.size();
     if (l <= 4) return {std::string(name), {}};
     // Only the fourth and the fifth character from the end can start an extension.
     for (const std::size_t length : {std::size_t{4}, std::size_t{5}}) {
-        if (name[l - length] == '.')
-            return {std::string(name.substr(0, l - length)), std::string(name.substr(l - length))};
+        if (chars[l - length] == ".") {
+            const std::size_t at = chars.at(l - length);
+            return {std::string(name.substr(0, at)), std::string(name.substr(at))};
+        }
     }
     return {std::string(name), {}};
 }
 
 std::string proper_text(std::string_view text) {
-    std::string out(text);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // The test looks at the unconverted input, not at what the previous step made of it.
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool lower = i > 0 && continues_word(static_cast<unsigned char>(text[i - 1]));
-        out[i] = static_cast<char>(lower ? host::lower_char(c) : host::upper_char(c));
-    }
-    const std::size_t begin = out.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
-    const std::size_t end = out.find_last_not_of(' ');
-    return out.substr(begin, end - begin + 1);
+    return host::utf8::word_capitals(text);
 }
 
 std::string nummer_text(double v, double s) {
@@ -234,9 +267,9 @@ RuleResult apply_rule(Action action, const RuleInput& input, const ActionParams&
     const std::string_view name = input.name;
     switch (action) {
         case Action::upper_case:
-            return renamed(host::to_upper(name));
+            return renamed(host::utf8::to_upper(name));
         case Action::lower_case:
-            return renamed(host::to_lower(name));
+            return renamed(host::utf8::to_lower(name));
         case Action::no_blanks: {
             bool treffer = false;
             std::string new_name = without_blanks(name, treffer);
@@ -296,9 +329,9 @@ std::string walk_rule(Action action, std::string_view directory, std::string_vie
                       const ActionParams& params) {
     switch (action) {
         case Action::upper_case:
-            return host::to_upper(host::cat(directory, name));
+            return host::utf8::to_upper(host::cat(directory, name));
         case Action::lower_case:
-            return host::to_lower(host::cat(directory, name));
+            return host::utf8::to_lower(host::cat(directory, name));
         case Action::word_capitals:
             return walk_proper(proper_text(directory), name);
         case Action::no_blanks:
@@ -317,9 +350,11 @@ std::string walk_rule(Action action, std::string_view directory, std::string_vie
 }
 
 std::string_view cut_to_eight(std::string_view namensteil, ShortenSide side) {
-    if (namensteil.size() <= 8) return namensteil;
-    if (side == ShortenSide::front) return namensteil.substr(namensteil.size() - 8);
-    if (side == ShortenSide::back) return namensteil.substr(0, 8);
+    if (namensteil.size() <= 8) return namensteil;  // eight bytes are at most eight characters
+    const Chars chars(namensteil);
+    if (chars.size() <= 8) return namensteil;
+    if (side == ShortenSide::front) return chars.last(8);
+    if (side == ShortenSide::back) return chars.first(8);
     return namensteil;
 }
 

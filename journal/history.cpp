@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "host/text/stored_line.hpp"
 #include "host/text/text.hpp"
 #include "host/text/text_reader.hpp"
 #include "journal/program_files.hpp"
@@ -54,8 +55,13 @@ const HistoryEntry* newest_undoable(const std::vector<HistoryEntry>& all) {
 }
 
 std::string facts_text(const RunFacts& facts) {
-    return host::cat(kFactsHeader, "\r\n", facts.when, "\r\n", facts.action, "\r\n", facts.texts,
-                     "\r\n", facts.folder, "\r\n", facts.mode, "\r\n");
+    std::string out = host::cat(kFactsHeader, "\r\n");
+    for (const std::string* field :
+         {&facts.when, &facts.action, &facts.texts, &facts.folder, &facts.mode}) {
+        host::utf8::append_stored_line(out, *field);
+        out.append("\r\n");
+    }
+    return out;
 }
 
 std::optional<RunFacts> parse_facts(const std::string& text) {
@@ -159,13 +165,13 @@ host::Result<std::vector<HistoryEntry>> History::entries_in_folder() const {
 
 bool History::undo_log_absent() const {
     const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
-    if (found.ok()) return host::to_upper(found.value()) != program_files::undo_journal_upper;
+    if (found.ok()) return host::utf8::to_upper(found.value()) != program_files::undo_journal_upper;
     return found.error == host::err::file_not_found || found.error == host::err::path_not_found;
 }
 
 bool History::undo_log_present() const {
     const host::Result<std::string> found = fs_.find(undo_log_path(), /*include_hidden=*/true);
-    return found.ok() && host::to_upper(found.value()) == program_files::undo_journal_upper;
+    return found.ok() && host::utf8::to_upper(found.value()) == program_files::undo_journal_upper;
 }
 
 std::string History::journal_path(const HistoryEntry& entry,

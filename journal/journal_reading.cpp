@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "host/file_system.hpp"
+#include "host/text/case_folding.hpp"
+#include "host/text/stored_line.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::journal {
@@ -36,6 +38,22 @@ bool is_path_line(std::string_view line) {
     return true;
 }
 
+// The text a stored line holds: the line itself when it is plain ASCII (the common case, no
+// copy), else its text as the stored form gives it back, in buffer.
+std::string_view text_of(std::string_view line, std::string& buffer) {
+    std::size_t i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if ((word & 0x8080808080808080ULL) != 0) break;
+    }
+    for (; i < line.size(); ++i)
+        if (static_cast<unsigned char>(line[i]) >= 0x80) break;
+    if (i == line.size()) return line;
+    buffer = host::utf8::decode_stored_line(line);
+    return buffer;
+}
+
 std::string_view folder_of(std::string_view path) {
     return path.substr(0, path.rfind(host::kSeparator) + 1);
 }
@@ -43,7 +61,7 @@ std::string_view folder_of(std::string_view path) {
 bool same_folder(std::string_view alt, std::string_view neu) {
     const std::string_view a = folder_of(alt);
     const std::string_view b = folder_of(neu);
-    return a == b || host::equal_ignoring_case(a, b);
+    return a == b || host::utf8::equal_ignoring_case(a, b);
 }
 
 // A line of the journal's own framing between two records, passed over by the reader. The
@@ -91,7 +109,9 @@ JournalReading read_journal(std::string_view bytes, bool keep_records) {
             ++lines;
         r.records.reserve(lines / 2 + 1);
     }
-    std::string_view alt;  // the first line of the record being read
+    std::string_view alt;  // the text of the first line of the record being read
+    std::string alt_buffer;
+    std::string line_buffer;
     bool has_alt = false;
     uint64_t alt_start = 0;
     for (const char* at = begin; at < end;) {
@@ -103,15 +123,16 @@ JournalReading read_journal(std::string_view bytes, bool keep_records) {
             has_alt = false;
             break;
         }
-        std::string_view line(at, static_cast<std::size_t>(nl - at));
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        std::string_view stored(at, static_cast<std::size_t>(nl - at));
+        if (!stored.empty() && stored.back() == '\r')
+            stored.remove_suffix(1);
         else
             ++r.size_with_cr_lf;
         const auto line_start = static_cast<uint64_t>(at - begin);
         at = nl + 1;
         if (!has_alt) {
-            if (is_mark_line(line)) continue;
+            if (is_mark_line(stored)) continue;
+            const std::string_view line = text_of(stored, alt_buffer);
             if (!is_path_line(line)) {
                 r.damaged = true;
                 break;
@@ -124,7 +145,16 @@ JournalReading read_journal(std::string_view bytes, bool keep_records) {
         // A refused rename's record, its new path overwritten with '/' where the run marked it,
         // or one a kill left before that whose new name is empty (a name blanks alone made): it
         // stands for no rename (the restore passes it over) and counts for none.
-        if (is_refused_line(line) || is_empty_name_line(line)) {
+        // The mark is written over the stored bytes.
+        if (is_refused_line(stored)) {
+            has_alt = false;
+            r.readable_end = static_cast<uint64_t>(at - begin);
+            if (keep_records)
+                r.records.push_back({std::string(alt), std::string(stored), alt_start});
+            continue;
+        }
+        const std::string_view line = text_of(stored, line_buffer);
+        if (is_empty_name_line(line)) {
             has_alt = false;
             r.readable_end = static_cast<uint64_t>(at - begin);
             if (keep_records) r.records.push_back({std::string(alt), std::string(line), alt_start});

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "host/text/stored_line.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::journal {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr std::string_view kSeparator = "\t";
 constexpr std::string_view kLineEnd = "\r\n";
 
 constexpr std::string_view kHeading =
-    "[Auflistung der veränderten Dateien mit den Originaldateinamen]"_cp;
+    "[Auflistung der veränderten Dateien mit den Originaldateinamen]"sv;
 
 // The eight logbooks that every entry makes sure of; "länge8.log" gets no entries, so only
 // the start-up creates it.
@@ -44,7 +45,9 @@ bool checked(std::string_view logbuch) {
 
 // One line of a logbook: the four fields, then CR LF.
 std::string line(std::string_view a, std::string_view b, std::string_view c, std::string_view d) {
-    return host::cat(a, kSeparator, b, kSeparator, c, kSeparator, d, kLineEnd);
+    std::string out = host::utf8::encode_stored_line(host::cat(a, kSeparator, b, kSeparator, c, kSeparator, d));
+    out.append(kLineEnd);
+    return out;
 }
 
 }  // namespace
@@ -94,7 +97,7 @@ JournalErrors Logbooks::flush_entries() {
 JournalError Logbooks::create(const std::string& logbuch) {
     const std::string header = host::cat(
         kHeading, kLineEnd,
-        line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"_cp));
+        line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"sv));
     const host::Error e = fs_.append_text(program_folder_ + logbuch, header).error;
     if (e == host::err::ok) return {};
     return {e, JournalFailure::create_logbook, logbuch};
@@ -181,8 +184,12 @@ JournalErrors Logbooks::append_entry(const std::string& logbuch, const std::stri
     std::string& entry = waits ? pending_ : entry_;
     if (waits && !pending_.empty() && pending_name_ != logbuch) failures = flush_entries();
     if (!waits) entry_.clear();
-    entry.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
-    entry.append(alt).append(kSeparator).append(neu).append(kLineEnd);
+    // The line is stored as one text: Windows-1252 where it has that form.
+    line_.clear();
+    line_.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
+    line_.append(alt).append(kSeparator).append(neu);
+    host::utf8::append_stored_line(entry, line_);
+    entry.append(kLineEnd);
     if (waits) {
         if (pending_name_ != logbuch) pending_name_ = logbuch;
         pending_ends_.push_back(pending_.size());
@@ -224,7 +231,7 @@ void Logbooks::remove(std::string_view logbuch) {
         fs_.find(program_folder_ + std::string(logbuch), /*include_hidden=*/false);
     if (!looked_up.ok()) return;
     const std::string& found = looked_up.value();
-    if (host::to_upper(found) != host::to_upper(logbuch)) return;
+    if (host::utf8::to_upper(found) != host::utf8::to_upper(logbuch)) return;
     // Names are case-sensitive here: the entry that was found is the one to delete.
     // A logbook that cannot be deleted (write-protected, in use) is left as it is and nothing
     // is shown: the user asked for no confirmation either, and the shut-down runs this too,

@@ -76,6 +76,7 @@ class Logbooks {
     bool in_run_ = false;
     std::string open_name_;
     std::string entry_;    // the entry being written
+    std::string line_;     // the text of the line being added
     std::string pending_;  // a run's entries not yet written, all for pending_name_
     std::string pending_name_;
     std::vector<std::size_t> pending_ends_;  // where each of them ends

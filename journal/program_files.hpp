@@ -11,7 +11,7 @@
 
 namespace ravelin::program_files {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 inline constexpr std::string_view undo_journal = "undo.log";
 // The journal's name in capitals, as the journal is also recognised.
@@ -31,15 +31,15 @@ inline constexpr std::string_view replace_rules = "ersetzen.txt";
 }
 
 namespace logbuch {
-inline constexpr std::string_view leerzeichen = "leerzeichen.log"_cp;
-inline constexpr std::string_view davor = "davor.log"_cp;
-inline constexpr std::string_view angehängt = "angehängt.log"_cp;
-inline constexpr std::string_view löschen = "löschen.log"_cp;
-inline constexpr std::string_view vornhinten = "vornhinten.log"_cp;
-inline constexpr std::string_view normal = "normal.log"_cp;
-inline constexpr std::string_view unterverzeichnis = "unterverzeichnis.log"_cp;
-inline constexpr std::string_view zahldavor = "zahldavor.log"_cp;
-inline constexpr std::string_view länge8 = "länge8.log"_cp;
+inline constexpr std::string_view leerzeichen = "leerzeichen.log"sv;
+inline constexpr std::string_view davor = "davor.log"sv;
+inline constexpr std::string_view angehängt = "angehängt.log"sv;
+inline constexpr std::string_view löschen = "löschen.log"sv;
+inline constexpr std::string_view vornhinten = "vornhinten.log"sv;
+inline constexpr std::string_view normal = "normal.log"sv;
+inline constexpr std::string_view unterverzeichnis = "unterverzeichnis.log"sv;
+inline constexpr std::string_view zahldavor = "zahldavor.log"sv;
+inline constexpr std::string_view länge8 = "länge8.log"sv;
 
 // The logbook of "Suchen und Ersetzen": made on its first entry, not by the start-up.
 inline constexpr std::string_view ersetzen = "ersetzen.log";
@@ -58,24 +58,24 @@ inline constexpr std::array<std::string_view, 10> data_files = {
 
 [[nodiscard]] inline bool is_data_file(std::string_view name) {
     for (const std::string_view d : data_files)
-        if (host::equal_ignoring_case(name, d)) return true;
+        if (host::utf8::equal_ignoring_case(name, d)) return true;
     return false;
 }
 
 // Whether a name in the program's folder is one of the program's own files there: the
 // executable, its data files, and the files it writes.
 [[nodiscard]] inline bool is_own_file(std::string_view name, std::string_view programmname) {
-    if (host::equal_ignoring_case(name, programmname)) return true;
+    if (host::utf8::equal_ignoring_case(name, programmname)) return true;
     if (is_data_file(name)) return true;
-    if (host::equal_ignoring_case(name, undo_journal)) return true;
-    if (host::equal_ignoring_case(name, marker)) return true;
-    if (host::equal_ignoring_case(name, clean_journal)) return true;
-    if (host::equal_ignoring_case(name, history_folder)) return true;
-    if (host::equal_ignoring_case(name, settings(programmname))) return true;
-    if (host::equal_ignoring_case(name, replace_rules)) return true;
+    if (host::utf8::equal_ignoring_case(name, undo_journal)) return true;
+    if (host::utf8::equal_ignoring_case(name, marker)) return true;
+    if (host::utf8::equal_ignoring_case(name, clean_journal)) return true;
+    if (host::utf8::equal_ignoring_case(name, history_folder)) return true;
+    if (host::utf8::equal_ignoring_case(name, settings(programmname))) return true;
+    if (host::utf8::equal_ignoring_case(name, replace_rules)) return true;
     for (const std::string_view l : logbuch::all)
-        if (host::equal_ignoring_case(name, l)) return true;
-    return host::equal_ignoring_case(name, logbuch::ersetzen);
+        if (host::utf8::equal_ignoring_case(name, l)) return true;
+    return host::utf8::equal_ignoring_case(name, logbuch::ersetzen);
 }
 
 }  // namespace ravelin::program_files

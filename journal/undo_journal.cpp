@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/text/stored_line.hpp"
 #include "host/text/text.hpp"
 #include "journal/history.hpp"
 #include "journal/journal_reading.hpp"
@@ -99,7 +100,10 @@ JournalError UndoJournal::undo_schreiben(const std::string& undoalt, const std::
     if (e == host::err::ok) {
         // One buffer for every record of a run.
         record_.clear();
-        record_.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
+        host::utf8::append_stored_line(record_, undoalt);
+        record_.append("\r\n");
+        host::utf8::append_stored_line(record_, undoneu);
+        record_.append("\r\n");
         const host::Appended appended = file_->append(record_);
         e = appended.error;
         // A failed append has cut its bytes back itself; a journal made for it goes again.
@@ -145,7 +149,10 @@ void UndoJournal::take_back() {
 }
 
 void UndoJournal::stage(std::string_view undoalt, std::string_view undoneu) {
-    staged_.append(undoalt).append("\r\n").append(undoneu).append("\r\n");
+    host::utf8::append_stored_line(staged_, undoalt);
+    staged_.append("\r\n");
+    host::utf8::append_stored_line(staged_, undoneu);
+    staged_.append("\r\n");
     staged_ends_.push_back(staged_.size());
 }
 

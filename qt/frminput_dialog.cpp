@@ -37,9 +37,9 @@ class KeyPressFilter final : public QObject {
             code = 8;
         } else if (!k->text().isEmpty() && k->text().at(0) >= QChar(' ') &&
                    k->text().at(0) != QChar(0x7f)) {
-            // The character as the program sees it: its Windows-1252 byte.
-            const std::string c = from_qstring(k->text());
-            if (!c.empty()) code = static_cast<unsigned char>(c.front());
+            // The character's code point.
+            const QList<uint> c = k->text().toUcs4();
+            if (!c.isEmpty()) code = static_cast<int>(c.front());
         }
         if (code >= 0 && on_key_(code) == 0) return true;
         return QObject::eventFilter(watched, event);

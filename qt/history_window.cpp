@@ -16,7 +16,7 @@
 
 namespace ravelin::qt {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -141,7 +141,7 @@ void HistoryDialog::show_model() {
 
 QAction* add_history_menu(QMainWindow* window, ui::Frm2& frm2, Handle handle) {
     auto* dialog = new HistoryDialog(frm2, std::move(handle), window);
-    QAction* a = window->menuBar()->addAction(to_qstring(std::string("Ver&lauf…"_cp)));
+    QAction* a = window->menuBar()->addAction(to_qstring(std::string("Ver&lauf…"sv)));
     a->setObjectName("mnuverlauf");
     a->setProperty(kHelpTopic, ui::kHistoryHelpTopic);
     QObject::connect(a, &QAction::triggered, dialog, [dialog] {

@@ -157,7 +157,7 @@ bool MainWindow::open_folder(const QString& folder) {
     bool shown = false;
     handle([&](ui::Frm2& m) {
         const std::string before = m.g.ordnerpfad;
-        shown = ui::set_dir1_path(m, from_qstring(path)) == host::err::ok;
+        shown = ui::set_dir1_path(m, host_bytes(path)) == host::err::ok;
         if (shown) ui::leave_run_counts(m, before);
     });
     return shown;

@@ -24,7 +24,7 @@ bool MainWindow::hand_over(const QStringList& paths) {
         const QString in = QDir::cleanPath(info.absolutePath());
         if (folder.isEmpty()) folder = in;
         if (in == folder)
-            names.push_back(from_qstring(info.fileName()));
+            names.push_back(host_bytes(info.fileName()));
         else
             left_out << QDir::cleanPath(info.absoluteFilePath());
     }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -14,17 +15,24 @@
 #include <QWidget>
 #include <utility>
 
+#include "host/text/escape.hpp"
 #include "host/text/text.hpp"
 #include "qt/help_viewer.hpp"
 
 namespace ravelin::qt {
 
-QString to_qstring(const std::string& cp1252) {
-    return QString::fromStdString(host::to_utf8(cp1252));
+QString to_qstring(const std::string& text) {
+    // A name that is not valid UTF-8 is shown with its bytes escaped (\xNN), not replaced.
+    if (host::is_valid_utf8(text)) return QString::fromStdString(text);
+    return QString::fromStdString(host::utf8::escape_for_output(text));
 }
 
 std::string from_qstring(const QString& text) {
-    return host::from_utf8_lossy(text.toStdString());
+    return text.toStdString();
+}
+
+std::string host_bytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 QtView::QtView(QWidget* parent, QTimer* timer) : parent_(parent), timer_(timer) {}

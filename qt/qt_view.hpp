@@ -72,8 +72,10 @@ class QtView final : public engine::View {
     QString help_file_;
 };
 
-// Windows-1252 text <-> QString for display.
-QString to_qstring(const std::string& cp1252);
+// Program text (UTF-8) <-> QString for display and input.
+QString to_qstring(const std::string& text);
 std::string from_qstring(const QString& text);
+// A path or name Qt got from the file system (a drop, a file handed over): the host's bytes.
+std::string host_bytes(const QString& path);
 
 }  // namespace ravelin::qt

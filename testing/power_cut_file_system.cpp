@@ -340,7 +340,7 @@ struct PowerCutFileSystem::Model {
     // The host path of a program path as the disk spells it: the exact entry if there is one,
     // else the one equal without regard to case.
     [[nodiscard]] static std::optional<fs::path> on_disk(const std::string& program_path) {
-        std::string utf8 = host::to_utf8(program_path);
+        std::string utf8 = program_path;
         while (utf8.size() > 1 && utf8.back() == '/') utf8.pop_back();
         struct stat st {};
         if (::lstat(utf8.c_str(), &st) == 0) return fs::path(utf8);
@@ -350,13 +350,11 @@ struct PowerCutFileSystem::Model {
                 at /= part;
                 continue;
             }
-            const std::optional<std::string> want = host::from_utf8(part.string());
-            if (!want) return std::nullopt;
+            const std::string want = part.string();
             std::string found;
             int matches = 0;
             for (const Listed& e : list_folder(at)) {
-                const std::optional<std::string> name = host::from_utf8(e.name);
-                if (name && host::equal_ignoring_case(*name, *want)) {
+                if (host::utf8::equal_ignoring_case(e.name, want)) {
                     found = e.name;
                     ++matches;
                 }

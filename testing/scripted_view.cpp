@@ -8,7 +8,7 @@ namespace ravelin::testing {
 
 ScriptedView::~ScriptedView() {
     for (const auto& e : expected_)
-        ADD_FAILURE() << "expected message was never shown: " << host::to_utf8(e.text);
+        ADD_FAILURE() << "expected message was never shown: " << e.text;
 }
 
 void ScriptedView::expect_message(std::string text, engine::MsgResult answer) {
@@ -19,12 +19,12 @@ engine::MsgResult ScriptedView::message_box(const std::string& text, engine::Msg
                                             engine::MsgIcon icon, const std::string& title) {
     messages.push_back({text, buttons, icon, title});
     if (expected_.empty()) {
-        if (fail_on_unexpected) ADD_FAILURE() << "unexpected message: " << host::to_utf8(text);
+        if (fail_on_unexpected) ADD_FAILURE() << "unexpected message: " << text;
         return engine::MsgResult::ok;
     }
     const Expected e = expected_.front();
     expected_.pop_front();
-    EXPECT_EQ(host::to_utf8(text), host::to_utf8(e.text)) << "message text";
+    EXPECT_EQ(text, e.text) << "message text";
     return e.answer;
 }
 

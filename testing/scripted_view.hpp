@@ -22,7 +22,7 @@ class ScriptedView final : public engine::View {
   public:
     ~ScriptedView() override;
 
-    // The next message box is expected to show exactly this text (Windows-1252) and is answered
+    // The next message box is expected to show exactly this text and is answered
     // with the given button.
     void expect_message(std::string text, engine::MsgResult answer = engine::MsgResult::ok);
 

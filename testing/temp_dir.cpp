@@ -35,15 +35,15 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::program_path() const {
-    return host::from_utf8_lossy(path_.string()) + "/";
+    return path_.string() + "/";
 }
 
-std::string TempDir::program_path(const std::string& relative_cp1252) const {
-    return program_path() + relative_cp1252;
+std::string TempDir::program_path(const std::string& relative) const {
+    return program_path() + relative;
 }
 
-void TempDir::touch(const std::string& relative_cp1252, const std::string& content) const {
-    touch_host(host::to_utf8(relative_cp1252), content);
+void TempDir::touch(const std::string& relative, const std::string& content) const {
+    touch_host(relative, content);
 }
 
 void TempDir::touch_host(const std::string& relative_utf8, const std::string& content) const {
@@ -53,25 +53,25 @@ void TempDir::touch_host(const std::string& relative_utf8, const std::string& co
     out << content;
 }
 
-void TempDir::make_folder(const std::string& relative_cp1252) const {
-    fs::create_directories(path_ / host::to_utf8(relative_cp1252));
+void TempDir::make_folder(const std::string& relative) const {
+    fs::create_directories(path_ / relative);
 }
 
-std::vector<std::string> TempDir::names(const std::string& relative_cp1252) const {
+std::vector<std::string> TempDir::names(const std::string& relative) const {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(path_ / host::to_utf8(relative_cp1252)))
-        out.push_back(host::from_utf8_lossy(e.path().filename().string()));
+    for (const auto& e : fs::directory_iterator(path_ / relative))
+        out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
 
-bool TempDir::exists(const std::string& relative_cp1252) const {
+bool TempDir::exists(const std::string& relative) const {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(path_ / host::to_utf8(relative_cp1252), ec));
+    return fs::exists(fs::symlink_status(path_ / relative, ec));
 }
 
-std::string TempDir::read(const std::string& relative_cp1252) const {
-    std::ifstream in(path_ / host::to_utf8(relative_cp1252), std::ios::binary);
+std::string TempDir::read(const std::string& relative) const {
+    std::ifstream in(path_ / relative, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 

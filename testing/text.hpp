@@ -6,7 +6,7 @@
 
 namespace ravelin::testing {
 
-// A Windows-1252 literal ("..."_cp) as a string, for tables of names.
+// A literal ("..."sv) as a string, for tables of names.
 inline std::string cp(std::string_view text) {
     return std::string(text);
 }

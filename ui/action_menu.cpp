@@ -8,7 +8,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 namespace aktion_code = engine::aktion_code;
 
 namespace {
@@ -84,59 +84,59 @@ void mnu3_Click(Frm2& f) {
 
 void mnugross_Click(Frm2& f) {
     without_warning(f, aktion_code::grossbuchstaben, f.mnugross,
-                    "Aktion: Dateinamen groß schreiben"_cp, "DATEINAME");
+                    "Aktion: Dateinamen groß schreiben"sv, "DATEINAME");
 }
 
 void mnuklein_Click(Frm2& f) {
     without_warning(f, aktion_code::kleinbuchstaben, f.mnuklein,
-                    "Aktion: Dateinamen klein schreiben"_cp, "dateiname");
+                    "Aktion: Dateinamen klein schreiben"sv, "dateiname");
 }
 
 void mnuproperfunktion_Click(Frm2& f) {
     without_warning(f, aktion_code::properfunktion, f.mnuproperfunktion,
-                    "Aktion: Ersten Buchstaben Groß Schreiben"_cp, "Datei Name");
+                    "Aktion: Ersten Buchstaben Groß Schreiben"sv, "Datei Name");
 }
 
 void mnuleerzeich_Click(Frm2& f) {
     set_action(f, aktion_code::leerzeichen, f.mnuleerzeich);
     check_main(f, f.mnuleerzeich);
-    show_action(f, "Aktion: Leerzeichen entfernen"_cp, "", true);
+    show_action(f, "Aktion: Leerzeichen entfernen"sv, "", true);
     warn(f);  // this item warns only after it has marked itself
 }
 
 void mnukappvorn_Click(Frm2& f) {
-    choose_shortening(f, f.mnukappvorn, "Aktion: Dateinamen auf 8 Zeichen (vorne kürzen)"_cp,
+    choose_shortening(f, f.mnukappvorn, "Aktion: Dateinamen auf 8 Zeichen (vorne kürzen)"sv,
                       "...Datei 8.3");
 }
 
 void mnukapphinten_Click(Frm2& f) {
-    choose_shortening(f, f.mnukapphinten, "Aktion: Dateinamen auf 8 Zeichen (hinten kürzen)"_cp,
+    choose_shortening(f, f.mnukapphinten, "Aktion: Dateinamen auf 8 Zeichen (hinten kürzen)"sv,
                       "Datei... 8.3");
 }
 
 void mnuanhängen_Click(Frm2& f, Frminput& d) {
-    with_dialog(f, d, aktion_code::anhängen, f.mnuanhängen, "Aktion: Zeichen anhängen"_cp, "",
+    with_dialog(f, d, aktion_code::anhängen, f.mnuanhängen, "Aktion: Zeichen anhängen"sv, "",
                 false);
 }
 
 void mnudavor_Click(Frm2& f, Frminput& d) {
-    with_dialog(f, d, aktion_code::vorsetzen, f.mnudavor, "Aktion: Zeichen davorsetzen"_cp, "",
+    with_dialog(f, d, aktion_code::vorsetzen, f.mnudavor, "Aktion: Zeichen davorsetzen"sv, "",
                 false);
 }
 
 void mnuvorhinter_Click(Frm2& f, Frminput& d) {
     with_dialog(f, d, aktion_code::vorhinter, f.mnuvorhinter,
-                "Aktion: Zeichen davor UND dahinter"_cp, "", false);
+                "Aktion: Zeichen davor UND dahinter"sv, "", false);
 }
 
 void mnulösch_Click(Frm2& f, Frminput& d) {
-    with_dialog(f, d, aktion_code::löschen, f.mnulösch, "Aktion: Zeichen aus Dateinamen löschen"_cp,
+    with_dialog(f, d, aktion_code::löschen, f.mnulösch, "Aktion: Zeichen aus Dateinamen löschen"sv,
                 "", false);
 }
 
 void mnunummervorn_Click(Frm2& f, Frminput& d) {
     with_dialog(f, d, aktion_code::zahlen_vorne, f.mnunummervorn,
-                "Aktion: Dateinamen vorne durchnummerieren"_cp, "001DATEINAME", true);
+                "Aktion: Dateinamen vorne durchnummerieren"sv, "001DATEINAME", true);
 }
 
 void mnuersetzen_Click(Frm2& f, ReplaceDialog& d) {
@@ -157,9 +157,9 @@ void meldung(Frm2& f, const std::string& modus) {
         f.logbuchname = "Unterverzeichnis.log";
 
     const std::string text =
-        host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!"_cp, "\r",
-                  "Wenden Sie sie nicht auf Programm- und Systemdateien an!"_cp, "\r",
-                  "Alle gemachten Veränderungen werden gespeichert in:"_cp, "\r",
+        host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!"sv, "\r",
+                  "Wenden Sie sie nicht auf Programm- und Systemdateien an!"sv, "\r",
+                  "Alle gemachten Veränderungen werden gespeichert in:"sv, "\r",
                   std::string(21, ' '), f.logbuchname);
     // One button: the answer says nothing.
     (void)f.view.message_box(text, engine::MsgButtons::ok, engine::MsgIcon::critical, "Warnung !");

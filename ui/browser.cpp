@@ -8,7 +8,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -50,7 +50,7 @@ void folder_shown(Frm2& f, host::Error e) {
     if (g.auswahl == engine::auswahl_code::endung || g.auswahl == engine::auswahl_code::verzeichnis)
         select_all_files(f);
     if (e == host::err::device_unavailable)  // one button: the answer says nothing
-        (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
+        (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"sv),
                                  engine::MsgButtons::ok, engine::MsgIcon::none, {});
 }
 

@@ -12,13 +12,13 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
 void no_access(Frm2& f) {
     // One button: the answer says nothing.
-    (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"_cp),
+    (void)f.view.message_box(std::string("Kein Zugriff auf Datenträger möglich!"sv),
                              engine::MsgButtons::ok, engine::MsgIcon::none, {});
 }
 

@@ -9,7 +9,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 namespace aktion_code = engine::aktion_code;
 
 namespace {
@@ -56,9 +56,9 @@ void accept_delete(Frm2& f, Frminput& d) {
         g.zeichen_davor = trimmed(d.txtoben.text);
         if (g.zeichen_davor.find('*') != std::string::npos) {
             g.anzahl_vorne = stars(g.zeichen_davor);
-            show_example(f, host::cat(std::to_string(g.anzahl_vorne), "  Zeichen vorne weg"_cp));
+            show_example(f, host::cat(std::to_string(g.anzahl_vorne), "  Zeichen vorne weg"sv));
         } else if (!g.zeichen_davor.empty()) {
-            show_example(f, host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp));
+            show_example(f, host::cat("jede(s) erste '"sv, g.zeichen_davor, "' weg"sv));
         } else {
             show_example(f, {});
         }
@@ -69,9 +69,9 @@ void accept_delete(Frm2& f, Frminput& d) {
         g.zeichen_dahinter = trimmed(d.txtunten.text);
         if (g.zeichen_dahinter.find('*') != std::string::npos) {
             g.anzahl_hinten = stars(g.zeichen_dahinter);
-            show_example(f, host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp));
+            show_example(f, host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"sv));
         } else if (!g.zeichen_dahinter.empty()) {
-            show_example(f, host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp));
+            show_example(f, host::cat("jede(s) letzte '"sv, g.zeichen_dahinter, "' weg"sv));
         } else {
             show_example(f, {});
         }
@@ -89,20 +89,20 @@ void accept_delete(Frm2& f, Frminput& d) {
             return;
         }
         const std::string front =
-            g.anzahl_vorne > 0 ? host::cat(std::to_string(g.anzahl_vorne), " Zeichen vorne weg"_cp)
-            : g.anzahl_hinten > 0 ? host::cat("jede(s) '"_cp, g.zeichen_davor, "' vorne weg;"_cp)
-                                  : host::cat("jede(s) erste '"_cp, g.zeichen_davor, "' weg"_cp);
+            g.anzahl_vorne > 0 ? host::cat(std::to_string(g.anzahl_vorne), " Zeichen vorne weg"sv)
+            : g.anzahl_hinten > 0 ? host::cat("jede(s) '"sv, g.zeichen_davor, "' vorne weg;"sv)
+                                  : host::cat("jede(s) erste '"sv, g.zeichen_davor, "' weg"sv);
         const std::string back =
             g.anzahl_hinten > 0
-                ? host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"_cp)
-                : host::cat("jede(s) letzte '"_cp, g.zeichen_dahinter, "' weg"_cp);
+                ? host::cat(std::to_string(g.anzahl_hinten), " Zeichen hinten weg"sv)
+                : host::cat("jede(s) letzte '"sv, g.zeichen_dahinter, "' weg"sv);
         show_example(f, host::cat(front, "\r", back));
         return;
     }
     if (d.optalles.value) {
         g.aktion = std::string(aktion_code::löschalles);
         g.zeichen_loesch = trimmed(d.txtoben.text);
-        show_example(f, host::cat("lösche alle: "_cp, g.zeichen_loesch));
+        show_example(f, host::cat("lösche alle: "sv, g.zeichen_loesch));
         if (g.zeichen_loesch.empty()) {
             f.cmdstart.enabled = false;
             show_example(f, {});
@@ -115,25 +115,25 @@ void accept_delete(Frm2& f, Frminput& d) {
 Frminput::Frminput() {
     place.width = 5400;
     place.height = 2700;
-    lblüberschrift.caption = "Ihre Eingabe bitte:"_cp;
+    lblüberschrift.caption = "Ihre Eingabe bitte:"sv;
     lblüberschrift.forecolor = {0, 0, 255};
     frame1.visible = false;
-    optdavor.caption = "da&vor"_cp;
-    optdavor.tooltip = "entfernt Zeichen vor dem Dateinamen"_cp;
+    optdavor.caption = "da&vor"sv;
+    optdavor.tooltip = "entfernt Zeichen vor dem Dateinamen"sv;
     optdavor.value = true;
-    optdahinter.caption = "&dahinter"_cp;
-    optdahinter.tooltip = "entfernt Zeichen hinter dem Dateinamen"_cp;
-    optvornhinten.caption = "vorn &u. hinten"_cp;
-    optvornhinten.tooltip = "entfernt Zeichen vor und hinter dem Dateinamen"_cp;
-    optalles.caption = "&alle enthaltenen"_cp;
-    optalles.tooltip = "löscht aus allen Dateinamen das/die eingegebene/n Zeichen"_cp;
-    lbloben.caption = "davor:"_cp;
-    lblunten.caption = "dahinter:"_cp;
+    optdahinter.caption = "&dahinter"sv;
+    optdahinter.tooltip = "entfernt Zeichen hinter dem Dateinamen"sv;
+    optvornhinten.caption = "vorn &u. hinten"sv;
+    optvornhinten.tooltip = "entfernt Zeichen vor und hinter dem Dateinamen"sv;
+    optalles.caption = "&alle enthaltenen"sv;
+    optalles.tooltip = "löscht aus allen Dateinamen das/die eingegebene/n Zeichen"sv;
+    lbloben.caption = "davor:"sv;
+    lblunten.caption = "dahinter:"sv;
     txtoben.max_length = 10;
     txtunten.max_length = 10;
-    lblgroß.caption = "Groß/Kleinschreibung beachten!!"_cp;
+    lblgroß.caption = "Groß/Kleinschreibung beachten!!"sv;
     lblgroß.visible = false;
-    cmdraus.caption = "ü&bernehmen"_cp;
+    cmdraus.caption = "ü&bernehmen"sv;
 }
 
 void Form_Load(Frm2& f, Frminput& d) {
@@ -176,7 +176,7 @@ void Form_Activate(Frm2& f, Frminput& d) {
             show_lower(d, false);
             focus(d, d.txtoben);
             d.txtoben.max_length = kMaxStartNumber;
-            d.lbloben.caption = "Startzahl:"_cp;
+            d.lbloben.caption = "Startzahl:"sv;
             break;
         case engine::InputDialog::delete_choice:
             d.lblgroß.visible = true;
@@ -185,7 +185,7 @@ void Form_Activate(Frm2& f, Frminput& d) {
             d.bild.visible = false;
             show_lower(d, false);
             focus(d, d.txtoben);
-            d.lbloben.caption = "davor:"_cp;
+            d.lbloben.caption = "davor:"sv;
             d.txtoben.max_length = kMaxChars;
             d.txtunten.max_length = kMaxChars;
             d.txtoben.help = 5070;
@@ -205,7 +205,7 @@ void optdavor_Click(Frm2& f, Frminput& d) {
     choose(d, d.optdavor);
     show_upper(d, true);
     show_lower(d, false);
-    d.lbloben.caption = "davor:"_cp;
+    d.lbloben.caption = "davor:"sv;
     d.txtoben.text.clear();
     d.txtoben.max_length = kMaxChars;
     focus(d, d.txtoben);
@@ -226,7 +226,7 @@ void optvornhinten_Click(Frm2& f, Frminput& d) {
     choose(d, d.optvornhinten);
     show_upper(d, true);
     show_lower(d, true);
-    d.lbloben.caption = "davor:"_cp;
+    d.lbloben.caption = "davor:"sv;
     d.txtoben.text.clear();
     d.txtunten.text.clear();
     d.txtoben.max_length = kMaxChars;
@@ -241,7 +241,7 @@ void optalles_Click(Frm2&, Frminput& d) {
     d.frame1.visible = true;
     show_lower(d, false);
     d.lblgroß.visible = false;
-    d.lbloben.caption = "Zeichen:"_cp;
+    d.lbloben.caption = "Zeichen:"sv;
     d.txtoben.text.clear();
     d.txtoben.max_length = kMaxChars;
     focus(d, d.txtoben);

@@ -12,7 +12,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -68,7 +68,7 @@ bool history_before_restore(Frm2& f) {
     if (!damage.damaged) return true;
     if (f.view.message_box(engine::keep_readable_question(damage), engine::MsgButtons::yes_no,
                            engine::MsgIcon::question,
-                           std::string("Rückgängig"_cp)) != engine::MsgResult::yes)
+                           std::string("Rückgängig"sv)) != engine::MsgResult::yes)
         return false;
     std::string kept_as;
     return history_keep_readable(f, kept_as);
@@ -91,14 +91,14 @@ bool history_holds_run(Frm2& f) {
 }
 
 HistoryWindow::HistoryWindow() {
-    caption = "Verlauf"_cp;
+    caption = "Verlauf"sv;
     hint_label.caption = host::cat(
         "Ob die Dateien noch ihre neuen Namen tragen, wird beim Öffnen geprüft; bei "
-        "Läufen mit mehr als "_cp,
-        std::to_string(kNamesSample), " Dateien an einer Stichprobe."_cp);
-    take_back_button.caption = "&bis hierhin zurücknehmen"_cp;
+        "Läufen mit mehr als "sv,
+        std::to_string(kNamesSample), " Dateien an einer Stichprobe."sv);
+    take_back_button.caption = "&bis hierhin zurücknehmen"sv;
     take_back_button.enabled = false;
-    close_button.caption = "&Schließen"_cp;
+    close_button.caption = "&Schließen"sv;
     help = kHistoryHelpTopic;
 }
 
@@ -116,12 +116,12 @@ void history_window_Load(Frm2& f, HistoryWindow& w) {
             row.when = facts.when;
             row.action = facts.texts.empty()
                              ? facts.action
-                             : host::cat(facts.action, " \x84", facts.texts, "\x93");
+                             : host::cat(facts.action, " „", facts.texts, "“");
             row.folder = facts.folder;
         } else {
             row.facts_readable = false;
             row.when = "?";
-            row.action = "(Angaben nicht lesbar)"_cp;
+            row.action = "(Angaben nicht lesbar)"sv;
         }
         const std::string path = h.journal_path(*it, all);
         host::Result<std::string> bytes;
@@ -129,14 +129,14 @@ void history_window_Load(Frm2& f, HistoryWindow& w) {
         if (it->set_aside()) {
             row.journal_readable = false;
             row.files = "?";
-            row.names = "(Journal nicht lesbar)"_cp;
+            row.names = "(Journal nicht lesbar)"sv;
         } else if (path.empty()) {
             row.files = "0";
             row.names = "-";
         } else if (bytes = f.fs.read_text(path); !bytes.ok()) {
             row.journal_readable = false;
             row.files = "?";
-            row.names = "(Journal nicht lesbar)"_cp;
+            row.names = "(Journal nicht lesbar)"sv;
         } else {
             const journal::JournalReading reading =
                 journal::read_journal(bytes.value(), /*keep_records=*/true);
@@ -162,16 +162,16 @@ void history_window_Load(Frm2& f, HistoryWindow& w) {
             row.files = std::to_string(n);
             if (!reading.whole(count))
                 row.names =
-                    count ? host::cat("(Journal beschädigt: "_cp, std::to_string(n), " von ",
+                    count ? host::cat("(Journal beschädigt: "sv, std::to_string(n), " von ",
                                       std::to_string(count->records), " lesbar)")
-                          : host::cat("(Journal beschädigt: "_cp, std::to_string(n), " lesbar)");
+                          : host::cat("(Journal beschädigt: "sv, std::to_string(n), " lesbar)");
             else if (n == 0)
                 row.names = "-";
             else if (moved == 0)
-                row.names = step > 1 ? "ja (Stichprobe)"_cp : "ja";
+                row.names = step > 1 ? "ja (Stichprobe)"sv : "ja";
             else
                 row.names = host::cat(std::to_string(moved), " von ", std::to_string(checked),
-                                      step > 1 ? " (Stichprobe) " : " ", "geändert"_cp);
+                                      step > 1 ? " (Stichprobe) " : " ", "geändert"sv);
         }
         w.rows.push_back(std::move(row));
     }
@@ -201,8 +201,8 @@ std::string take_back_question(const HistoryWindow& w, int row) {
         ++runs;
         renames += w.rows[i].records;
     }
-    return host::cat(counted(runs, "Lauf", "Läufe"_cp), " mit ",
-                     counted(renames, "Umbenennung", "Umbenennungen"), " zurücknehmen?"_cp);
+    return host::cat(counted(runs, "Lauf", "Läufe"sv), " mit ",
+                     counted(renames, "Umbenennung", "Umbenennungen"), " zurücknehmen?"sv);
 }
 
 void take_back_button_Click(Frm2& f, HistoryWindow& w) {
@@ -250,8 +250,8 @@ void take_back_button_Click(Frm2& f, HistoryWindow& w) {
     f.xvony.caption = std::to_string(came_back);
     w.selected = -1;
     history_window_Load(f, w);
-    w.result_label.caption = host::cat(counted(came_back, "Name", "Namen"), " zurückbenannt, "_cp,
-                                       std::to_string(not_back), " nicht zurückbenannt."_cp);
+    w.result_label.caption = host::cat(counted(came_back, "Name", "Namen"), " zurückbenannt, "sv,
+                                       std::to_string(not_back), " nicht zurückbenannt."sv);
 }
 
 }  // namespace ravelin::ui

@@ -6,7 +6,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -30,7 +30,7 @@ Frminfo::Frminfo() {
     place.height = 2250;
     Label2 = titel("Ravelin !");
     Label3 = titel("Version " + std::string(app::kVersion));
-    Command1.caption = "&zurück"_cp;
+    Command1.caption = "&zurück"sv;
 }
 
 Frmkontakt::Frmkontakt() {
@@ -43,10 +43,10 @@ Frmkontakt::Frmkontakt() {
     Label5.caption = "Internet:";
     Text4 = {std::string(kAutor), "Autor"};
     Text3 = {std::string(kEmail), "eMail Adresse zum Kopieren"};
-    const std::string_view web = "Webseite (hier Möglichkeit zum Kopieren)"_cp;
+    const std::string_view web = "Webseite (hier Möglichkeit zum Kopieren)"sv;
     Text1 = {std::string(kWeb1), std::string(web)};
     Text2 = {std::string(kWeb2), std::string(web)};
-    cmdkestrow.caption = "&zurück"_cp;
+    cmdkestrow.caption = "&zurück"sv;
 }
 
 void frminfo_Form_Load(const Frm2& f, Frminfo& box) {

@@ -17,7 +17,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::MsgButtons;
 using engine::MsgIcon;
 using engine::MsgResult;
@@ -52,12 +52,12 @@ void apply_warnings(Frm2& f) {
     if (!engine::on(g.startmeldung_an)) return;
     // One button: the answer says nothing.
     (void)f.view.message_box(
-        safety_notice("Sie haben sämtliche Sicherheitshinweise deaktiviert!"_cp), MsgButtons::ok,
-        MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
+        safety_notice("Sie haben sämtliche Sicherheitshinweise deaktiviert!"sv), MsgButtons::ok,
+        MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."sv));
     const MsgResult answer = f.view.message_box(
         std::string(
-            "Diese Meldung beim Start immer zeigen, wenn Warnmeldungen deaktiviert sind?"_cp),
-        MsgButtons::yes_no, MsgIcon::question, std::string("Meldung bei jedem Start?"_cp));
+            "Diese Meldung beim Start immer zeigen, wenn Warnmeldungen deaktiviert sind?"sv),
+        MsgButtons::yes_no, MsgIcon::question, std::string("Meldung bei jedem Start?"sv));
     g.startmeldung_an = answer == MsgResult::no ? 0 : 1;
 }
 
@@ -131,11 +131,11 @@ bool Form_QueryUnload(Frm2& f, UnloadMode mode) {
     if (mode != UnloadMode::window_system) return false;
     // One button: the answer says nothing.
     (void)f.view.message_box(
-        host::cat("Hallo!\r"_cp, "Ich würde mich ja gerne beenden, aber....\r"_cp,
-                  "Der sture Programmierer will, dass Sie das Programm \r"_cp,
-                  "über den Menüpunkt 'ENDE' verlassen.\r"_cp,
-                  "Was er sich dabei wohl gedacht hat ???? "_cp),
-        MsgButtons::ok, MsgIcon::information, std::string("eine völlig überflüssige Meldung"_cp));
+        host::cat("Hallo!\r"sv, "Ich würde mich ja gerne beenden, aber....\r"sv,
+                  "Der sture Programmierer will, dass Sie das Programm \r"sv,
+                  "über den Menüpunkt 'ENDE' verlassen.\r"sv,
+                  "Was er sich dabei wohl gedacht hat ???? "sv),
+        MsgButtons::ok, MsgIcon::information, std::string("eine völlig überflüssige Meldung"sv));
     return true;
 }
 

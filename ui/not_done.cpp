@@ -5,7 +5,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 void note_not_done(Frm2& f, const engine::RunReport& report, std::size_t from,
                    const std::string& folder) {
@@ -51,7 +51,7 @@ std::string not_done_reason(Frm2& f, std::size_t row) {
     if (notes.taken[row].empty()) return text;
     // The file that has the name now, as its folder lists it.
     const host::Result<std::string> holder = f.fs.find(notes.taken[row], true);
-    if (holder.ok()) text += host::cat(" \x96 von \x84", holder.value(), "\x93");
+    if (holder.ok()) text += host::cat(" – von „", holder.value(), "“");
     return text;
 }
 

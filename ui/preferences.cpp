@@ -4,7 +4,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::MsgButtons;
 using engine::MsgIcon;
 
@@ -40,10 +40,10 @@ void mnualtpos_Click(Frm2& f) {
 }
 
 std::string safety_notice(std::string_view first_line) {
-    return host::cat(first_line, "\r"_cp, "Alle Veränderungen an den Dateinamen\r"_cp,
-                     "-außer Groß- und Kleinschreibung-\r"_cp,
-                     "können zu Störungen führen, wenn System- oder Programmdateien\r"_cp,
-                     "manipuliert werden."_cp);
+    return host::cat(first_line, "\r"sv, "Alle Veränderungen an den Dateinamen\r"sv,
+                     "-außer Groß- und Kleinschreibung-\r"sv,
+                     "können zu Störungen führen, wenn System- oder Programmdateien\r"sv,
+                     "manipuliert werden."sv);
 }
 
 void mnuwarn_Click(Frm2& f) {
@@ -53,12 +53,12 @@ void mnuwarn_Click(Frm2& f) {
     // One button each: the answer says nothing.
     if (f.g.warn_an == 0) {
         (void)f.view.message_box(
-            safety_notice("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"_cp),
-            MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."_cp));
+            safety_notice("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!"sv),
+            MsgButtons::ok, MsgIcon::critical, std::string("Nur dieser Hinweis noch . . ."sv));
         return;
     }
-    (void)f.view.message_box(std::string("Warnmeldungen wieder aktiviert"_cp), MsgButtons::ok,
-                             MsgIcon::information, std::string("Sicherheitsabfragen aktiv"_cp));
+    (void)f.view.message_box(std::string("Warnmeldungen wieder aktiviert"sv), MsgButtons::ok,
+                             MsgIcon::information, std::string("Sicherheitsabfragen aktiv"sv));
 }
 
 void mnulogbuch_Click(Frm2& f) {

@@ -7,7 +7,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::replace::ReplaceRule;
 
 namespace {
@@ -28,15 +28,15 @@ ReplaceDialog::ReplaceDialog() {
         l->forecolor = kRed;
         l->visible = false;
     }
-    chkregex.caption = "&regul\xE4rer Ausdruck";
-    chkgrossklein.caption = "&Gro\xDF/klein beachten";
+    chkregex.caption = "&regulärer Ausdruck";
+    chkgrossklein.caption = "&Groß/klein beachten";
     chkendung.caption = "mit E&ndung";
-    lblstart.caption = "Z\xE4hler &beginnt bei";
+    lblstart.caption = "Zähler &beginnt bei";
     txtstart.text = "1";
     lblschritt.caption = "Sc&hrittweite";
     txtschritt.text = "1";
     cmduebernehmen.caption =
-        "&\xDC"
+        "&Ü"
         "bernehmen";
     cmdabbrechen.caption = "Abbrechen";
     for (Label* l : {&lblsuchen, &lbldurch, &lblstart, &lblschritt}) l->help = kReplaceHelp;
@@ -84,7 +84,7 @@ void replace_dialog_changed(Frm2& f, ReplaceDialog& d) {
     }
     d.fehlerzaehler.visible = !given.counter_ok;
     d.fehlerzaehler.caption =
-        given.counter_ok ? std::string() : std::string("Z\xE4hler: ganze Zahlen, bitte");
+        given.counter_ok ? std::string() : std::string("Zähler: ganze Zahlen, bitte");
     d.cmduebernehmen.enabled = !made.error && given.counter_ok;
 }
 

@@ -6,7 +6,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 namespace auswahl_code = engine::auswahl_code;
 
 namespace {

@@ -13,7 +13,7 @@ using app::unguarded_lines;
 
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::MsgButtons;
 using engine::MsgIcon;
 using host::Error;
@@ -24,12 +24,12 @@ constexpr std::string_view kStopRetry = "raus";
 
 std::string long_notice() {
     return host::cat(
-        "Achtung!"_cp, "\r\n",
+        "Achtung!"sv, "\r\n",
         "Sollte diese Meldung nicht stimmen -also das Programm Ravelin! noch nicht gestartet "
         "sein- dann wurde aus irgendeinem Grund beim letzten Beenden des Programmes die Datei "
         "\"gestartet.ktr\" im Programmverzeichnis nicht gelöscht. Sie können diese Datei "
-        "manuell löschen oder den \"KILL\"-Button betätigen. "_cp,
-        "\r\n", "VERGEWISSERN SIE SICH ABER, DASS DAS PROGRAMM WIRKLICH NICHT SCHON LÄUFT !!"_cp,
+        "manuell löschen oder den \"KILL\"-Button betätigen. "sv,
+        "\r\n", "VERGEWISSERN SIE SICH ABER, DASS DAS PROGRAMM WIRKLICH NICHT SCHON LÄUFT !!"sv,
         "\r\n");
 }
 
@@ -42,18 +42,18 @@ StartDecision start_error(Frm2& f, Error e) {
     std::string text;
     for (const std::string& line : unguarded_lines(e, f.g.programmpfad)) {
         if (!text.empty()) text += '\r';
-        text += host::from_utf8_lossy(line);
+        text += line;
     }
     // One button: the answer says nothing.
     (void)f.view.message_box(text, MsgButtons::ok, MsgIcon::critical,
-                             std::string("Ravelin startet nicht"_cp));
+                             std::string("Ravelin startet nicht"sv));
     f.view.quit();
     return StartDecision::end_program;
 }
 
 StartDecision already_running(Frm2& f) {
     // One button: the answer says nothing.
-    (void)f.view.message_box(host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp),
+    (void)f.view.message_box(host::cat("Hoppla -"sv, "\r", "Programm nur einmal starten!"sv),
                              MsgButtons::ok, MsgIcon::none, std::string());
     f.view.quit();
     return StartDecision::end_program;
@@ -64,9 +64,9 @@ StartDecision already_running(Frm2& f) {
 Frmstop::Frmstop() {
     place.width = 4725;
     place.height = 2190;
-    cmdhinweis.caption = std::string("&Hinweis"_cp);
-    cmdkillen.caption = std::string("&KILL"_cp);
-    Command1.caption = std::string("&ist ja gut..."_cp);
+    cmdhinweis.caption = std::string("&Hinweis"sv);
+    cmdkillen.caption = std::string("&KILL"sv);
+    Command1.caption = std::string("&ist ja gut..."sv);
     txthinweis.text = long_notice();
 }
 
@@ -81,9 +81,9 @@ StartDecision startkontrolle(Frm2& f, Frmstop& frmstop) {
     const std::string found = e == err::ok ? marker.value() : std::string();
 
     // Only a marker that a running copy holds locked means a running copy.
-    if (e == err::ok && host::equal_ignoring_case(found, kMarkerName) &&
-        host::InstanceLock::held_elsewhere(host::to_utf8(host::cat(g.programmpfad, found)))) {
-        frmstop.hilfstext = host::cat("Hoppla -"_cp, "\r", "Programm nur einmal starten!"_cp);
+    if (e == err::ok && host::utf8::equal_ignoring_case(found, kMarkerName) &&
+        host::InstanceLock::held_elsewhere(host::cat(g.programmpfad, found))) {
+        frmstop.hilfstext = host::cat("Hoppla -"sv, "\r", "Programm nur einmal starten!"sv);
         frmstop.visible = true;
         Form_Load(f, frmstop);
         f.view.show_modal(engine::Form::frmstop);
@@ -128,16 +128,16 @@ void cmdkillen_Click(Frm2& f, Frmstop& frmstop) {
         return;
     }
     if (e == err::file_not_found) {
-        f.view.message_box(host::cat("Die Datei 'gestartet.ktr' ist nicht vorhanden."_cp, "\r",
-                                     "Es wird nochmals versucht, das Programm zu starten!"_cp),
-                           MsgButtons::ok, MsgIcon::none, std::string("Fehler beim Löschen"_cp));
+        f.view.message_box(host::cat("Die Datei 'gestartet.ktr' ist nicht vorhanden."sv, "\r",
+                                     "Es wird nochmals versucht, das Programm zu starten!"sv),
+                           MsgButtons::ok, MsgIcon::none, std::string("Fehler beim Löschen"sv));
         g.stop_ergebnis = std::string(kStopRetry);
         close_notice(frmstop);
         return;
     }
     // Anything else (the marker in use, the folder write-protected): the notice stays open, and
     // giving up ends the program unless a later KILL succeeds.
-    f.view.message_box(host::cat("Fehler- Nummer  "_cp, std::to_string(host::number(e))),
+    f.view.message_box(host::cat("Fehler- Nummer  "sv, std::to_string(host::number(e))),
                        MsgButtons::ok, MsgIcon::none, std::string());
     g.stop_ergebnis = std::string(kStopEnd);
 }

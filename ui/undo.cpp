@@ -9,7 +9,7 @@
 
 namespace ravelin::ui {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -75,7 +75,7 @@ void mnuundo_Click(Frm2& f) {
             f.filebox.select_all();
         f.lblinfo.forecolor = qb_color(3);
         f.lblinfo.caption.clear();
-        f.lblstatus.caption = "Aktion: WIEDERHERGESTELLT !!"_cp;
+        f.lblstatus.caption = "Aktion: WIEDERHERGESTELLT !!"sv;
         f.cmdstart.enabled = false;
     }
     // The run before becomes the newest; while one is left, it can be taken back.
@@ -85,8 +85,8 @@ void mnuundo_Click(Frm2& f) {
     if (!report.not_restored.empty())
         (void)f.view.message_box(  // one button: the answer says nothing
             std::string(
-                "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp),
-            engine::MsgButtons::ok, engine::MsgIcon::critical, std::string("Hinweis"_cp));
+                "Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"sv),
+            engine::MsgButtons::ok, engine::MsgIcon::critical, std::string("Hinweis"sv));
 }
 
 }  // namespace ravelin::ui

@@ -10,7 +10,7 @@
 namespace ravelin::engine::replace {
 
 std::string default_name_key(std::string_view name) {
-    return host::to_lower(name);
+    return host::utf8::fold_key(name);
 }
 
 namespace {

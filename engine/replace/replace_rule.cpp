@@ -8,7 +8,7 @@
 
 namespace ravelin::engine::replace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 struct CompiledRule::State {
     ReplaceRule rule;
@@ -29,11 +29,11 @@ CompiledRule::Made CompiledRule::compile(const ReplaceRule& rule) {
     Made made;
     auto state = std::make_unique<State>();
     state->rule = rule;
-    ParsedReplacement parsed = parse_replacement(host::to_utf8(rule.durch), rule.regex);
+    ParsedReplacement parsed = parse_replacement(rule.durch, rule.regex);
     int groups = 0;
     if (!rule.suchen.empty()) {
         SearchPattern::Made search =
-            SearchPattern::make(host::to_utf8(rule.suchen), rule.regex, rule.gross_klein);
+            SearchPattern::make(rule.suchen, rule.regex, rule.gross_klein);
         if (search.error) {
             made.error = std::move(search.error);
             return made;
@@ -50,8 +50,8 @@ CompiledRule::Made CompiledRule::compile(const ReplaceRule& rule) {
             if (p.kind == PieceKind::group && p.width > groups) {
                 const std::string n = std::to_string(p.width), at = std::to_string(p.position);
                 made.error = RuleError{RuleField::durch, p.position,
-                                       host::cat("Gruppe $"_cp, n, " an Stelle "_cp, at,
-                                                 " gibt es im Ausdruck nicht"_cp)};
+                                       host::cat("Gruppe $"sv, n, " an Stelle "sv, at,
+                                                 " gibt es im Ausdruck nicht"sv)};
                 return made;
             }
     state->durch = std::move(parsed.value);
@@ -106,7 +106,7 @@ std::string_view expand(const Replacement& durch, std::string_view cover,
                 if (!ext.empty()) out += ext.substr(1);
                 break;
             case PieceKind::ordner:
-                out += host::to_utf8(file.ordner);
+                out += file.ordner;
                 break;
             case PieceKind::nr:
                 append_number(out, file.nr, p.width);
@@ -169,8 +169,8 @@ ReplaceResult CompiledRule::apply(const FileInput& file, host::meta::MetadataSou
     State& s = *state_;
     if (s.too_costly) return refused(reasons::zu_aufwendig);
     const NameSplit split = endung_abtrennen(file.name);
-    host::to_utf8(split.namensteil, s.stem);
-    host::to_utf8(split.dateiendung, s.ext);
+    s.stem.assign(split.namensteil);
+    s.ext.assign(split.dateiendung);
     s.cover = s.stem;
     if (s.rule.mit_endung) s.cover += s.ext;
     s.out.clear();
@@ -192,8 +192,8 @@ ReplaceResult CompiledRule::apply(const FileInput& file, host::meta::MetadataSou
             });
         if (status == SearchStatus::too_costly) {
             s.too_costly = RuleError{RuleField::suchen, 1,
-                                     host::cat("Der Ausdruck braucht zu lange: bei „"_cp, file.name,
-                                               "“ die Grenze der Suche erreicht"_cp)};
+                                     host::cat("Der Ausdruck braucht zu lange: bei „"sv, file.name,
+                                               "“ die Grenze der Suche erreicht"sv)};
             return refused(reasons::zu_aufwendig);
         }
         if (!found) return {ReplaceOutcome::unchanged, std::string(file.name), {}, false};
@@ -202,10 +202,8 @@ ReplaceResult CompiledRule::apply(const FileInput& file, host::meta::MetadataSou
     if (!reason.empty()) return refused(reason);
     if (!s.rule.mit_endung) s.out += s.ext;
     if (const std::string_view bad = check_new_name(s.out); !bad.empty()) return refused(bad);
-    std::optional<std::string> name = host::from_utf8(s.out);
-    if (!name) return refused(reasons::ohne_1252);
-    if (*name == file.name) return {ReplaceOutcome::unchanged, std::move(*name), {}};
-    return {ReplaceOutcome::rename, std::move(*name), {}};
+    if (s.out == file.name) return {ReplaceOutcome::unchanged, s.out, {}};
+    return {ReplaceOutcome::rename, s.out, {}};
 }
 
 }  // namespace ravelin::engine::replace

@@ -98,7 +98,7 @@ struct CompiledRule::Made {
 
 // The reasons a file is refused, shown in the preview and by the batch mode.
 namespace reasons {
-inline constexpr std::string_view kein_datum = "geht nicht: kein \xC4nderungsdatum";
+inline constexpr std::string_view kein_datum = "geht nicht: kein Änderungsdatum";
 inline constexpr std::string_view kein_aufnahmedatum = "geht nicht: kein Aufnahmedatum";
 inline constexpr std::string_view kein_interpret = "geht nicht: kein Interpret";
 inline constexpr std::string_view kein_titel = "geht nicht: kein Titel";
@@ -109,7 +109,7 @@ inline constexpr std::string_view leer = "geht nicht: neuer Name leer";
 inline constexpr std::string_view punktname = "geht nicht: neuer Name . oder ..";
 inline constexpr std::string_view schraegstrich = "geht nicht: / im neuen Namen";
 inline constexpr std::string_view steuerzeichen = "geht nicht: Steuerzeichen im neuen Namen";
-inline constexpr std::string_view zu_lang = "geht nicht: neuer Name l\xE4nger als 255 Bytes";
+inline constexpr std::string_view zu_lang = "geht nicht: neuer Name länger als 255 Bytes";
 inline constexpr std::string_view ohne_1252 =
     "geht nicht: Zeichen ohne Windows-1252-Form im neuen Namen";
 }  // namespace reasons

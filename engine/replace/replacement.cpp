@@ -7,7 +7,7 @@
 
 namespace ravelin::engine::replace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 std::size_t character_position(std::string_view utf8, std::size_t offset) {
     std::size_t n = 1;
@@ -82,9 +82,9 @@ constexpr TokenName kTokens[] = {
 
 constexpr int kMaxWidth = 9;
 
-// The user's text inside a message, in the program's form.
-std::string shown(std::string_view utf8) {
-    return host::from_utf8_lossy(utf8);
+// The user's text inside a message.
+std::string shown(std::string_view text) {
+    return std::string(text);
 }
 
 RuleError error_at(std::string_view text, std::size_t offset, std::string message) {
@@ -119,8 +119,8 @@ class Parser {
                 const std::string p = std::to_string(character_position(text_, at_));
                 out.error =
                     error_at(text_, at_,
-                             host::cat("Klammer } an Stelle "_cp, p,
-                                       " ohne öffnende Klammer (eine Klammer selbst: }})"_cp));
+                             host::cat("Klammer } an Stelle "sv, p,
+                                       " ohne öffnende Klammer (eine Klammer selbst: }})"sv));
             } else if (regex_ && c == '$' && next_is('$')) {
                 literal("$", 2);
             } else if (regex_ && c == '$' && at_ + 1 < text_.size() && text_[at_ + 1] >= '0' &&
@@ -159,8 +159,8 @@ class Parser {
         const std::size_t close = text_.find('}', open + 1);
         if (close == std::string_view::npos)
             return error_at(text_, open,
-                            host::cat("Klammer { an Stelle "_cp, where,
-                                      " nicht geschlossen (eine Klammer selbst: {{)"_cp));
+                            host::cat("Klammer { an Stelle "sv, where,
+                                      " nicht geschlossen (eine Klammer selbst: {{)"sv));
         const std::string_view whole = text_.substr(open, close - open + 1);
         const std::string_view inner = text_.substr(open + 1, close - open - 1);
         const std::size_t colon = inner.find(':');
@@ -171,15 +171,15 @@ class Parser {
         if (found == nullptr)
             return error_at(
                 text_, open,
-                host::cat("Unbekannter Platzhalter "_cp, shown(whole), " an Stelle "_cp, where));
+                host::cat("Unbekannter Platzhalter "sv, shown(whole), " an Stelle "sv, where));
         Piece piece{found->kind, {}, 0, character_position(text_, open)};
         if (colon != std::string_view::npos) {
             const std::string_view argument = inner.substr(colon + 1);
             switch (found->argument) {
                 case TokenName::none:
                     return error_at(text_, open,
-                                    host::cat("Platzhalter {"_cp, name, "} an Stelle "_cp, where,
-                                              " nimmt keine Angabe nach dem Doppelpunkt"_cp));
+                                    host::cat("Platzhalter {"sv, name, "} an Stelle "sv, where,
+                                              " nimmt keine Angabe nach dem Doppelpunkt"sv));
                 case TokenName::width: {
                     int w = 0;
                     const auto [end, ec] =
@@ -187,8 +187,8 @@ class Parser {
                     if (ec != std::errc{} || end != argument.data() + argument.size() || w < 1 ||
                         w > kMaxWidth || argument.front() == '+')
                         return error_at(text_, open,
-                                        host::cat("Ungültige Stellenzahl in "_cp, shown(whole),
-                                                  " an Stelle "_cp, where, " (1 bis 9)"_cp));
+                                        host::cat("Ungültige Stellenzahl in "sv, shown(whole),
+                                                  " an Stelle "sv, where, " (1 bis 9)"sv));
                     piece.width = w;
                     break;
                 }
@@ -196,9 +196,9 @@ class Parser {
                     if (!valid_date_format(argument))
                         return error_at(
                             text_, open,
-                            host::cat("Ungültiges Datumsformat in "_cp, shown(whole),
-                                      " an Stelle "_cp, where,
-                                      " (erlaubt: %Y %m %d %H %M %S und %% für ein %)"_cp));
+                            host::cat("Ungültiges Datumsformat in "sv, shown(whole),
+                                      " an Stelle "sv, where,
+                                      " (erlaubt: %Y %m %d %H %M %S und %% für ein %)"sv));
                     piece.text = argument;
                     break;
             }

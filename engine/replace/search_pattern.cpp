@@ -8,7 +8,7 @@
 
 namespace ravelin::engine::replace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 struct SearchPattern::Code {
     std::string plain;  // the text of a plain search with regard to case (no PCRE2)
@@ -31,31 +31,31 @@ namespace {
 std::string_view reason_of(int code) {
     switch (code) {
         case PCRE2_ERROR_END_BACKSLASH:
-            return "\\ am Ende"_cp;
+            return "\\ am Ende"sv;
         case PCRE2_ERROR_UNKNOWN_ESCAPE:
-            return "unbekanntes Zeichen nach \\"_cp;
+            return "unbekanntes Zeichen nach \\"sv;
         case PCRE2_ERROR_QUANTIFIER_OUT_OF_ORDER:
-            return "Zahlen in {} in falscher Reihenfolge"_cp;
+            return "Zahlen in {} in falscher Reihenfolge"sv;
         case PCRE2_ERROR_QUANTIFIER_TOO_BIG:
-            return "Zahl in {} zu groß"_cp;
+            return "Zahl in {} zu groß"sv;
         case PCRE2_ERROR_MISSING_SQUARE_BRACKET:
-            return "] fehlt"_cp;
+            return "] fehlt"sv;
         case PCRE2_ERROR_CLASS_RANGE_ORDER:
-            return "Bereich in [] in falscher Reihenfolge"_cp;
+            return "Bereich in [] in falscher Reihenfolge"sv;
         case PCRE2_ERROR_QUANTIFIER_INVALID:
-            return "Wiederholung ohne etwas davor"_cp;
+            return "Wiederholung ohne etwas davor"sv;
         case PCRE2_ERROR_MISSING_CLOSING_PARENTHESIS:
-            return ") fehlt"_cp;
+            return ") fehlt"sv;
         case PCRE2_ERROR_BAD_SUBPATTERN_REFERENCE:
-            return "Verweis auf eine fehlende Gruppe"_cp;
+            return "Verweis auf eine fehlende Gruppe"sv;
         case PCRE2_ERROR_UNMATCHED_CLOSING_PARENTHESIS:
-            return ") ohne ("_cp;
+            return ") ohne ("sv;
         case PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH:
-            return "Rückschau ohne feste Länge"_cp;
+            return "Rückschau ohne feste Länge"sv;
         case PCRE2_ERROR_PARENTHESES_NEST_TOO_DEEP:
-            return "Klammern zu tief geschachtelt"_cp;
+            return "Klammern zu tief geschachtelt"sv;
         default:
-            return "Fehler im Ausdruck"_cp;
+            return "Fehler im Ausdruck"sv;
     }
 }
 
@@ -89,8 +89,8 @@ SearchPattern::Made SearchPattern::make(std::string_view utf8, bool regex, bool 
     if (code->code == nullptr) {
         const std::size_t at = character_position(utf8, offset);
         made.error = RuleError{RuleField::suchen, at,
-                               host::cat("Ungültiger regulärer Ausdruck an Stelle "_cp,
-                                         std::to_string(at), ": "_cp, reason_of(error))};
+                               host::cat("Ungültiger regulärer Ausdruck an Stelle "sv,
+                                         std::to_string(at), ": "sv, reason_of(error))};
         return made;
     }
     // The JIT counts the match limit too; the interpreter also keeps to the depth limit.

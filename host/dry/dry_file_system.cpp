@@ -41,13 +41,8 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
     slot = kNone;
     ambiguous = false;
     if (const Error e = load(f); e != err::ok) return e;
-    // A plain ASCII name is its own host spelling.
-    std::string_view host = name;
-    if (!dry::plain_ascii(name)) {
-        to_utf8(name, host_);
-        host = host_;
-    }
-    to_lower(name, key_);
+    const std::string_view host = name;  // the program's name is the host's
+    utf8::fold_key(name, key_);
     const std::size_t h = KeyIndex::hash(key_);
     look_ahead(f, h);
     uint32_t only = kNone;
@@ -70,7 +65,7 @@ Error DryFileSystem::lookup(Folder& f, std::string_view name, uint32_t& slot, bo
 
 void DryFileSystem::expect(std::string_view name) {
     std::string& key = rename_key_;  // key_ is the last lookup's
-    to_lower(name, key);
+    utf8::fold_key(name, key);
     expected_.push_back(KeyIndex::hash(key));
     expected_bytes_.push_back(name.data());
 }
@@ -222,10 +217,8 @@ Result<bool> DryFileSystem::lists_exactly(const std::string& path) {
     bool ambiguous = false;
     const std::string_view name = std::string_view(path).substr(slash + 1);
     (void)lookup(f, name, slot, ambiguous);
-    // The lookup finds an exact entry first; a plain ASCII name is its own host spelling, any
-    // other the lookup leaves in host_.
-    const std::string_view host = dry::plain_ascii(name) ? name : std::string_view(host_);
-    return {err::ok, slot != kNone && f.entries.host(slot) == host && f.entries.renamable(slot)};
+    // The lookup finds an exact entry first.
+    return {err::ok, slot != kNone && f.entries.host(slot) == name && f.entries.renamable(slot)};
 }
 
 Result<std::string> DryFileSystem::find(const std::string& path, bool include_hidden) {
@@ -289,7 +282,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     // Any other entry equal to the new name without regard to case blocks it (with
     // Clash::exact only an entry of exactly that name, where the file system tells them apart).
     std::string& key = rename_key_;
-    to_lower(new_name, key);
+    utf8::fold_key(new_name, key);
     const bool by_case = clash == Clash::ignoring_case || f.ignores_case;
     // The walk has just looked the old name up: a change of case finds its twins in that chain.
     const uint32_t head = last_folder_ == &f && key == key_ ? last_head_ : f.first(key);
@@ -301,7 +294,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     if (f.rename_error != err::ok) return f.rename_error;
     if (locked(f, slot)) return err::file_locked;
     if (f.ignores_case && f.entries.is_folder(slot) && !f.folder_case_changes &&
-        equal_ignoring_case(f.entries.name(slot), new_name))
+        utf8::equal_ignoring_case(f.entries.name(slot), new_name))
         return err::path_access_error;
 
     // An exact clash allows a file the name a folder path found in other capitals.
@@ -315,7 +308,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     // record moves.
     // (The walk has just made the old name's key, unless it went on to the new folder part.)
     const bool same_key =
-        last_folder_ == &f ? key == key_ : equal_ignoring_case(f.entries.name(slot), new_name);
+        last_folder_ == &f ? key == key_ : utf8::equal_ignoring_case(f.entries.name(slot), new_name);
     const bool refold = !same_key || !f.entries.fits(slot, new_name, new_host);
     if (refold) f.unfold(slot, key);
     f.entries.set_names(slot, new_name, new_host);
@@ -339,7 +332,7 @@ Error DryFileSystem::rename_left_over(const std::string& old_path, const std::st
         std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1);
     for (const std::string_view target :
          {std::string_view(old_path).substr(old_path.rfind(kSeparator) + 1), new_name}) {
-        const std::string target_host = to_utf8(target);
+        const std::string target_host = std::string(target);
         for (int i = 0; i < kTemporaryAttempts; ++i) {
             const std::string temporary = temporary_name(target_host, i);
             uint32_t slot = kNone;

@@ -32,13 +32,11 @@ Error DryFileSystem::load(Folder& f) {
     // large table) and is put in a few entries later: the keys and hashes in between wait in a
     // ring. The entries come from the real host's listing as they are, without a copy of each.
     constexpr uint32_t kAhead = 8;
-    constexpr std::size_t kUnindexed = SIZE_MAX;
     std::array<std::size_t, kAhead> hashes{};
     std::array<std::string, kAhead> keys;
     std::size_t n = 0;
     const auto put_waiting = [&](std::size_t s) {
-        if (hashes[s % kAhead] != kUnindexed)
-            f.put(static_cast<uint32_t>(s), keys[s % kAhead], hashes[s % kAhead]);
+        f.put(static_cast<uint32_t>(s), keys[s % kAhead], hashes[s % kAhead]);
     };
     // What the folder answers to renames in it, and whether its entries can refuse theirs by
     // their own attributes: then each renamable entry's host spelling is kept for asking it.
@@ -59,15 +57,11 @@ Error DryFileSystem::load(Folder& f) {
             names.push_back('\0');
             ends.push_back(static_cast<uint32_t>(names.size()));
         }
-        // A name without a Windows-1252 form can never be asked for: it stays out of the index.
         std::size_t& h = hashes[n % kAhead];
-        h = kUnindexed;
-        if (e.renamable || from_utf8(e.host_name)) {
-            std::string& k = keys[n % kAhead];
-            to_lower(e.name, k);
-            h = KeyIndex::hash(k);
-            f.folded.prefetch(h);
-        }
+        std::string& k = keys[n % kAhead];
+        utf8::fold_key(e.name, k);
+        h = KeyIndex::hash(k);
+        f.folded.prefetch(h);
         ++n;
     });
     if (f.load_error != err::ok) {
@@ -100,16 +94,16 @@ Error DryFileSystem::load(Folder& f) {
     for (uint32_t s = 0; s < n && !f.ignores_case; ++s) {
         if (!f.entries.renamable(s)) continue;
         const std::string_view name = f.entries.name(s);
-        std::string other = to_upper(name);
-        if (other == name) other = to_lower(name);
+        std::string other = utf8::to_upper(name);
+        if (other == name) other = utf8::to_lower(name);
         if (other == name) continue;
         bool found = false;
-        to_lower(other, key);
+        utf8::fold_key(other, key);
         for (uint32_t t = f.first(key); t != kNone && !found; t = f.entries.next_twin(t))
             found = f.entries.name(t) == other;
         if (found) continue;
         struct stat st {};
-        f.ignores_case = ::lstat(posix::join(f.host_path, to_utf8(other)).c_str(), &st) == 0;
+        f.ignores_case = ::lstat(posix::join(f.host_path, std::string(other)).c_str(), &st) == 0;
         break;
     }
     f.folder_case_changes = !f.ignores_case || type != "fuse.fusefat";  // it loses their entries

@@ -275,7 +275,7 @@ struct DryFileSystem::Folder {
     // Puts an entry into the index, or takes it out, by the key of its name as it is (key is
     // room to make it in). An entry whose record is to move is taken out first and put in again.
     void fold(uint32_t slot, std::string& key) {
-        to_lower(entries.name(slot), key);
+        utf8::fold_key(entries.name(slot), key);
         put(slot, key, KeyIndex::hash(key));
     }
     // The same with the key made already.
@@ -284,7 +284,7 @@ struct DryFileSystem::Folder {
         entries.next_twin(slot) = before == dry::kNone ? dry::kNone : entries.slot_of(before);
     }
     void unfold(uint32_t slot, std::string& key) {
-        to_lower(entries.name(slot), key);
+        utf8::fold_key(entries.name(slot), key);
         const std::size_t h = KeyIndex::hash(key);
         const uint32_t head_at = folded.find(key, h, key_of());
         const uint32_t head = head_at == dry::kNone ? dry::kNone : entries.slot_of(head_at);

@@ -56,7 +56,7 @@ Error DryFileSystem::open_text(const std::string& path, bool create, Found& out,
     if (!create) return err::file_not_found;
     if (f.write_error != err::ok) return f.write_error;
     // A file made here, with the name as given.
-    const std::string host_name = to_utf8(name);
+    const std::string host_name = std::string(name);
     if (host_name.size() > kMaxNameBytes) return err::name_too_long;  // as the host
     DirEntryView entry{name, host_name};
     entry.hidden = host_name.front() == '.';

@@ -212,7 +212,7 @@ void FolderListings::note_change(const std::string& folder, bool was_current,
     Listing* l = find(folder);
     if (l == nullptr) return;
     if (removed != nullptr && added != nullptr && l->holds(*removed) && !l->holds(*added)) {
-        renamed(folder, *l, *removed, *added, from_utf8_lossy(*added));
+        renamed(folder, *l, *removed, *added, *added);
         return;
     }
     if (removed != nullptr) l->remove(*removed);
@@ -284,7 +284,7 @@ void FolderListings::release(const std::string& folder) {
 std::vector<std::string> FolderListings::matches(const std::string& folder, std::string_view name,
                                                  const std::string* expected,
                                                  const std::string* known) {
-    const std::string key = to_lower(name);
+    const std::string key = utf8::fold_key(name);
     for (int round = 0; round < 2; ++round) {
         Listing* l = nullptr;
         if (round == 0)

@@ -19,12 +19,10 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
                     std::string& key) {
     DirEntry e;
     e.host_name = host_name;
-    const std::optional<std::string> cp = from_utf8(host_name);
-    e.renamable = cp.has_value() && !has_control_character(*cp);
-    e.name = cp ? *cp : from_utf8_lossy(host_name);
+    e.renamable = !has_control_character(host_name);
+    e.name = host_name;
     e.hidden = host_name.front() == '.';
-    // A name without a Windows-1252 form can never be asked for.
-    key = cp ? to_lower(*cp) : std::string();
+    key_of(host_name, key);
     // Links count as what they point to (a link to a folder is a folder); a dangling link is a
     // file. The entry's type usually comes with the listing.
     if (d_type == DT_DIR) {
@@ -42,15 +40,14 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
     return e;
 }
 
-// The key of a host name: its Windows-1252 form in small letters. False when it has none.
+// The key of a host name: its case-folded form (host/text/case_folding.hpp). Every name has
+// one.
 bool key_of(std::string_view host_name, std::string& key) {
     key.resize(host_name.size());
     for (std::size_t i = 0; i < host_name.size(); ++i) {
         const auto c = static_cast<unsigned char>(host_name[i]);
         if (c >= 0x80) {  // not plain ASCII: the long way
-            const std::optional<std::string> cp = from_utf8(host_name);
-            if (!cp) return false;
-            to_lower(*cp, key);
+            utf8::fold_key(host_name, key);
             return true;
         }
         key[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);

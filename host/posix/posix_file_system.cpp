@@ -89,7 +89,7 @@ Result<bool> PosixFileSystem::lists_exactly(const std::string& path) {
         if (l == nullptr)
             if (const Error e = listings_.read(r.full, &l); e != err::ok) return failed(e, path);
     }
-    to_utf8(std::string_view(path).substr(slash + 1), state_->listed_host);
+    state_->listed_host.assign(std::string_view(path).substr(slash + 1));
     const uint32_t slot = l->slot_of(state_->listed_host);
     return {err::ok, slot != FolderListings::kNoSlot && l->renamable(slot)};
 }
@@ -118,7 +118,7 @@ bool PosixFileSystem::take_folder(std::string_view folder_part) {
     if (slash == 0)
         state_->folder_host.assign("/");
     else
-        to_utf8(folder_part.substr(0, slash), state_->folder_host);
+        state_->folder_host.assign(folder_part.substr(0, slash));
     return true;
 }
 
@@ -190,7 +190,7 @@ Result<FolderStamp> PosixFileSystem::folder_stamp(const std::string& folder) {
             !folder.empty() && folder.back() == kSeparator && folder.size() > 1
                 ? std::string_view(folder).substr(0, folder.size() - 1)
                 : std::string_view(folder);
-        to_utf8(body, state_->stamp_path);
+        state_->stamp_path.assign(body);
         state_->stamp_folder = folder;
         state_->stamp_plain = plainly_written(folder);
     }

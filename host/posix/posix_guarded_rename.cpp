@@ -151,11 +151,11 @@ Error PosixFileSystem::rename_left_over(const std::string& old_path, const std::
     }
     const int dir = held >= 0 ? held : own.get();
     const std::string new_host =
-        to_utf8(std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1));
+        std::string(std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1));
     for (const std::string_view target :
          {std::string_view(old_path).substr(slash + 1),
           std::string_view(new_path).substr(new_path.rfind(kSeparator) + 1)}) {
-        const std::string target_host = to_utf8(target);
+        const std::string target_host = std::string(target);
         for (int i = 0; i < kTemporaryAttempts; ++i) {
             const std::string temporary = temporary_name(target_host, i);
             struct stat st {};
@@ -190,9 +190,9 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     if (!valid_new_name(new_name)) return err::invalid_argument;
     if (!take_folder(std::string_view(old_path).substr(0, slash + 1))) return std::nullopt;
     // Each name is converted once, into buffers kept for the next rename.
-    to_utf8(new_name, state_->new_host);
+    state_->new_host.assign(new_name);
     if (state_->new_host.size() > kMaxNameBytes) return err::name_too_long;
-    to_utf8(old_name, state_->old_host);
+    state_->old_host.assign(old_name);
     if (state_->new_host == state_->old_host) return std::nullopt;
     // The old name only as written: the rename itself tells in a folder that tells names apart
     // by case (it finds no other spelling), so that the restore needs no listing for it there.
@@ -297,7 +297,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     uint32_t slot) {
     // Any other entry equal to the new name without regard to case blocks it. A watched
     // listing knows every entry now; an unwatched one is not trusted: the folder is read.
-    to_lower(new_name, state_->key);
+    utf8::fold_key(new_name, state_->key);
     if (clash == Clash::ignoring_case && l != nullptr) {
         if (!l->watched()) (void)listings_.read(folder, &l);
         bool twin = l != nullptr && l->has_twin(state_->key, old_host);
@@ -399,7 +399,7 @@ Error PosixFileSystem::rename_from(const std::string& old_path, const std::strin
         if (!old_r.checked) return look_up_old();
         // The restore's old name was found only in other capitals, as the very name it is to
         // get: the file renamed is gone, and the one there is not it.
-        if (clash == Clash::exact && old_r.name != to_utf8(std::string_view(old_path).substr(
+        if (clash == Clash::exact && old_r.name != std::string(std::string_view(old_path).substr(
                                                        old_path.rfind(kSeparator) + 1)))
             return err::file_not_found;
         return err::ok;

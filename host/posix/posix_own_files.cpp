@@ -34,14 +34,14 @@ struct HostPath {
     if (!resolved.ok()) return resolved.error;
     std::string folder = std::move(resolved).value();
     while (!folder.empty() && folder.back() == kSeparator) folder.pop_back();
-    out.folder = to_utf8(folder);
+    out.folder = std::string(folder);
     if (!must_exist) {
-        out.name = to_utf8(name);
+        out.name = std::string(name);
         return err::ok;
     }
     const Result<std::string> found = fs.find(body, /*include_hidden=*/true);
     if (!found.ok()) return found.error;
-    out.name = to_utf8(found.value());
+    out.name = std::string(found.value());
     return err::ok;
 }
 

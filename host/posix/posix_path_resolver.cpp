@@ -37,7 +37,7 @@ struct ProgramPath {
 // Fills out from a plainly written path as it stands, without a look at the disk.
 void take_as_written(std::string_view path, std::string& folder, std::string& name,
                      std::string& full, std::string& spelled, std::string& listed_name) {
-    std::string host = to_utf8(path);
+    std::string host = std::string(path);
     std::string_view program = path;
     if (host.back() == kSeparator) {
         host.pop_back();
@@ -56,7 +56,7 @@ void take_as_written(std::string_view path, std::string& folder, std::string& na
 Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view name,
                                    bool disk_spelling, std::string& host_name,
                                    std::string& listed_name, mode_t& mode) {
-    const std::string exact = to_utf8(name);
+    const std::string exact = std::string(name);
     struct stat st {};
     if (::lstat(join(folder, exact).c_str(), &st) == 0) {
         host_name = exact;
@@ -68,7 +68,7 @@ Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view n
             const std::vector<std::string> found = listings_.matches(folder, name, &exact);
             if (found.size() == 1 && found[0] != exact) {
                 host_name = found[0];
-                listed_name = from_utf8(found[0]).value_or(std::string(name));
+                listed_name = found[0];
             }
         }
         return err::ok;
@@ -79,7 +79,7 @@ Error PosixFileSystem::lookup_name(const std::string& folder, std::string_view n
     if (found.size() != 1) return err::file_not_found;  // none, or several and no exact one
     if (::lstat(join(folder, found[0]).c_str(), &st) != 0) return err::file_not_found;
     host_name = found[0];
-    listed_name = from_utf8(found[0]).value_or(std::string(name));
+    listed_name = found[0];
     mode = st.st_mode;
     return err::ok;
 }

@@ -66,10 +66,10 @@ bool PosixFileSystem::take_back_if_twin(const BatchRename& r) {
     FolderListings::Listing* l = listings_.find(folder);
     if (l == nullptr) (void)listings_.read(folder, &l);  // the events were lost: read the folder
     if (l == nullptr) return false;
-    to_lower(new_name, state_->key);
-    to_utf8(new_name, state_->new_host);
+    utf8::fold_key(new_name, state_->key);
+    state_->new_host.assign(new_name);
     if (!l->has_twin(state_->key, state_->new_host)) return false;
-    to_utf8(old_name, state_->old_host);
+    state_->old_host.assign(old_name);
     // It cannot have its old name back: it keeps the new one, which is then the result.
     if (rename_no_replace(l->dir_fd(), state_->new_host, state_->old_host) != 0) return false;
     listings_.renamed(folder, *l, state_->new_host, state_->old_host, old_name);

@@ -101,7 +101,7 @@ std::unique_ptr<Session> PosixFileSystem::open_session_at(const std::string& sta
             // Not even there: every call below it fails.
             std::string_view body = path;
             body.remove_suffix(1);
-            s.start = body.empty() ? std::string("/") : to_utf8(body);
+            s.start = body.empty() ? std::string("/") : std::string(body);
         }
     }
     return session;
@@ -204,9 +204,7 @@ void PosixFileSystem::SessionState::renamed(const std::string& folder, std::stri
     // A change of case only leaves the same folder under a name its old spelling still finds:
     // the walk, which renames a folder after its files and then goes on below it by the path it
     // knew, keeps reaching it through the handles held.
-    const auto old_cp = from_utf8(name);
-    const auto new_cp = from_utf8(new_name);
-    if (old_cp && new_cp && equal_ignoring_case(*old_cp, *new_cp)) return;
+    if (utf8::equal_ignoring_case(name, new_name)) return;
     // Its handles and those below it go with the old name (the start folder's stays).
     for (auto it = session.handles.begin(); it != session.handles.end();) {
         const std::string& path = it->first;
@@ -323,12 +321,12 @@ bool PosixFileSystem::session_same_folder(std::string_view old_part, std::string
         const std::size_t end = old_part.find(kSeparator, a);
         const std::string_view old_name = old_part.substr(a, end - a);
         const std::string_view new_name = new_part.substr(a, end - a);
-        const std::string old_host = to_utf8(old_name);
+        const std::string old_host = std::string(old_name);
         if (new_part[end] != kSeparator) return false;
         if (old_name != new_name) {
             const FolderListings::Listing* l = listings_.watched(host);
-            const std::string key = to_lower(new_name);
-            const uint32_t slot = l != nullptr && key == to_lower(old_name)
+            const std::string key = utf8::fold_key(new_name);
+            const uint32_t slot = l != nullptr && key == utf8::fold_key(old_name)
                                       ? l->slot_of(old_host)
                                       : FolderListings::kNoSlot;
             derived = slot != FolderListings::kNoSlot && l->is_folder(slot) &&
@@ -353,7 +351,7 @@ bool PosixFileSystem::session_same_folder(std::string_view old_part, std::string
     if (resolve_path(new_part, Spelling::as_given, found) != err::ok) return false;
     std::string_view body = old_part;
     body.remove_suffix(1);
-    if (found.full != to_utf8(body)) return false;
+    if (found.full != std::string(body)) return false;
     // Kept only with the same shape as the old part, name for name.
     if (!same_folder_shape(old_part, new_part)) return true;
     for (const SessionState::KnownFolder& k : s.known) {

@@ -53,7 +53,7 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
     if (const Error e = text_file_name(path, slash, name); e != err::ok) return e;
     // A file that exists exactly as written is opened at once.
     if (!confined() && plainly_written(path)) {
-        out = Fd(::open(to_utf8(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
+        out = Fd(::open(std::string(path).c_str(), (flags & ~O_CREAT) | O_CLOEXEC));
         if (out.ok()) return err::ok;
         if (errno != ENOENT) return error_from_errno(errno);
     }
@@ -64,7 +64,7 @@ Error PosixFileSystem::open_file(const std::string& path, int flags, Fd& out, bo
 
     // An existing entry in other capitals is the file meant, as on a host that ignores case;
     // otherwise the file is made with the name as given.
-    std::string host_name = to_utf8(name);
+    std::string host_name = std::string(name);
     const int held = folder_fd(folder.full);
     if (held == kRefused) return err::path_not_found;
     struct stat st {};

@@ -72,9 +72,8 @@ std::vector<std::string> mounted_volumes() {
         if (type == "tmpfs" && mount_point != "/tmp") continue;
         struct stat st {};
         if (::stat(mount_point.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;  // file binds
-        const std::optional<std::string> cp = from_utf8(mount_point);
-        if (!cp || cp->empty()) continue;  // not a path the program could name
-        std::string volume = *cp;
+        if (mount_point.empty()) continue;
+        std::string volume = mount_point;
         if (volume.back() != kSeparator) volume += kSeparator;
         if (std::find(out.begin(), out.end(), volume) == out.end()) out.push_back(volume);
     }

@@ -41,7 +41,7 @@ Folded folded(std::string_view text) {
 Match find_ignoring_case(std::string_view hay, std::string_view needle, std::size_t from) {
     if (needle.empty() || from > hay.size()) return {};
     if (all_ascii(hay) && all_ascii(needle)) {
-        const std::size_t pos = host::find_ignoring_case(hay, needle, from);
+        const std::size_t pos = host::cp1252::find_ignoring_case(hay, needle, from);
         return pos == std::string_view::npos ? Match{} : Match{pos, needle.size()};
     }
     const Folded h = folded(hay);

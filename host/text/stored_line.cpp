@@ -14,9 +14,13 @@ bool holds_cr(std::string_view bytes) {
     return bytes.find('\r') != std::string_view::npos;
 }
 
-std::string marked(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 1);
+bool plain_ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r') return false;
+    return true;
+}
+
+void append_marked(std::string& out, std::string_view text) {
     out.push_back(kMarkedLine);
     for (const char c : text) {
         switch (c) {
@@ -33,19 +37,33 @@ std::string marked(std::string_view text) {
                 out.push_back(c);
         }
     }
-    return out;
 }
 
 }  // namespace
 
+void append_stored_line(std::string& out, std::string_view text) {
+    // Plain ASCII is its own Windows-1252 form: the common name costs a scan and a copy.
+    if (plain_ascii(text)) {
+        out.append(text);
+        return;
+    }
+    const std::optional<std::string> cp = from_utf8(text);
+    if (cp && !is_marked_line(*cp) && !holds_cr(*cp)) {
+        out.append(*cp);
+        return;
+    }
+    append_marked(out, text);
+}
+
 std::string encode_stored_line(std::string_view text) {
-    std::optional<std::string> cp = from_utf8(text);
-    if (cp && !is_marked_line(*cp) && !holds_cr(*cp)) return std::move(*cp);
-    return marked(text);
+    std::string out;
+    out.reserve(text.size() + 1);
+    append_stored_line(out, text);
+    return out;
 }
 
 std::string decode_stored_line(std::string_view line) {
-    if (!is_marked_line(line)) return to_utf8(line);
+    if (!is_marked_line(line)) return plain_ascii(line) ? std::string(line) : to_utf8(line);
     std::string out;
     out.reserve(line.size());
     for (std::size_t i = 1; i < line.size(); ++i) {

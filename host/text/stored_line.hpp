@@ -23,6 +23,8 @@ inline constexpr char kMarkedLine = '\x81';
 
 // The bytes of one stored line (without its line end) for a text (UTF-8, or any bytes).
 [[nodiscard]] std::string encode_stored_line(std::string_view text);
+// The same appended to out (a batch of journal records in one buffer).
+void append_stored_line(std::string& out, std::string_view text);
 
 // The text of one stored line (without its line end): a marked line's own bytes, else the
 // Windows-1252 bytes converted to UTF-8 (always exact). Every byte string reads as some text.

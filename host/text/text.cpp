@@ -83,12 +83,27 @@ std::string from_utf8_lossy(std::string_view utf8) {
     return *convert_from_utf8(utf8, true);
 }
 
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (decode_utf8(text, i) == 0xFFFFFFFF) return false;
+    }
+    return true;
+}
+
 bool has_control_character(std::string_view text) {
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x20 && c < 0x7F) continue;  // printable ASCII, the common case
-        if (c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
-            return true;
+        if (c < 0x20 || c == 0x7F) return true;
+        // U+0080 to U+009F are C2 80 to C2 9F.
+        if (c == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return true;
+        }
     }
     return false;
 }
@@ -131,6 +146,8 @@ unsigned char lower_char(unsigned char c) {
     return kTables.lower[c];
 }
 
+namespace cp1252 {
+
 std::string to_upper(std::string_view text) {
     std::string out(text);
     for (char& ch : out) ch = static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
@@ -138,15 +155,10 @@ std::string to_upper(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-    std::string out;
-    to_lower(text, out);
-    return out;
-}
-
-void to_lower(std::string_view text, std::string& out) {
-    out.resize(text.size());
+    std::string out(text.size(), '\0');
     for (std::size_t i = 0; i < text.size(); ++i)
         out[i] = static_cast<char>(kTables.lower[static_cast<unsigned char>(text[i])]);
+    return out;
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -164,5 +176,7 @@ std::size_t find_ignoring_case(std::string_view hay, std::string_view needle, st
         if (equal_ignoring_case(hay.substr(i, needle.size()), needle)) return i;
     return std::string_view::npos;
 }
+
+}  // namespace cp1252
 
 }  // namespace ravelin::host

@@ -1,7 +1,8 @@
 #pragma once
-// Program texts are Windows-1252 bytes held in std::string: a position or a length is a
-// character. This header converts them exactly to and from host names (UTF-8) and gives the one
-// case table the whole program uses.
+// Program texts are UTF-8 in std::string, the host's own form of a name (a name that is not
+// valid UTF-8 keeps its bytes). Windows-1252 is the form of the program's stored files only:
+// this header converts exactly between the two and holds the one Windows-1252 case table the
+// text functions of host/text/ build on.
 
 #include <array>
 #include <cstddef>
@@ -90,24 +91,31 @@ std::optional<std::string> from_utf8(std::string_view utf8);
 // UTF-8 -> Windows-1252 with '?' for every character that has no form (for display and lists).
 std::string from_utf8_lossy(std::string_view utf8);
 
-// True when the text holds a control character (C0, DEL, or the C1 bytes 81/8D/8F/90/9D).
+// True when every byte of the text belongs to a valid UTF-8 sequence.
+bool is_valid_utf8(std::string_view text);
+
+// True when the text (UTF-8) holds a control character: C0, DEL or a C1 control (U+0080 to
+// U+009F). A byte of no valid sequence is no control character.
 bool has_control_character(std::string_view text);
 
-// --- case -------------------------------------------------------------------------------------
+// --- case over Windows-1252 ----------------------------------------------------------------
 // One table for Windows-1252: ASCII, the accented letters C0-DE <-> E0-FE (not D7/F7), and
-// Š/š, Œ/œ, Ž/ž, Ÿ/ÿ. ß and µ have no capital and stay.
+// Š/š, Œ/œ, Ž/ž, Ÿ/ÿ. ß and µ have no capital and stay. Program texts use the functions of
+// host/text/case_mapping.hpp and case_folding.hpp, which keep to this table on these characters.
 unsigned char upper_char(unsigned char c);
 unsigned char lower_char(unsigned char c);
+
+namespace cp1252 {
+// The table over Windows-1252 bytes, byte for byte.
 std::string to_upper(std::string_view text);
 std::string to_lower(std::string_view text);
-// The same into out, whose storage is reused.
-void to_lower(std::string_view text, std::string& out);
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 // Position of the first occurrence of needle in hay at or after from, without regard to case;
 // std::string_view::npos when there is none. An empty needle is never found.
 std::size_t find_ignoring_case(std::string_view hay, std::string_view needle, std::size_t from = 0);
+}  // namespace cp1252
 
-// Joins texts: cat("Fehler-Nr "_cp, std::to_string(e)).
+// Joins texts: cat("Fehler-Nr ", std::to_string(e)).
 template <class... Parts>
 std::string cat(const Parts&... parts) {
     std::string out;
@@ -116,44 +124,8 @@ std::string cat(const Parts&... parts) {
     return out;
 }
 
-// --- literals ---------------------------------------------------------------------------------
-// "Zeichen l&öschen"_cp is the Windows-1252 form of a UTF-8 source literal, made at compile
-// time; a character without a Windows-1252 form does not compile.
-template <std::size_t N>
-struct Utf8Literal {
-    char bytes[N]{};
-    consteval Utf8Literal(const char (&s)[N]) {
-        for (std::size_t i = 0; i < N; ++i) bytes[i] = s[i];
-    }
-};
-
-template <std::size_t N>
-struct Cp1252Text {
-    char data[N]{};
-    std::size_t size = 0;
-};
-
-template <std::size_t N>
-consteval Cp1252Text<N> convert_literal(const char (&s)[N]) {
-    Cp1252Text<N> out;
-    const std::string_view in(s, N - 1);
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const int b = byte_of(decode_utf8(in, i));
-        if (b < 0) throw "character without a Windows-1252 form";
-        out.data[out.size++] = static_cast<char>(b);
-    }
-    return out;
-}
-
-template <Utf8Literal S>
-inline constexpr auto kCp1252Storage = convert_literal(S.bytes);
-
-namespace literals {
-template <Utf8Literal S>
-constexpr std::string_view operator""_cp() {
-    return {kCp1252Storage<S>.data, kCp1252Storage<S>.size};
-}
-}  // namespace literals
-
 }  // namespace ravelin::host
+
+// Case over program texts.
+#include "host/text/case_folding.hpp"  // IWYU pragma: export
+#include "host/text/case_mapping.hpp"  // IWYU pragma: export

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/text/stored_line.hpp"
+
 namespace ravelin::host {
 
 namespace {
@@ -35,7 +37,7 @@ Error TextReader::read_line(std::string& out) {
     const void* cr = std::memchr(bytes_.data() + pos_, '\r', bytes_.size() - pos_);
     pos_ = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - bytes_.data())
                          : bytes_.size();
-    out.assign(bytes_, start, pos_ - start);
+    out = utf8::decode_stored_line(std::string_view(bytes_).substr(start, pos_ - start));
     if (pos_ < bytes_.size()) {
         ++pos_;  // the CR
         if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
@@ -102,7 +104,7 @@ Error TextReader::read_text_field(std::string& out) {
     while (pos_ < bytes_.size() && is_blank(bytes_[pos_])) ++pos_;
     const std::size_t start = pos_;
     while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !is_line_end(bytes_[pos_])) ++pos_;
-    out.assign(bytes_, start, pos_ - start);
+    out = utf8::decode_stored_line(std::string_view(bytes_).substr(start, pos_ - start));
     pass_field_end(bytes_, pos_);
     return err::ok;
 }

@@ -52,7 +52,7 @@ TEST(BatchStream, PrintsWhatAPrintedPlanPrints) {
             engine::Plan plan;
             engine::PlanSink sink(plan);
             std::ostringstream plan_out, plan_err, out, err;
-            OutcomePrinter printer(start, {out, err, false, null}, nullptr);
+            OutcomePrinter printer(start, {out, err, false, null});
             for (std::size_t i = 0; i < count; ++i) {
                 sink.entry(entries[i]);
                 printer.entry(entries[i]);

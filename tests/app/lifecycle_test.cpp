@@ -16,12 +16,12 @@ namespace {
 // The window's start-up and shut-down, and its side of the settings file.
 using namespace ravelin::ui;
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::MsgResult;
 
 const std::string kFirstStart =
-    host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm\r"_cp,
-              "zum ersten Mal gestartet.\r"_cp, "Es werden Standardeinstellungen übernommen."_cp);
+    host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm\r"sv,
+              "zum ersten Mal gestartet.\r"sv, "Es werden Standardeinstellungen übernommen."sv);
 
 class Lifecycle : public testing::Frm2Fixture {
   protected:
@@ -79,15 +79,15 @@ TEST_F(Lifecycle, TheFirstStartOpensAtTheHomeFolderAndLaterStartsWhereTheyLeft) 
 
 TEST_F(Lifecycle, WarningsOffAskAtStartAndNoStopsAsking) {
     settings("zentrieren", g.ordnerpfad, /*warn=*/0);
-    view.expect_message(host::cat("Sie haben sämtliche Sicherheitshinweise deaktiviert!\r"_cp,
-                                  "Alle Veränderungen an den Dateinamen\r"_cp,
-                                  "-außer Groß- und Kleinschreibung-\r"_cp,
+    view.expect_message(host::cat("Sie haben sämtliche Sicherheitshinweise deaktiviert!\r"sv,
+                                  "Alle Veränderungen an den Dateinamen\r"sv,
+                                  "-außer Groß- und Kleinschreibung-\r"sv,
                                   "können zu Störungen führen, wenn System- oder "
-                                  "Programmdateien\r"_cp,
-                                  "manipuliert werden."_cp));
+                                  "Programmdateien\r"sv,
+                                  "manipuliert werden."sv));
     view.expect_message(
         std::string(
-            "Diese Meldung beim Start immer zeigen, wenn Warnmeldungen deaktiviert sind?"_cp),
+            "Diese Meldung beim Start immer zeigen, wenn Warnmeldungen deaktiviert sind?"sv),
         MsgResult::no);
     ASSERT_TRUE(start());
     EXPECT_TRUE(f.mnuwarn.checked);
@@ -148,12 +148,12 @@ TEST_F(Lifecycle, EndWithRememberedPositionSavesWhereTheWindowIs) {
 }
 
 TEST_F(Lifecycle, ClosingThroughTheWindowSystemIsRefused) {
-    view.expect_message(host::cat("Hallo!\r"_cp, "Ich würde mich ja gerne beenden, aber....\r"_cp,
-                                  "Der sture Programmierer will, dass Sie das Programm \r"_cp,
-                                  "über den Menüpunkt 'ENDE' verlassen.\r"_cp,
-                                  "Was er sich dabei wohl gedacht hat ???? "_cp));
+    view.expect_message(host::cat("Hallo!\r"sv, "Ich würde mich ja gerne beenden, aber....\r"sv,
+                                  "Der sture Programmierer will, dass Sie das Programm \r"sv,
+                                  "über den Menüpunkt 'ENDE' verlassen.\r"sv,
+                                  "Was er sich dabei wohl gedacht hat ???? "sv));
     EXPECT_TRUE(Form_QueryUnload(f, UnloadMode::window_system));
-    EXPECT_EQ(view.messages.back().title, "eine völlig überflüssige Meldung"_cp);
+    EXPECT_EQ(view.messages.back().title, "eine völlig überflüssige Meldung"sv);
     EXPECT_FALSE(Form_QueryUnload(f, UnloadMode::program));
     EXPECT_FALSE(Form_QueryUnload(f, UnloadMode::session_end));
 }

@@ -77,7 +77,7 @@ TEST_F(RestoreBatch, FileWhoseNameStayedIsNotPrintedAsGivenBack) {
     EXPECT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
     // The run's record of it spells the folders as the rule wrote them.
     const std::string folder = dir.path().string() + "/";
-    EXPECT_EQ(out, host::to_upper(folder) + "KLEIN.TXT\t" + folder + "klein.txt\n");
+    EXPECT_EQ(out, host::utf8::to_upper(folder) + "KLEIN.TXT\t" + folder + "klein.txt\n");
     EXPECT_EQ(err, "");
     EXPECT_EQ(dir.read("klein.txt"), "changes");
     EXPECT_EQ(dir.read("GROSS.TXT"), "stays");

@@ -19,7 +19,7 @@ using namespace ravelin::ui;
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::MsgIcon;
 using testing::FsOp;
 using Lines = std::vector<std::string>;
@@ -252,7 +252,7 @@ class SettingsWrite : public testing::Frm2Fixture {
     SettingsWrite() {
         g.programmname = "ravelin";
         g.fensterposition = "alte Position";
-        g.startordner = std::string("/home/u/Bücher/"_cp);
+        g.startordner = std::string("/home/u/Bücher/"sv);
         // The patterns come from the list, in its sorted order, not from `endungen`.
         g.endungen_anzahl = 2;
         g.endungen[0] = "*.nie";

@@ -16,7 +16,7 @@ namespace {
 // The window's start-up and shut-down, and its side of the settings file.
 using namespace ravelin::ui;
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 class Sounds : public testing::Frm2Fixture {

@@ -17,7 +17,7 @@
 namespace ravelin::engine {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 Names sorted_by_list_order(Names names) {
@@ -53,11 +53,11 @@ TEST(ListFolder, OrderIsTheListOrderWhereNamesShareLongBeginnings) {
                              "b.txt",
                              "B.TXT"})
         names.push_back(shared + tail);
-    names.push_back(shared + std::string("ä"_cp));
-    names.push_back(shared + std::string("Ä"_cp));
-    names.push_back(shared + std::string("äbcdefghijklmnopqrst"_cp));
-    names.push_back(shared + std::string("abcdefghijklmnopqrsä"_cp));
-    names.push_back(shared + std::string("abcdefghijklmnopqrsa"_cp));
+    names.push_back(shared + std::string("ä"sv));
+    names.push_back(shared + std::string("Ä"sv));
+    names.push_back(shared + std::string("äbcdefghijklmnopqrst"sv));
+    names.push_back(shared + std::string("abcdefghijklmnopqrsä"sv));
+    names.push_back(shared + std::string("abcdefghijklmnopqrsa"sv));
     for (int i = 0; i < 60; ++i)
         names.push_back(shared + "datei_" + std::to_string(i * 37 % 101) + ".txt");
     // One name outside the shared beginning, so that nothing is shared at all, is a case of
@@ -82,7 +82,7 @@ TEST(ListFolder, OrderIsTheListOrderWhereNamesShareLongBeginnings) {
 // and a name without a Windows-1252 form.
 TEST(FolderEntries, HoldWhatTheHostListsInItsOrder) {
     testing::TempDir dir;
-    for (const std::string& name : Names{"b.txt", ".versteckt", "a", std::string("Ärger.txt"_cp)})
+    for (const std::string& name : Names{"b.txt", ".versteckt", "a", std::string("Ärger.txt"sv)})
         dir.touch(name);
     dir.make_folder("ordner");
     dir.touch_host("bis_∞.txt");  // the sign has no Windows-1252 form

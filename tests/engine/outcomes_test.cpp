@@ -16,7 +16,7 @@
 namespace ravelin::engine {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::PrintTo;
 
 struct Seen {
@@ -74,7 +74,7 @@ TEST_F(Outcomes, FolderRunReportsEverySelectedEntryInListOrder) {
             expected.push_back({path, "A.TXT", false, FileFate::not_done,
                                 n == "a.txt" ? NotDoneReason::name_taken : NotDoneReason::none});
         else
-            expected.push_back({path, host::to_upper(n), false,
+            expected.push_back({path, host::utf8::to_upper(n), false,
                                 n == "c.txt" ? FileFate::renamed : FileFate::unchanged,
                                 NotDoneReason::none});
     }

@@ -26,7 +26,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 

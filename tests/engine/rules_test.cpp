@@ -14,7 +14,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 namespace code = aktion_code;
 
 // --- extension split --------------------------------------------------------------------------
@@ -72,15 +72,15 @@ TEST_P(ProperText, CapitalisesWordsAndTrimsBlanks) {
 const ProperRow kProperRows[] = {
     {"words_apostrophe_extension", "mein BRIEF an o'neil.TXT", "Mein Brief An O'Neil.txt"},
     {"after_a_digit", "2nd try", "2Nd Try"},
-    {"after_sharp_s", "straße"_cp, "StraßE"_cp},
+    {"after_sharp_s", "straße"sv, "StraßE"sv},
     {"blanks_around", "  a  ", "A"},
     {"only_blanks", "   ", ""},
     {"empty", "", ""},
-    {"umlauts", "ÄRGER über ÖL"_cp, "Ärger Über Öl"_cp},
-    {"umlaut_inside_a_word", "MÜLLER"_cp, "Müller"_cp},
+    {"umlauts", "ÄRGER über ÖL"sv, "Ärger Über Öl"sv},
+    {"umlaut_inside_a_word", "MÜLLER"sv, "Müller"sv},
     {"hyphen_and_backslash", "c:\\alt-neu\\x", "C:\\Alt-Neu\\X"},
-    {"a_grave_is_outside_the_word_range", "àb"_cp, "ÀB"_cp},
-    {"y_diaeresis_is_outside_the_word_range", "ÿb"_cp, "ŸB"_cp},
+    {"a_grave_is_outside_the_word_range", "àb"sv, "ÀB"sv},
+    {"y_diaeresis_is_outside_the_word_range", "ÿb"sv, "ŸB"sv},
     {"digits", "brief 2024b", "Brief 2024B"},
     {"apostrophes", "rock'n'roll", "Rock'N'Roll"},
 };
@@ -187,9 +187,9 @@ const RuleRow kRuleRows[] = {
     // Case.
     {.label = "klein", .aktion = code::kleinbuchstaben, .name = "Brief.TXT", .expected = "brief.txt"},
     {.label = "gross", .aktion = code::grossbuchstaben, .name = "Brief.TXT", .expected = "BRIEF.TXT"},
-    {.label = "gross_umlaut", .aktion = code::grossbuchstaben, .name = "über.txt"_cp, .expected = "ÜBER.TXT"_cp},
-    {.label = "gross_sharp_s_stays", .aktion = code::grossbuchstaben, .name = "straße"_cp, .expected = "STRAßE"_cp},
-    {.label = "klein_umlaut", .aktion = code::kleinbuchstaben, .name = "ÄRGER.DOC"_cp, .expected = "ärger.doc"_cp},
+    {.label = "gross_umlaut", .aktion = code::grossbuchstaben, .name = "über.txt"sv, .expected = "ÜBER.TXT"sv},
+    {.label = "gross_sharp_s_stays", .aktion = code::grossbuchstaben, .name = "straße"sv, .expected = "STRAßE"sv},
+    {.label = "klein_umlaut", .aktion = code::kleinbuchstaben, .name = "ÄRGER.DOC"sv, .expected = "ärger.doc"sv},
 
     // Word capitals on the full path.
     {.label = "proper_full_path", .aktion = code::properfunktion, .name = "bericht.doc",
@@ -261,7 +261,7 @@ const RuleRow kRuleRows[] = {
     {.label = "loeschalles_whole_name_part", .aktion = code::löschalles, .name = "abab.doc",
      .to_delete = "ab", .expected = ".doc", .treffer = true},
     {.label = "loeschalles_umlaut_ignores_case", .aktion = code::löschalles,
-     .name = "BÄR.txt"_cp, .to_delete = "ä"_cp, .expected = "BR.txt", .treffer = true},
+     .name = "BÄR.txt"sv, .to_delete = "ä"sv, .expected = "BR.txt", .treffer = true},
     {.label = "loeschalles_extension_untouched", .aktion = code::löschalles, .name = "xt.txt",
      .to_delete = "t", .expected = "x.txt", .treffer = true},
     {.label = "loeschalles_one_character_name", .aktion = code::löschalles, .name = "a.txt",

@@ -13,7 +13,7 @@
 namespace ravelin::engine {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 struct FactsCase {
     const char* label;

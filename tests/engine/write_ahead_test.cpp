@@ -85,7 +85,7 @@ TEST_P(TwinDuringBatch, RenameIsTakenBackListedAndLeavesNoRecord) {
     testing::TempDir prog;
     testing::TempDir dir;
     for (int i = 0; i < kFiles; ++i) dir.touch(file_name(i));
-    const std::string twin = host::to_upper("x_" + file_name(k));
+    const std::string twin = host::utf8::to_upper("x_" + file_name(k));
     host::PosixFileSystem real;
     TwinMaker fs(real, dir.program_path("x_" + file_name(k)), dir.path() / twin);
     Outcomes sink;

@@ -74,7 +74,7 @@ TEST(CaseInsensitiveFileSystem, FolderPartInOtherCapitalsIsTheSameFolderOnFat) {
     const std::string folder = dir.program_path("fat/");
     PosixFileSystem fs;
 
-    ASSERT_EQ(fs.rename(folder + "fotos/urlaub.jpg", to_upper(folder + "fotos/urlaub.jpg")),
+    ASSERT_EQ(fs.rename(folder + "fotos/urlaub.jpg", utf8::to_upper(folder + "fotos/urlaub.jpg")),
               err::ok);
     EXPECT_EQ(names_in(fat.path() / "fotos"), std::vector<std::string>{"URLAUB.JPG"});
     ASSERT_EQ(fs.rename(folder + "FOTOS/URLAUB.JPG", folder + "Fotos/Urlaub.jpg"), err::ok);

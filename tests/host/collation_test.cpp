@@ -11,7 +11,7 @@
 namespace ravelin::host {
 namespace {
 
-using namespace literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 struct OrderCase {
@@ -42,12 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, GermanOrder,
     ::testing::Values(
         OrderCase{"umlaut with its base letter",
-                  cp({"Zebra"_cp, "Weihnachten"_cp, "Ärger"_cp, "Apfel"_cp}),
-                  cp({"Apfel"_cp, "Ärger"_cp, "Weihnachten"_cp, "Zebra"_cp})},
-        OrderCase{"Ö with O", cp({"Oma"_cp, "Öl"_cp, "Ofen"_cp}),
-                  cp({"Ofen"_cp, "Öl"_cp, "Oma"_cp})},
-        OrderCase{"ß as ss, the plain letters first", cp({"Masse"_cp, "Maß"_cp, "Mass"_cp}),
-                  cp({"Mass"_cp, "Maß"_cp, "Masse"_cp})},
+                  cp({"Zebra"sv, "Weihnachten"sv, "Ärger"sv, "Apfel"sv}),
+                  cp({"Apfel"sv, "Ärger"sv, "Weihnachten"sv, "Zebra"sv})},
+        OrderCase{"Ö with O", cp({"Oma"sv, "Öl"sv, "Ofen"sv}),
+                  cp({"Ofen"sv, "Öl"sv, "Oma"sv})},
+        OrderCase{"ß as ss, the plain letters first", cp({"Masse"sv, "Maß"sv, "Mass"sv}),
+                  cp({"Mass"sv, "Maß"sv, "Masse"sv})},
         OrderCase{"digit runs by value",
                   cp({"Bild10.jpg", "bild9.jpg", "Bild 2.jpg", "bild09.jpg"}),
                   cp({"Bild 2.jpg", "bild09.jpg", "bild9.jpg", "Bild10.jpg"})},
@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                   cp({"zebra", "apfel", "Apfel", "APFEL", "Zebra"}),
                   cp({"APFEL", "Apfel", "apfel", "Zebra", "zebra"})},
         OrderCase{"accents: the plain letter first, whatever the case",
-                  cp({"Ärger"_cp, "arger"_cp, "Éclair"_cp, "eclair"_cp, "Übel"_cp, "ubel"_cp}),
-                  cp({"arger"_cp, "Ärger"_cp, "eclair"_cp, "Éclair"_cp, "ubel"_cp, "Übel"_cp})},
+                  cp({"Ärger"sv, "arger"sv, "Éclair"sv, "eclair"sv, "Übel"sv, "ubel"sv}),
+                  cp({"arger"sv, "Ärger"sv, "eclair"sv, "Éclair"sv, "ubel"sv, "Übel"sv})},
         OrderCase{"other letters of the code page",
-                  cp({"Zürich"_cp, "Škoda"_cp, "Œuvre"_cp, "Ñandu"_cp, "Çay"_cp, "Øre"_cp}),
-                  cp({"Çay"_cp, "Ñandu"_cp, "Œuvre"_cp, "Øre"_cp, "Škoda"_cp, "Zürich"_cp})},
+                  cp({"Zürich"sv, "Škoda"sv, "Œuvre"sv, "Ñandu"sv, "Çay"sv, "Øre"sv}),
+                  cp({"Çay"sv, "Ñandu"sv, "Œuvre"sv, "Øre"sv, "Škoda"sv, "Zürich"sv})},
         OrderCase{"signs and digits in code order, before letters", cp({"b", "1", "_a", "-a", "a"}),
                   cp({"-a", "1", "_a", "a", "b"})}),
     [](const auto& info) {

@@ -32,7 +32,7 @@ using ravelin::testing::unpack;
 namespace ravelin::host {
 namespace {
 
-using namespace literals;
+using namespace std::string_view_literals;
 namespace fs = std::filesystem;
 
 const std::string kLong255 = std::string(251, 'x') + ".txt";
@@ -43,8 +43,8 @@ const std::string kUmlauts256 = std::string(128, '\xE4');
 // The awkward tree both sides start from (names in Windows-1252).
 void make_tree(const ravelin::testing::TempDir& d) {
     for (const std::string& name : std::vector<std::string>{
-             "a.txt", "b.txt", "foto.JPG", "FOTO.jpg", std::string("Äpfel.txt"_cp),
-             std::string("Maß.txt"_cp), std::string("straße.doc"_cp), ".versteckt",
+             "a.txt", "b.txt", "foto.JPG", "FOTO.jpg", std::string("Äpfel.txt"sv),
+             std::string("Maß.txt"sv), std::string("straße.doc"sv), ".versteckt",
              "7 leer zeichen.txt", std::string("Ordner/datei.txt"),
              std::string("Ordner/Unter/tief.txt"),
              std::string("Ordner/Unter/Noch tiefer/ganz unten.txt"), kLong255, kUmlauts255,
@@ -180,7 +180,7 @@ const std::vector<Step> kScript = {
     {Op::find_hidden, ".VERSTECKT", ""},
     {Op::find, "foto.jpg", ""},  // two entries in other capitals and no exact one
     {Op::find, "FOTO.jpg", ""},
-    {Op::find, std::string("äPFEL.TXT"_cp), ""},
+    {Op::find, std::string("äPFEL.TXT"sv), ""},
     {Op::find, "ordner/unter/TIEF.TXT", ""},
     {Op::find, "fehlt/x.txt", ""},
     {Op::find, "??.txt", ""},  // the stand-in of the name without a form is not its name
@@ -210,9 +210,9 @@ const std::vector<Step> kScript = {
     {Op::listed, "Foto.jpg", ""},
     {Op::listed, "FOTO.jpg", ""},
     {Op::rename, "Foto.jpg", "foto.JPG"},
-    {Op::rename, std::string("Maß.txt"_cp), std::string("MAß.TXT"_cp)},
-    {Op::rename, std::string("straße.doc"_cp), "STRASSE.DOC"},
-    {Op::rename, std::string("äpfel.txt"_cp), std::string("ÄPFEL.txt"_cp)},
+    {Op::rename, std::string("Maß.txt"sv), std::string("MAß.TXT"sv)},
+    {Op::rename, std::string("straße.doc"sv), "STRASSE.DOC"},
+    {Op::rename, std::string("äpfel.txt"sv), std::string("ÄPFEL.txt"sv)},
     // Names the host refuses.
     {Op::rename, "b.txt", "x/y"},
     {Op::rename, "b.txt", ""},
@@ -333,7 +333,7 @@ TEST(DryFileSystem, ListsInTheRealOrderAndReadsEachFolderOnce) {
     EXPECT_EQ(dry.folders_read(), reads);
     // A renamed entry keeps its place.
     for (std::size_t i = 0; i < a.size(); ++i)
-        EXPECT_TRUE(equal_ignoring_case(a[i].name, b[i].name)) << i;
+        EXPECT_TRUE(utf8::equal_ignoring_case(a[i].name, b[i].name)) << i;
 }
 
 // The stamp of a folder moves on with every change made in it, and only then.
@@ -529,7 +529,7 @@ void make_tree(const fs::path& root) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name, std::ios::binary) << name;
     }
-    std::ofstream(root / to_utf8("Äpfel.txt"_cp), std::ios::binary) << "x";
+    std::ofstream(root / to_utf8("Äpfel.txt"sv), std::ios::binary) << "x";
 }
 
 const std::vector<Step> kScript = {
@@ -539,7 +539,7 @@ const std::vector<Step> kScript = {
     {Op::rename, "a.txt", "A.TXT"},
     {Op::rename, "A.TXT", "B.txt"},
     {Op::rename_exact, "A.TXT", "B.txt"},
-    {Op::rename, std::string("äpfel.txt"_cp), std::string("ÄPFEL.TXT"_cp)},
+    {Op::rename, std::string("äpfel.txt"sv), std::string("ÄPFEL.TXT"sv)},
     {Op::rename, "Ordner/datei.txt", "ORDNER/DATEI.TXT"},
     {Op::rename, "Ordner", "ORDNER"},
     {Op::rename, "b.txt", "e.txt"},

@@ -196,7 +196,7 @@ class SessionBatchTest : public ::testing::Test {
     [[nodiscard]] Error rename_file(int i) {
         const std::string name = "f" + std::to_string(i);
         return fs_.rename(at("start/sub/" + name + ".txt"),
-                          at("start/SUB/" + to_upper(name) + ".TXT"));
+                          at("start/SUB/" + utf8::to_upper(name) + ".TXT"));
     }
 
     static constexpr int kFiles = 20;

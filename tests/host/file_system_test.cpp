@@ -25,7 +25,7 @@ namespace {
 using testing::PrintTo;  // table rows print as their name
 
 namespace fs = std::filesystem;
-using namespace literals;
+using namespace std::string_view_literals;
 using ::testing::ElementsAre;
 
 class PosixFileSystemTest : public ::testing::Test {
@@ -116,7 +116,7 @@ TEST_F(PosixFileSystemTest, RenameOfMissingFile) {
 
 TEST_F(PosixFileSystemTest, RenameKeepsWindows1252Names) {
     dir_.touch("a.txt");
-    ASSERT_EQ(fs_.rename(at("a.txt"), at(std::string("Größe €.txt"_cp))), err::ok);
+    ASSERT_EQ(fs_.rename(at("a.txt"), at(std::string("Größe €.txt"sv))), err::ok);
     EXPECT_TRUE(fs::exists(dir_.path() / "Größe €.txt"));
 }
 
@@ -126,16 +126,16 @@ TEST_F(PosixFileSystemTest, FolderPathInOtherCapitalsResolves) {
     dir_.make_folder("Fotos");
     dir_.touch("Fotos/Bild.jpg");
     std::string real;
-    ASSERT_EQ(unpack(fs_.resolve(to_upper(at("Fotos/"))), real), err::ok);
+    ASSERT_EQ(unpack(fs_.resolve(utf8::to_upper(at("Fotos/"))), real), err::ok);
     EXPECT_EQ(real, at("Fotos/"));
-    ASSERT_EQ(unpack(fs_.resolve(to_upper(at("Fotos/Bild.jpg"))), real), err::ok);
+    ASSERT_EQ(unpack(fs_.resolve(utf8::to_upper(at("Fotos/Bild.jpg"))), real), err::ok);
     EXPECT_EQ(real, at("Fotos/Bild.jpg"));
 
     std::string found;
-    ASSERT_EQ(unpack(fs_.find(to_upper(at("Fotos/Bild.jpg")), false), found), err::ok);
+    ASSERT_EQ(unpack(fs_.find(utf8::to_upper(at("Fotos/Bild.jpg")), false), found), err::ok);
     EXPECT_EQ(found, "Bild.jpg");
     std::vector<DirEntry> entries;
-    ASSERT_EQ(unpack(fs_.list(to_upper(at("Fotos/"))), entries), err::ok);
+    ASSERT_EQ(unpack(fs_.list(utf8::to_upper(at("Fotos/"))), entries), err::ok);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "Bild.jpg");
 }
@@ -277,7 +277,7 @@ TEST_F(PosixFileSystemTest, FileSizeAndTruncate) {
 }
 
 TEST_F(PosixFileSystemTest, AFileOpenForARunHoldsWhatAppendTextWouldWrite) {
-    const std::string records[] = {"alt\r\nneu\r\n", std::string("Größe\r\nGROESSE\r\n"_cp),
+    const std::string records[] = {"alt\r\nneu\r\n", std::string("Größe\r\nGROESSE\r\n"sv),
                                    "x\r\ny\r\n"};
     std::unique_ptr<OpenFile> file;
     bool created = false;

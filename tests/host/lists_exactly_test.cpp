@@ -18,7 +18,7 @@
 namespace ravelin::host {
 namespace {
 
-using namespace literals;
+using namespace std::string_view_literals;
 
 class ListsExactlyTest : public ::testing::Test {
   protected:
@@ -41,7 +41,7 @@ class ListsExactlyTest : public ::testing::Test {
     }
     // The restore's rename back of file(i) from its name in capitals.
     void restore_back(int i) {
-        ASSERT_EQ(fs_.rename(path(to_upper(file(i))), path(file(i)), FileSystem::Clash::exact),
+        ASSERT_EQ(fs_.rename(path(utf8::to_upper(file(i))), path(file(i)), FileSystem::Clash::exact),
                   err::ok);
     }
     [[nodiscard]] bool watched() const { return listings_.watches() > 0; }
@@ -53,7 +53,7 @@ class ListsExactlyTest : public ::testing::Test {
 
 TEST_F(ListsExactlyTest, OnlyTheExactNameOfAnEntryThatHasOneCounts) {
     dir_.touch("Foto.JPG");
-    dir_.touch(std::string("Äpfel.txt"_cp));
+    dir_.touch(std::string("Äpfel.txt"sv));
     dir_.make_folder("Ordner");
     dir_.touch("Ordner/tief.txt");
     dir_.touch_host("\xE6\x97\xA5.txt");       // no Windows-1252 form: listed as "?.txt"
@@ -66,8 +66,8 @@ TEST_F(ListsExactlyTest, OnlyTheExactNameOfAnEntryThatHasOneCounts) {
     for (const Row& row : std::vector<Row>{
              {"exact", "Foto.JPG", true},
              {"other capitals", "foto.jpg", false},
-             {"umlaut", std::string("Äpfel.txt"_cp), true},
-             {"umlaut in other capitals", std::string("äpfel.txt"_cp), false},
+             {"umlaut", std::string("Äpfel.txt"sv), true},
+             {"umlaut in other capitals", std::string("äpfel.txt"sv), false},
              {"missing", "fehlt.txt", false},
              {"stand-in of a name without a form", "?.txt", false},
              {"a name with a control character", "steuer\x01zeichen.txt", false},
@@ -83,12 +83,12 @@ TEST_F(ListsExactlyTest, TheRestoresRenamesKeepTheKeptListingTrue) {
     make_files(100);
     if (!watched()) GTEST_SKIP() << "no watch on this file system";
     for (int i = 0; i < 5; ++i)
-        ASSERT_EQ(fs_.rename(path(file(i)), path(to_upper(file(i)))), err::ok);
+        ASSERT_EQ(fs_.rename(path(file(i)), path(utf8::to_upper(file(i)))), err::ok);
     const auto session = fs_.open_session({});
     for (int i = 0; i < 5; ++i) restore_back(i);
     const uint64_t reads = listings_.reads();
     EXPECT_TRUE(listed(file(0)));
-    EXPECT_FALSE(listed(to_upper(file(0))));
+    EXPECT_FALSE(listed(utf8::to_upper(file(0))));
     EXPECT_TRUE(listed(file(4)));
     // The list after the restore comes from the listing as well.
     const Result<std::vector<DirEntry>> after = fs_.list(dir_.path().string() + "/");
@@ -104,7 +104,7 @@ TEST_F(ListsExactlyTest, ARestoreOfManyGivesTheListingUpOnceAndKeepsTheOneReadAf
     make_files(80);
     if (!watched()) GTEST_SKIP() << "no watch on this file system";
     for (int i = 0; i < 40; ++i)
-        ASSERT_EQ(fs_.rename(path(file(i)), path(to_upper(file(i)))), err::ok);
+        ASSERT_EQ(fs_.rename(path(file(i)), path(utf8::to_upper(file(i)))), err::ok);
     const auto session = fs_.open_session({});
     // Past an eighth (10 of 80) the listing goes, with its watch.
     for (int i = 0; i < 20; ++i) restore_back(i);
@@ -114,10 +114,10 @@ TEST_F(ListsExactlyTest, ARestoreOfManyGivesTheListingUpOnceAndKeepsTheOneReadAf
     const uint64_t reads = listings_.reads();
     for (int i = 20; i < 40; ++i) {
         EXPECT_FALSE(listed(file(i)));
-        EXPECT_TRUE(listed(to_upper(file(i))));
+        EXPECT_TRUE(listed(utf8::to_upper(file(i))));
         restore_back(i);
         EXPECT_TRUE(listed(file(i)));
-        EXPECT_FALSE(listed(to_upper(file(i))));
+        EXPECT_FALSE(listed(utf8::to_upper(file(i))));
     }
     EXPECT_EQ(listings_.reads(), reads + 1);
     EXPECT_TRUE(listed(file(0)));
@@ -129,16 +129,16 @@ TEST_F(ListsExactlyTest, InABatchTheWatchIsReadByTheFirstQuestionOnly) {
     make_files(80);
     if (!watched()) GTEST_SKIP() << "no watch on this file system";
     for (int i = 0; i < 80; ++i)
-        ASSERT_EQ(fs_.rename(path(file(i)), path(to_upper(file(i)))), err::ok);
+        ASSERT_EQ(fs_.rename(path(file(i)), path(utf8::to_upper(file(i)))), err::ok);
     const auto session = fs_.open_session({});
     const uint64_t reads = listings_.reads();
     fs_.begin_batch();
     const uint64_t watch_reads = listings_.watch_reads();
     for (int i = 0; i < 80; ++i) {
-        EXPECT_TRUE(listed(to_upper(file(i))));
+        EXPECT_TRUE(listed(utf8::to_upper(file(i))));
         restore_back(i);
         EXPECT_TRUE(listed(file(i)));
-        EXPECT_FALSE(listed(to_upper(file(i))));
+        EXPECT_FALSE(listed(utf8::to_upper(file(i))));
     }
     EXPECT_LE(listings_.watch_reads() - watch_reads, 1u);
     EXPECT_TRUE(fs_.end_batch().empty());

@@ -12,7 +12,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace literals;
+using namespace std::string_view_literals;
 
 struct PatternRow {
     const char* label;
@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternRow{"none_of_a_list", "bild.jpg", "*.txt;*.doc", false},
                       PatternRow{"empty_list", "a.txt", "", false},
                       PatternRow{"empty_list_item", "a.txt", "*.doc;", false},
-                      PatternRow{"umlaut_in_capitals", std::string("Ärger.txt"_cp),
-                                 std::string("ä*"_cp), true},
+                      PatternRow{"umlaut_in_capitals", std::string("Ärger.txt"sv),
+                                 std::string("ä*"sv), true},
                       PatternRow{"many_stars_fail_fast", std::string(200, 'a') + "b",
                                  "*a*a*a*a*a*a*a*a*a*c", false}),
     testing::row_name);

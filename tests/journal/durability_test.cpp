@@ -16,7 +16,7 @@
 namespace ravelin::journal {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 // Counts, per path, how often a file kept open for a run was brought to the disk.

@@ -22,7 +22,7 @@ namespace {
 using namespace ui;
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
@@ -80,8 +80,8 @@ TEST_F(Logbook, NewLogbookHoldsOnlyItsTwoHeaderLines) {
 }
 
 TEST_F(Logbook, EntriesFollowTheHeaderOldestFirstEachWithItsOwnMoment) {
-    const std::string old_path = g.ordnerpfad + cp("Über alles.txt"_cp);
-    const std::string neu = g.ordnerpfad + cp("xÜber alles.txt"_cp);
+    const std::string old_path = g.ordnerpfad + cp("Über alles.txt"sv);
+    const std::string neu = g.ordnerpfad + cp("xÜber alles.txt"sv);
     write_entry(logbuch::davor, old_path, neu);
     clock.moment = {2001, 3, 4, 17, 30, 12};
     write_entry(logbuch::davor, g.ordnerpfad + "b", g.ordnerpfad + "xb");

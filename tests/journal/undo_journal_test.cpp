@@ -26,14 +26,14 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::aktion_code::all;
 using Names = std::vector<std::string>;
 
 using testing::cp;
 
 const std::string kNotAll =
-    cp("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp);
+    cp("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"sv);
 
 class UndoJournal : public testing::Frm2Fixture {
   protected:
@@ -46,7 +46,7 @@ class UndoJournal : public testing::Frm2Fixture {
 // differ only in case, names that a rule makes collide, and a later rename taking the name an
 // earlier one gave up ("ab.txt" and "b.txt" with "a" put before).
 const Names kAwkward = {
-    cp("Über Straße.TXT"_cp),
+    cp("Über Straße.TXT"sv),
     "mein brief .txt",
     "a.b.c.d",
     "README",
@@ -59,7 +59,7 @@ const Names kAwkward = {
     "b.txt",
     "datei 1.doc",
     "datei 10.doc",
-    cp("ß.txt"_cp),
+    cp("ß.txt"sv),
     "Kopie von x.txt",
     "aaa.txt",
     "1.txt",

@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace a = engine::aktion_code;
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 class HistoryWindowTest : public ::testing::Test {
   protected:
@@ -41,7 +41,7 @@ class HistoryWindowTest : public ::testing::Test {
         fs::copy_file(fs::path(RAVELIN_SOURCE_DIR) / "assets" / "ravelin.hlp",
                       prog.path() / "ravelin.hlp");
         for (const std::string n :
-             {std::string("Äpfel und Birnen.txt"_cp), std::string("straße.TXT"_cp),
+             {std::string("Äpfel und Birnen.txt"sv), std::string("straße.TXT"sv),
               std::string("a b  c"), std::string("Case"), std::string("case"),
               std::string(".versteckt"), std::string("archiv.tar.gz"), std::string("x")})
             dir.touch(n, "inhalt " + n);

@@ -30,7 +30,7 @@
 namespace ravelin::qt {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::FileFate;
 using engine::FileOutcome;
 using engine::NotDoneReason;
@@ -49,7 +49,7 @@ class PreviewWindowTest : public ::testing::Test {
         sink.entry(
             {d + "Apfel.TXT", "APFEL.TXT", false, FileFate::not_done, NotDoneReason::name_taken});
         sink.entry({d + "BIRNE.TXT", "BIRNE.TXT", false, FileFate::unchanged});
-        sink.entry({d + std::string("Maß und Zahl.doc"_cp), std::string("MAß UND ZAHL.DOC"_cp),
+        sink.entry({d + std::string("Maß und Zahl.doc"sv), std::string("MAß UND ZAHL.DOC"sv),
                     false, FileFate::renamed});
         sink.entry({d + "_x", "._x", false, FileFate::not_done, NotDoneReason::would_hide});
         sink.entry(
@@ -285,9 +285,9 @@ TEST_F(PreviewWindowTest, ItsStartCarriesOutThePlanAndTheGuardDecidesWhatChanged
                                                 "FOTO 1.JPG",
                                                 "foto 1.JPG",
                                                 "Urlaub am Meer.jpeg",
-                                                std::string("Maß.doc"_cp),
-                                                std::string("Äpfel und Birnen.txt"_cp),
-                                                std::string("ÄPFEL UND BIRNEN.TXT"_cp)};
+                                                std::string("Maß.doc"sv),
+                                                std::string("Äpfel und Birnen.txt"sv),
+                                                std::string("ÄPFEL UND BIRNEN.TXT"sv)};
         for (const std::string& n : names) dir.touch(n);
         WindowProgram program(prog.path());
         MainWindow& window = program.window;

@@ -30,7 +30,7 @@
 namespace ravelin::qt {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 using testing::press;
 using testing::type;

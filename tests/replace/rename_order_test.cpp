@@ -18,15 +18,15 @@ std::map<std::string, std::string> carry_out(const RenameOrder& order,
                                              const std::vector<PlannedRename>& planned,
                                              const std::vector<std::string>& others) {
     std::map<std::string, std::string> folder;  // key -> name
-    for (const std::string& n : others) folder[host::to_lower(n)] = n;
-    for (const PlannedRename& p : planned) folder[host::to_lower(p.old_name)] = p.old_name;
+    for (const std::string& n : others) folder[host::utf8::to_lower(n)] = n;
+    for (const PlannedRename& p : planned) folder[host::utf8::to_lower(p.old_name)] = p.old_name;
     for (const RenameStep& s : order.steps) {
-        const auto from = folder.find(host::to_lower(s.from));
+        const auto from = folder.find(host::utf8::to_lower(s.from));
         EXPECT_NE(from, folder.end()) << s.from << " is not there";
         if (from == folder.end()) continue;
         folder.erase(from);
-        EXPECT_FALSE(folder.contains(host::to_lower(s.to))) << s.to << " is taken";
-        folder[host::to_lower(s.to)] = s.to;
+        EXPECT_FALSE(folder.contains(host::utf8::to_lower(s.to))) << s.to << " is taken";
+        folder[host::utf8::to_lower(s.to)] = s.to;
     }
     return folder;
 }

@@ -16,15 +16,15 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Handler = std::function<void(Frm2&, Frminput&)>;
 using Names = std::vector<std::string>;
 namespace code = engine::aktion_code;
 
 std::string warning_text(std::string_view logbuch) {
-    return host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!\r"_cp,
-                     "Wenden Sie sie nicht auf Programm- und Systemdateien an!\r"_cp,
-                     "Alle gemachten Veränderungen werden gespeichert in:\r"_cp,
+    return host::cat("Verwenden Sie diese Option bitte äußerst vosichtig!\r"sv,
+                     "Wenden Sie sie nicht auf Programm- und Systemdateien an!\r"sv,
+                     "Alle gemachten Veränderungen werden gespeichert in:\r"sv,
                      "                     ", logbuch);
 }
 
@@ -131,34 +131,34 @@ TEST_P(Items, SetTheActionWarnAndShowTheirTexts) {
 INSTANTIATE_TEST_SUITE_P(
     AllItems, Items,
     ::testing::Values(ItemCase{"gross", code::grossbuchstaben, "",
-                               "Aktion: Dateinamen groß schreiben"_cp, "DATEINAME", true, false},
+                               "Aktion: Dateinamen groß schreiben"sv, "DATEINAME", true, false},
                       ItemCase{"klein", code::kleinbuchstaben, "",
-                               "Aktion: Dateinamen klein schreiben"_cp, "dateiname", true, false},
-                      ItemCase{"anhaengen", code::anhängen, "angehängt.log"_cp,
-                               "Aktion: Zeichen anhängen"_cp, "", false, true},
+                               "Aktion: Dateinamen klein schreiben"sv, "dateiname", true, false},
+                      ItemCase{"anhaengen", code::anhängen, "angehängt.log"sv,
+                               "Aktion: Zeichen anhängen"sv, "", false, true},
                       ItemCase{"davor", code::vorsetzen, "davor.log", "Aktion: Zeichen davorsetzen",
                                "", false, true},
                       ItemCase{"vorhinter", code::vorhinter, "vornhinten.log",
                                "Aktion: Zeichen davor UND dahinter", "", false, true},
                       ItemCase{"leerzeich", code::leerzeichen, "leerzeichen.log",
                                "Aktion: Leerzeichen entfernen", "", true, false},
-                      ItemCase{"loesch", code::löschen, "löschen.log"_cp,
-                               "Aktion: Zeichen aus Dateinamen löschen"_cp, "", false, true},
-                      ItemCase{"kappvorn", code::länge8, "länge8.log"_cp,
-                               "Aktion: Dateinamen auf 8 Zeichen (vorne kürzen)"_cp, "...Datei 8.3",
+                      ItemCase{"loesch", code::löschen, "löschen.log"sv,
+                               "Aktion: Zeichen aus Dateinamen löschen"sv, "", false, true},
+                      ItemCase{"kappvorn", code::länge8, "länge8.log"sv,
+                               "Aktion: Dateinamen auf 8 Zeichen (vorne kürzen)"sv, "...Datei 8.3",
                                true, false},
-                      ItemCase{"kapphinten", code::länge8, "länge8.log"_cp,
-                               "Aktion: Dateinamen auf 8 Zeichen (hinten kürzen)"_cp,
+                      ItemCase{"kapphinten", code::länge8, "länge8.log"sv,
+                               "Aktion: Dateinamen auf 8 Zeichen (hinten kürzen)"sv,
                                "Datei... 8.3", true, false},
                       ItemCase{"properfunktion", code::properfunktion, "",
-                               "Aktion: Ersten Buchstaben Groß Schreiben"_cp, "Datei Name", true,
+                               "Aktion: Ersten Buchstaben Groß Schreiben"sv, "Datei Name", true,
                                false},
                       ItemCase{"nummervorn", code::zahlen_vorne, "zahldavor.log",
                                "Aktion: Dateinamen vorne durchnummerieren", "", true, true}));
 
 TEST_F(ActionMenu, ReChoosingACheckedItemSilencesEveryWarningUntilTheNextRun) {
     g.warn_an = 1;
-    view.expect_message(warning_text("angehängt.log"_cp));
+    view.expect_message(warning_text("angehängt.log"sv));
     choose("anhaengen");
     choose("anhaengen");  // checked already: no warning, and the silencer is set
     EXPECT_EQ(g.keine_warnung, 1);
@@ -177,7 +177,7 @@ TEST_F(ActionMenu, ReChoosingACheckedItemSilencesEveryWarningUntilTheNextRun) {
 
 TEST_F(ActionMenu, AShorteningItemChosenTwiceWarnsTheFirstTimeOnly) {
     g.warn_an = 1;
-    view.expect_message(warning_text("länge8.log"_cp));
+    view.expect_message(warning_text("länge8.log"sv));
     choose("kappvorn");
     choose("kappvorn");
     EXPECT_EQ(view.messages.size(), 1u);

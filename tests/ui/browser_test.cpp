@@ -10,7 +10,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 struct LongfixCase {
     const char* label;

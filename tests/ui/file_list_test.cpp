@@ -11,7 +11,7 @@
 namespace ravelin::ui {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 // The list's own order, for two names of one spelling.
@@ -22,11 +22,11 @@ bool list_order_less(const std::string& a, const std::string& b) {
 TEST(ListOrder, CaseIgnoredDigitsByValueTiesByExactName) {
     Names names = {"bild10.jpg", "Bild2.jpg", "bild2.jpg",
                    "bild1.jpg",  "b.txt",     "Bild02.jpg",
-                   "a",          "B",         std::string("ä.txt"_cp)};
+                   "a",          "B",         std::string("ä.txt"sv)};
     std::sort(names.begin(), names.end(), list_order_less);
     // "Bild02" and "Bild2" have the same value; the exact name breaks the tie. The umlaut
     // sorts with its base letter.
-    EXPECT_EQ(names, (Names{"a", std::string("ä.txt"_cp), "B", "b.txt", "bild1.jpg", "Bild02.jpg",
+    EXPECT_EQ(names, (Names{"a", std::string("ä.txt"sv), "B", "b.txt", "bild1.jpg", "Bild02.jpg",
                             "Bild2.jpg", "bild2.jpg", "bild10.jpg"}));
 }
 
@@ -90,7 +90,7 @@ TEST(FileListRefresh, ShowsEachNameAsTheHostSpellsIt) {
 namespace ravelin::ui {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 // The list sorts by keys made once per name; its order must be the comparison's.
 TEST(FileListRefresh, KeysGiveTheSameOrderAsTheComparison) {
@@ -106,8 +106,8 @@ TEST(FileListRefresh, KeysGiveTheSameOrderAsTheComparison) {
                                       "a.1",
                                       "a-1",
                                       "a 1",
-                                      std::string("ä1"_cp),
-                                      std::string("Ä1"_cp),
+                                      std::string("ä1"sv),
+                                      std::string("Ä1"sv),
                                       "x9y10",
                                       "x9y9",
                                       "x09y9",

@@ -13,7 +13,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Item = void (*)(Frm2&, Frminput&);
 using Option = void (*)(Frm2&, Frminput&);
 namespace code = engine::aktion_code;
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  .option = optalles_Click,
                                  .upper = " a",
                                  .aktion = code::löschalles,
-                                 .example = std::string("lösche alle: a"_cp),
+                                 .example = std::string("lösche alle: a"sv),
                                  .start = true,
                                  .to_delete = "a"},
                       AcceptCase{.label = "everywhere_empty",

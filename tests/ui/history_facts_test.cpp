@@ -14,7 +14,7 @@ namespace ravelin::ui {
 namespace {
 
 namespace a = engine::aktion_code;
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 struct FactsCase {
     const char* name;
@@ -64,13 +64,13 @@ TEST_P(HistoryFacts, TheRowNamesTheMenuItemAndTheDialogsTexts) {
 INSTANTIATE_TEST_SUITE_P(
     Actions, HistoryFacts,
     ::testing::Values(FactsCase{"prefix", a::vorsetzen, "v_", "", "", "",
-                                quoted("Zeichen davorsetzen"_cp, "v_")},
+                                quoted("Zeichen davorsetzen"sv, "v_")},
                       FactsCase{"prefix_and_append", a::vorhinter, "v_", "_h", "", "",
-                                quoted("Zeichen davor und dahinter"_cp, "v_ / _h")},
+                                quoted("Zeichen davor und dahinter"sv, "v_ / _h")},
                       FactsCase{"numbering", a::zahlen_vorne, "", "", "", "",
-                                std::string("vorne durchnumerieren"_cp)},
+                                std::string("vorne durchnumerieren"sv)},
                       FactsCase{"replace", a::ersetzen, "", "", "alpha", "gamma",
-                                quoted("Suchen und Ersetzen…"_cp, "alpha / gamma")},
+                                quoted("Suchen und Ersetzen…"sv, "alpha / gamma")},
                       FactsCase{"capitals", a::grossbuchstaben, "x", "y", "", "",
                                 std::string("Grossbuchstaben")}),
     [](const ::testing::TestParamInfo<FactsCase>& i) { return std::string(i.param.name); });

@@ -32,20 +32,20 @@ namespace {
 namespace fs = std::filesystem;
 using testing::PrintTo;  // table rows print as their name
 namespace a = engine::aktion_code;
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::FsOp;
 using testing::tree_snapshot;
 
 // Umlauts, ß, blanks, twins in case, dots, a leading dot.
 const std::vector<std::string> kCorpus = {
-    std::string("Äpfel und Birnen.txt"_cp),
-    std::string("straße.TXT"_cp),
+    std::string("Äpfel und Birnen.txt"sv),
+    std::string("straße.TXT"sv),
     "a b  c",
     "Case",
     "case",
     "archiv.tar.gz",
     ".versteckt",
-    std::string("öl..doc"_cp),
+    std::string("öl..doc"sv),
     "x",
 };
 
@@ -107,7 +107,7 @@ TEST_F(HistoryRuns, FiveRunsComeBackThroughTheWindowNameForNameAndByteForByte) {
     history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 5u);
     EXPECT_EQ(w.rows[0].action, "Kleinbuchstaben");
-    EXPECT_EQ(w.rows[1].action, host::cat("Zeichen anhängen "_cp, "\x84_h\x93"));
+    EXPECT_EQ(w.rows[1].action, host::cat("Zeichen anhängen "sv, "\x84_h\x93"));
     EXPECT_EQ(w.rows[4].action, "Grossbuchstaben");
     EXPECT_EQ(w.rows[4].folder, g.ordnerpfad);
     EXPECT_EQ(w.rows[4].when, "03.03.2001 09:05:00");
@@ -141,7 +141,7 @@ TEST_F(HistoryRuns, AFileRenamedByHandBetweenTwoRunsIsListedAndAllOthersComeBack
     history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 5u);
     EXPECT_EQ(w.rows[0].names, "ja");
-    EXPECT_EQ(w.rows[4].names, "1 von 6 geändert"_cp);
+    EXPECT_EQ(w.rows[4].names, "1 von 6 geändert"sv);
 
     undo_all(f);
     auto expected = before;
@@ -179,8 +179,8 @@ TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
     EXPECT_EQ(tree_snapshot(dir.path()), before);
     EXPECT_NE(tree_snapshot(other.path()), other_before);
     ASSERT_EQ(w.rows.size(), 1u);
-    EXPECT_EQ(w.rows[0].names, "(Journal nicht lesbar)"_cp);
-    EXPECT_EQ(w.rows[0].action, host::cat("Zeichen davorsetzen "_cp, "\x84v_\x93"));
+    EXPECT_EQ(w.rows[0].names, "(Journal nicht lesbar)"sv);
+    EXPECT_EQ(w.rows[0].action, host::cat("Zeichen davorsetzen "sv, "\x84v_\x93"));
     EXPECT_FALSE(f.mnuundo.enabled);
 
     // A later run is taken back before it as usual; the one set aside stays listed.
@@ -216,7 +216,7 @@ TEST_F(HistoryRuns, BisHierhinAsksOnceAndSaysHowItWent) {
     ASSERT_GT(renames, 20u);
     const auto renamed = tree_snapshot(dir.path());
     const std::string question =
-        host::cat("3 Läufe mit "_cp, std::to_string(renames), " Umbenennungen zurücknehmen?"_cp);
+        host::cat("3 Läufe mit "sv, std::to_string(renames), " Umbenennungen zurücknehmen?"sv);
     run_list_Click(w, 2);
     view.expect_message(question, engine::MsgResult::no);
     take_back_button_Click(f, w);
@@ -229,15 +229,15 @@ TEST_F(HistoryRuns, BisHierhinAsksOnceAndSaysHowItWent) {
     take_back_button_Click(f, w);
     EXPECT_TRUE(w.rows.empty());
     EXPECT_EQ(w.result_label.caption,
-              host::cat(std::to_string(renames - 3), " Namen zurückbenannt, 3 nicht "_cp,
-                        "zurückbenannt."_cp));
+              host::cat(std::to_string(renames - 3), " Namen zurückbenannt, 3 nicht "sv,
+                        "zurückbenannt."sv));
     EXPECT_EQ(f.xvony.caption, std::to_string(renames - 3));
     EXPECT_EQ(f.listfehler.items.size(), 3u);
     // One run of one rename is said so.
     HistoryWindow one;
     one.rows.resize(1);
     one.rows[0].records = 1;
-    EXPECT_EQ(take_back_question(one, 0), "1 Lauf mit 1 Umbenennung zurücknehmen?"_cp);
+    EXPECT_EQ(take_back_question(one, 0), "1 Lauf mit 1 Umbenennung zurücknehmen?"sv);
 }
 
 // The count of a journal is kept when its run ends: the next run moves the journal into the
@@ -328,20 +328,20 @@ TEST_P(HistoryDamage, RückgängigAsksAndKeepsTheJournalAside) {
     HistoryWindow shown;
     history_window_Load(f, shown);
     ASSERT_EQ(shown.rows.size(), 2u);
-    EXPECT_EQ(shown.rows[0].names, host::cat("(Journal beschädigt: "_cp, std::to_string(readable),
+    EXPECT_EQ(shown.rows[0].names, host::cat("(Journal beschädigt: "sv, std::to_string(readable),
                                              " von ", std::to_string(records), " lesbar)"));
     const std::string told = host::cat(
         "Das Rückgängig-Journal von Lauf 2 (03.03.2001 09:05:00, Zeichen davorsetzen) ist "
-        "beschädigt: es sollte "_cp,
-        std::to_string(records), " Umbenennungen in "_cp, std::to_string(whole.size()),
-        " Bytes enthalten, lesbar sind "_cp, std::to_string(readable), ".\r\r");
+        "beschädigt: es sollte "sv,
+        std::to_string(records), " Umbenennungen in "sv, std::to_string(whole.size()),
+        " Bytes enthalten, lesbar sind "sv, std::to_string(readable), ".\r\r");
     const std::string question =
         readable > 0
-            ? host::cat(told, "Die lesbaren "_cp, std::to_string(readable),
-                        " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "_cp,
-                        "verlauf/00000002_beschaedigt.log aufbewahrt."_cp)
-            : host::cat(told, "Das beschädigte Journal als verlauf/00000002_beschaedigt.log "_cp,
-                        "beiseitelegen, damit die Läufe davor zurückgenommen werden können?"_cp);
+            ? host::cat(told, "Die lesbaren "sv, std::to_string(readable),
+                        " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "sv,
+                        "verlauf/00000002_beschaedigt.log aufbewahrt."sv)
+            : host::cat(told, "Das beschädigte Journal als verlauf/00000002_beschaedigt.log "sv,
+                        "beiseitelegen, damit die Läufe davor zurückgenommen werden können?"sv);
     view.expect_message(question, engine::MsgResult::no);
     mnuundo_Click(f);
     EXPECT_EQ(tree_snapshot(dir.path()), after_third);

@@ -16,7 +16,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 using Handler = void (*)(Frm2&, Frminput&);
 
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, Flow,
                                                     optalles_Click,
                                                     "a",
                                                     "",
-                                                    std::string("lösche alle: a"_cp),
+                                                    std::string("lösche alle: a"sv),
                                                     {"banana.txt"},
                                                     {"bnn.txt"}}));
 

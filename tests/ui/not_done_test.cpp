@@ -12,7 +12,7 @@
 namespace ravelin::engine {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 class NotDone : public testing::Frm2Fixture {};
@@ -47,7 +47,7 @@ TEST_P(NotDoneTable, EachEntrySaysWhy) {
 }
 
 const std::string kTaken =
-    std::string("geht nicht: Name schon vergeben (auch anders geschrieben)"_cp);
+    std::string("geht nicht: Name schon vergeben (auch anders geschrieben)"sv);
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, NotDoneTable,
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                               ".",
                               false,
                               "profil",
-                              std::string("geht nicht: würde versteckt (Punkt am Anfang)"_cp)},
+                              std::string("geht nicht: würde versteckt (Punkt am Anfang)"sv)},
                       WhyCase{"tree_name_taken",
                               aktion_code::grossbuchstaben,
                               {"sub/b.txt", "sub/B.TXT"},
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "",
                           true,
                           "a",
-                          std::string("nicht bearbeitet: Ordner außerhalb der Ordnerkette"_cp)}),
+                          std::string("nicht bearbeitet: Ordner außerhalb der Ordnerkette"sv)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NotDone, AListChangedSinceSaysNothingAndTheReasonIsThePreviews) {

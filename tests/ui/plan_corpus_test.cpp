@@ -34,7 +34,7 @@ namespace ravelin::engine {
 namespace {
 
 using testing::PrintTo;  // table rows print as their name
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 constexpr int kFolderFiles = 10400;
@@ -95,7 +95,7 @@ std::string awkward(int i) {
             break;
     }
     // Case twins: one name in five is the one before it in capitals.
-    if (i % 5 == 1) return host::to_utf8(host::to_upper(host::from_utf8_lossy(plain(i - 1))));
+    if (i % 5 == 1) return host::to_utf8(host::utf8::to_upper(host::from_utf8_lossy(plain(i - 1))));
     return plain(i);
 }
 

@@ -22,7 +22,7 @@ namespace ravelin::engine {
 namespace {
 
 using testing::PrintTo;  // table rows print as their name
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 class Collect final : public OutcomeSink {
@@ -48,8 +48,8 @@ class PlanEqualsRun : public testing::Frm2Fixture, public ::testing::WithParamIn
     // Windows-1252 form, numbers, a 255-byte name, nested folders.
     void make_corpus() {
         for (const std::string& n :
-             Names{"a.txt", "A b c.TXT", "foto.JPG", "FOTO.jpg", "Äpfel und Birnen.txt"_cp.data(),
-                   std::string("Maß.txt"_cp), std::string("straße.doc"_cp), ".versteckt",
+             Names{"a.txt", "A b c.TXT", "foto.JPG", "FOTO.jpg", "Äpfel und Birnen.txt"sv.data(),
+                   std::string("Maß.txt"sv), std::string("straße.doc"sv), ".versteckt",
                    "bild2.png", "bild10.png", "x.tar.gz", "ohne_endung", "langername.txt",
                    std::string(251, 'l') + ".txt", "Ordner/Datei Eins.txt", "Ordner/datei eins.TXT",
                    "Ordner/Unter/Tief Unten.txt", "Ordner/Unter/nochmal/blatt.txt"})

@@ -8,18 +8,18 @@
 namespace ravelin::ui {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 
 class Preferences : public testing::Frm2Fixture {};
 
 TEST_F(Preferences, WarningsOffAndOnAgainEachShowTheirMessage) {
     g.warn_an = 1;
-    view.expect_message(host::cat("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!\r"_cp,
-                                  "Alle Veränderungen an den Dateinamen\r"_cp,
-                                  "-außer Groß- und Kleinschreibung-\r"_cp,
+    view.expect_message(host::cat("Hiermit schalten Sie sämtliche Sicherheitshinweise aus!\r"sv,
+                                  "Alle Veränderungen an den Dateinamen\r"sv,
+                                  "-außer Groß- und Kleinschreibung-\r"sv,
                                   "können zu Störungen führen, wenn System- oder "
-                                  "Programmdateien\r"_cp,
-                                  "manipuliert werden."_cp));
+                                  "Programmdateien\r"sv,
+                                  "manipuliert werden."sv));
     mnuwarn_Click(f);
     EXPECT_TRUE(f.mnuwarn.checked);
     EXPECT_EQ(g.warn_an, 0);
@@ -80,7 +80,7 @@ TEST_F(Preferences, BoxesCentreOnTheMainWindowAndCloseWithZurueck) {
     EXPECT_EQ(info.Image1, g.data_folder + "thumbup.wmf");
     EXPECT_EQ(info.Image2, g.data_folder + "contract.wmf");
     EXPECT_TRUE(info.visible);
-    EXPECT_EQ(info.Command1.caption, "&zurück"_cp);
+    EXPECT_EQ(info.Command1.caption, "&zurück"sv);
     frminfo_Command1_Click(info);
     EXPECT_FALSE(info.visible);
 

@@ -14,7 +14,7 @@
 namespace ravelin::ui {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using engine::FileFate;
 using engine::FileOutcome;
 using engine::NotDoneReason;

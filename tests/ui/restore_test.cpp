@@ -25,7 +25,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
@@ -75,7 +75,7 @@ TEST_F(WindowRestore, EarlierRecordWhoseFileIsMissingIsStillListed) {
     const std::string d = g.ordnerpfad;
     prog.touch("undo.log", d + "a\r\n" + d + "x_a\r\n" + d + "b\r\n" + d + "x_b\r\n");
     view.expect_message(
-        std::string("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"_cp));
+        std::string("Es konnten nicht alle Dateinamen in den Originalzustand gebracht werden!"sv));
     ui::mnuundo_Click(f);
     EXPECT_EQ(f.listfehler.items, Names{d + "a"});
     EXPECT_EQ(dir.names(), (Names{"b"}));

@@ -12,7 +12,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using Names = std::vector<std::string>;
 
 class Selection : public testing::Frm2Fixture {
@@ -165,7 +165,7 @@ TEST_F(Selection, AFolderClickOpensItAndAnUnreadableDriveGoesBack) {
     EXPECT_EQ(f.filebox.entries.size(), 1u);
     EXPECT_EQ(f.lblgesamt.caption, "1");
     const std::string shown = g.ordnerpfad;
-    view.expect_message(std::string("Kein Zugriff auf Datenträger möglich!"_cp));
+    view.expect_message(std::string("Kein Zugriff auf Datenträger möglich!"sv));
     Drive1_Change(f, "/nicht/da/");
     EXPECT_EQ(g.ordnerpfad, shown);
 }

@@ -16,7 +16,7 @@
 namespace ravelin::engine {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 

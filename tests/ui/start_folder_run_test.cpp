@@ -18,7 +18,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RunCase{"gross_some_already_capitals",
                 aktion_code::grossbuchstaben,
-                {"ABC.TXT", "brief.txt", cp("über.txt"_cp)},
-                {"ABC.TXT", "BRIEF.TXT", cp("ÜBER.TXT"_cp)},
+                {"ABC.TXT", "brief.txt", cp("über.txt"sv)},
+                {"ABC.TXT", "BRIEF.TXT", cp("ÜBER.TXT"sv)},
                 "2",
                 {}},
         RunCase{"klein", aktion_code::kleinbuchstaben, {"Brief.TXT"}, {"brief.txt"}, "1", {}},
@@ -213,9 +213,9 @@ TEST_F(FolderRun, LogbookOnlyForActionsThatHaveOneAndOnlyWhileOn) {
 TEST_F(FolderRun, UnknownActionShowsTheMessageAndStillEnds) {
     dir.touch("a.txt");
     view.expect_message(
-        cp("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."_cp));
+        cp("Nischt ausgewählt oder ...\rFehler im Programm - peinlich, peinlich.."sv));
     start(aktion_code::löschen);
-    EXPECT_EQ(view.messages.at(0).title, "Diese Meldung dürfte NIE erscheinen"_cp);
+    EXPECT_EQ(view.messages.at(0).title, "Diese Meldung dürfte NIE erscheinen"sv);
     EXPECT_EQ(view.messages.at(0).icon, MsgIcon::information);
     EXPECT_EQ(dir.names(), Names{"a.txt"});
     EXPECT_EQ(f.xvony.caption, "0");

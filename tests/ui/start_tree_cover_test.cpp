@@ -19,7 +19,7 @@
 namespace ravelin::engine {
 namespace {
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::PrintTo;  // table rows print as their name
 using Names = std::vector<std::string>;
 
@@ -73,12 +73,12 @@ TEST_P(ChainCoverTable, FoldersLeftOutsideTheChainAreListedAndNamedInThePreview)
     const ui::Preview preview(plan, dir.program_path("D/"));
     EXPECT_EQ(
         preview.chain_note(),
-        host::cat("Ordnerkette: "_cp, dir.program_path("D/"),
-                  ", B/, B/2001/; außerhalb der Kette, nicht bearbeitet: 2 Ordner mit Dateien"_cp));
+        host::cat("Ordnerkette: "sv, dir.program_path("D/"),
+                  ", B/, B/2001/; außerhalb der Kette, nicht bearbeitet: 2 Ordner mit Dateien"sv));
     EXPECT_NE(preview.counts().find(preview.chain_note()), std::string::npos);
     for (std::size_t row = 0; row < preview.rows(); ++row)
         if (preview.outcome(row).reason == NotDoneReason::outside_chain)
-            EXPECT_EQ(preview.what(row), "nicht bearbeitet: Ordner außerhalb der Ordnerkette"_cp);
+            EXPECT_EQ(preview.what(row), "nicht bearbeitet: Ordner außerhalb der Ordnerkette"sv);
 
     ui::cmdstart_Click(f);
     Names listed = f.listfehler.items;

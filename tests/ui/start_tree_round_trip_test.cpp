@@ -20,7 +20,7 @@ namespace {
 using testing::PrintTo;  // table rows print as their name
 
 namespace fs = std::filesystem;
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::tree_snapshot;
 
 class TreeRoundTrip : public testing::Frm2Fixture {
@@ -126,7 +126,7 @@ TEST_F(TreeRoundTrip, CaseActionsJournalEachFolderRenameOnce) {
     start(aktion_code::grossbuchstaben, "T");
     const std::string journal = prog.read("undo.log");
     const std::string sub = dir.program_path("T/Sub");
-    const std::string record = sub + "\r\n" + host::to_upper(sub) + "\r\n";
+    const std::string record = sub + "\r\n" + host::utf8::to_upper(sub) + "\r\n";
     EXPECT_EQ(journal.find(record), journal.rfind(record)) << "recorded once";
     EXPECT_NE(journal.find(record), std::string::npos);
     EXPECT_EQ(journal.find(dir.program_path("T/GROSS") + "\r\n"), std::string::npos)

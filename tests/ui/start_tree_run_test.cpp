@@ -23,7 +23,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-using namespace host::literals;
+using namespace std::string_view_literals;
 using testing::FsOp;
 using Names = std::vector<std::string>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -100,7 +100,7 @@ TEST_F(SubfolderRun, CapitalsWalkDepthFirstAndRenameEachFolderBelowTheStartAfter
     start(aktion_code::grossbuchstaben, "Fotos");
 
     const std::string fotos = dir.program_path("Fotos");
-    const auto up = [](const std::string& s) { return host::to_upper(s); };
+    const auto up = [](const std::string& s) { return host::utf8::to_upper(s); };
     const std::pair<std::string, std::string> bild{fotos + "/alt/bild.jpg",
                                                    up(fotos + "/alt/bild.jpg")};
     const std::pair<std::string, std::string> urlaub{fotos + "/urlaub.jpg",
@@ -150,7 +150,7 @@ TEST_F(SubfolderRun, CaseWalkRenamesAFolderAfterEveryEntryBelowIt) {
     };
     EXPECT_EQ(at("/sub"), 4);
     EXPECT_LT(at("/sub/tief/c.txt"), at("/sub/tief"));
-    for (const auto& r : made) EXPECT_EQ(r.second, host::to_upper(r.first));
+    for (const auto& r : made) EXPECT_EQ(r.second, host::utf8::to_upper(r.first));
     EXPECT_EQ(records(), made);
     EXPECT_EQ(tree("T"), (Names{"SUB/", "SUB/A.TXT", "SUB/B.TXT", "SUB/TIEF/", "SUB/TIEF/C.TXT"}));
 
@@ -246,7 +246,7 @@ TEST_F(SubfolderRun, BrokenJournalKeepsTheOldTarget) {
     w.tree.proper_ziel = "/vorher/";
     view.expect_message(
         std::string("Klicken Sie zur Aktualisierung der Verzeichnisnamen\r"
-                    "bitte auf die/den übergeordneten Ordner"_cp));
+                    "bitte auf die/den übergeordneten Ordner"sv));
     ui::WindowPorts ports(w);
     RunContext ctx = ui::run_context(w, ports);
     alter_ordner(ctx);
@@ -284,7 +284,7 @@ TEST_F(SubfolderRun, LinkBackUpTheTreeIsNotWalkedAgain) {
 TEST_F(SubfolderRun, JournalThatCannotBeWrittenStopsTheWalk) {
     make({"T/a.txt", "T/b.txt", "T/sub/c.txt"});
     fs.fail(FsOp::append_text, 1, host::err::disk_full, false, "undo.log");
-    view.expect_message(std::string("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61"_cp));
+    view.expect_message(std::string("Fehler im Modul 'undo_schreiben' -Fehler-Nr 61"sv));
     start(aktion_code::grossbuchstaben, "T");
     EXPECT_EQ(tree("T"), (Names{"a.txt", "b.txt", "sub/", "sub/c.txt"}));
     EXPECT_FALSE(prog.exists("undo.log"));
@@ -357,7 +357,7 @@ TEST_P(LongChainTable, OnlyTenFoldersTakePart) {
     }
     g.startzahl = 1;
     w.mnukapphinten.checked = true;
-    view.expect_message(host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"_cp,
+    view.expect_message(host::cat("Die Kette der Unterverzeichnisse ist länger als 10 Ordner.\r"sv,
                                   GetParam().after.front()));
     start(GetParam().aktion, "T");
     Names files;
@@ -368,7 +368,7 @@ TEST_P(LongChainTable, OnlyTenFoldersTakePart) {
 }
 
 Names long_chain_shortened() {
-    Names out = {std::string("Nur die ersten 10 Ordner wurden gekürzt."_cp)};
+    Names out = {std::string("Nur die ersten 10 Ordner wurden gekürzt."sv)};
     for (int k = 0; k < 10; ++k) out.push_back("langerna.txt");
     out.push_back("langername.txt");
     out.push_back("langername.txt");
@@ -436,7 +436,7 @@ TEST_P(StartFolderKeptTable, OnlyFoldersBelowItAreRenamed) {
     start(c.aktion, "fotos");
     Names after;
     for (const auto& n : tree())
-        if (n.back() == '/' || host::to_lower(n).ends_with(".txt")) after.push_back(n);
+        if (n.back() == '/' || host::utf8::to_lower(n).ends_with(".txt")) after.push_back(n);
     EXPECT_EQ(after, c.after);
     // The path line shows a folder that exists.
     EXPECT_TRUE(std::filesystem::is_directory(w.Dir1.path)) << w.Dir1.path;

@@ -15,8 +15,8 @@ namespace {
 // On texts made only of Windows-1252 characters the UTF-8 functions are the Windows-1252 ones.
 void expect_as_before(const std::string& cp) {
     const std::string text = host::to_utf8(cp);
-    ASSERT_EQ(to_upper(text), host::to_utf8(host::to_upper(cp))) << text;
-    ASSERT_EQ(to_lower(text), host::to_utf8(host::to_lower(cp))) << text;
+    ASSERT_EQ(to_upper(text), host::to_utf8(host::cp1252::to_upper(cp))) << text;
+    ASSERT_EQ(to_lower(text), host::to_utf8(host::cp1252::to_lower(cp))) << text;
     ASSERT_EQ(word_capitals(text), host::to_utf8(engine::proper_text(cp))) << text;
 }
 

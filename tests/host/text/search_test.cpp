@@ -19,10 +19,10 @@ TEST(Search, TextsOfTheCodePageAsBefore) {
         std::string needle = testing::random_cp1252(rng, 3);
         if (round % 3 == 0 && !hay.empty()) {  // often a piece of hay, in other letters
             const std::size_t at = rng() % hay.size();
-            needle = host::to_upper(hay.substr(at, 1 + rng() % 3));
+            needle = host::cp1252::to_upper(hay.substr(at, 1 + rng() % 3));
         }
         const std::size_t from = rng() % (hay.size() + 1);
-        const std::size_t old = host::find_ignoring_case(hay, needle, from);
+        const std::size_t old = host::cp1252::find_ignoring_case(hay, needle, from);
         const Match now =
             find_ignoring_case(to_utf8(hay), to_utf8(needle), to_utf8(hay.substr(0, from)).size());
         if (old == std::string_view::npos) {

@@ -11,7 +11,7 @@
 namespace ravelin::host::utf8 {
 namespace {
 
-using namespace literals;
+using namespace std::string_view_literals;
 using testing::names_in_many_scripts;
 
 // Every single Windows-1252 character keeps its byte, except the two a plain line cannot carry:
@@ -42,7 +42,7 @@ TEST(StoredLine, TextsOfTheCodePageKeepTodaysBytes) {
         EXPECT_EQ(encode_stored_line(text), cp);
         EXPECT_EQ(decode_stored_line(cp), text);
     }
-    EXPECT_EQ(encode_stored_line("/home/u/Größe €.txt"), "/home/u/Größe €.txt"_cp);
+    EXPECT_EQ(encode_stored_line("/home/u/Größe €.txt"), "/home/u/Größe €.txt"sv);
 }
 
 // U+0081 is the C1 control the converters give byte 0x81: inside a text it keeps that byte;
