@@ -1,5 +1,6 @@
 #include "app/marker.hpp"
 
+#include "host/text/stored_line.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::app {
@@ -13,7 +14,7 @@ std::string marker_path(const engine::Global& g) {
 }
 
 MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::InstanceLock& lock) {
-    if (const Error w = fs.write_text(path, host::cat("Programm läuft"sv, "\r\n")); w != err::ok) {
+    if (const Error w = fs.write_text(path, host::cat(host::utf8::encode_stored_line("Programm läuft"), "\r\n")); w != err::ok) {
         // What a failed write left is no marker of a running copy (a folder is never removed).
         (void)fs.remove(path);
         return {MarkerHold::failed, w};

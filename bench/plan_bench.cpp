@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         (void)::syncfs(fd);
         ::close(fd);
     }
-    const std::string program_folder = host::from_utf8_lossy(prog.string()) + "/";
-    const std::string folder_path = host::from_utf8_lossy(folder.string()) + "/";
+    const std::string program_folder = std::string(prog.string()) + "/";
+    const std::string folder_path = std::string(folder.string()) + "/";
 
     std::vector<double> list_ms;
     std::vector<double> plan_ms;

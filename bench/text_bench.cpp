@@ -94,7 +94,7 @@ int main() {
         [](const std::string& n) { return h::utf8::to_lower(n); });
     versus(
         "text_word_capitals_ascii",
-        [](const std::string& n) { return ravelin::engine::proper_text(n); },
+        [](const std::string& n) { return h::cp1252::word_capitals(n); },
         [](const std::string& n) { return h::utf8::word_capitals(n); });
     versus(
         "text_fold_key_ascii", [](const std::string& n) { return h::cp1252::to_lower(n); },

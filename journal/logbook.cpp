@@ -96,7 +96,7 @@ JournalErrors Logbooks::flush_entries() {
 
 JournalError Logbooks::create(const std::string& logbuch) {
     const std::string header = host::cat(
-        kHeading, kLineEnd,
+        host::utf8::encode_stored_line(kHeading), kLineEnd,
         line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"sv));
     const host::Error e = fs_.append_text(program_folder_ + logbuch, header).error;
     if (e == host::err::ok) return {};

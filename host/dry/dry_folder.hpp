@@ -52,11 +52,17 @@ inline bool plain_ascii(std::string_view name) {
     return true;
 }
 
-// A slot's name compared with a key (a name in small letters) without regard to case, as
-// equal_ignoring_case compares (a lookup compares one name each time).
+// A slot's name compared with a key (host/text/case_folding.hpp) without regard to case, as
+// equal_ignoring_case compares (a lookup compares one name each time): a plain ASCII name byte
+// by byte, any other by its key.
 struct Folded {
     std::string_view name;
     friend bool operator==(Folded a, std::string_view key) {
+        if (!plain_ascii(a.name)) {
+            thread_local std::string own;
+            utf8::fold_key(a.name, own);
+            return own == key;
+        }
         if (a.name.size() != key.size()) return false;
         const std::array<unsigned char, 256>& small = small_letters();
         for (std::size_t i = 0; i < key.size(); ++i)

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/text/case_folding.hpp"
+#include "host/text/units.hpp"
+
 namespace ravelin::host {
 
 namespace {
@@ -134,6 +137,33 @@ void append_collation_key(std::string_view text, std::string& key) {
             k += length;
             *m++ = static_cast<char>(plain);
             i = end;
+            continue;
+        }
+        // A character beyond Windows-1252 sorts by its case-folded code point, after the
+        // letters and signs of the code page (its UTF-8 bytes begin at 0xC2 or above); a byte
+        // that is not valid UTF-8 by itself.
+        if (c >= 0x80) {
+            const utf8::Unit u = utf8::unit_at(text, i);
+            const int byte = u.stray() ? -1 : utf8::cp1252_byte(u.cp);
+            if (byte < 0) {
+                if (u.stray())
+                    *k++ = static_cast<char>(c);
+                else
+                    k += utf8::encode_utf8(utf8::fold_code_point(u.cp), k);
+                *m++ = static_cast<char>(plain);
+                i = u.end();
+                continue;
+            }
+            const Weight& w = kWeights[static_cast<unsigned char>(byte)];
+            const auto mark = static_cast<char>(w.mark);
+            *k++ = w.base[0];
+            *m++ = mark;
+            if (w.base[1] != 0) {
+                *k++ = w.base[1];
+                *m++ = mark;
+            }
+            if (w.mark != plain) last_accent = static_cast<std::size_t>(m - first_mark);
+            i = u.end();
             continue;
         }
         // The first base letter is never 0; a second one follows where there is one.

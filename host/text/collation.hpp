@@ -1,8 +1,9 @@
 #pragma once
-// German dictionary order over Windows-1252 text, from one table: case is ignored, accented
-// letters and umlauts sort with their base letter (Ä with A, ö with o, ß as ss), runs of digits
-// by their value. Two names equal at that level are told apart by their accents (the plain
-// letter first), then by their bytes, so the order is total.
+// German dictionary order over program texts (UTF-8), from one table over the characters of
+// Windows-1252: case is ignored, accented letters and umlauts sort with their base letter (Ä
+// with A, ö with o, ß as ss), runs of digits by their value; every other character after them
+// by its case-folded code point. Two names equal at that level are told apart by their accents
+// (the plain letter first), then by their bytes, so the order is total.
 
 #include <string>
 #include <string_view>

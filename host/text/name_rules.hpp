@@ -44,7 +44,7 @@ inline bool plainly_written(std::string_view path) {
 // when there is none or it is not valid, name_too_long (5 as well) when it is too long.
 struct NewName {
     std::string_view folder_part;  // new_path up to its last '/', included
-    std::string_view name;         // Windows-1252, a view into new_path
+    std::string_view name;         // a view into new_path
     std::string host;
 };
 [[nodiscard]] inline Error new_name_of(std::string_view old_path, std::string_view new_path,
@@ -57,7 +57,7 @@ struct NewName {
     out.folder_part = new_path.substr(0, slash + 1);
     out.name = new_path.substr(slash + 1);
     if (!valid_new_name(out.name)) return err::invalid_argument;
-    to_utf8(out.name, out.host);
+    out.host.assign(out.name);
     if (out.host.size() > kMaxNameBytes) return err::name_too_long;
     return err::ok;
 }

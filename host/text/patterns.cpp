@@ -1,28 +1,65 @@
 #include "host/text/patterns.hpp"
 
+#include <string>
+#include <vector>
+
+#include "host/text/case_folding.hpp"
+#include "host/text/graphemes.hpp"
 #include "host/text/text.hpp"
 
 namespace ravelin::host {
 
 namespace {
 
-bool same_char(char a, char b) {
-    return lower_char(static_cast<unsigned char>(a)) == lower_char(static_cast<unsigned char>(b));
+bool all_ascii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
+
+// A text as characters the user sees, each by its case-folded key.
+std::vector<std::string> characters(std::string_view text) {
+    const std::vector<std::size_t> cuts = utf8::grapheme_boundaries(text);
+    std::vector<std::string> out;
+    out.reserve(cuts.size());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        out.push_back(utf8::fold_key(text.substr(cuts[i], cuts[i + 1] - cuts[i])));
+    return out;
+}
+
+struct AsciiText {
+    std::string_view t;
+    [[nodiscard]] std::size_t size() const { return t.size(); }
+    [[nodiscard]] bool is(std::size_t i, char c) const { return t[i] == c; }
+    [[nodiscard]] bool same(std::size_t i, const AsciiText& o, std::size_t j) const {
+        return lower_char(static_cast<unsigned char>(t[i])) ==
+               lower_char(static_cast<unsigned char>(o.t[j]));
+    }
+};
+
+struct Characters {
+    std::vector<std::string> c;
+    [[nodiscard]] std::size_t size() const { return c.size(); }
+    [[nodiscard]] bool is(std::size_t i, char ch) const { return c[i].size() == 1 && c[i][0] == ch; }
+    [[nodiscard]] bool same(std::size_t i, const Characters& o, std::size_t j) const {
+        return c[i] == o.c[j];
+    }
+};
 
 // Greedy matching with one remembered star: on a mismatch the last '*' takes one more
 // character. Each name position is tried against each pattern position at most once per star,
 // so the time stays O(name * pattern) with no backtracking explosion.
-bool glob(std::string_view name, std::string_view pattern) {
+template <class Text>
+bool glob_over(const Text& name, const Text& pattern) {
     std::size_t n = 0;
     std::size_t p = 0;
     std::size_t star = std::string_view::npos;
     std::size_t star_n = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
+        if (p < pattern.size() && pattern.is(p, '*')) {
             star = p++;
             star_n = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || same_char(pattern[p], name[n]))) {
+        } else if (p < pattern.size() && (pattern.is(p, '?') || pattern.same(p, name, n))) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {
@@ -32,8 +69,14 @@ bool glob(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern.is(p, '*')) ++p;
     return p == pattern.size();
+}
+
+// '?' is one character as the user sees it; letters compare by their case-folded keys.
+bool glob(std::string_view name, std::string_view pattern) {
+    if (all_ascii(name) && all_ascii(pattern)) return glob_over(AsciiText{name}, AsciiText{pattern});
+    return glob_over(Characters{characters(name)}, Characters{characters(pattern)});
 }
 
 bool is_blank(char c) {

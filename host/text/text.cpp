@@ -177,6 +177,29 @@ std::size_t find_ignoring_case(std::string_view hay, std::string_view needle, st
     return std::string_view::npos;
 }
 
+namespace {
+
+bool continues_word(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 196 && c <= 220) ||
+           (c >= 228 && c <= 252) || c == '.';
+}
+
+}  // namespace
+
+std::string word_capitals(std::string_view text) {
+    std::string out(text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // The test looks at the unconverted input, not at what the previous step made of it.
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool lower = i > 0 && continues_word(static_cast<unsigned char>(text[i - 1]));
+        out[i] = static_cast<char>(lower ? lower_char(c) : upper_char(c));
+    }
+    const std::size_t begin = out.find_first_not_of(' ');
+    if (begin == std::string::npos) return {};
+    const std::size_t end = out.find_last_not_of(' ');
+    return out.substr(begin, end - begin + 1);
+}
+
 }  // namespace cp1252
 
 }  // namespace ravelin::host

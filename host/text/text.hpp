@@ -113,6 +113,11 @@ bool equal_ignoring_case(std::string_view a, std::string_view b);
 // Position of the first occurrence of needle in hay at or after from, without regard to case;
 // std::string_view::npos when there is none. An empty needle is never found.
 std::size_t find_ignoring_case(std::string_view hay, std::string_view needle, std::size_t from = 0);
+// The word-capital rule over Windows-1252: each character small when the one before it
+// continues a word (A-Z, a-z, Ä (196) to Ü (220), ä (228) to ü (252) and the dot, so that an
+// extension stays small), else capital; blanks at both ends dropped. ß, digits, hyphen,
+// apostrophe, ... start a word.
+std::string word_capitals(std::string_view text);
 }  // namespace cp1252
 
 // Joins texts: cat("Fehler-Nr ", std::to_string(e)).

@@ -57,7 +57,7 @@ const Refusal kRefusals[] = {
     {"quote", {"--aktion", "vorsetzen", "--davor", "a\"b", "d"}, "Anführungszeichen"},
     {"slash", {"--aktion", "anhängen", "--dahinter", "a/b", "d"}, "Schrägstrich"},
     {"six_characters", {"--aktion", "vorsetzen", "--davor", "abcdef", "d"}, "höchstens 5"},
-    {"no_windows_form", {"--aktion", "vorsetzen", "--davor", "\xC4\x85", "d"}, "nicht schreiben"},
+    {"not_utf8", {"--aktion", "vorsetzen", "--davor", "a\xFF", "d"}, "nicht schreiben"},
     {"control_character", {"--aktion", "vorsetzen", "--davor", "a\tb", "d"}, "Steuerzeichen"},
     {"blanks_only", {"--aktion", "vorsetzen", "--davor", "  ", "d"}, "nur Leerzeichen"},
     {"text_missing", {"--aktion", "vorhinter", "--davor", "a", "d"}, "braucht --dahinter"},
@@ -105,8 +105,8 @@ const Refusal kRefusals[] = {
     {"replace_unknown_token",
      {"--aktion", "ersetzen", "--durch", "a{foo}", "d"},
      "--durch: Unbekannter Platzhalter {foo} an Stelle 2"},
-    {"replace_no_windows_form",
-     {"--aktion", "ersetzen", "--durch", "\xC4\x85", "d"},
+    {"replace_not_utf8",
+     {"--aktion", "ersetzen", "--durch", "a\xFF", "d"},
      "nicht schreiben"},
     {"undo_with_replace", {"--rueckgaengig", "--regex"}, "steht allein"},
 };
@@ -132,13 +132,13 @@ TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
     EXPECT_EQ(r.start_number, 7);  // "007", read as the dialog reads its digits
     ASSERT_TRUE(parse_batch({"--aktion", "anhaengen", "--dahinter", "äöüß€", "--", "-d"}, r, m))
         << m;
-    EXPECT_EQ(r.action_code, "anh\xE4ngen");
-    EXPECT_EQ(r.after_text, "\xE4\xF6\xFC\xDF\x80");  // five characters, each one
+    EXPECT_EQ(r.action_code, "anhängen");
+    EXPECT_EQ(r.after_text, "äöüß€");  // five characters, each one
     EXPECT_EQ(r.folder, "-d");
     ASSERT_TRUE(parse_batch(
         {"--aktion", "loeschvornhinten", "--vorne", "3", "--dahinter", " x ", "d"}, r, m))
         << m;
-    EXPECT_EQ(r.action_code, "l\xF6schvornhinten");
+    EXPECT_EQ(r.action_code, "löschvornhinten");
     EXPECT_EQ(r.before_text, "***");  // three placeholders: three characters at the front
     EXPECT_EQ(r.after_text, " x ");
     ASSERT_TRUE(parse_batch({"--aktion", "löschalles", "--loeschen", "a*", "d"}, r, m)) << m;
@@ -155,7 +155,7 @@ TEST(BatchCommandLine, TakesTheCodesSpellingsAndTheDialogsTexts) {
         << m;
     EXPECT_EQ(r.action_code, "ersetzen");
     ASSERT_TRUE(r.replace_rule.has_value());
-    EXPECT_EQ(r.replace_rule->suchen, "\xE4");
+    EXPECT_EQ(r.replace_rule->suchen, "ä");
     EXPECT_EQ(r.replace_rule->durch, "{nr:3}_");
     EXPECT_TRUE(r.replace_rule->regex && r.replace_rule->gross_klein && r.replace_rule->mit_endung);
     EXPECT_EQ(r.replace_rule->zaehler_start, -5);
@@ -194,8 +194,8 @@ TEST(BatchCommandLine, ARuleTheDialogRefusesEndsWithTheDialogsMessage) {
     ui::Frm2 f(g, fs, view, clock);
     for (const auto& rule : rules) {
         ui::ReplaceDialog d;
-        d.txtsuchen.text = *host::from_utf8(rule.suchen);
-        d.txtdurch.text = *host::from_utf8(rule.durch);
+        d.txtsuchen.text = std::string(rule.suchen);
+        d.txtdurch.text = std::string(rule.durch);
         d.chkregex.value = rule.regex;
         ui::replace_dialog_changed(f, d);
         EXPECT_FALSE(d.cmduebernehmen.enabled) << rule.durch;
@@ -210,7 +210,7 @@ TEST(BatchCommandLine, ARuleTheDialogRefusesEndsWithTheDialogsMessage) {
         std::string message;
         EXPECT_FALSE(parse_batch(args, r, message));
         EXPECT_EQ(message,
-                  "ravelin: " + std::string(rule.option) + ": " + host::to_utf8(under.caption));
+                  "ravelin: " + std::string(rule.option) + ": " + std::string(under.caption));
     }
 }
 
@@ -222,7 +222,7 @@ TEST(BatchOutcomes, PrintsEachEntryAndGivesTheStatus) {
     const std::string start = "/m/Fotos/";
     engine::Plan plan;
     engine::PlanSink sink(plan);
-    sink.entry({start + "Stra\xDF"
+    sink.entry({start + "Straß"
                         "e.txt",
                 "STRASSE.TXT", false, FileFate::renamed});
     sink.entry({start + "gleich", "gleich", false, FileFate::unchanged});
@@ -536,7 +536,7 @@ class BatchAsWindow : public Batch, public ::testing::WithParamInterface<ActionC
         ui::mnu4_Click(f);
         if (c.mode == Mode::verzeichnis) ui::mnuverzeichnis_Click(f);
         if (c.mode == Mode::endung) {
-            f.cmbendung.text = *host::from_utf8(c.args.back());
+            f.cmbendung.text = std::string(c.args.back());
             ui::mnuendung_Click(f);
         }
         if (c.mode == Mode::unterverzeichnis) ui::mnuunterverz_Click(f);
@@ -544,15 +544,15 @@ class BatchAsWindow : public Batch, public ::testing::WithParamInterface<ActionC
         view.on_show_modal = [&](engine::Form form) {
             if (form == engine::Form::ersetzen) {
                 ui::ReplaceDialog& rd = replace_dialog();
-                rd.txtsuchen.text = *host::from_utf8(c.oben);
-                rd.txtdurch.text = *host::from_utf8(c.unten);
+                rd.txtsuchen.text = std::string(c.oben);
+                rd.txtdurch.text = std::string(c.unten);
                 ui::replace_dialog_changed(f, rd);
                 ui::cmduebernehmen_Click(f, rd);
                 return;
             }
             if (c.option != nullptr) c.option(f, d);
-            d.txtoben.text = *host::from_utf8(c.oben);
-            d.txtunten.text = *host::from_utf8(c.unten);
+            d.txtoben.text = std::string(c.oben);
+            d.txtunten.text = std::string(c.unten);
             ui::cmdraus_Click(f, d);
         };
         ui::mnu3_Click(f);
@@ -703,12 +703,7 @@ TEST_F(Batch, WrongUsageWritesNothing) {
     EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "a.txt").string(),
                      (other.path() / "b.txt").string()}),
               kExitWrongUsage);
-    fs::create_directory(dir.path() / "\xC4\x85");  // a name the journal could not hold
-    EXPECT_EQ(batch({"--aktion", "grossbuchstaben", (dir.path() / "\xC4\x85").string()}),
-              kExitWrongUsage);
-    EXPECT_NE(err.find("Windows-1252"), std::string::npos) << err;
     EXPECT_EQ(testing::tree_snapshot(prog.path()), before);
-    fs::remove(dir.path() / "\xC4\x85");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"a.txt"});
 }
 

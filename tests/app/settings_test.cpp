@@ -112,7 +112,7 @@ const ReadCase kReadCases[] = {
      {"zentrieren", "<prog>", "<prog>", 0, {}, 1, 100, 100, 1, 1, 0, 1},
      Meldung{"Einstellungsdatei nicht gefunden. Evtl. wurde das Programm\r"
              "zum ersten Mal gestartet.\r"
-             "Es werden Standardeinstellungen \xFC"
+             "Es werden Standardeinstellungen ü"
              "bernommen.",
              MsgIcon::information, "Einstellungsdatei lesen"},
      {kMarksBefore.sound, true, kMarksBefore.autodelete}},
@@ -324,11 +324,11 @@ struct WriteFailure {
 };
 
 const WriteFailure kWriteFailures[] = {
-    {"DiskFull", host::err::disk_full, host::err::ok, "Fehler!Datentr\xE4ger voll!"},
+    {"DiskFull", host::err::disk_full, host::err::ok, "Fehler!Datenträger voll!"},
     {"DeviceUnavailable", host::err::device_unavailable, host::err::ok,
-     "Fehler!Datentr\xE4ger nicht vorhanden!"},
+     "Fehler!Datenträger nicht vorhanden!"},
     {"DiskNotReady", host::err::disk_not_ready, host::err::ok,
-     "Fehler!Kein Diskettenzugriff m\xF6glich!"},
+     "Fehler!Kein Diskettenzugriff möglich!"},
     {"PathNotFound", host::err::path_not_found, host::err::ok, "Fehler!Pfad nicht gefunden"},
     {"Other", host::err::io_error, host::err::ok,
      "Fehler!Fehler beim Schreiben der Einstellungsdatei"},

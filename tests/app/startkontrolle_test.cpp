@@ -31,9 +31,9 @@ const std::string kLongNotice =
     "Achtung!\r\n"
     "Sollte diese Meldung nicht stimmen -also das Programm Ravelin! noch nicht gestartet sein- "
     "dann wurde aus irgendeinem Grund beim letzten Beenden des Programmes die Datei "
-    "\"gestartet.ktr\" im Programmverzeichnis nicht gel\xF6scht. Sie k\xF6nnen diese Datei "
-    "manuell l\xF6schen oder den \"KILL\"-Button bet\xE4tigen. \r\n"
-    "VERGEWISSERN SIE SICH ABER, DASS DAS PROGRAMM WIRKLICH NICHT SCHON L\xC4UFT !!\r\n";
+    "\"gestartet.ktr\" im Programmverzeichnis nicht gelöscht. Sie können diese Datei "
+    "manuell löschen oder den \"KILL\"-Button betätigen. \r\n"
+    "VERGEWISSERN SIE SICH ABER, DASS DAS PROGRAMM WIRKLICH NICHT SCHON LÄUFT !!\r\n";
 
 class Startkontrolle : public testing::Frm2Fixture {
   protected:
@@ -183,7 +183,7 @@ TEST_F(Startkontrolle, MarkerGoneBeforeKillIsReportedAndTheStartGoesOn) {
     });
 
     EXPECT_EQ(startkontrolle(f, stop), StartDecision::go_on);
-    expect_title(0, "Fehler beim L\xF6schen");
+    expect_title(0, "Fehler beim Löschen");
     EXPECT_EQ(g.stop_ergebnis, "raus");
     EXPECT_EQ(prog.read("gestartet.ktr"), kRunning);
 }

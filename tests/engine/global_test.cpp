@@ -4,6 +4,7 @@
 
 #include "engine/rules.hpp"
 #include "testing/scripted_view.hpp"
+#include "host/text/text.hpp"
 
 namespace ravelin::engine {
 namespace {
@@ -19,9 +20,10 @@ TEST(Global, StartsEmptyAndFlagsCountOnlyOne) {
     EXPECT_FALSE(on(255));
 }
 
+// The codes are stored in the history and the settings in their Windows-1252 form.
 TEST(Global, CodesAreWindows1252Texts) {
-    EXPECT_EQ(aktion_code::anhängen, std::string_view("anh\xE4ngen"));
-    EXPECT_EQ(aktion_code::länge8, std::string_view("l\xE4nge8"));
+    EXPECT_EQ(host::from_utf8(aktion_code::anhängen), std::string("anh\xE4ngen"));
+    EXPECT_EQ(host::from_utf8(aktion_code::länge8), std::string("l\xE4nge8"));
     EXPECT_EQ(aktion_code::zahlen_vorne, "zahlen vorne");
     EXPECT_EQ(aktion_code::all.size(), 13u);
     EXPECT_EQ(aktion_code::all.front(), aktion_code::grossbuchstaben);

@@ -91,7 +91,7 @@ TEST_P(SwappedForALink, IsNotFollowedAndItsFilesAreListed) {
     ASSERT_FALSE(report.not_restored.empty());
     ASSERT_EQ(report.reasons.size(), report.not_restored.size());
     for (std::size_t i = 0; i < report.reasons.size(); ++i)
-        EXPECT_EQ(report.reasons[i], host::from_utf8(c.reason).value()) << report.not_restored[i];
+        EXPECT_EQ(report.reasons[i], std::string(c.reason)) << report.not_restored[i];
     if (!c.left.empty()) EXPECT_EQ(dir.names(c.start), c.left);
 }
 
@@ -163,7 +163,7 @@ TEST_F(RestoreTrust, FinishedRenameWhoseNewNameIsGoneIsListed) {
 
     EXPECT_EQ(report.not_restored, Names{d + "x y.txt"});
     EXPECT_EQ(report.reasons,
-              Names{host::from_utf8("die Datei mit dem neuen Namen fehlt").value()});
+              Names{std::string("die Datei mit dem neuen Namen fehlt")});
     EXPECT_EQ(dir.read("x y.txt"), "second");
 }
 
@@ -186,7 +186,7 @@ TEST_F(RestoreTrust, FinishedCaseChangeWhoseNewNameIsGoneIsListed) {
 
     EXPECT_EQ(report.not_restored, Names{d + "urlaub.jpg"});
     EXPECT_EQ(report.reasons,
-              Names{host::from_utf8("die Datei mit dem neuen Namen fehlt").value()});
+              Names{std::string("die Datei mit dem neuen Namen fehlt")});
     EXPECT_EQ(dir.names(), Names{"urlaub.jpg"});
     EXPECT_EQ(dir.read("urlaub.jpg"), "second");
 }

@@ -62,10 +62,10 @@ TEST_P(RunFacts, NameTheRunAsTheHistoryHasAlwaysKeptIt) {
     when.second = 9;
     const journal::RunFacts facts = run_facts(c.aktion, c.auswahl, params, "/Mappe/", when);
     EXPECT_EQ(facts.when, "05.12.2026 07:03:09");
-    EXPECT_EQ(host::to_utf8(facts.action), c.action);
-    EXPECT_EQ(host::to_utf8(facts.texts), c.texts);
+    EXPECT_EQ(std::string(facts.action), c.action);
+    EXPECT_EQ(std::string(facts.texts), c.texts);
     EXPECT_EQ(facts.folder, "/Mappe/");
-    EXPECT_EQ(host::to_utf8(facts.mode), c.mode);
+    EXPECT_EQ(std::string(facts.mode), c.mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, RunFacts, ::testing::ValuesIn(kCases), testing::row_name);

@@ -79,9 +79,9 @@ TEST(GermanOrder, IsATotalOrder) {
     }
     for (const auto* n : {"ss", "s", "sss", "0", "00", "000", "01", "1", "10", "a0", "a00"})
         names.emplace_back(n);
-    names.emplace_back("\xDF");
-    names.emplace_back("s\xDF");
-    names.emplace_back("\xDFs");
+    names.emplace_back("ß");
+    names.emplace_back("sß");
+    names.emplace_back("ßs");
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     for (const auto& a : names)

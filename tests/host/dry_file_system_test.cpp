@@ -37,8 +37,13 @@ namespace fs = std::filesystem;
 
 const std::string kLong255 = std::string(251, 'x') + ".txt";
 // 127 umlauts (two bytes each) and one letter: 255 bytes on the host, 128 characters.
-const std::string kUmlauts255 = std::string(127, '\xE4') + "a";
-const std::string kUmlauts256 = std::string(128, '\xE4');
+std::string umlauts(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "ä";  // two bytes each
+    return s;
+}
+const std::string kUmlauts255 = umlauts(127) + "a";
+const std::string kUmlauts256 = umlauts(128);
 
 // The awkward tree both sides start from (names in Windows-1252).
 void make_tree(const ravelin::testing::TempDir& d) {
@@ -298,9 +303,9 @@ TEST(DryFileSystem, AnswersAsTheRealOneAndChangesNothing) {
         const Step& s = kScript[i];
         const std::string want = answer(real, real_root, s);
         if (std::getenv("DRY_DUMP"))
-            std::printf("%zu %s\n", i, to_utf8(want).substr(0, 100).c_str());
+            std::printf("%zu %s\n", i, std::string(want).substr(0, 100).c_str());
         EXPECT_EQ(answer(dry, dry_root, s), want)
-            << "step " << i << ": " << to_utf8(s.a) << " -> " << to_utf8(s.b);
+            << "step " << i << ": " << std::string(s.a) << " -> " << std::string(s.b);
     }
     std::vector<std::string> real_after;
     std::vector<std::string> dry_after;
@@ -452,7 +457,7 @@ TEST_P(LockedEntries, RefuseTheirRenamesAsTheRealOne) {
     for (const char* name : {"a.txt", "b.txt"}) std::ofstream(place.path() / "zu" / name) << name;
     const ravelin::testing::Locked lock(place.path() / c.locked, c.lock);
     ASSERT_TRUE(lock.ok());
-    const std::string folder = from_utf8_lossy((place.path() / "zu").string()) + "/";
+    const std::string folder = std::string((place.path() / "zu").string()) + "/";
     PosixFileSystem real;
     PosixFileSystem under;
     DryFileSystem dry(under);
@@ -484,7 +489,7 @@ TEST(DryFileSystem, GuessesAboutLockedEntriesAreToldAfterwards) {
     constexpr int kFiles = 5000;  // some parts asked in the background
     for (int i = 0; i < kFiles; ++i)
         std::ofstream(place.path() / ("d" + std::to_string(i) + ".txt")) << i;
-    const std::string folder = from_utf8_lossy(place.path().string()) + "/";
+    const std::string folder = std::string(place.path().string()) + "/";
     const auto rename_all = [&](DryFileSystem& dry, int& refused) {
         refused = 0;
         for (int i = kFiles - 1; i >= 0; --i) {
@@ -529,7 +534,7 @@ void make_tree(const fs::path& root) {
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name, std::ios::binary) << name;
     }
-    std::ofstream(root / to_utf8("Äpfel.txt"sv), std::ios::binary) << "x";
+    std::ofstream(root / std::string("Äpfel.txt"sv), std::ios::binary) << "x";
 }
 
 const std::vector<Step> kScript = {
@@ -569,9 +574,9 @@ TEST(DryFileSystem, OnFatAnswersAsTheRealOne) {
         const std::string want = answer(real, real_root, s);
         const std::string got = answer(dry, dry_root, s);
         if (std::getenv("DRY_DUMP"))
-            std::printf("%zu real %s dry %s\n", i, to_utf8(want).c_str(), to_utf8(got).c_str());
+            std::printf("%zu real %s dry %s\n", i, std::string(want).c_str(), std::string(got).c_str());
         const std::string where =
-            "step " + std::to_string(i) + ": " + to_utf8(s.a) + " -> " + to_utf8(s.b);
+            "step " + std::to_string(i) + ": " + std::string(s.a) + " -> " + std::string(s.b);
         if (want.starts_with("0:"))
             EXPECT_EQ(got, want) << where;
         else

@@ -36,7 +36,7 @@ class PosixFileSystemTest : public ::testing::Test {
     // Gives a folder a fixed time stamp of its own, so that a later change is plainly a change
     // and a listing read now is not taken for one read in the instant of a change.
     void set_folder_time(const std::string& relative, int hours_ago) const {
-        fs::last_write_time(dir_.path() / to_utf8(relative),
+        fs::last_write_time(dir_.path() / std::string(relative),
                             fs::file_time_type::clock::now() - std::chrono::hours(hours_ago));
     }
 
@@ -90,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetRow{"nul", std::string("x\0y", 3)},
                       TargetRow{"other_folder_up", "../a.txt"},
                       TargetRow{"missing_folder", "nirgends/a.txt"},
-                      TargetRow{"longer_than_255_bytes", std::string(128, '\xe4')}),
+                      TargetRow{"longer_than_255_bytes", [] {
+                                                    std::string s;
+                                                    for (int i = 0; i < 128; ++i) s += "ä";
+                                                    return s;
+                                                }()}),
     testing::row_name);
 
 TEST_F(PosixFileSystemTest, RenameChangesTheLastNameOnly) {
@@ -201,7 +205,7 @@ TEST_F(PosixFileSystemTest, ListingMarksWhatCannotBeRenamed) {
         {"gut.txt", "gut.txt", true, false, false},
         {"verweis", "verweis", true, true, false},
         {"zwei\nzeilen.txt", "zwei\nzeilen.txt", false, false, false},
-        {"日本.txt", "??.txt", false, false, false},
+        {"日本.txt", "日本.txt", true, false, false},
     };
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SCOPED_TRACE(expected[i].host_name);

@@ -70,15 +70,11 @@ TEST_F(FolderListingsTest, AWatchedListingSeesEveryChangeByOthers) {
     l->copy_entries(entries);
     std::vector<std::string> names;
     for (const DirEntry& e : entries) names.push_back(e.name + (e.is_folder ? "/" : ""));
-    EXPECT_THAT(names, UnorderedElementsAre("DATEI.txt", "neu/", "??.txt",
-                                            "\xdc"
-                                            "BUNG.txt"));
+    EXPECT_THAT(names, UnorderedElementsAre("DATEI.txt", "neu/", "日本.txt", "ÜBUNG.txt"));
     EXPECT_TRUE(l->has_twin("datei.txt", "x"));
     EXPECT_FALSE(l->has_twin("datei.txt", "DATEI.txt"));
     EXPECT_TRUE(
-        l->has_twin("\xfc"
-                    "bung.txt",
-                    "x"));
+        l->has_twin("übung.txt", "x"));
     EXPECT_TRUE(l->holds("日本.txt"));
     EXPECT_TRUE(l->holds("ÜBUNG.txt"));
     EXPECT_FALSE(l->holds("中.txt"));

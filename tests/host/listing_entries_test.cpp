@@ -23,7 +23,7 @@ using testing::PrintTo;
 struct EntryRow {
     const char* name;
     const char* host;   // UTF-8
-    const char* shown;  // Windows-1252 (stand-ins for characters without a form)
+    const char* shown;  // as the program shows it
     const char* key;    // the key its twins are found by; empty: none
     bool folder = false;
     bool hidden = false;
@@ -34,11 +34,11 @@ const EntryRow kRows[] = {
     {"ascii_long", "Datei_Mit_Langem_Namen.TXT", "Datei_Mit_Langem_Namen.TXT",
      "datei_mit_langem_namen.txt"},
     {"ascii_short", "a.b", "a.b", "a.b"},
-    {"umlaut", "\xc3\x84rger.txt", "\xc4rger.txt", "\xe4rger.txt"},
-    {"no_form", "\xe4\xb8\xad.txt", "?.txt", "", false, false, false},
+    {"umlaut", "\xc3\x84rger.txt", "Ärger.txt", "ärger.txt"},
+    {"beyond_windows_1252", "\xe4\xb8\xad.txt", "\xe4\xb8\xad.txt", "\xe4\xb8\xad.txt"},
     {"control_character", "tab\there.txt", "tab\there.txt", "tab\there.txt", false, false, false},
     {"hidden", ".versteckt", ".versteckt", ".versteckt", false, true},
-    {"folder", "Ordner\xc3\x9f", "Ordner\xdf", "ordner\xdf", true},
+    {"folder", "Ordner\xc3\x9f", "Ordnerß", "ordnerß", true},
 };
 
 class ListingEntries : public ::testing::TestWithParam<EntryRow> {

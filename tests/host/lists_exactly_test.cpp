@@ -56,7 +56,7 @@ TEST_F(ListsExactlyTest, OnlyTheExactNameOfAnEntryThatHasOneCounts) {
     dir_.touch(std::string("Äpfel.txt"sv));
     dir_.make_folder("Ordner");
     dir_.touch("Ordner/tief.txt");
-    dir_.touch_host("\xE6\x97\xA5.txt");       // no Windows-1252 form: listed as "?.txt"
+    dir_.touch_host("\xE6\x97\xA5.txt");       // beyond Windows-1252
     dir_.touch_host("steuer\x01zeichen.txt");  // listed, never renamed
     struct Row {
         const char* label;
@@ -69,7 +69,8 @@ TEST_F(ListsExactlyTest, OnlyTheExactNameOfAnEntryThatHasOneCounts) {
              {"umlaut", std::string("Äpfel.txt"sv), true},
              {"umlaut in other capitals", std::string("äpfel.txt"sv), false},
              {"missing", "fehlt.txt", false},
-             {"stand-in of a name without a form", "?.txt", false},
+             {"a name beyond Windows-1252", "日.txt", true},
+             {"a stand-in for its character", "?.txt", false},
              {"a name with a control character", "steuer\x01zeichen.txt", false},
              {"a folder", "Ordner", true},
              {"in a folder in other capitals", "ORDNER/tief.txt", true},

@@ -35,7 +35,7 @@ const FatRow kFatRows[] = {
     {"inner_dot_and_blank", "eine datei.txt", false},
     // Bytes of the upper half (umlauts, and those whose low bits are a refused character's)
     // are letters to FAT.
-    {"upper_half", std::string("\xE4\xF6\xFC\xDF\xA2\xAA\xBC\xBE\xBF\xFC", 10), false},
+    {"upper_half", std::string("äöüߢª¼¾¿ü"), false},
     {"neighbours", "!#$%&'()+,-;=@[]^`{}~", false},
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/text/stored_line.hpp"
 #include "testing/text.hpp"
 
 #include "engine/messages.hpp"
@@ -33,7 +34,7 @@ const std::string kHeader =
     "[Auflistung der ver\xe4nderten Dateien mit den Originaldateinamen]\r\n"
     "[Datum]\t[Zeit]\t[Pfad und Originalname]\t[ge\xe4ndert in ........]\r\n";
 
-const std::string kNoAccess = "Kein Zugriff auf Datentr\xe4ger m\xf6glich!";
+const std::string kNoAccess = "Kein Zugriff auf Datenträger möglich!";
 
 // The eight logbooks that every entry makes sure of, as the host spells them.
 const Names kEightOnDisk = {
@@ -43,7 +44,10 @@ const Names kEightOnDisk = {
 
 std::string entry(std::string_view date, std::string_view time_of_day, std::string_view old_path,
                   std::string_view neu) {
-    return host::cat(date, "\t", time_of_day, "\t", old_path, "\t", neu, "\r\n");
+    // The line as the logbook stores it (Windows-1252 where it has that form).
+    return host::cat(
+        host::utf8::encode_stored_line(host::cat(date, "\t", time_of_day, "\t", old_path, "\t", neu)),
+        "\r\n");
 }
 
 class Logbook : public testing::Frm2Fixture {
@@ -133,7 +137,7 @@ TEST_F(Logbook, FirstEntryAfterDeletingAllRecreatesTheEightAndLandsInTheNamedOne
         const std::string soll =
             name == logbuch::davor ? kHeader + entry("03.03.2001", "09:05", "/a/b.txt", "/a/xb.txt")
                                    : kHeader;
-        EXPECT_EQ(prog.read(cp(name)), soll) << host::to_utf8(name);
+        EXPECT_EQ(prog.read(cp(name)), soll) << std::string(name);
     }
 }
 
@@ -153,7 +157,7 @@ TEST_F(Logbook, PresentLogbooksAreNeitherRecreatedNorTouched) {
                 : content_of(name);
         const std::string read_back =
             prog.read(name == logbuch::leerzeichen ? "LEERZEICHEN.LOG" : cp(name));
-        EXPECT_EQ(read_back, soll) << host::to_utf8(name);
+        EXPECT_EQ(read_back, soll) << std::string(name);
     }
 }
 
@@ -183,7 +187,7 @@ TEST_P(LogbookEntryFailure, IsReportedAndLosesOnlyThisEntry) {
     EXPECT_EQ(view.messages[0].icon, engine::MsgIcon::none);
     EXPECT_EQ(view.messages[0].title, "");
     for (const auto name : logbuch::all)
-        EXPECT_EQ(prog.read(cp(name)), content_of(name)) << host::to_utf8(name);
+        EXPECT_EQ(prog.read(cp(name)), content_of(name)) << std::string(name);
 
     write_entry(p.logbuch, "/a/alt", "/a/neu");
     EXPECT_EQ(prog.read(cp(p.logbuch)),
@@ -197,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Fehler bei der Erstellung des Logbuches davor.log"},
         EntryFailure{"DiskFullUmlautName", FsOp::append_text, 1, host::err::disk_full,
                      logbuch::angehängt,
-                     "Fehler bei der Erstellung des Logbuches angeh\xe4ngt.log"},
+                     "Fehler bei der Erstellung des Logbuches angehängt.log"},
         EntryFailure{"DeviceUnavailable", FsOp::append_text, 1, host::err::device_unavailable,
                      logbuch::unterverzeichnis, kNoAccess},
         // A folder that cannot even be looked at gives no logbook a chance.
@@ -263,7 +267,7 @@ class LogbookDeleteItem : public Logbook, public ::testing::WithParamInterface<D
 TEST_P(LogbookDeleteItem, DeletesItsLogbookInAnyCaseAndNothingElse) {
     const DeleteItem& p = GetParam();
     touch_all();
-    std::filesystem::rename(prog.path() / host::to_utf8(p.logbuch), prog.path() / p.on_disk);
+    std::filesystem::rename(prog.path() / std::string(p.logbuch), prog.path() / p.on_disk);
     prog.touch("undo.log");
     Names erwartet = auf_der_platte();
     erwartet.erase(std::find(erwartet.begin(), erwartet.end(), p.on_disk));

@@ -93,7 +93,7 @@ TEST_P(RoundTrip, RestoreGivesBackExactlyTheOriginalNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryAction, RoundTrip, ::testing::ValuesIn(all), [](const auto& info) {
-    std::string name = host::to_utf8(info.param);
+    std::string name = std::string(info.param);
     for (auto& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     return name;

@@ -66,15 +66,15 @@ class RuleErrors : public ::testing::TestWithParam<ErrorRow> {};
 TEST_P(RuleErrors, NameTheBoxThePlaceAndWhat) {
     const ErrorRow& row = GetParam();
     ReplaceRule rule;
-    rule.suchen = host::from_utf8(row.suchen).value();
-    rule.durch = host::from_utf8(row.durch).value();
+    rule.suchen = std::string(row.suchen);
+    rule.durch = std::string(row.durch);
     rule.regex = row.regex;
     const CompiledRule::Made made = CompiledRule::compile(rule);
     ASSERT_TRUE(made.error);
     EXPECT_FALSE(made.rule);
     EXPECT_EQ(made.error->field, row.field);
     EXPECT_EQ(made.error->position, row.position);
-    EXPECT_EQ(host::to_utf8(made.error->message), row.message);
+    EXPECT_EQ(std::string(made.error->message), row.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Replace, RuleErrors, ::testing::ValuesIn(kErrorRows), testing::row_name);
@@ -99,10 +99,10 @@ TEST(CatastrophicExpression, IsRefusedAtOnceAndStaysRefused) {
     const std::string name = std::string(60, 'a') + "!";
     const ReplaceResult result = compiled.apply({name, "d", 1}, meta);
     EXPECT_EQ(result.outcome, ReplaceOutcome::refused);
-    EXPECT_EQ(host::to_utf8(result.reason), "geht nicht: Suche zu aufwendig");
+    EXPECT_EQ(std::string(result.reason), "geht nicht: Suche zu aufwendig");
     ASSERT_TRUE(compiled.too_costly());
     EXPECT_EQ(compiled.too_costly()->field, RuleField::suchen);
-    EXPECT_EQ(host::to_utf8(compiled.too_costly()->message),
+    EXPECT_EQ(std::string(compiled.too_costly()->message),
               "Der Ausdruck braucht zu lange: bei „" + name + "“ die Grenze der Suche erreicht");
     // Every later file is refused without another search.
     EXPECT_EQ(compiled.apply({"aaa", "d", 1}, meta).outcome, ReplaceOutcome::refused);

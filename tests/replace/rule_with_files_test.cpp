@@ -59,7 +59,7 @@ TEST(RuleWithFiles, NamesAPhotoByItsRecordingDateAndASongByItsTags) {
     song.durch = "{spur:2} {interpret} - {titel}";
     CompiledRule songs = std::move(*CompiledRule::compile(song).rule);
     host::meta::FileMetadata song_meta(fd, "track01.mp3");
-    EXPECT_EQ(host::to_utf8(songs.apply({"track01.mp3", "Musik", 1}, song_meta).new_name),
+    EXPECT_EQ(std::string(songs.apply({"track01.mp3", "Musik", 1}, song_meta).new_name),
               "07 Björk - Joga.mp3");
     ::close(fd);
 }

@@ -61,8 +61,7 @@ TEST(FileListRefresh, ShowsMatchingVisibleFilesSortedAndNothingSelected) {
     EXPECT_EQ(list.entries.size(), 3u) << "a journal of another folder does not hide this one";
 }
 
-// Each entry shows its name as the host spells it; only a name with an exact Windows-1252 form
-// can be renamed.
+// Each entry shows its name as the host spells it, and every one of them can be renamed.
 TEST(FileListRefresh, ShowsEachNameAsTheHostSpellsIt) {
     testing::TempDir dir;
     dir.touch_host("Datei_Mit_Langem_Namen.TXT");
@@ -79,9 +78,9 @@ TEST(FileListRefresh, ShowsEachNameAsTheHostSpellsIt) {
         shown.push_back(e.shown_name());
         renamable.push_back(e.renamable);
     }
-    EXPECT_EQ(names, (Names{"?.txt", "\xc4rger.txt", "Datei_Mit_Langem_Namen.TXT"}));
-    EXPECT_EQ(shown, (Names{"\xe4\xb8\xad.txt", "\xc3\x84rger.txt", "Datei_Mit_Langem_Namen.TXT"}));
-    EXPECT_EQ(renamable, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(names, (Names{"\xc3\x84rger.txt", "Datei_Mit_Langem_Namen.TXT", "\xe4\xb8\xad.txt"}));
+    EXPECT_EQ(shown, names);
+    EXPECT_EQ(renamable, (std::vector<bool>{true, true, true}));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ void PrintTo(const FactsCase& c, std::ostream* os) {
 }
 
 std::string quoted(std::string_view caption, std::string_view texts) {
-    return host::cat(caption, " \x84", texts, "\x93");
+    return host::cat(caption, " „", texts, "“");
 }
 
 class HistoryFacts : public testing::Frm2Fixture, public ::testing::WithParamInterface<FactsCase> {

@@ -107,7 +107,7 @@ TEST_F(HistoryRuns, FiveRunsComeBackThroughTheWindowNameForNameAndByteForByte) {
     history_window_Load(f, w);
     ASSERT_EQ(w.rows.size(), 5u);
     EXPECT_EQ(w.rows[0].action, "Kleinbuchstaben");
-    EXPECT_EQ(w.rows[1].action, host::cat("Zeichen anhängen "sv, "\x84_h\x93"));
+    EXPECT_EQ(w.rows[1].action, host::cat("Zeichen anhängen "sv, "„_h“"));
     EXPECT_EQ(w.rows[4].action, "Grossbuchstaben");
     EXPECT_EQ(w.rows[4].folder, g.ordnerpfad);
     EXPECT_EQ(w.rows[4].when, "03.03.2001 09:05:00");
@@ -180,7 +180,7 @@ TEST_F(HistoryRuns, AJournalThatCannotBeReadNeverStopsTheOthers) {
     EXPECT_NE(tree_snapshot(other.path()), other_before);
     ASSERT_EQ(w.rows.size(), 1u);
     EXPECT_EQ(w.rows[0].names, "(Journal nicht lesbar)"sv);
-    EXPECT_EQ(w.rows[0].action, host::cat("Zeichen davorsetzen "sv, "\x84v_\x93"));
+    EXPECT_EQ(w.rows[0].action, host::cat("Zeichen davorsetzen "sv, "„v_“"));
     EXPECT_FALSE(f.mnuundo.enabled);
 
     // A later run is taken back before it as usual; the one set aside stays listed.

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "",
                               false,
                               "a.txt",
-                              kTaken + " \x96 von \x84"
-                                       "A.TXT\x93"},
+                              kTaken + " – von „"
+                                       "A.TXT“"},
                       WhyCase{"would_hide",
                               aktion_code::vorsetzen,
                               {"profil"},
@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "",
                               true,
                               "sub/b.txt",
-                              kTaken + " \x96 von \x84"
-                                       "B.TXT\x93"},
+                              kTaken + " – von „"
+                                       "B.TXT“"},
                       WhyCase{
                           "chain_pass_leaves_a_folder",
                           aktion_code::zahlen_vorne,

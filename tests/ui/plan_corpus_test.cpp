@@ -95,7 +95,7 @@ std::string awkward(int i) {
             break;
     }
     // Case twins: one name in five is the one before it in capitals.
-    if (i % 5 == 1) return host::to_utf8(host::utf8::to_upper(host::from_utf8_lossy(plain(i - 1))));
+    if (i % 5 == 1) return std::string(host::utf8::to_upper(std::string(plain(i - 1))));
     return plain(i);
 }
 
@@ -181,7 +181,7 @@ class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
             std::vector<host::DirEntry> entries;
             EXPECT_EQ(unpack(fs.list(root + rel), entries), host::err::ok) << rel;
             for (const host::DirEntry& e : entries) {
-                out.push_back(host::to_utf8(rel) + e.host_name + (e.is_folder ? "/" : ""));
+                out.push_back(std::string(rel) + e.host_name + (e.is_folder ? "/" : ""));
                 // A folder without a Windows-1252 form is never entered: its files stay out.
                 if (e.is_folder && !e.is_link && e.renamable) todo.push_back(rel + e.name + "/");
             }
@@ -199,8 +199,8 @@ TEST_P(PlanEqualsRunOverCorpus, EveryOutcomeJournalAndTreeAreTheRuns) {
     g.zeichen_loesch = "e";
     f.mnukapphinten.checked = true;
     if (c.rule != nullptr)
-        g.ersetzen_regel = {host::from_utf8_lossy(c.rule->suchen),
-                            host::from_utf8_lossy(c.rule->durch),
+        g.ersetzen_regel = {std::string(c.rule->suchen),
+                            std::string(c.rule->durch),
                             c.rule->regex,
                             c.rule->gross_klein,
                             c.rule->mit_endung,

@@ -32,7 +32,7 @@ ReplaceRule rule(std::string suchen, std::string durch) {
 }
 
 TEST(RecentRules, WriteEveryTextSoThatItReadsBackAsTyped) {
-    ReplaceRule awkward = rule("a\tb\\c\r\nd \xE4\xDF", "{nr:3} $1\\t");
+    ReplaceRule awkward = rule("a\tb\\c\r\nd äß", "{nr:3} $1\\t");
     awkward.regex = true;
     awkward.mit_endung = true;
     awkward.zaehler_start = -12;

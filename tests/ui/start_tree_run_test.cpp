@@ -57,7 +57,7 @@ class SubfolderRun : public testing::Frm2Fixture {
         for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
             std::string rel = e.path().lexically_relative(root).string();
             if (e.is_directory() && !e.is_symlink()) rel += '/';
-            out.push_back(host::from_utf8_lossy(rel));
+            out.push_back(std::string(rel));
         }
         std::sort(out.begin(), out.end());
         return out;

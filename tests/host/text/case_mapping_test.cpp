@@ -5,7 +5,6 @@
 #include <random>
 #include <string>
 
-#include "engine/rules.hpp"
 #include "host/text/text.hpp"
 #include "tests/host/text/text_corpus.hpp"
 
@@ -17,7 +16,7 @@ void expect_as_before(const std::string& cp) {
     const std::string text = host::to_utf8(cp);
     ASSERT_EQ(to_upper(text), host::to_utf8(host::cp1252::to_upper(cp))) << text;
     ASSERT_EQ(to_lower(text), host::to_utf8(host::cp1252::to_lower(cp))) << text;
-    ASSERT_EQ(word_capitals(text), host::to_utf8(engine::proper_text(cp))) << text;
+    ASSERT_EQ(word_capitals(text), host::to_utf8(host::cp1252::word_capitals(cp))) << text;
 }
 
 TEST(CaseMapping, EveryCharacterOfTheCodePageAsBefore) {
