@@ -23,7 +23,7 @@ enum class NotDoneReason : uint8_t {
     name_taken,           // another entry has the new name, also in other capitals
     would_hide,           // the new name begins with a dot and the old one did not
     own_file,             // one of the program's own files or folders
-    not_renamable,        // the host name has no form the journal can hold
+    not_renamable,        // the name holds a control character, which no journal line may hold
     too_long,             // too long for the file system
     folder_part_differs,  // the new path leaves the folder
     host_error,           // the rename failed with `error`

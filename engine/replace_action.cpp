@@ -10,11 +10,10 @@ namespace {
 namespace r = replace::reasons;
 
 // The rule's reasons, in the order of their values from NotDoneReason::replace_refused on.
-constexpr std::array<std::string_view, 13> kReasons = {
+constexpr std::array<std::string_view, 12> kReasons = {
     r::kein_datum, r::kein_aufnahmedatum, r::kein_interpret, r::kein_titel,
     r::kein_album, r::keine_spur,         r::zu_aufwendig,   r::leer,
     r::punktname,  r::schraegstrich,      r::steuerzeichen,  r::zu_lang,
-    r::ohne_1252,
 };
 
 constexpr auto kFirst = static_cast<std::size_t>(NotDoneReason::replace_refused);

@@ -110,8 +110,6 @@ inline constexpr std::string_view punktname = "geht nicht: neuer Name . oder .."
 inline constexpr std::string_view schraegstrich = "geht nicht: / im neuen Namen";
 inline constexpr std::string_view steuerzeichen = "geht nicht: Steuerzeichen im neuen Namen";
 inline constexpr std::string_view zu_lang = "geht nicht: neuer Name länger als 255 Bytes";
-inline constexpr std::string_view ohne_1252 =
-    "geht nicht: Zeichen ohne Windows-1252-Form im neuen Namen";
 }  // namespace reasons
 
 // The check every new name of the rule passes (UTF-8): "" when it may be a name, else the

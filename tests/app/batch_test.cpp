@@ -636,12 +636,17 @@ std::vector<std::pair<std::string, std::string>> fields_of(const std::string& te
 }
 
 // Names with a tab, a line end, a backslash or bytes that are no UTF-8: each line is one file,
-// and its escaped name reads back as the name's bytes; --null gives the bytes themselves.
+// and its escaped name reads back as the name's bytes; --null gives the bytes themselves. A name
+// with a control character is never renamed; one with bytes that are no UTF-8 is, its bytes
+// kept.
 TEST_F(Batch, PrintsNamesSoThatTheyCanBeReadBack) {
     for (const char* n : {"a\tb.txt", "zwei\nZeilen", "back\\slash", "e\xFFx", "e\xFEx", "ok"})
         dir.touch_host(n);
     const std::vector<std::pair<std::string, std::string>> renamed = {
-        {"back\\\\slash", "BACK\\\\SLASH"}, {"ok", "OK"}};
+        {"back\\\\slash", "BACK\\\\SLASH"},
+        {"e\\xFEx", "E\\xFEX"},
+        {"e\\xFFx", "E\\xFFX"},
+        {"ok", "OK"}};
     for (const bool preview : {true, false}) {
         Args args = with_folder({"--aktion", "grossbuchstaben"});
         if (preview) args.insert(args.begin(), "--vorschau");
@@ -652,9 +657,7 @@ TEST_F(Batch, PrintsNamesSoThatTheyCanBeReadBack) {
             left.push_back(name);
             EXPECT_NE(why.find("geht nicht"), std::string::npos) << why;
         }
-        EXPECT_EQ(left,
-                  (std::vector<std::string>{"a\\tb.txt", "e\\xFEx", "e\\xFFx", "zwei\\nZeilen"}))
-            << err;
+        EXPECT_EQ(left, (std::vector<std::string>{"a\\tb.txt", "zwei\\nZeilen"})) << err;
         if (preview) continue;
         // The undo names the files it renamed back, escaped as well.
         ASSERT_EQ(batch({"--rueckgaengig"}), kExitDone) << err;
@@ -679,14 +682,14 @@ TEST_F(Batch, PrintsNamesSoThatTheyCanBeReadBack) {
         err_fields.push_back(err.substr(at, end - at));
         at = end + 1;
     }
-    ASSERT_EQ(out_fields.size(), 4u);
-    ASSERT_EQ(err_fields.size(), 8u);
-    std::vector<std::string> olds = {out_fields[0], out_fields[2]};
-    std::vector<std::string> lefts = {err_fields[0], err_fields[2], err_fields[4], err_fields[6]};
+    ASSERT_EQ(out_fields.size(), 8u);
+    ASSERT_EQ(err_fields.size(), 4u);
+    std::vector<std::string> olds = {out_fields[0], out_fields[2], out_fields[4], out_fields[6]};
+    std::vector<std::string> lefts = {err_fields[0], err_fields[2]};
     std::sort(olds.begin(), olds.end());
     std::sort(lefts.begin(), lefts.end());
-    EXPECT_EQ(olds, (std::vector<std::string>{"back\\slash", "ok"}));
-    EXPECT_EQ(lefts, (std::vector<std::string>{"a\tb.txt", "e\xFEx", "e\xFFx", "zwei\nZeilen"}));
+    EXPECT_EQ(olds, (std::vector<std::string>{"back\\slash", "e\xFEx", "e\xFFx", "ok"}));
+    EXPECT_EQ(lefts, (std::vector<std::string>{"a\tb.txt", "zwei\nZeilen"}));
 }
 
 TEST_F(Batch, WrongUsageWritesNothing) {

@@ -143,22 +143,25 @@ grep -q "gestartet.ktr.*nicht gestartet" "$work/err" || fail "no reason given: $
 rmdir "$work/prog/gestartet.ktr"
 
 # Names with a tab, a line end, a backslash and a byte that is no UTF-8: one line per file,
-# escaped; with --null the bytes themselves, NUL after each field.
+# escaped; with --null the bytes themselves, NUL after each field. The names with a control
+# character are left; the one with a byte that is no UTF-8 is renamed, its byte kept.
 mkdir "$work/roh"
 : >"$work/roh/$(printf 'a\tb')"; : >"$work/roh/$(printf 'zwei\nZeilen')"; : >"$work/roh/x\\y"
 : >"$work/roh/$(printf 'e\377x')"
 [ "$(status_of run --aktion grossbuchstaben --vorschau "$work/roh")" -eq 1 ] || fail "hostile names: $(cat "$work/err")"
-[ "$(cat "$work/out")" = "$(printf 'x\\\\y\tX\\\\Y')" ] || fail "the backslash: $(cat "$work/out")"
-[ "$(wc -l <"$work/err")" -eq 3 ] || fail "not one line per file: $(cat "$work/err")"
-for shown in 'a\\tb' 'zwei\\nZeilen' 'e\\xFFx'; do
+[ "$(sort "$work/out")" = "$(printf 'e\\xFFx\tE\\xFFX\nx\\\\y\tX\\\\Y')" ] ||
+    fail "the backslash and the byte: $(cat "$work/out")"
+[ "$(wc -l <"$work/err")" -eq 2 ] || fail "not one line per file: $(cat "$work/err")"
+for shown in 'a\\tb' 'zwei\\nZeilen'; do
     grep -q "^$shown	geht nicht" "$work/err" || fail "no line for $shown: $(cat "$work/err")"
 done
 [ "$(status_of run --aktion grossbuchstaben --null "$work/roh")" -eq 1 ] || fail "--null: $(cat "$work/err")"
-[ "$(tr '\0' '|' <"$work/out")" = 'x\y|X\Y|' ] || fail "--null output: $(tr '\0' '|' <"$work/out")"
+nulls() { tr '\0' '|' <"$work/out" | LC_ALL=C sed 's/\xff/#/g'; }
+[ "$(nulls)" = 'e#x|E#X|x\y|X\Y|' ] || fail "--null output: $(nulls)"
 tr '\0\n' '|~' <"$work/err" | grep -q 'zwei~Zeilen|geht nicht' || fail "--null errors"
 [ "$(status_of run --rueckgaengig --null)" -eq 0 ] || fail "the undo with --null: $(cat "$work/err")"
-[ "$(tr '\0' '|' <"$work/out")" = "$work/roh/X\\Y|$work/roh/x\\y|" ] ||
-    fail "the undo's --null output: $(tr '\0' '|' <"$work/out")"
+[ "$(nulls)" = "$work/roh/X\\Y|$work/roh/x\\y|$work/roh/E#X|$work/roh/e#x|" ] ||
+    fail "the undo's --null output: $(nulls)"
 rm -r "$work/roh"
 
 # On a terminal, how far the run is shows on standard error.

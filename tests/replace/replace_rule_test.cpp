@@ -205,7 +205,7 @@ TEST(ReplaceRule, CounterStartsAndStepsAsGiven) {
     EXPECT_EQ(rule.apply({"f.txt", "x", -4}, meta).new_name, "-004.txt");
 }
 
-TEST(ReplaceRule, RefusesANameLongerThan255BytesAndOneWithoutAWindows1252Form) {
+TEST(ReplaceRule, RefusesANameLongerThan255BytesAndTakesEveryCharacter) {
     FakeMetadata meta = full_metadata();
     // 128 umlauts: 128 characters, 256 bytes in the host's form.
     CompiledRule longer = std::move(*CompiledRule::compile(rule_of("", "{name}{name}")).rule);
@@ -219,8 +219,9 @@ TEST(ReplaceRule, RefusesANameLongerThan255BytesAndOneWithoutAWindows1252Form) {
 
     meta.tags->artist = "Мумий Тролль";
     CompiledRule tagged = std::move(*CompiledRule::compile(rule_of("", "{interpret}")).rule);
-    EXPECT_EQ(std::string(tagged.apply({"a.mp3", "x", 1}, meta).reason),
-              "geht nicht: Zeichen ohne Windows-1252-Form im neuen Namen");
+    const ReplaceResult named = tagged.apply({"a.mp3", "x", 1}, meta);
+    EXPECT_EQ(named.outcome, ReplaceOutcome::rename) << named.reason;
+    EXPECT_EQ(named.new_name, "Мумий Тролль.mp3");
 }
 
 }  // namespace

@@ -55,11 +55,11 @@ TEST_F(FolderRunGuards, DataFilesInTheDataFolderAreNeverRenamed) {
 // A name the journal cannot hold is listed when its rule would rename it, not when the rule
 // leaves it alone.
 TEST_F(FolderRunGuards, UnholdableNameIsListedOnlyWhenItsRuleWouldRenameIt) {
-    dir.touch_host("日本x.txt");
-    dir.touch_host("日本.txt");
+    dir.touch_host("tab\tx.txt");
+    dir.touch_host("tab\t.txt");
     g.zeichen_loesch = "x";
     start(aktion_code::löschalles);
-    EXPECT_EQ(f.listfehler.items, Names{"??x.txt"});
+    EXPECT_EQ(f.listfehler.items, Names{"tab\tx.txt"});
 }
 
 TEST_F(FolderRunGuards, JournalThatCannotBeWrittenListsTheRestOfTheSelection) {

@@ -234,16 +234,19 @@ TEST_F(FolderRun, RefusedRenameIsListedAndTheRunGoesOn) {
         << "the refused rename left no record";
 }
 
+// A name with a control character is listed and never renamed; every other name is renamed,
+// also one beyond Windows-1252.
 TEST_F(FolderRun, NamesTheJournalCannotHoldAreListedNeverRenamed) {
     dir.touch_host("日本.txt");
     dir.touch_host("zeile\numbruch.txt");
     dir.touch("ok.txt");
     start(aktion_code::grossbuchstaben);
-    EXPECT_EQ(f.listfehler.items.size(), 2u);
+    EXPECT_EQ(f.listfehler.items, Names{"zeile\numbruch.txt"});
     EXPECT_TRUE(dir.exists("OK.TXT"));
-    EXPECT_EQ(f.xvony.caption, "1");
+    EXPECT_TRUE(dir.exists("日本.TXT"));
+    EXPECT_EQ(f.xvony.caption, "2");
     const std::string j = journal();
-    EXPECT_EQ(std::count(j.begin(), j.end(), '\n'), 2);
+    EXPECT_EQ(std::count(j.begin(), j.end(), '\n'), 4);
 }
 
 TEST_F(FolderRun, JournalThatCannotBeWrittenStopsTheRun) {

@@ -535,7 +535,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WalkRefusalTable,
                          testing::row_name);
 
 TEST_F(SubfolderRun, FileWithoutAJournalFormIsListed) {
-    dir.touch_host("T/\xe4\xb8\xad.txt");  // no Windows-1252 form
+    dir.touch_host("T/tab\there.txt");  // a control character: no journal line holds it
     g.zeichen_davor = "x_";
     start(aktion_code::vorsetzen, "T");
     const Names names = listing("T");
