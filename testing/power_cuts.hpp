@@ -31,7 +31,7 @@
 
 namespace ravelin::testing {
 
-// The runs below: those of about 300 files in every build, the larger ones (minutes each) when
+// Runs of about 300 files run in every build, the larger ones (minutes each) only when
 // RAVELIN_POWER_CUT=1 is set.
 inline bool power_cuts_on() {
     const char* v = std::getenv("RAVELIN_POWER_CUT");
