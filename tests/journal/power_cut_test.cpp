@@ -43,8 +43,8 @@ using testing::Keep;
 using testing::PowerCut;
 using testing::PowerCutFileSystem;
 using testing::PowerCuts;
-using testing::Tally;
 using testing::PrintTo;  // table rows print as their name
+using testing::Tally;
 using testing::tree_snapshot;
 using Names = std::vector<std::string>;
 
