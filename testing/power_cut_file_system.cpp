@@ -158,7 +158,9 @@ Key write_whole(const fs::path& p, const std::string& bytes, int flags) {
     return {st.st_dev, st.st_ino};
 }
 
-void move(const fs::path& from, const fs::path& to) {
+// (Not named move: in the members below, that name is FileSystem::move, which takes program
+// paths and would convert the host's bytes once more.)
+void move_on_disk(const fs::path& from, const fs::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         fail("cannot rename " + from.string() + " to " + to.string());
 }
@@ -682,7 +684,7 @@ void PowerCutFileSystem::cut(const PowerCut& c) {
                 if (!keep || !t.stands(op.node, op.from, op.from_name) ||
                     t.at(op.to, op.to_name) >= 0)
                     break;
-                move(m.path(t, op.node), m.path(t, op.to) / op.to_name);
+                move_on_disk(m.path(t, op.node), m.path(t, op.to) / op.to_name);
                 t.take(op.node);
                 t.put(op.node, op.to, op.to_name);
                 break;
@@ -746,11 +748,11 @@ std::vector<std::string> PowerCutFileSystem::reset(const fs::path& lost_below) {
                 if (v.stands(id, want)) occupant = id;
             if (occupant < 0) fail("an entry not seen: " + target.string());
             const std::string aside = ".power-cut-aside-" + std::to_string(++m.aside);
-            move(target, folder / aside);
+            move_on_disk(target, folder / aside);
             v.places[static_cast<std::size_t>(occupant)].name = aside;
         }
         if (v.place(n).present) {
-            move(m.path(v, n), target);
+            move_on_disk(m.path(v, n), target);
         } else if (node.kind == Kind::file) {
             m.map_key(n, write_whole(target, node.content, O_CREAT | O_EXCL));
         } else if (node.kind == Kind::folder) {
