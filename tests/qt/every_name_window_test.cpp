@@ -1,8 +1,8 @@
 // The window over names in many scripts, as a user works it: the file list, the preview and the
 // history window show every name as it is (a name that is not UTF-8 with its odd bytes escaped),
 // the capitals chosen through the menu rename every one on disk, and the input dialog takes
-// characters typed beyond Windows-1252. Each folder also holds a Windows-1252 name, which every
-// step shows and renames already.
+// characters typed beyond Windows-1252. Each folder also holds a Windows-1252 name beside them,
+// so that a failure tells the names apart from the way the test works the window.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ struct Name {
 };
 
 const std::vector<Name> kCorpus = {
-    {"Straße.txt", "STRAßE.TXT"},  // Windows-1252 holds it: shown and renamed already
+    {"Straße.txt", "STRAßE.TXT"},  // Windows-1252 holds it
     {"Dvořák 1.mp3", "DVOŘÁK 1.MP3"},
     {"Москва.txt", "МОСКВА.TXT"},
     {"東京 2.txt", "東京 2.TXT"},
@@ -64,7 +64,7 @@ std::string printed(const std::string& bytes) {
     return host::utf8::escape_for_output(bytes);
 }
 
-// A text typed in the window as the program holds it.
+// A path as the program holds it: the form the window makes of a text it is given.
 std::string held(const std::string& utf8) {
     return from_qstring(QString::fromStdString(utf8));
 }
@@ -86,6 +86,7 @@ class EveryName : public ::testing::Test {
         ASSERT_EQ(ui::set_dir1_path(window->model(), held(at.string() + "/")), host::err::ok);
         window->show_model();
         window->show();
+        window->activateWindow();
         activate();
         filebox = window->findChild<QListView*>("filebox");
     }
