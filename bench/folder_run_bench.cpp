@@ -11,6 +11,10 @@
 // loop: its ratio stands beside vorsetzen's; ersetzen_regex the same names through a regular
 // expression with a group. bare_watched is the bare loop with the folder watched as the run's guard
 // watches it: the kernel's share of a run's cost beyond the bare renames.
+// grossbuchstaben_unicode is the capitals run over as many names with characters outside
+// Windows-1252 (Latin with a caron, Cyrillic), in a folder of their own, against a bare loop to
+// the same names in capitals: printed whatever the run does with such names (a run that renames
+// none counts per file it went over).
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -84,7 +88,7 @@ double timed(const std::function<void()>& work) {
 
 void report(const char* name, std::size_t n, std::size_t renamed, double us, double bare_us,
             std::size_t bare_n) {
-    const double x = us / static_cast<double>(std::max<std::size_t>(renamed, 1));
+    const double x = us / static_cast<double>(renamed > 0 ? renamed : std::max<std::size_t>(n, 1));
     const double y = bare_us / static_cast<double>(bare_n);
     std::printf("case=%s files=%zu renamed=%zu us_per_file=%.3f bare_us_per_file=%.3f ratio=%.3f\n",
                 name, n, renamed, x, y, x / y);
@@ -114,6 +118,55 @@ std::vector<std::pair<std::string, std::string>> journal_records(const fs::path&
     };
     while (std::getline(in, alt) && std::getline(in, neu))
         out.emplace_back(last_name(alt), last_name(neu));
+    return out;
+}
+
+// The capitals run over n names with characters outside Windows-1252, in a folder of their own:
+// the median run and bare loop, and how many files the run renamed.
+struct UnicodeCapitals {
+    double us = 0, bare_us = 0;
+    std::size_t renamed = 0;
+};
+
+UnicodeCapitals unicode_capitals(std::size_t n, const fs::path& prog, host::PosixFileSystem& real,
+                                 host::FolderListings& listings, engine::View& view,
+                                 host::Clock& clock, int rounds) {
+    const fs::path dir = ravelin::bench::make_temp("unicode");
+    std::vector<std::string> names, upper;
+    for (std::size_t i = 0; i < n; ++i) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "dvořák_москва_%07zu.txt", i);
+        names.emplace_back(buf);
+        std::snprintf(buf, sizeof buf, "DVOŘÁK_МОСКВА_%07zu.TXT", i);
+        upper.emplace_back(buf);
+    }
+    ravelin::bench::make_files(dir, n, "dvořák_москва_%07zu.txt");
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+
+    engine::Global g = ravelin::bench::folder_mode_state(prog, dir);
+    g.aktion = std::string(engine::aktion_code::grossbuchstaben);
+    ui::Frm2 f(g, real, view, clock);
+    f.filebox.path = g.ordnerpfad;
+    std::vector<double> run, bare;
+    UnicodeCapitals out;
+    for (int round = 0; round < rounds; ++round) {
+        listings.forget(dir.string());
+        bare.push_back(bare_renames(dir, names, upper));
+        bare_renames(dir, upper, names);
+        f.filebox_refresh();
+        f.filebox.select_all();
+        run.push_back(timed([&] { ui::cmdstart_Click(f); }));
+        out.renamed = renamed_names(dir, sorted).size();
+        if (out.renamed > 0) ui::mnuundo_Click(f);
+        if (!renamed_names(dir, sorted).empty()) {
+            std::fprintf(stderr, "the restore of grossbuchstaben_unicode left names\n");
+            std::exit(1);
+        }
+    }
+    out.us = ravelin::bench::median(run);
+    out.bare_us = ravelin::bench::median(bare);
+    fs::remove_all(dir);
     return out;
 }
 
@@ -252,8 +305,10 @@ void run_cases(std::size_t n) {
             std::exit(1);
         }
     }
+    const UnicodeCapitals unicode = unicode_capitals(n, prog, real, listings, view, clock, kRounds);
     using ravelin::bench::median;
     report("grossbuchstaben", n, capitals_n, median(capitals), median(capitals_bare), n);
+    report("grossbuchstaben_unicode", n, unicode.renamed, unicode.us, unicode.bare_us, n);
     report("vorsetzen", n, davor_n, median(davor), median(davor_bare), n);
     report("ersetzen", n, ersetzen_n, median(ersetzen), median(ersetzen_bare), n);
     report("ersetzen_regex", n, regex_n, median(regex), median(regex_bare), n);
