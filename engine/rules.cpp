@@ -76,6 +76,18 @@ int count_of(int16_t count) {
     return std::max<int>(count, 0);
 }
 
+// A name in small letters. The name part and the extension each on their own, so that a word
+// ends where the extension begins (a capital sigma at the end of the name part takes its final
+// form: "ΟΔΟΣ.txt" gives "οδος.txt"); on the characters of Windows-1252, whose small letters
+// need no context, that is the whole name lowered.
+std::string lower_name(std::string_view name) {
+    const bool plain = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (plain) return host::utf8::to_lower(name);
+    const NameSplit split = endung_abtrennen(name);
+    return host::utf8::to_lower(split.namensteil) + host::utf8::to_lower(split.dateiendung);
+}
+
 RuleResult renamed(std::string new_name, bool treffer = false) {
     return {RuleVerdict::rename, std::move(new_name), treffer};
 }
@@ -269,7 +281,7 @@ RuleResult apply_rule(Action action, const RuleInput& input, const ActionParams&
         case Action::upper_case:
             return renamed(host::utf8::to_upper(name));
         case Action::lower_case:
-            return renamed(host::utf8::to_lower(name));
+            return renamed(lower_name(name));
         case Action::no_blanks: {
             bool treffer = false;
             std::string new_name = without_blanks(name, treffer);
@@ -331,7 +343,7 @@ std::string walk_rule(Action action, std::string_view directory, std::string_vie
         case Action::upper_case:
             return host::utf8::to_upper(host::cat(directory, name));
         case Action::lower_case:
-            return host::utf8::to_lower(host::cat(directory, name));
+            return host::utf8::to_lower(directory) + lower_name(name);
         case Action::word_capitals:
             return walk_proper(proper_text(directory), name);
         case Action::no_blanks:

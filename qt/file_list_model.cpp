@@ -3,6 +3,10 @@
 #include <functional>
 #include <string_view>
 
+#include <QWidget>
+
+#include "qt/qt_view.hpp"
+
 namespace ravelin::qt {
 
 namespace {
@@ -32,7 +36,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     // Between a handler and follow() the list may be shorter than the rows told.
     if (!index.isValid() || row >= list_.entries.size()) return {};
     const std::string& name = list_.entries[row].shown_name();
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    return to_qstring(name);
 }
 
 Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const {

@@ -4,6 +4,7 @@
 /// start with the window loads this module and, with it, Qt.
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QStringList>
@@ -76,10 +77,10 @@ extern "C" __attribute__((visibility("default"))) int ravelin_window_main(int ar
     QStringList paths;
     bool files = false;
     for (const std::string& p : line.paths) {
-        paths << QString::fromStdString(p);
+        paths << QFile::decodeName(QByteArray::fromStdString(p));
         files = files || QFileInfo(paths.back()).isFile();
     }
-    const QString folder = files ? QString() : QString::fromStdString(line.folder);
+    const QString folder = files ? QString() : QFile::decodeName(QByteArray::fromStdString(line.folder));
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         std::fprintf(stderr, "ravelin: \u201E%s\u201C ist kein Ordner.\n", line.folder.c_str());
     // The start-up may end the program before its window is shown.

@@ -103,7 +103,7 @@ class EveryNameStored : public testing::Frm2Fixture,
             dir.touch_host(std::string(c.folder) + "/" + n.name, n.name);
         before = tree_snapshot(dir.path());
         // The run's folder, as the browser gives it.
-        g.ordnerpfad = testing::program_text(dir.path().string() + "/" + c.folder + "/");
+        g.ordnerpfad = std::string(dir.path().string() + "/" + c.folder + "/");
         f.filebox.path = g.ordnerpfad;
     }
 

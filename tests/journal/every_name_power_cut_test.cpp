@@ -54,7 +54,7 @@ TEST_P(EveryNameRig, ACutAndTheResetPutTheNamesBack) {
     dir.touch_host("plain", "b");
     const testing::TreeSnapshot start = testing::tree_snapshot(dir.path());
     const auto at = [&](const std::string& n) {
-        return testing::program_text((dir.path() / n).string());
+        return std::string((dir.path() / n).string());
     };
     rig.start();
     ASSERT_EQ(rig.rename(at(name), at("x " + name)), host::err::ok);
@@ -96,7 +96,10 @@ class EveryNamePowerCut : public testing::PowerCuts,
         Names folders = {c.tree ? "baum/Ölbilder" : ""};
         if (c.beyond_windows_1252) {
             names.insert(names.end(), kOtherNames.begin(), kOtherNames.end());
-            if (c.tree) folders.insert(folders.end(), {"baum/Картины", "baum/Картины/東京 Ř"});
+            // One chain of folders, so that the chain passes work on every one of them.
+            if (c.tree)
+                folders.insert(folders.end(),
+                               {"baum/Ölbilder/Картины", "baum/Ölbilder/Картины/東京 Ř"});
         }
         for (const std::string& folder : folders)
             for (int i = 1; i <= 3; ++i)
