@@ -35,7 +35,7 @@ inline constexpr int kExitRunning = 4;     // another copy runs, or the guard ca
 // batch started while a window (or another batch) runs is refused.
 class BatchGuard {
   public:
-    BatchGuard(host::FileSystem& fs, std::string program_folder);  // Windows-1252, with '/'
+    BatchGuard(host::FileSystem& fs, std::string program_folder);  // with '/'
     ~BatchGuard();
     BatchGuard(const BatchGuard&) = delete;
     BatchGuard& operator=(const BatchGuard&) = delete;

@@ -25,7 +25,7 @@ constexpr std::size_t kMaxStartzahl = engine::limits::kMaxStartNumber;
 
 struct Spelling {
     std::string_view given;  // UTF-8
-    std::string_view code;   // Windows-1252
+    std::string_view code;
 };
 
 constexpr std::array<Spelling, 21> kSpellings = {{

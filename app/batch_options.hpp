@@ -39,16 +39,16 @@ namespace ravelin::app {
 struct BatchRequest {
     enum class Kind : uint8_t { run, undo };
     Kind kind = Kind::run;
-    std::string action_code;  // the code as the program spells it (Windows-1252)
-    // Texts as given, in Windows-1252; a delete end given as a count holds that many "*".
+    std::string action_code;  // the code as the program spells it
+    // Texts as given; a delete end given as a count holds that many "*".
     std::optional<std::string> before_text;
     std::optional<std::string> after_text;
     std::optional<std::string> delete_text;
     std::optional<double> start_number;  // the first number of "zahlen vorne"
     engine::ShortenSide shorten = engine::ShortenSide::none;
-    // "ersetzen": the rule, checked (it compiles); its texts in Windows-1252.
+    // "ersetzen": the rule, checked (it compiles).
     std::optional<engine::replace::ReplaceRule> replace_rule;
-    std::optional<std::string> pattern;  // Windows-1252
+    std::optional<std::string> pattern;
     bool whole_tree = false;
     bool preview = false;
     bool readable_part = false;  // with undo: a damaged journal taken back as far as it is readable

@@ -32,7 +32,7 @@ struct MarkerResult {
     host::Error error = host::err::ok;
 };
 
-// Writes the marker at path (Windows-1252) and takes its lock, for the window and the batch
+// Writes the marker at path and takes its lock, for the window and the batch
 // mode alike. A marker written that cannot be locked is removed again; a folder in its place is
 // left alone.
 [[nodiscard]] MarkerResult hold_marker(host::FileSystem& fs, const std::string& path,
@@ -40,7 +40,7 @@ struct MarkerResult {
 
 // Why a copy without its marker does not start: German, UTF-8, one sentence per line. error is
 // the write's failure, or ok when the marker was written but could not be locked; folder is the
-// program's folder (Windows-1252).
+// program's folder.
 [[nodiscard]] std::vector<std::string> unguarded_lines(host::Error error,
                                                        const std::string& folder);
 

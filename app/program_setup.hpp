@@ -14,7 +14,7 @@ namespace ravelin::app {
 [[nodiscard]] host::ProgramFolders choose_program_folders(const std::string& exe_folder,
                                                           const std::string& given_folder);
 
-// A host folder as the program keeps it: Windows-1252, ending in '/'.
+// A host folder as the program keeps it: ending in '/'.
 [[nodiscard]] std::string program_path(const std::string& folder);
 
 // The settings the program starts with: its folders first, which its journals are made with.

@@ -2,7 +2,8 @@
 // The settings file: programmpfad & programmname & ".ini" in the program's folder, read once at
 // start-up and written once at shut-down.
 //
-// Layout (Windows-1252, CR LF): fensterposition, startordner, endungen_anzahl (N), N pattern
+// Layout (Windows-1252 where a text has that form, else a marked line: host/text/stored_line.hpp;
+// CR LF): fensterposition, startordner, endungen_anzahl (N), N pattern
 // lines, then startmeldung_an, fenster_oben, fenster_links, warn_an, logbuch_an,
 // log_autoloesch, klang_an; then, only when the user resized the window, its control area's
 // width and height in logical pixels and whether it is maximised (1). A text line is the value as

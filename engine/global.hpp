@@ -1,6 +1,6 @@
 #pragma once
 // The program-wide state: every variable that the windows, the runs, the journals and the
-// settings share. The application owns one; tests make fresh ones. Texts are Windows-1252.
+// settings share. The application owns one; tests make fresh ones. Texts are UTF-8.
 
 #include <array>
 #include <cstdint>

@@ -42,7 +42,7 @@ void history_move_in(const HistoryPlace& at, journal::UndoJournal& journal,
 void history_run_ended(const HistoryPlace& at, journal::UndoJournal& journal);
 
 // The newest run's journal, brought to undo.log and checked: whether it is damaged, and what
-// the user is told of it (Windows-1252).
+// the user is told of it.
 struct JournalDamage {
     host::Error error = host::err::ok;  // reading it
     bool damaged = false;

@@ -12,7 +12,7 @@ namespace ravelin::engine {
 
 // One entry of the file list as a run sees it.
 struct ListedFile {
-    std::string name;  // as listed (Windows-1252; '?' for characters without a form)
+    std::string name;  // as listed
     // As the host spells it, for display; empty where that is the name itself (a plain ASCII
     // name), so that a large folder holds each such name once.
     std::string host_name;

@@ -14,7 +14,7 @@ namespace ravelin::engine {
 class Messages {
   public:
     virtual ~Messages() = default;
-    // Windows-1252, lines separated by CR.
+    // Lines separated by CR.
     virtual void meldung(const std::string& text) = 0;
 };
 

@@ -13,7 +13,7 @@
 
 namespace ravelin::engine {
 
-// What happens to one entry, in German (Windows-1252).
+// What happens to one entry, in German.
 [[nodiscard]] std::string fate_text(const OutcomeView& outcome);
 // Why the host refused a rename of a file (or folder), in the same words ("geht nicht: ...").
 [[nodiscard]] std::string refusal_text(host::Error error, bool is_folder = false);

@@ -33,7 +33,7 @@ class View {
   public:
     virtual ~View() = default;
 
-    // A message box. Texts are Windows-1252; lines are separated by a single CR. An empty title
+    // A message box. Texts are UTF-8; lines are separated by a single CR. An empty title
     // shows the program's name.
     virtual MsgResult message_box(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                   const std::string& title) = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The one way the program reaches the file system. Every path is a full path in
-// Windows-1252 (see text.hpp), folders separated by '/'. Paths are looked up name by name
+// The one way the program reaches the file system. Every path is a full path in the
+// program's form of a text (UTF-8, the host's own bytes; see text.hpp), folders separated by '/'. Paths are looked up name by name
 // without regard to case: the exact entry if it exists, else the one entry equal without regard
 // to case; two such entries and no exact one is "not found".
 //
@@ -24,13 +24,13 @@ namespace ravelin::host {
 inline constexpr char kSeparator = '/';
 
 struct DirEntry {
-    std::string name;        // Windows-1252 name; '?' stands for characters without a form
+    std::string name;        // the name as the program spells it: the host's bytes
     std::string host_name;   // the name exactly as the host spells it (UTF-8 bytes on Linux)
     bool is_folder = false;  // a link counts as what it points to
     bool is_link = false;    // a symbolic link: a name of its own, never a way into a folder
     bool hidden = false;
-    // False when the host name has no exact Windows-1252 form or holds a control character:
-    // such an entry is listed and shown but never renamed.
+    // False when the name holds a control character, which no journal line may hold: such an
+    // entry is listed and shown but never renamed.
     bool renamable = true;
 };
 

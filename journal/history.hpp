@@ -31,7 +31,7 @@
 
 namespace ravelin::journal {
 
-// What the history window shows of a run beside its journal, in Windows-1252.
+// What the history window shows of a run beside its journal.
 struct RunFacts {
     std::string when;    // "25.12.2026 14:03:59"
     std::string action;  // as its menu names it

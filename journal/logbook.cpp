@@ -184,11 +184,16 @@ JournalErrors Logbooks::append_entry(const std::string& logbuch, const std::stri
     std::string& entry = waits ? pending_ : entry_;
     if (waits && !pending_.empty() && pending_name_ != logbuch) failures = flush_entries();
     if (!waits) entry_.clear();
-    // The line is stored as one text: Windows-1252 where it has that form.
-    line_.clear();
-    line_.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
-    line_.append(alt).append(kSeparator).append(neu);
-    host::utf8::append_stored_line(entry, line_);
+    // The line is stored as one text: Windows-1252 where it has that form (plain ASCII, the
+    // common line, is its own).
+    const std::size_t at = entry.size();
+    entry.append(datum_).append(kSeparator).append(zeit_).append(kSeparator);
+    entry.append(alt).append(kSeparator).append(neu);
+    if (!host::is_plain_ascii(std::string_view(entry).substr(at))) {
+        line_.assign(entry, at);
+        entry.resize(at);
+        host::utf8::append_stored_line(entry, line_);
+    }
     entry.append(kLineEnd);
     if (waits) {
         if (pending_name_ != logbuch) pending_name_ = logbuch;

@@ -1,6 +1,6 @@
 #pragma once
 // The controls of the windows as plain data. The handlers read and write them; the Qt side only
-// draws them and forwards the user's events. Texts are Windows-1252.
+// draws them and forwards the user's events. Texts are UTF-8.
 
 #include <cstdint>
 #include <set>
@@ -119,7 +119,7 @@ inline void center_on(const WindowPlace& owner, WindowPlace& place) {
     place.top = owner.top + owner.height / 2 - place.height / 2;
 }
 
-// A text box: what has been typed (Windows-1252) and how much it takes.
+// A text box: what has been typed and how much it takes.
 struct TextBox {
     std::string text;
     int max_length = 0;  // 0: no limit

@@ -41,7 +41,7 @@ inline constexpr int kHistoryHelpTopic = 3050;
 // Beyond this many renames, a run's names are checked on a sample of them.
 inline constexpr std::size_t kNamesSample = 200;
 
-// One run in the window, newest first; texts in Windows-1252.
+// One run in the window, newest first.
 struct HistoryRow {
     uint32_t number = 0;
     std::string when;

@@ -17,7 +17,7 @@ namespace ravelin::ui {
 void note_not_done(Frm2& f, const engine::RunReport& report, std::size_t from,
                    const std::string& folder);
 
-// Why the entry in this row of listfehler was not done (Windows-1252): the preview's words,
+// Why the entry in this row of listfehler was not done: the preview's words,
 // for a name taken followed by the file that has it, looked up now. "" when nothing is known
 // (a row of a restore, a list another writer changed since).
 [[nodiscard]] std::string not_done_reason(Frm2& f, std::size_t row);

@@ -5,11 +5,8 @@
 /// to a file touches no file: what it needs of the file beyond its name it asks a metadata
 /// source, only for the tokens the replacement uses.
 ///
-/// Texts: the rule's texts, the names and the results are program texts (Windows-1252, as
-/// every action parameter and name is held). Inside, the rule works on UTF-8, PCRE2's form:
-/// the texts are converted once when the rule is compiled, each name when it is applied (an
-/// exact conversion), and the new name back; a new name whose characters have no Windows-1252
-/// form (a song tag in Cyrillic) is refused with its reason.
+/// Texts: the rule's texts, the names and the results are program texts, UTF-8, PCRE2's own
+/// form; a name that is not valid UTF-8 is matched byte for byte where it is not.
 
 #include <cstddef>
 #include <cstdint>

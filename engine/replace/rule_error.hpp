@@ -15,7 +15,7 @@ enum class RuleField : uint8_t { suchen, durch };
 struct RuleError {
     RuleField field = RuleField::suchen;
     std::size_t position = 0;  // 1 for the first character
-    std::string message;       // program text (Windows-1252)
+    std::string message;       // program text
 };
 
 }  // namespace ravelin::engine::replace

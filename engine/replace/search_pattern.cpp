@@ -80,7 +80,10 @@ SearchPattern::Made SearchPattern::make(std::string_view utf8, bool regex, bool 
         return made;
     }
     // A literal takes no UCP; in UTF mode it ignores the case of every letter, umlauts included.
-    uint32_t options = PCRE2_UTF | PCRE2_NO_UTF_CHECK | (regex ? PCRE2_UCP : PCRE2_LITERAL);
+    // A name that is not valid UTF-8 is searched as it is: its stray bytes match nothing but
+    // themselves, never a character (PCRE2_MATCH_INVALID_UTF).
+    uint32_t options =
+        PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | (regex ? PCRE2_UCP : PCRE2_LITERAL);
     if (!case_sensitive) options |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE offset = 0;
@@ -122,8 +125,7 @@ SearchStatus SearchPattern::next(std::string_view subject, std::size_t start, bo
         found = true;
         return SearchStatus::ok;
     }
-    const uint32_t options =
-        PCRE2_NO_UTF_CHECK | (not_empty_here ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0);
+    const uint32_t options = not_empty_here ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0;
     const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
                                subject.size(), start, options, code_->data, code_->context);
     if (rc == PCRE2_ERROR_NOMATCH) return SearchStatus::ok;

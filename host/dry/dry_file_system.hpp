@@ -67,7 +67,7 @@ class DryFileSystem final : public FileSystem {
     [[nodiscard]] Error make_folder(const std::string& path) override;
     [[nodiscard]] Error move(const std::string& old_path, const std::string& new_path) override;
 
-    // A name (Windows-1252) a run will look up after those expected before it, most of them in
+    // A name a run will look up after those expected before it, most of them in
     // one folder: the answers stay the same, they only come sooner. Names passed over or asked
     // for in between do no harm. The bytes the caller holds the name in are fetched towards
     // the cache again shortly before its turn: a caller that reads its name once more after

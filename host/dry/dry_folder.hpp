@@ -248,7 +248,7 @@ class EntryNames {
 };
 
 struct DryFileSystem::Folder {
-    std::string real_path;  // where the real file system has it (Windows-1252, ending in '/')
+    std::string real_path;  // where the real file system has it (ending in '/')
     std::string host_path;  // the same as a host path: "/" or "/a/b"
     uint64_t id = 0;
     bool loaded = false;

@@ -246,8 +246,7 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
     }
     const bool folder_renamed = l.is_folder(slot);
     const std::string old_folder = folder_renamed ? l.host_name(slot) : std::string();
-    // The key comes from the host name, as for an entry read from the folder (new_name may be
-    // a stand-in for a name without a Windows-1252 form).
+    // The key comes from the host name, as for an entry read from the folder.
     if (new_key == nullptr && key_of(new_host, new_key_)) new_key = &new_key_;
     l.rename(slot, new_host, new_name, new_key);
     if (folder_renamed) forget(folder, old_folder);

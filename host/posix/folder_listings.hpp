@@ -71,7 +71,7 @@ class FolderListings {
     FolderListings& operator=(const FolderListings&) = delete;
 
     // One kept folder listing: the folder open, its entries in the order the folder listed them
-    // (a gone entry leaves a dead slot), each entry's key (its Windows-1252 name in small letters)
+    // (a gone entry leaves a dead slot), each entry's key (its case-folded name)
     // and the index that finds the entries of a key. Its data is its own: the store works on it
     // through its operations.
     class Listing {
@@ -154,7 +154,7 @@ class FolderListings {
         // What is kept of an entry beside its host name.
         enum Mark : uint8_t {
             kLive = 1,    // not a gone entry's slot
-            kKeyed = 2,   // the name has a Windows-1252 form, and so a key
+            kKeyed = 2,   // the name has a key (every name read has one)
             kFolder = 4,  // the DirEntry's flags
             kLink = 8,
             kHidden = 16,
@@ -203,10 +203,10 @@ class FolderListings {
         mutable uint32_t found_slot = kNoSlot;
         mutable std::size_t found_hash = 0;
         std::size_t dead = 0;
-        // Windows-1252 small letters -> first slot of that key's chain. A name is found through
+        // Case-folded keys -> first slot of that key's chain. A name is found through
         // its key, so that a rename touches two places of the index, not four.
         KeyIndex folded;
-        // The entries whose names have no Windows-1252 form (and so no key), by host name.
+        // The entries without a key, by host name.
         std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> unkeyed;
     };
 
@@ -229,7 +229,7 @@ class FolderListings {
     // and added (host names) together are a rename of one entry.
     void note_change(const std::string& folder, bool was_current, const std::string* removed,
                      const std::string* added);
-    // The program renamed old_host to new_host (new_name: its Windows-1252 form) in a listing
+    // The program renamed old_host to new_host (new_name: as the program spells it) in a listing
     // that was current just before.
     void renamed(const std::string& folder, Listing& l, std::string_view old_host,
                  std::string_view new_host, std::string_view new_name);
@@ -245,7 +245,7 @@ class FolderListings {
     // Reads what the watches have seen since and applies it.
     void catch_up();
 
-    // Host names in folder equal to name (Windows-1252) without regard to case. The folder is
+    // Host names in folder equal to name without regard to case. The folder is
     // read again when expected is missing and, where it is not watched, when a name is gone
     // (each one found is checked to exist; an entry named known is taken to exist).
     std::vector<std::string> matches(const std::string& folder, std::string_view name,

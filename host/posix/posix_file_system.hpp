@@ -1,5 +1,5 @@
 #pragma once
-// The FileSystem on Linux. Program paths (Windows-1252) become UTF-8 host paths; names are
+// The FileSystem on Linux. Program paths are host paths as they are; names are
 // looked up without regard to case as file_system.hpp describes, with the help of the folder
 // listings it keeps (folder_listings.hpp). Not safe for use from several threads at once.
 
@@ -66,8 +66,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         std::string folder;       // host path of the folder holding the entry; empty for "/"
         std::string name;         // host name of the entry; empty for "/"
         std::string full;         // host path of the entry
-        std::string spelled;      // the whole path in Windows-1252, trailing '/' kept
-        std::string listed_name;  // the last name in Windows-1252
+        std::string spelled;      // the whole path, trailing '/' kept
+        std::string listed_name;  // the last name as listed
         // The entry's own status (links not followed), when the lookup already read it.
         struct stat st {};
         bool have_st = false;
@@ -232,7 +232,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
                                                         const std::string& new_path, Clash clash);
-    // The restore's rename of old_host to new_host (new_name in Windows-1252) in folder_host
+    // The restore's rename of old_host to new_host (new_name as the program spells it) in folder_host
     // (nullopt: the long way).
     [[nodiscard]] std::optional<Error> restore_rename(std::string_view new_name);
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
@@ -250,7 +250,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
 
     // --- the batch (posix_guarded_rename.cpp) ---
     // A rename of the batch whose check for twins made meanwhile waits for its end: the place
-    // of its call, its folder (in batch_folders_) and its names in Windows-1252 (in
+    // of its call, its folder (in batch_folders_) and its names (in
     // batch_names_, the new one after the old one).
     struct BatchRename {
         uint32_t call;

@@ -287,8 +287,8 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
 // renamed in without the check; and a file that cannot have its old name back keeps the new one.
 // It relies on RENAME_NOREPLACE (nothing is ever replaced; a file system without the flag gets a
 // check and a plain rename, which leave a moment), on a watch seeing every change of a local
-// file system, on "equal without regard to case" meaning equal in Windows-1252 small letters
-// (a name without a Windows-1252 form is nobody's twin), and on the listing being of the folder
+// file system, on "equal without regard to case" meaning equal case-folded keys (the program's
+// one table on Windows-1252, Unicode's simple case folding beyond it), and on the listing being of the folder
 // renamed in (in a session: of the folder its handle holds). Names the file system cannot hold
 // (FAT) are refused before it, in rename().
 PosixFileSystem::Outcome PosixFileSystem::guarded_rename(

@@ -1,5 +1,5 @@
-// The path resolver of the Linux file system: program paths (Windows-1252, names looked up
-// without regard to case) turned into host names.
+// The path resolver of the Linux file system: program paths (names looked up without regard to
+// case) turned into host names.
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 
 namespace ravelin::host {
 
-// Mount points of real file systems (Windows-1252), each ending in '/', root first; the
+// Mount points of real file systems, each ending in '/', root first; the
 // kernel's own views and the run-time tmpfs mounts are left out.
 std::vector<std::string> mounted_volumes();
 

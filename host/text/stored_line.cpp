@@ -14,10 +14,9 @@ bool holds_cr(std::string_view bytes) {
     return bytes.find('\r') != std::string_view::npos;
 }
 
+// Plain ASCII without a CR: its own Windows-1252 form, and never a marked line.
 bool plain_ascii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r') return false;
-    return true;
+    return is_plain_ascii(text) && text.find('\r') == std::string_view::npos;
 }
 
 void append_marked(std::string& out, std::string_view text) {

@@ -91,6 +91,20 @@ std::optional<std::string> from_utf8(std::string_view utf8);
 // UTF-8 -> Windows-1252 with '?' for every character that has no form (for display and lists).
 std::string from_utf8_lossy(std::string_view utf8);
 
+// True when every byte of the text is plain ASCII (below 0x80), eight bytes at a time: the
+// common name, which every form of a text keeps as it is.
+inline bool is_plain_ascii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        __builtin_memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
 // True when every byte of the text belongs to a valid UTF-8 sequence.
 bool is_valid_utf8(std::string_view text);
 

@@ -308,6 +308,27 @@ TEST_F(SettingsWrite, WhatIsWrittenReadsBackTheSame) {
     EXPECT_TRUE(f2.mnuklang.checked);
 }
 
+// A folder or a pattern beyond Windows-1252 is written as a marked line (0x81, then its UTF-8)
+// and read back exactly; the lines Windows-1252 holds keep their bytes.
+TEST_F(SettingsWrite, TextsBeyondWindows1252AreMarkedAndReadBack) {
+    g.startordner = "/home/u/Музыка 東京/";
+    f.cmbendung.add_item("*.фото");
+    g.endungen_anzahl = 3;
+    ini_schreiben(f);
+    const std::string bytes = prog.read(kIni);
+    EXPECT_TRUE(bytes.starts_with("alte Position\r\n\x81/home/u/Музыка 東京/\r\n")) << bytes;
+    EXPECT_NE(bytes.find("\r\n*.html\r\n*.jpg\r\n\x81*.фото\r\n"), std::string::npos) << bytes;
+
+    engine::Global back;
+    back.programmpfad = g.programmpfad;
+    back.programmname = g.programmname;
+    ui::Frm2 f2{back, fs, view, clock};
+    ini_lesen(f2);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(back.startordner, g.startordner);
+    EXPECT_EQ(Lines(back.endungen.begin(), back.endungen.begin() + 3), f.cmbendung.items);
+}
+
 TEST_F(SettingsWrite, OneFailedAttemptIsRepeatedOnACleanFile) {
     prog.touch(kIni, "an old file that is longer than the new one\r\n");
     fs.fail(FsOp::write_text, 1, host::err::disk_full);

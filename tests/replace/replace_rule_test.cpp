@@ -14,7 +14,7 @@ namespace {
 
 using testing::PrintTo;  // table rows print as their name
 
-// The tables are written in UTF-8; the rule takes program texts (Windows-1252).
+// The tables are written in UTF-8, the program's own form of a text.
 std::string cp(std::string_view utf8) {
     return std::string(utf8);
 }
@@ -115,6 +115,15 @@ const RuleRow kRuleRows[] = {
      "geht nicht: / im neuen Namen"},
     {"control_character_in_new_name", rule_of("a", "\t"), "a.txt", 1, ReplaceOutcome::refused,
      "geht nicht: Steuerzeichen im neuen Namen"},
+    // Beyond Windows-1252: case by Unicode, a dot is one character, stray bytes stay themselves.
+    {"beyond_ignores_case", rule_of("ДВОРЖАК", "Dvořák"), "дворжак 1.mp3", 1,
+     ReplaceOutcome::rename, "Dvořák 1.mp3"},
+    {"beyond_regex_dot_is_one_character", rule_of("^..", "", true), "😀ř_x.txt", 1,
+     ReplaceOutcome::rename, "_x.txt"},
+    {"not_utf8_searched_as_it_is", rule_of("x", "y"), "a\xFFx.txt", 1, ReplaceOutcome::rename,
+     "a\xFFy.txt"},
+    {"not_utf8_regex_stray_byte_is_no_character", rule_of("a.b", "_", true),
+     "a\xFF" "b a\xC3\xA4" "b", 1, ReplaceOutcome::rename, "a\xFF" "b _"},
 };
 
 class ReplaceRuleRows : public ::testing::TestWithParam<RuleRow> {};
