@@ -50,6 +50,14 @@ TEST(RecentRules, WriteEveryTextSoThatItReadsBackAsTyped) {
     EXPECT_EQ(back[0].zaehler_start, -12);
     EXPECT_EQ(back[0].zaehler_schritt, 1000);
     EXPECT_EQ(back[1].durch, "{name}");
+    // A text beyond Windows-1252 is a marked field (0x81, then its UTF-8) and reads back exactly.
+    const ReplaceRule beyond = rule("Дворжак", "Dvořák {nr}");
+    const std::string marked = recent_rules_bytes({beyond});
+    EXPECT_EQ(marked, "\x81" "Дворжак\t\x81" "Dvořák {nr}\t000\t1\t1\r\n");
+    const std::vector<ReplaceRule> beyond_back = parse_recent_rules(marked);
+    ASSERT_EQ(beyond_back.size(), 1u);
+    EXPECT_EQ(beyond_back[0].suchen, beyond.suchen);
+    EXPECT_EQ(beyond_back[0].durch, beyond.durch);
     // A line that cannot be read is left out; the others stay.
     EXPECT_EQ(parse_recent_rules("kaputt\r\n\tx\t000\t1\t1\r\na\tb\t2\t1\t1\r\n").size(), 1u);
 }
