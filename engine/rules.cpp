@@ -25,11 +25,7 @@ namespace {
 class Chars {
   public:
     explicit Chars(std::string_view text) : text_(text) {
-        for (const char c : text)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                cuts_ = host::utf8::grapheme_boundaries(text);
-                break;
-            }
+        if (!host::is_plain_ascii(text)) cuts_ = host::utf8::grapheme_boundaries(text);
     }
     [[nodiscard]] std::size_t size() const {
         return cuts_.empty() ? text_.size() : cuts_.size() - 1;
@@ -81,9 +77,7 @@ int count_of(int16_t count) {
 // form: "ΟΔΟΣ.txt" gives "οδος.txt"); on the characters of Windows-1252, whose small letters
 // need no context, that is the whole name lowered.
 std::string lower_name(std::string_view name) {
-    const bool plain = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (plain) return host::utf8::to_lower(name);
+    if (host::is_plain_ascii(name)) return host::utf8::to_lower(name);
     const NameSplit split = endung_abtrennen(name);
     return host::utf8::to_lower(split.namensteil) + host::utf8::to_lower(split.dateiendung);
 }

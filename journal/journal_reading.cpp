@@ -41,15 +41,7 @@ bool is_path_line(std::string_view line) {
 // The text a stored line holds: the line itself when it is plain ASCII (the common case, no
 // copy), else its text as the stored form gives it back, in buffer.
 std::string_view text_of(std::string_view line, std::string& buffer) {
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, line.data() + i, sizeof word);
-        if ((word & 0x8080808080808080ULL) != 0) break;
-    }
-    for (; i < line.size(); ++i)
-        if (static_cast<unsigned char>(line[i]) >= 0x80) break;
-    if (i == line.size()) return line;
+    if (host::is_plain_ascii(line)) return line;
     buffer = host::utf8::decode_stored_line(line);
     return buffer;
 }

@@ -39,17 +39,9 @@ inline const std::array<unsigned char, 256>& small_letters() {
     return table;
 }
 
-// Whether a name is plain ASCII (its host spelling is itself), eight bytes at a time.
+// Whether a name is plain ASCII, eight bytes at a time.
 inline bool plain_ascii(std::string_view name) {
-    std::size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, name.data() + i, 8);
-        if ((word & 0x8080808080808080ULL) != 0) return false;
-    }
-    for (; i < name.size(); ++i)
-        if (static_cast<unsigned char>(name[i]) >= 0x80) return false;
-    return true;
+    return is_plain_ascii(name);
 }
 
 // A slot's name compared with a key (host/text/case_folding.hpp) without regard to case, as

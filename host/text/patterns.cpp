@@ -11,12 +11,6 @@ namespace ravelin::host {
 
 namespace {
 
-bool all_ascii(std::string_view text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // A text as characters the user sees, each by its case-folded key.
 std::vector<std::string> characters(std::string_view text) {
     const std::vector<std::size_t> cuts = utf8::grapheme_boundaries(text);
@@ -75,7 +69,7 @@ bool glob_over(const Text& name, const Text& pattern) {
 
 // '?' is one character as the user sees it; letters compare by their case-folded keys.
 bool glob(std::string_view name, std::string_view pattern) {
-    if (all_ascii(name) && all_ascii(pattern)) return glob_over(AsciiText{name}, AsciiText{pattern});
+    if (is_plain_ascii(name) && is_plain_ascii(pattern)) return glob_over(AsciiText{name}, AsciiText{pattern});
     return glob_over(Characters{characters(name)}, Characters{characters(pattern)});
 }
 
