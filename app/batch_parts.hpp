@@ -99,8 +99,8 @@ class OutcomePrinter final : public engine::OutcomeSink {
     engine::ChainNote chain_{names_};
     BatchStreams s_;
     BatchView* view_;
-    std::string out_;  // records not yet written to standard output
-    std::string err_;  // the records of the entries not done
+    std::string out_;        // records not yet written to standard output
+    std::string err_;        // the records of the entries not done
     bool any_ = false;       // an entry was told
     bool not_done_ = false;  // an entry was not done
     bool journal_failed_ = false;

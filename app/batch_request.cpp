@@ -157,8 +157,7 @@ int carry_out(BatchProgram& p, const BatchRequest& r, const std::string& folder)
         std::string missing;
         q.files = listed_files(p, r, q, missing);
         if (!missing.empty())
-            return wrong(
-                s.err, "„" + missing + "“ steht nicht in der Liste seines Ordners.");
+            return wrong(s.err, "„" + missing + "“ steht nicht in der Liste seines Ordners.");
     }
 
     // The action and its texts, as the menu and the dialog take them.

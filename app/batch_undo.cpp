@@ -32,10 +32,9 @@ Restored restore_newest(BatchProgram& p, const engine::HistoryPlace& place) {
         return out;
     }
     // A damaged journal is taken back only as far as the user agrees: a batch answers OK.
-    if (damage.damaged &&
-        p.view.message_box(engine::keep_readable_question(damage), engine::MsgButtons::yes_no,
-                           engine::MsgIcon::question,
-                           std::string("Rückgängig"sv)) != engine::MsgResult::yes)
+    if (damage.damaged && p.view.message_box(engine::keep_readable_question(damage),
+                                             engine::MsgButtons::yes_no, engine::MsgIcon::question,
+                                             std::string("Rückgängig"sv)) != engine::MsgResult::yes)
         return out;
     engine::RunRequest request;
     request.journal_folder = p.g.programmpfad;
@@ -98,8 +97,7 @@ int take_back(BatchProgram& p, bool teilweise) {
             write_record(s.out, rec->neu, rec->alt, s.null);
     for (std::size_t i = 0; i < left.size(); ++i) {
         std::string why = "nicht zurückbenannt";
-        if (i < restored.report.reasons.size())
-            why += ": " + restored.report.reasons[i];
+        if (i < restored.report.reasons.size()) why += ": " + restored.report.reasons[i];
         write_record(s.err, left[i], why, s.null);
     }
     s.out.flush();

@@ -14,7 +14,9 @@ std::string marker_path(const engine::Global& g) {
 }
 
 MarkerResult hold_marker(host::FileSystem& fs, const std::string& path, host::InstanceLock& lock) {
-    if (const Error w = fs.write_text(path, host::cat(host::utf8::encode_stored_line("Programm läuft"), "\r\n")); w != err::ok) {
+    if (const Error w = fs.write_text(
+            path, host::cat(host::utf8::encode_stored_line("Programm läuft"), "\r\n"));
+        w != err::ok) {
         // What a failed write left is no marker of a running copy (a folder is never removed).
         (void)fs.remove(path);
         return {MarkerHold::failed, w};
@@ -33,10 +35,9 @@ std::vector<std::string> unguarded_lines(host::Error error, const std::string& f
     const std::string what = error == err::ok ? "lässt sich nicht sperren"
                                               : "lässt sich nicht anlegen (Fehler-Nr " +
                                                     std::to_string(host::number(error)) + ")";
-    return {
-        "Die Datei „gestartet.ktr“ im Programmordner " + folder + " " + what + ".",
-        "Ohne sie kann Ravelin nicht verhindern, dass es zweimal zugleich läuft; es wird "
-        "deshalb nicht gestartet, und nichts wird geändert."};
+    return {"Die Datei „gestartet.ktr“ im Programmordner " + folder + " " + what + ".",
+            "Ohne sie kann Ravelin nicht verhindern, dass es zweimal zugleich läuft; es wird "
+            "deshalb nicht gestartet, und nichts wird geändert."};
 }
 
 }  // namespace ravelin::app

@@ -1,12 +1,11 @@
 #pragma once
 /// \file
 /// The last ten rules of "Suchen und Ersetzen", kept in a file of their own in the program's
-/// folder beside the settings file (which stays as it is): in the stored files' form (Windows-1252 where a text
-/// has that form, host/text/stored_line.hpp), one rule a line ending
-/// in CR LF, newest first. A line holds the five fields Suchen, Ersetzen durch, the three check
-/// marks (three digits 0 or 1), the counter's start and its step, a TAB between them; in a text
-/// a backslash is written \\, a TAB \t, a CR \r and a LF \n. A line that cannot be read is left
-/// out.
+/// folder beside the settings file (which stays as it is): in the stored files' form (Windows-1252
+/// where a text has that form, host/text/stored_line.hpp), one rule a line ending in CR LF, newest
+/// first. A line holds the five fields Suchen, Ersetzen durch, the three check marks (three digits
+/// 0 or 1), the counter's start and its step, a TAB between them; in a text a backslash is written
+/// \\, a TAB \t, a CR \r and a LF \n. A line that cannot be read is left out.
 
 #include <string>
 #include <string_view>

@@ -37,8 +37,8 @@ std::string_view device_text(Error e, std::string_view otherwise) {
 
 // First start: the program runs on its defaults.
 void set_defaults(engine::Global& g, engine::View& view) {
-    view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"sv,
-                               "\r", "zum ersten Mal gestartet."sv, "\r",
+    view.message_box(host::cat("Einstellungsdatei nicht gefunden. Evtl. wurde das Programm"sv, "\r",
+                               "zum ersten Mal gestartet."sv, "\r",
                                "Es werden Standardeinstellungen übernommen."sv),
                      MsgButtons::ok, MsgIcon::information,
                      std::string("Einstellungsdatei lesen"sv));

@@ -119,9 +119,8 @@ std::string keep_readable_question(const JournalDamage& damage) {
                ? host::cat(damage.text, "\r\rDie lesbaren "sv, std::to_string(damage.readable),
                            " Umbenennungen zurücknehmen? Das beschädigte Journal wird als "sv,
                            damage.aside, " aufbewahrt."sv)
-               : host::cat(
-                     damage.text, "\r\rDas beschädigte Journal als "sv, damage.aside,
-                     " beiseitelegen, damit die Läufe davor zurückgenommen werden können?"sv);
+               : host::cat(damage.text, "\r\rDas beschädigte Journal als "sv, damage.aside,
+                           " beiseitelegen, damit die Läufe davor zurückgenommen werden können?"sv);
 }
 
 std::string unread_journal_text(host::Error error) {

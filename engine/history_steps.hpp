@@ -24,9 +24,7 @@ struct HistoryPlace {
     host::FileSystem& fs;
     const std::string& program_folder;  // ending in the separator
     Messages& messages;
-    [[nodiscard]] journal::History history() const {
-        return journal::History(fs, program_folder);
-    }
+    [[nodiscard]] journal::History history() const { return journal::History(fs, program_folder); }
 };
 
 // What the history keeps of a run as it starts: when, the action and its texts as its menu

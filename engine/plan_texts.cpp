@@ -167,8 +167,9 @@ void ChainNote::entry(const OutcomeView& o) {
     if (any_before_) folders_ += ", ";
     any_before_ = true;
     last_folder_.assign(folder);
-    folders_ += host::utf8::equal_ignoring_case(folder, names_.start_folder()) ? std::string(folder)
-                                                                         : names_.shown(folder);
+    folders_ += host::utf8::equal_ignoring_case(folder, names_.start_folder())
+                    ? std::string(folder)
+                    : names_.shown(folder);
 }
 
 std::string ChainNote::text() const {

@@ -94,8 +94,7 @@ class GivenUp {
 std::string why_not(RunContext& ctx, const RestoreState& st, host::Error e) {
     if (!ctx.fs.lists_exactly(st.undopfad_alt).ok() || e == host::err::path_not_found)
         return std::string("der Ordner fehlt oder ist nicht mehr derselbe"sv);
-    if (e == host::err::file_not_found)
-        return std::string("die Datei mit dem neuen Namen fehlt"sv);
+    if (e == host::err::file_not_found) return std::string("die Datei mit dem neuen Namen fehlt"sv);
     if (e == host::err::file_exists) return std::string("der alte Name ist schon vergeben"sv);
     if (e == host::err::permission_denied || e == host::err::path_access_error)
         return std::string("keine Berechtigung"sv);
@@ -255,8 +254,9 @@ RestoreReport restore(RunContext& ctx) {
             // so it is asked before such a record is renamed back. So it is for the records
             // after one found done: a restore started again meets the records already done
             // first, and a rename that fails costs more than a question.
-            look_first = (look_first || (alt != neu && host::utf8::equal_ignoring_case(alt, neu))) &&
-                         is_done(ctx, st);
+            look_first =
+                (look_first || (alt != neu && host::utf8::equal_ignoring_case(alt, neu))) &&
+                is_done(ctx, st);
             if (look_first) continue;
         }
         // A finished change of capitals: the new name would find a file under the old one in

@@ -237,8 +237,10 @@ void walk_file(Walk& w, const std::string& directory, std::string_view name) {
     }
     // The folder's new spelling is asked for by its first file only.
     if (w.folder_target == nullptr || !w.folder_target->empty()) return;
-    if (w.action == Action::upper_case) rename_folder(w, host::utf8::to_upper(ctx.tree.aktueller_ordner));
-    if (w.action == Action::lower_case) rename_folder(w, host::utf8::to_lower(ctx.tree.aktueller_ordner));
+    if (w.action == Action::upper_case)
+        rename_folder(w, host::utf8::to_upper(ctx.tree.aktueller_ordner));
+    if (w.action == Action::lower_case)
+        rename_folder(w, host::utf8::to_lower(ctx.tree.aktueller_ordner));
 }
 
 // How a step of a held rename came out (see carry_out_held); the file's own path is its path

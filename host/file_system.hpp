@@ -1,8 +1,8 @@
 #pragma once
 // The one way the program reaches the file system. Every path is a full path in the
-// program's form of a text (UTF-8, the host's own bytes; see text.hpp), folders separated by '/'. Paths are looked up name by name
-// without regard to case: the exact entry if it exists, else the one entry equal without regard
-// to case; two such entries and no exact one is "not found".
+// program's form of a text (UTF-8, the host's own bytes; see text.hpp), folders separated by '/'.
+// Paths are looked up name by name without regard to case: the exact entry if it exists, else the
+// one entry equal without regard to case; two such entries and no exact one is "not found".
 //
 // Outside a session every call opens and closes what it uses; nothing stays open between calls,
 // except a file opened with open_append (the undo journal and a run's logbook stay open for a

@@ -45,7 +45,8 @@ bool checked(std::string_view logbuch) {
 
 // One line of a logbook: the four fields, then CR LF.
 std::string line(std::string_view a, std::string_view b, std::string_view c, std::string_view d) {
-    std::string out = host::utf8::encode_stored_line(host::cat(a, kSeparator, b, kSeparator, c, kSeparator, d));
+    std::string out =
+        host::utf8::encode_stored_line(host::cat(a, kSeparator, b, kSeparator, c, kSeparator, d));
     out.append(kLineEnd);
     return out;
 }
@@ -95,9 +96,9 @@ JournalErrors Logbooks::flush_entries() {
 }
 
 JournalError Logbooks::create(const std::string& logbuch) {
-    const std::string header = host::cat(
-        host::utf8::encode_stored_line(kHeading), kLineEnd,
-        line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"sv));
+    const std::string header =
+        host::cat(host::utf8::encode_stored_line(kHeading), kLineEnd,
+                  line("[Datum]", "[Zeit]", "[Pfad und Originalname]", "[geändert in ........]"sv));
     const host::Error e = fs_.append_text(program_folder_ + logbuch, header).error;
     if (e == host::err::ok) return {};
     return {e, JournalFailure::create_logbook, logbuch};

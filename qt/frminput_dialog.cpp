@@ -12,14 +12,13 @@
 #include <functional>
 #include <utility>
 
-#include "qt/qt_view.hpp"
 #include "qt/help_topic.hpp"
+#include "qt/qt_view.hpp"
 #include "qt/twips.hpp"
 
 namespace ravelin::qt {
 
 namespace {
-
 
 // Hands the character code of each key to a key filter, which may refuse it. Keys without a
 // character code (Delete, the arrows) and Enter, which belongs to the default button, pass.

@@ -80,7 +80,8 @@ extern "C" __attribute__((visibility("default"))) int ravelin_window_main(int ar
         paths << QFile::decodeName(QByteArray::fromStdString(p));
         files = files || QFileInfo(paths.back()).isFile();
     }
-    const QString folder = files ? QString() : QFile::decodeName(QByteArray::fromStdString(line.folder));
+    const QString folder =
+        files ? QString() : QFile::decodeName(QByteArray::fromStdString(line.folder));
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         std::fprintf(stderr, "ravelin: \u201E%s\u201C ist kein Ordner.\n", line.folder.c_str());
     // The start-up may end the program before its window is shown.

@@ -7,8 +7,7 @@
 namespace ravelin::testing {
 
 ScriptedView::~ScriptedView() {
-    for (const auto& e : expected_)
-        ADD_FAILURE() << "expected message was never shown: " << e.text;
+    for (const auto& e : expected_) ADD_FAILURE() << "expected message was never shown: " << e.text;
 }
 
 void ScriptedView::expect_message(std::string text, engine::MsgResult answer) {

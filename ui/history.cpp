@@ -114,9 +114,8 @@ void history_window_Load(Frm2& f, HistoryWindow& w) {
         if (const host::Result<journal::RunFacts> read = h.read_facts(*it); read.ok()) {
             const journal::RunFacts& facts = read.value();
             row.when = facts.when;
-            row.action = facts.texts.empty()
-                             ? facts.action
-                             : host::cat(facts.action, " „", facts.texts, "“");
+            row.action = facts.texts.empty() ? facts.action
+                                             : host::cat(facts.action, " „", facts.texts, "“");
             row.folder = facts.folder;
         } else {
             row.facts_readable = false;

@@ -32,8 +32,7 @@ CompiledRule::Made CompiledRule::compile(const ReplaceRule& rule) {
     ParsedReplacement parsed = parse_replacement(rule.durch, rule.regex);
     int groups = 0;
     if (!rule.suchen.empty()) {
-        SearchPattern::Made search =
-            SearchPattern::make(rule.suchen, rule.regex, rule.gross_klein);
+        SearchPattern::Made search = SearchPattern::make(rule.suchen, rule.regex, rule.gross_klein);
         if (search.error) {
             made.error = std::move(search.error);
             return made;

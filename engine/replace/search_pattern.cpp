@@ -82,8 +82,7 @@ SearchPattern::Made SearchPattern::make(std::string_view utf8, bool regex, bool 
     // A literal takes no UCP; in UTF mode it ignores the case of every letter, umlauts included.
     // A name that is not valid UTF-8 is searched as it is: its stray bytes match nothing but
     // themselves, never a character (PCRE2_MATCH_INVALID_UTF).
-    uint32_t options =
-        PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | (regex ? PCRE2_UCP : PCRE2_LITERAL);
+    uint32_t options = PCRE2_UTF | PCRE2_MATCH_INVALID_UTF | (regex ? PCRE2_UCP : PCRE2_LITERAL);
     if (!case_sensitive) options |= PCRE2_CASELESS;
     int error = 0;
     PCRE2_SIZE offset = 0;

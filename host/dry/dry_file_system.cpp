@@ -307,8 +307,9 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
     // A change of case keeps the entry's place in the index, which ignores case, unless its
     // record moves.
     // (The walk has just made the old name's key, unless it went on to the new folder part.)
-    const bool same_key =
-        last_folder_ == &f ? key == key_ : utf8::equal_ignoring_case(f.entries.name(slot), new_name);
+    const bool same_key = last_folder_ == &f
+                              ? key == key_
+                              : utf8::equal_ignoring_case(f.entries.name(slot), new_name);
     const bool refold = !same_key || !f.entries.fits(slot, new_name, new_host);
     if (refold) f.unfold(slot, key);
     f.entries.set_names(slot, new_name, new_host);

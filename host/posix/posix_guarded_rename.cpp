@@ -288,9 +288,9 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
 // It relies on RENAME_NOREPLACE (nothing is ever replaced; a file system without the flag gets a
 // check and a plain rename, which leave a moment), on a watch seeing every change of a local
 // file system, on "equal without regard to case" meaning equal case-folded keys (the program's
-// one table on Windows-1252, Unicode's simple case folding beyond it), and on the listing being of the folder
-// renamed in (in a session: of the folder its handle holds). Names the file system cannot hold
-// (FAT) are refused before it, in rename().
+// one table on Windows-1252, Unicode's simple case folding beyond it), and on the listing being of
+// the folder renamed in (in a session: of the folder its handle holds). Names the file system
+// cannot hold (FAT) are refused before it, in rename().
 PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     const std::string& folder, FolderListings::Listing* l, const std::string& old_host,
     std::string_view old_name, const std::string& new_host, std::string_view new_name, Clash clash,

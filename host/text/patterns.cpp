@@ -34,7 +34,9 @@ struct AsciiText {
 struct Characters {
     std::vector<std::string> c;
     [[nodiscard]] std::size_t size() const { return c.size(); }
-    [[nodiscard]] bool is(std::size_t i, char ch) const { return c[i].size() == 1 && c[i][0] == ch; }
+    [[nodiscard]] bool is(std::size_t i, char ch) const {
+        return c[i].size() == 1 && c[i][0] == ch;
+    }
     [[nodiscard]] bool same(std::size_t i, const Characters& o, std::size_t j) const {
         return c[i] == o.c[j];
     }
@@ -69,7 +71,8 @@ bool glob_over(const Text& name, const Text& pattern) {
 
 // '?' is one character as the user sees it; letters compare by their case-folded keys.
 bool glob(std::string_view name, std::string_view pattern) {
-    if (is_plain_ascii(name) && is_plain_ascii(pattern)) return glob_over(AsciiText{name}, AsciiText{pattern});
+    if (is_plain_ascii(name) && is_plain_ascii(pattern))
+        return glob_over(AsciiText{name}, AsciiText{pattern});
     return glob_over(Characters{characters(name)}, Characters{characters(pattern)});
 }
 

@@ -105,9 +105,7 @@ const Refusal kRefusals[] = {
     {"replace_unknown_token",
      {"--aktion", "ersetzen", "--durch", "a{foo}", "d"},
      "--durch: Unbekannter Platzhalter {foo} an Stelle 2"},
-    {"replace_not_utf8",
-     {"--aktion", "ersetzen", "--durch", "a\xFF", "d"},
-     "nicht schreiben"},
+    {"replace_not_utf8", {"--aktion", "ersetzen", "--durch", "a\xFF", "d"}, "nicht schreiben"},
     {"undo_with_replace", {"--rueckgaengig", "--regex"}, "steht allein"},
 };
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/rules.hpp"
-#include "testing/scripted_view.hpp"
 #include "host/text/text.hpp"
+#include "testing/scripted_view.hpp"
 
 namespace ravelin::engine {
 namespace {

@@ -162,8 +162,7 @@ TEST_F(RestoreTrust, FinishedRenameWhoseNewNameIsGoneIsListed) {
     const RestoreReport report = restore_journal();
 
     EXPECT_EQ(report.not_restored, Names{d + "x y.txt"});
-    EXPECT_EQ(report.reasons,
-              Names{std::string("die Datei mit dem neuen Namen fehlt")});
+    EXPECT_EQ(report.reasons, Names{std::string("die Datei mit dem neuen Namen fehlt")});
     EXPECT_EQ(dir.read("x y.txt"), "second");
 }
 
@@ -185,8 +184,7 @@ TEST_F(RestoreTrust, FinishedCaseChangeWhoseNewNameIsGoneIsListed) {
     const RestoreReport report = restore_journal();
 
     EXPECT_EQ(report.not_restored, Names{d + "urlaub.jpg"});
-    EXPECT_EQ(report.reasons,
-              Names{std::string("die Datei mit dem neuen Namen fehlt")});
+    EXPECT_EQ(report.reasons, Names{std::string("die Datei mit dem neuen Namen fehlt")});
     EXPECT_EQ(dir.names(), Names{"urlaub.jpg"});
     EXPECT_EQ(dir.read("urlaub.jpg"), "second");
 }

@@ -574,7 +574,8 @@ TEST(DryFileSystem, OnFatAnswersAsTheRealOne) {
         const std::string want = answer(real, real_root, s);
         const std::string got = answer(dry, dry_root, s);
         if (std::getenv("DRY_DUMP"))
-            std::printf("%zu real %s dry %s\n", i, std::string(want).c_str(), std::string(got).c_str());
+            std::printf("%zu real %s dry %s\n", i, std::string(want).c_str(),
+                        std::string(got).c_str());
         const std::string where =
             "step " + std::to_string(i) + ": " + std::string(s.a) + " -> " + std::string(s.b);
         if (want.starts_with("0:"))

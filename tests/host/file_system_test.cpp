@@ -82,20 +82,22 @@ TEST_P(RenameToBadName, FailsWithFiveAndMovesNothing) {
     EXPECT_EQ(dir_.read("a.txt"), "AAA");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Host, RenameToBadName,
-    ::testing::Values(TargetRow{"separator", "sub/a.txt"}, TargetRow{"dot", "."},
-                      TargetRow{"dot_dot", ".."}, TargetRow{"empty", ""},
-                      TargetRow{"line_feed", "x\ny.txt"}, TargetRow{"carriage_return", "x\r"},
-                      TargetRow{"nul", std::string("x\0y", 3)},
-                      TargetRow{"other_folder_up", "../a.txt"},
-                      TargetRow{"missing_folder", "nirgends/a.txt"},
-                      TargetRow{"longer_than_255_bytes", [] {
-                                                    std::string s;
-                                                    for (int i = 0; i < 128; ++i) s += "ä";
-                                                    return s;
-                                                }()}),
-    testing::row_name);
+INSTANTIATE_TEST_SUITE_P(Host, RenameToBadName,
+                         ::testing::Values(TargetRow{"separator", "sub/a.txt"},
+                                           TargetRow{"dot", "."}, TargetRow{"dot_dot", ".."},
+                                           TargetRow{"empty", ""},
+                                           TargetRow{"line_feed", "x\ny.txt"},
+                                           TargetRow{"carriage_return", "x\r"},
+                                           TargetRow{"nul", std::string("x\0y", 3)},
+                                           TargetRow{"other_folder_up", "../a.txt"},
+                                           TargetRow{"missing_folder", "nirgends/a.txt"},
+                                           TargetRow{"longer_than_255_bytes",
+                                                     [] {
+                                                         std::string s;
+                                                         for (int i = 0; i < 128; ++i) s += "ä";
+                                                         return s;
+                                                     }()}),
+                         testing::row_name);
 
 TEST_F(PosixFileSystemTest, RenameChangesTheLastNameOnly) {
     dir_.make_folder("Fotos");

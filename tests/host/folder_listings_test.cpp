@@ -73,8 +73,7 @@ TEST_F(FolderListingsTest, AWatchedListingSeesEveryChangeByOthers) {
     EXPECT_THAT(names, UnorderedElementsAre("DATEI.txt", "neu/", "日本.txt", "ÜBUNG.txt"));
     EXPECT_TRUE(l->has_twin("datei.txt", "x"));
     EXPECT_FALSE(l->has_twin("datei.txt", "DATEI.txt"));
-    EXPECT_TRUE(
-        l->has_twin("übung.txt", "x"));
+    EXPECT_TRUE(l->has_twin("übung.txt", "x"));
     EXPECT_TRUE(l->holds("日本.txt"));
     EXPECT_TRUE(l->holds("ÜBUNG.txt"));
     EXPECT_FALSE(l->holds("中.txt"));

@@ -41,8 +41,9 @@ class ListsExactlyTest : public ::testing::Test {
     }
     // The restore's rename back of file(i) from its name in capitals.
     void restore_back(int i) {
-        ASSERT_EQ(fs_.rename(path(utf8::to_upper(file(i))), path(file(i)), FileSystem::Clash::exact),
-                  err::ok);
+        ASSERT_EQ(
+            fs_.rename(path(utf8::to_upper(file(i))), path(file(i)), FileSystem::Clash::exact),
+            err::ok);
     }
     [[nodiscard]] bool watched() const { return listings_.watches() > 0; }
 

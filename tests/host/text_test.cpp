@@ -50,17 +50,14 @@ TEST_P(CaseTable, MapsBothWays) {
 }
 
 // Letters without a counterpart are their own capital.
-INSTANTIATE_TEST_SUITE_P(Text, CaseTable,
-                         ::testing::Values(CaseRow{"ascii", "abc", "ABC"},
-                                           CaseRow{"umlaut", "ä"sv, "Ä"sv},
-                                           CaseRow{"s_caron", "š"sv, "Š"sv},
-                                           CaseRow{"y_diaeresis", "ÿ"sv, "Ÿ"sv},
-                                           CaseRow{"oe_ligature", "œ"sv, "Œ"sv},
-                                           CaseRow{"sharp_s_stays", "ß"sv, "ß"sv},
-                                           CaseRow{"micro_stays", "µ"sv, "µ"sv},
-                                           CaseRow{"times_stays", "×"sv, "×"sv},
-                                           CaseRow{"divide_stays", "÷"sv, "÷"sv}),
-                         testing::row_name);
+INSTANTIATE_TEST_SUITE_P(
+    Text, CaseTable,
+    ::testing::Values(CaseRow{"ascii", "abc", "ABC"}, CaseRow{"umlaut", "ä"sv, "Ä"sv},
+                      CaseRow{"s_caron", "š"sv, "Š"sv}, CaseRow{"y_diaeresis", "ÿ"sv, "Ÿ"sv},
+                      CaseRow{"oe_ligature", "œ"sv, "Œ"sv}, CaseRow{"sharp_s_stays", "ß"sv, "ß"sv},
+                      CaseRow{"micro_stays", "µ"sv, "µ"sv}, CaseRow{"times_stays", "×"sv, "×"sv},
+                      CaseRow{"divide_stays", "÷"sv, "÷"sv}),
+    testing::row_name);
 
 TEST(Text, CaseTableKeepsSignsApart) {
     EXPECT_FALSE(utf8::equal_ignoring_case("×"sv, "÷"sv));  // D7 and F7 are not a pair

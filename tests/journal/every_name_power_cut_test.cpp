@@ -53,9 +53,7 @@ TEST_P(EveryNameRig, ACutAndTheResetPutTheNamesBack) {
     dir.touch_host(name, "a");
     dir.touch_host("plain", "b");
     const testing::TreeSnapshot start = testing::tree_snapshot(dir.path());
-    const auto at = [&](const std::string& n) {
-        return std::string((dir.path() / n).string());
-    };
+    const auto at = [&](const std::string& n) { return std::string((dir.path() / n).string()); };
     rig.start();
     ASSERT_EQ(rig.rename(at(name), at("x " + name)), host::err::ok);
     ASSERT_EQ(rig.rename(at("plain"), at("PLAIN")), host::err::ok);

@@ -45,9 +45,9 @@ const Names kEightOnDisk = {
 std::string entry(std::string_view date, std::string_view time_of_day, std::string_view old_path,
                   std::string_view neu) {
     // The line as the logbook stores it (Windows-1252 where it has that form).
-    return host::cat(
-        host::utf8::encode_stored_line(host::cat(date, "\t", time_of_day, "\t", old_path, "\t", neu)),
-        "\r\n");
+    return host::cat(host::utf8::encode_stored_line(
+                         host::cat(date, "\t", time_of_day, "\t", old_path, "\t", neu)),
+                     "\r\n");
 }
 
 class Logbook : public testing::Frm2Fixture {
@@ -200,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryFailure{"DiskFull", FsOp::append_text, 1, host::err::disk_full, logbuch::davor,
                      "Fehler bei der Erstellung des Logbuches davor.log"},
         EntryFailure{"DiskFullUmlautName", FsOp::append_text, 1, host::err::disk_full,
-                     logbuch::angehängt,
-                     "Fehler bei der Erstellung des Logbuches angehängt.log"},
+                     logbuch::angehängt, "Fehler bei der Erstellung des Logbuches angehängt.log"},
         EntryFailure{"DeviceUnavailable", FsOp::append_text, 1, host::err::device_unavailable,
                      logbuch::unterverzeichnis, kNoAccess},
         // A folder that cannot even be looked at gives no logbook a chance.

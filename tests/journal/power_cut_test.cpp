@@ -358,7 +358,8 @@ TEST_F(PowerCuts, RefusedRenamesOfTheWalkLeaveNothingTheRestoreLists) {
             std::snprintf(name, sizeof name, "datei %04d.txt", i);
             const std::string lower = std::string(folder) + "/" + name;
             dir.touch(lower, lower);
-            if (i % 2 == 0) dir.touch(std::string(folder) + "/" + host::utf8::to_upper(name), "twin");
+            if (i % 2 == 0)
+                dir.touch(std::string(folder) + "/" + host::utf8::to_upper(name), "twin");
             files += i % 2 == 0 ? 2 : 1;
         }
     before = tree_snapshot(dir.path());

@@ -49,8 +49,8 @@ class PreviewWindowTest : public ::testing::Test {
         sink.entry(
             {d + "Apfel.TXT", "APFEL.TXT", false, FileFate::not_done, NotDoneReason::name_taken});
         sink.entry({d + "BIRNE.TXT", "BIRNE.TXT", false, FileFate::unchanged});
-        sink.entry({d + std::string("Maß und Zahl.doc"sv), std::string("MAß UND ZAHL.DOC"sv),
-                    false, FileFate::renamed});
+        sink.entry({d + std::string("Maß und Zahl.doc"sv), std::string("MAß UND ZAHL.DOC"sv), false,
+                    FileFate::renamed});
         sink.entry({d + "_x", "._x", false, FileFate::not_done, NotDoneReason::would_hide});
         sink.entry(
             {d + "??.txt", "??.TXT", false, FileFate::not_done, NotDoneReason::not_renamable});

@@ -123,7 +123,12 @@ const RuleRow kRuleRows[] = {
     {"not_utf8_searched_as_it_is", rule_of("x", "y"), "a\xFFx.txt", 1, ReplaceOutcome::rename,
      "a\xFFy.txt"},
     {"not_utf8_regex_stray_byte_is_no_character", rule_of("a.b", "_", true),
-     "a\xFF" "b a\xC3\xA4" "b", 1, ReplaceOutcome::rename, "a\xFF" "b _"},
+     "a\xFF"
+     "b a\xC3\xA4"
+     "b",
+     1, ReplaceOutcome::rename,
+     "a\xFF"
+     "b _"},
 };
 
 class ReplaceRuleRows : public ::testing::TestWithParam<RuleRow> {};

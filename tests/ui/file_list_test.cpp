@@ -20,9 +20,8 @@ bool list_order_less(const std::string& a, const std::string& b) {
 }
 
 TEST(ListOrder, CaseIgnoredDigitsByValueTiesByExactName) {
-    Names names = {"bild10.jpg", "Bild2.jpg", "bild2.jpg",
-                   "bild1.jpg",  "b.txt",     "Bild02.jpg",
-                   "a",          "B",         std::string("ä.txt"sv)};
+    Names names = {"bild10.jpg", "Bild2.jpg", "bild2.jpg", "bild1.jpg",           "b.txt",
+                   "Bild02.jpg", "a",         "B",         std::string("ä.txt"sv)};
     std::sort(names.begin(), names.end(), list_order_less);
     // "Bild02" and "Bild2" have the same value; the exact name breaks the tie. The umlaut
     // sorts with its base letter.

@@ -74,14 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "sub/b.txt",
                               kTaken + " – von „"
                                        "B.TXT“"},
-                      WhyCase{
-                          "chain_pass_leaves_a_folder",
-                          aktion_code::zahlen_vorne,
-                          {"a/x.txt", "b/y.txt", "b/c/z.txt"},
-                          "",
-                          true,
-                          "a",
-                          std::string("nicht bearbeitet: Ordner außerhalb der Ordnerkette"sv)}),
+                      WhyCase{"chain_pass_leaves_a_folder",
+                              aktion_code::zahlen_vorne,
+                              {"a/x.txt", "b/y.txt", "b/c/z.txt"},
+                              "",
+                              true,
+                              "a",
+                              std::string("nicht bearbeitet: Ordner außerhalb der Ordnerkette"sv)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(NotDone, AListChangedSinceSaysNothingAndTheReasonIsThePreviews) {

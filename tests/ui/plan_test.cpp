@@ -49,8 +49,8 @@ class PlanEqualsRun : public testing::Frm2Fixture, public ::testing::WithParamIn
     void make_corpus() {
         for (const std::string& n :
              Names{"a.txt", "A b c.TXT", "foto.JPG", "FOTO.jpg", "Äpfel und Birnen.txt"sv.data(),
-                   std::string("Maß.txt"sv), std::string("straße.doc"sv), ".versteckt",
-                   "bild2.png", "bild10.png", "x.tar.gz", "ohne_endung", "langername.txt",
+                   std::string("Maß.txt"sv), std::string("straße.doc"sv), ".versteckt", "bild2.png",
+                   "bild10.png", "x.tar.gz", "ohne_endung", "langername.txt",
                    std::string(251, 'l') + ".txt", "Ordner/Datei Eins.txt", "Ordner/datei eins.TXT",
                    "Ordner/Unter/Tief Unten.txt", "Ordner/Unter/nochmal/blatt.txt"})
             dir.touch(n, n);

@@ -112,8 +112,7 @@ TEST(Preview, EveryRefusalOfTheHostIsToldInWords) {
             "/a", "b", false, FileFate::not_done, NotDoneReason::host_error, r.error};
         const FileOutcome as_reason{
             "/a", "b", false, FileFate::not_done, engine::reason_of(r.error), r.error};
-        EXPECT_EQ(fate_text(as_error), std::string(std::string(r.says)))
-            << r.error;
+        EXPECT_EQ(fate_text(as_error), std::string(std::string(r.says))) << r.error;
         EXPECT_EQ(fate_text(as_reason), fate_text(as_error)) << r.error;
         EXPECT_EQ(refusal_text(r.error), fate_text(as_error)) << r.error;
     }

@@ -53,7 +53,10 @@ TEST(RecentRules, WriteEveryTextSoThatItReadsBackAsTyped) {
     // A text beyond Windows-1252 is a marked field (0x81, then its UTF-8) and reads back exactly.
     const ReplaceRule beyond = rule("Дворжак", "Dvořák {nr}");
     const std::string marked = recent_rules_bytes({beyond});
-    EXPECT_EQ(marked, "\x81" "Дворжак\t\x81" "Dvořák {nr}\t000\t1\t1\r\n");
+    EXPECT_EQ(marked,
+              "\x81"
+              "Дворжак\t\x81"
+              "Dvořák {nr}\t000\t1\t1\r\n");
     const std::vector<ReplaceRule> beyond_back = parse_recent_rules(marked);
     ASSERT_EQ(beyond_back.size(), 1u);
     EXPECT_EQ(beyond_back[0].suchen, beyond.suchen);

@@ -18,7 +18,8 @@ TEST(CaseFolding, TwinsOfTheCodePageAsBefore) {
         for (int b = 0; b < 256; ++b) {
             const std::string x(1, static_cast<char>(a));
             const std::string y(1, static_cast<char>(b));
-            ASSERT_EQ(equal_ignoring_case(to_utf8(x), to_utf8(y)), host::cp1252::equal_ignoring_case(x, y))
+            ASSERT_EQ(equal_ignoring_case(to_utf8(x), to_utf8(y)),
+                      host::cp1252::equal_ignoring_case(x, y))
                 << a << " " << b;
         }
     std::mt19937 rng(1252);

@@ -42,7 +42,9 @@ TEST(StoredLine, TextsOfTheCodePageKeepTodaysBytes) {
         EXPECT_EQ(encode_stored_line(text), cp);
         EXPECT_EQ(decode_stored_line(cp), text);
     }
-    EXPECT_EQ(encode_stored_line("/home/u/Größe €.txt"), "/home/u/Gr\xF6\xDF" "e \x80.txt");
+    EXPECT_EQ(encode_stored_line("/home/u/Größe €.txt"),
+              "/home/u/Gr\xF6\xDF"
+              "e \x80.txt");
 }
 
 // U+0081 is the C1 control the converters give byte 0x81: inside a text it keeps that byte;
