@@ -20,6 +20,7 @@ using namespace std::string_view_literals;
 struct Restored {
     bool done = false;  // the restore ran
     engine::RestoreReport report;
+    std::vector<journal::Record> records;  // the records it worked through, first to last
 };
 
 // "Rückgängig!" without its window: the journal checked once more, the restore, the history
@@ -41,7 +42,7 @@ Restored restore_newest(BatchProgram& p, const engine::HistoryPlace& place) {
     request.settings = p.settings();
     engine::RunServices services = p.services();
     out.done = true;
-    out.report = engine::restore(request, services);
+    out.report = engine::restore(request, services, &out.records);
     if (out.report.program_ending || out.report.aborted) return out;
     (void)engine::history_after_restore(place);
     if (!out.report.not_restored.empty())
@@ -62,7 +63,7 @@ int take_back(BatchProgram& p, bool teilweise) {
         return kExitNotAllDone;
     }
     // A damaged journal is taken back as far as it is readable only when asked for.
-    const engine::JournalDamage damage = engine::check_newest(place, /*keep_records=*/true);
+    const engine::JournalDamage damage = engine::check_newest(place);
     bool whole_run = true;
     if (damage.damaged) {
         s.err << "ravelin: " << damage.text << '\n';
@@ -79,10 +80,10 @@ int take_back(BatchProgram& p, bool teilweise) {
               << kept_as << " erhalten.\n";
         whole_run = damage.expected && *damage.expected == damage.readable;
     }
-    // The records the restore takes back: the readable ones.
-    const std::vector<journal::Record>& records = damage.records;
     p.view.phase = Phase::run;
     const Restored restored = restore_newest(p, place);
+    // The records the restore worked through (of a damaged journal, the readable ones).
+    const std::vector<journal::Record>& records = restored.records;
     p.view.end_progress();
     const std::vector<std::string>& left = restored.report.not_restored;
     // The tree mode records every file it walks through a rename, also one whose own name

@@ -153,10 +153,7 @@ host::Error list_folder(host::FileSystem& fs, const std::string& folder_path,
         if (!hidden_name.empty() && host::utf8::equal_ignoring_case(d.name, hidden_name)) return;
         if (!host::matches_pattern(d.name, pattern)) return;
         files.add(static_cast<uint32_t>(listed.size()), d.name);
-        // The list keeps a host spelling only where it differs from the name.
-        listed.push_back({std::string(d.name),
-                          d.host_name == d.name ? std::string() : std::string(d.host_name),
-                          d.renamable, false});
+        listed.push_back({std::string(d.name), d.renamable, false});
     };
     if (const host::Error e = fs.list_each(folder_path, begin, visit); e != host::err::ok) return e;
     std::vector<uint32_t> file_order =

@@ -12,17 +12,12 @@ namespace ravelin::engine {
 
 // One entry of the file list as a run sees it.
 struct ListedFile {
-    std::string name;  // as listed
-    // As the host spells it, for display; empty where that is the name itself (a plain ASCII
-    // name), so that a large folder holds each such name once.
-    std::string host_name;
+    std::string name;  // as listed: the host's own spelling
     bool renamable = true;  // false: the name can never be processed
     bool selected = false;
 
-    // The name as the host spells it.
-    [[nodiscard]] const std::string& shown_name() const {
-        return host_name.empty() ? name : host_name;
-    }
+    // The name as it is shown: the name itself (the window escapes what is not UTF-8).
+    [[nodiscard]] const std::string& shown_name() const { return name; }
 
     friend bool operator==(const ListedFile&, const ListedFile&) = default;
 };

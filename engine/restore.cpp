@@ -162,7 +162,7 @@ class RestoreBatches {
 
 }  // namespace
 
-RestoreReport restore(RunContext& ctx) {
+RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
     RestoreState st;
     RestoreReport report;
     RestoreFolders folders(ctx.fs);  // keeps its folders for the whole restore
@@ -306,11 +306,15 @@ RestoreReport restore(RunContext& ctx) {
         not_restored(why_not(ctx, st, e));
     }
     batches.end();
+    // Gone before the window reads its list again, unless the caller tells them.
+    if (walked != nullptr)
+        *walked = std::move(records);
+    else
+        std::vector<journal::Record>().swap(records);
     if (const host::Error e = sync_folders(); e != host::err::ok)
         return abort_restore(ctx, std::move(report), e);
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);
 
-    std::vector<journal::Record>().swap(records);  // gone before the window reads its list again
     report.worked_through = true;
     const host::Error e = ctx.journal.remove(st.undo_gefunden);
     if (e != host::err::ok) return abort_restore(ctx, std::move(report), e);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/run_context.hpp"
+#include "journal/undo_journal.hpp"
 
 namespace ravelin::engine {
 
@@ -27,6 +28,9 @@ struct RestoreReport {
     std::vector<std::string> reasons;
 };
 
-[[nodiscard]] RestoreReport restore(RunContext& ctx);
+// walked, when given, receives the journal's records once they have been worked through (in
+// place of their being freed), first to last: a caller that tells them needs no copy of its own.
+[[nodiscard]] RestoreReport restore(RunContext& ctx,
+                                    std::vector<journal::Record>* walked = nullptr);
 
 }  // namespace ravelin::engine

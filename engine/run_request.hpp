@@ -91,7 +91,9 @@ struct Report : RunReport {
 // the services only the host and the progress port are used.
 [[nodiscard]] Plan plan(RunRequest request, RunServices& services, const PlanLook& look = {});
 
-// Takes back the newest run from the undo journal in the request's journal folder.
-[[nodiscard]] RestoreReport restore(const RunRequest& request, RunServices& services);
+// Takes back the newest run from the undo journal in the request's journal folder; walked as
+// engine/restore.hpp has it.
+[[nodiscard]] RestoreReport restore(const RunRequest& request, RunServices& services,
+                                    std::vector<journal::Record>* walked = nullptr);
 
 }  // namespace ravelin::engine

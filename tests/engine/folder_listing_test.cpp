@@ -22,7 +22,7 @@ using Names = std::vector<std::string>;
 
 Names sorted_by_list_order(Names names) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return in_order(keyed({a, a, true, false}), keyed({b, b, true, false}));
+        return in_order(keyed({a, true, false}), keyed({b, true, false}));
     });
     return names;
 }

@@ -16,7 +16,7 @@ using Names = std::vector<std::string>;
 
 // The list's own order, for two names of one spelling.
 bool list_order_less(const std::string& a, const std::string& b) {
-    return in_order(keyed({a, a, true, false}), keyed({b, b, true, false}));
+    return in_order(keyed({a, true, false}), keyed({b, true, false}));
 }
 
 TEST(ListOrder, CaseIgnoredDigitsByValueTiesByExactName) {
