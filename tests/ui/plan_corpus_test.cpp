@@ -1,6 +1,6 @@
 // The plan is the run, over many awkward names: for every action, in the folder mode and in the
 // tree mode (with the numbering and shortening passes), a corpus of more than 10,000 names
-// (umlauts, ß, blanks, case twins, dots, leading dots, names the journal cannot hold, numbers,
+// (umlauts, ß, blanks, case twins, dots, leading dots, names beyond Windows-1252, control characters, numbers,
 // 255-byte names, nested folders; as root also files and a folder that are immutable or
 // append-only) gives the plan every outcome of the real run made right after
 // it, in its order, the same report, the same journal bytes and the same tree afterwards.
@@ -77,7 +77,7 @@ std::string awkward(int i) {
     switch (i % 53) {
         case 7:  // a leading dot
             return "." + plain(i);
-        case 11:  // no Windows-1252 form: the journal cannot hold it
+        case 11:  // beyond Windows-1252: a marked journal line
             return "日本 " + number + ".txt";
         case 13:  // 255 bytes, the longest name a Linux file system holds
             return std::string(250 - number.size(), 'l') + number + ".txt";
@@ -137,8 +137,8 @@ class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
         if (std::filesystem::exists(p)) locks_.push_back(std::make_unique<testing::Locked>(p, how));
     }
     std::vector<std::unique_ptr<testing::Locked>> locks_;
-    // Folders nested up to seven deep, twins in capitals, umlauts, a hidden one, one without a
-    // Windows-1252 form; the chain of the numbering and shortening passes holds many files.
+    // Folders nested up to seven deep, twins in capitals, umlauts, a hidden one, one beyond
+    // Windows-1252; the chain of the numbering and shortening passes holds many files.
     void make_tree_corpus() {
         const std::vector<std::string> kFolders = {
             "Tief",
@@ -182,7 +182,7 @@ class PlanEqualsRunOverCorpus : public testing::Frm2Fixture,
             EXPECT_EQ(unpack(fs.list(root + rel), entries), host::err::ok) << rel;
             for (const host::DirEntry& e : entries) {
                 out.push_back(std::string(rel) + e.host_name + (e.is_folder ? "/" : ""));
-                // A folder without a Windows-1252 form is never entered: its files stay out.
+                // A folder never renamed (a control character in its name) is not entered.
                 if (e.is_folder && !e.is_link && e.renamable) todo.push_back(rel + e.name + "/");
             }
         }
