@@ -20,7 +20,7 @@ using namespace std::string_view_literals;
 struct Restored {
     bool done = false;  // the restore ran
     engine::RestoreReport report;
-    std::vector<journal::Record> records;  // the records it worked through, first to last
+    journal::Records records;  // the records it worked through, first to last
 };
 
 // "Rückgängig!" without its window: the journal checked once more, the restore, the history
@@ -83,7 +83,7 @@ int take_back(BatchProgram& p, bool teilweise) {
     p.view.phase = Phase::run;
     const Restored restored = restore_newest(p, place);
     // The records the restore worked through (of a damaged journal, the readable ones).
-    const std::vector<journal::Record>& records = restored.records;
+    const journal::Records& records = restored.records;
     p.view.end_progress();
     const std::vector<std::string>& left = restored.report.not_restored;
     // The tree mode records every file it walks through a rename, also one whose own name
@@ -93,9 +93,11 @@ int take_back(BatchProgram& p, bool teilweise) {
         return host::last_name(rec.neu) == host::last_name(rec.alt) &&
                host::utf8::equal_ignoring_case(rec.neu, rec.alt);
     };
-    for (auto rec = records.rbegin(); rec != records.rend(); ++rec)
-        if (!names_the_same(*rec) && std::find(left.begin(), left.end(), rec->alt) == left.end())
-            write_record(s.out, rec->neu, rec->alt, s.null);
+    for (std::size_t k = records.size(); k-- > 0;) {
+        const journal::Record rec = records[k];
+        if (!names_the_same(rec) && std::find(left.begin(), left.end(), rec.alt) == left.end())
+            write_record(s.out, rec.neu, rec.alt, s.null);
+    }
     for (std::size_t i = 0; i < left.size(); ++i) {
         std::string why = "nicht zurückbenannt";
         if (i < restored.report.reasons.size()) why += ": " + restored.report.reasons[i];

@@ -242,7 +242,7 @@ void alter_ordner(RunContext& ctx) {
     if (host::utf8::to_upper(undo_gefunden) == program_files::undo_journal_upper) {
         const journal::JournalRecords read = ctx.journal.read(undo_gefunden);
         const host::Error read_fault = read.error;
-        const std::vector<journal::Record>& records = read.records;
+        const journal::Records& records = read.records;
         if (read_fault != host::err::ok) return hint();
         ctx.view.process_events();
         for (const journal::Record& r : records) {

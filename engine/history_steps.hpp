@@ -48,7 +48,7 @@ struct JournalDamage {
     std::optional<uint32_t> expected;      // records it should hold, when known
     std::string text;                      // which run, and how it is damaged
     std::string aside;                     // where it will be kept, "verlauf/..."
-    std::vector<journal::Record> records;  // the readable ones, when asked for
+    journal::Records records;  // the readable ones, when asked for
 };
 [[nodiscard]] JournalDamage check_newest(const HistoryPlace& at, bool keep_records = false);
 // The question before a damaged journal is taken back as far as it is readable.

@@ -78,16 +78,15 @@ bool is_temporary(std::string_view name) {
 // record's old name taken: whether a path is the old one of a record before a given one.
 class GivenUp {
   public:
-    bool earlier(const std::vector<journal::Record>& records, std::string_view path,
-                 std::size_t before) {
+    bool earlier(const journal::Records& records, std::string_view path, std::size_t before) {
         if (first_.empty())
-            for (std::size_t i = 0; i < records.size(); ++i) first_.emplace(records[i].alt, i);
-        const auto at = first_.find(path);
+            for (std::size_t i = 0; i < records.size(); ++i) first_.emplace(records.alt(i), i);
+        const auto at = first_.find(std::string(path));
         return at != first_.end() && at->second < before;
     }
 
   private:
-    std::unordered_map<std::string_view, std::size_t> first_;
+    std::unordered_map<std::string, std::size_t> first_;
 };
 
 // Why a record's file could not be given its old name back, in words.
@@ -162,7 +161,7 @@ class RestoreBatches {
 
 }  // namespace
 
-RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
+RestoreReport restore(RunContext& ctx, journal::Records* walked) {
     RestoreState st;
     RestoreReport report;
     RestoreFolders folders(ctx.fs);  // keeps its folders for the whole restore
@@ -176,7 +175,7 @@ RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
     // may have taken a name that an earlier one gave up.
     journal::JournalRecords read = ctx.journal.read(st.undo_gefunden);
     if (read.error != host::err::ok) return abort_restore(ctx, std::move(report), read.error);
-    std::vector<journal::Record>& records = read.records;
+    journal::Records& records = read.records;
     host::Error read_error = read.read_error;
     // The marks tell which records stand for renames known to have been made (their batch
     // finished), which for refused ones, and in which folder each run worked. A restore begun
@@ -213,26 +212,28 @@ RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
         return synced;
     };
     RestoreBatches batches(ctx.fs);
-    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    // From the last record to the first: k is the record's place in the journal.
+    for (std::size_t k = records.size(); k-- > 0;) {
         batches.next();
-        if (!ctx.progress.tick(static_cast<int32_t>(it - records.rbegin()),
+        if (!ctx.progress.tick(static_cast<int32_t>(records.size() - 1 - k),
                                static_cast<int32_t>(records.size()))) {
             // The program is ending: the journal keeps the records not yet restored, so that
             // the next restore does the rest and reports none of those already done.
             batches.end();
             // Not cut back, the journal names files given back already, which the next
             // restore finds under their old names.
-            if (sync_folders() == host::err::ok && it != records.rbegin())
-                (void)ctx.journal.cut_back(st.undo_gefunden, (it - 1)->start);
+            if (sync_folders() == host::err::ok && k + 1 < records.size())
+                (void)ctx.journal.cut_back(st.undo_gefunden, records.start(k + 1));
             report.program_ending = true;
             return report;
         }
-        st.undopfad_alt = it->alt;
-        st.undopfad_neu = it->neu;
+        st.undopfad_alt = records.alt(k);
+        st.undopfad_neu = records.neu(k);
+        const uint64_t record_start = records.start(k);
         // A refused rename's record stands for no rename; so does one to no name at all.
         if (journal::is_refused_mark(st.undopfad_neu)) continue;
         if (st.undopfad_neu.empty() || st.undopfad_neu.back() == host::kSeparator) continue;
-        const journal::RunMarks::Start* run = marks.start_of(it->start);
+        const journal::RunMarks::Start* run = marks.start_of(record_start);
         if (!folders.enter(run)) {
             not_restored(std::string("der Ordner des Laufs ist nicht mehr derselbe"sv));
             continue;
@@ -245,7 +246,7 @@ RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
         // its old name back is listed, whatever the folder shows. One of the last batch of a
         // run that was stopped may stand for a rename never made (refused, or not yet tried):
         // a file under its old name is taken as that.
-        const bool finished = !begun_before && it->start < marks.finished;
+        const bool finished = !begun_before && record_start < marks.finished;
         const std::string_view alt = last_name(st.undopfad_alt);
         const std::string_view neu = last_name(st.undopfad_neu);
         if (!finished) {
@@ -280,7 +281,7 @@ RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
             // Should the sync or the cut fail, the journal keeps the record: only a restore
             // stopped after this one and started again could then meet it.
             if (is_temporary(alt) && sync_folders() == host::err::ok)
-                (void)ctx.journal.cut_back(st.undo_gefunden, it->start);
+                (void)ctx.journal.cut_back(st.undo_gefunden, record_start);
             continue;
         }
         if (!finished) {
@@ -298,8 +299,7 @@ RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
         // record's, given back before (or never renamed), and the new name holds the earlier
         // record's file again.
         if (begun_before && e == host::err::file_exists &&
-            given_up.earlier(records, st.undopfad_neu,
-                             static_cast<std::size_t>(records.rend() - it) - 1)) {
+            given_up.earlier(records, st.undopfad_neu, k)) {
             const host::Result<bool> old_listed = ctx.fs.lists_exactly(st.undopfad_alt);
             if (old_listed.ok() && old_listed.value()) continue;
         }
@@ -310,7 +310,7 @@ RestoreReport restore(RunContext& ctx, std::vector<journal::Record>* walked) {
     if (walked != nullptr)
         *walked = std::move(records);
     else
-        std::vector<journal::Record>().swap(records);
+        records.release();
     if (const host::Error e = sync_folders(); e != host::err::ok)
         return abort_restore(ctx, std::move(report), e);
     if (read_error != host::err::ok) return abort_restore(ctx, std::move(report), read_error);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/run_context.hpp"
-#include "journal/undo_journal.hpp"
+#include "journal/records.hpp"
 
 namespace ravelin::engine {
 
@@ -30,7 +30,6 @@ struct RestoreReport {
 
 // walked, when given, receives the journal's records once they have been worked through (in
 // place of their being freed), first to last: a caller that tells them needs no copy of its own.
-[[nodiscard]] RestoreReport restore(RunContext& ctx,
-                                    std::vector<journal::Record>* walked = nullptr);
+[[nodiscard]] RestoreReport restore(RunContext& ctx, journal::Records* walked = nullptr);
 
 }  // namespace ravelin::engine

@@ -79,8 +79,7 @@ Plan plan(RunRequest request, RunServices& s, const PlanLook& look) {
     return make_plan(context_of(g, s, tree, input_of(std::move(request))), look);
 }
 
-RestoreReport restore(const RunRequest& request, RunServices& s,
-                      std::vector<journal::Record>* walked) {
+RestoreReport restore(const RunRequest& request, RunServices& s, journal::Records* walked) {
     const Global g = settings_of(request);
     TreeState tree = request.tree;
     RunContext ctx = context_of(g, s, tree, {.journal_folder = request.journal_folder});

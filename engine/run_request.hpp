@@ -94,6 +94,6 @@ struct Report : RunReport {
 // Takes back the newest run from the undo journal in the request's journal folder; walked as
 // engine/restore.hpp has it.
 [[nodiscard]] RestoreReport restore(const RunRequest& request, RunServices& services,
-                                    std::vector<journal::Record>* walked = nullptr);
+                                    journal::Records* walked = nullptr);
 
 }  // namespace ravelin::engine

@@ -141,15 +141,14 @@ JournalReading read_journal(std::string_view bytes, bool keep_records) {
         if (is_refused_line(stored)) {
             has_alt = false;
             r.readable_end = static_cast<uint64_t>(at - begin);
-            if (keep_records)
-                r.records.push_back({std::string(alt), std::string(stored), alt_start});
+            if (keep_records) r.records.push_back(alt, stored, alt_start);
             continue;
         }
         const std::string_view line = text_of(stored, line_buffer);
         if (is_empty_name_line(line)) {
             has_alt = false;
             r.readable_end = static_cast<uint64_t>(at - begin);
-            if (keep_records) r.records.push_back({std::string(alt), std::string(line), alt_start});
+            if (keep_records) r.records.push_back(alt, line, alt_start);
             continue;
         }
         // A rename changes only the last name: both lines name the same folder.

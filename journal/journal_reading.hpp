@@ -19,7 +19,7 @@
 namespace ravelin::journal {
 
 struct JournalReading {
-    std::vector<Record> records{};  // the readable records, when asked for
+    Records records{};  // the readable records, when asked for
     uint32_t readable = 0;          // how many records are readable
     uint64_t readable_end = 0;      // where the last readable record ends
     uint64_t size = 0;              // the journal's bytes

@@ -17,16 +17,10 @@
 #include "host/file_system.hpp"
 #include "journal/journal_count.hpp"
 #include "journal/journal_error.hpp"
+#include "journal/records.hpp"
 #include "journal/run_marks.hpp"
 
 namespace ravelin::journal {
-
-// One record: the full path a file had, and the one the run gave it.
-struct Record {
-    std::string alt;
-    std::string neu;
-    uint64_t start = 0;  // where the record begins in the journal
-};
 
 // What UndoJournal::read finds: the journal's complete records, and read_error 62 when its last
 // record lacks its second line or bytes that are no record follow (the complete records before
@@ -34,7 +28,7 @@ struct Record {
 // why the journal could not be read at all.
 struct [[nodiscard]] JournalRecords {
     host::Error error = host::err::ok;
-    std::vector<Record> records{};
+    Records records{};
     host::Error read_error = host::err::ok;
     // read_error comes from a last line cut short alone (a write the journal never finished),
     // the complete records ending at whole_end.

@@ -139,7 +139,7 @@ void history_window_Load(Frm2& f, HistoryWindow& w) {
         } else {
             const journal::JournalReading reading =
                 journal::read_journal(bytes.value(), /*keep_records=*/true);
-            const std::vector<journal::Record>& records = reading.records;
+            const journal::Records& records = reading.records;
             // A journal in the history is measured by its name, undo.log by its count.
             const std::optional<journal::JournalCount> count =
                 !it->journal_name.empty()
