@@ -130,9 +130,9 @@ Error FolderListings::read(const std::string& folder, Listing** out) {
         const std::string_view host_name = entry->d_name;
         if (host_name != "." && host_name != "..") {
             // The entries first; the index follows, made once at its full size.
-            std::string key;
+            std::string key;  // made again with the index, once the listing is whole
             DirEntry e = make_entry(host_name, fd.get(), entry->d_type, key);
-            fresh.read_entry(std::move(e), std::move(key));
+            fresh.read_entry(std::move(e));
         }
         errno = 0;
     }
@@ -212,7 +212,7 @@ void FolderListings::note_change(const std::string& folder, bool was_current,
     Listing* l = find(folder);
     if (l == nullptr) return;
     if (removed != nullptr && added != nullptr && l->holds(*removed) && !l->holds(*added)) {
-        renamed(folder, *l, *removed, *added, *added);
+        renamed(folder, *l, *removed, *added);
         return;
     }
     if (removed != nullptr) l->remove(*removed);
@@ -226,14 +226,13 @@ void FolderListings::note_change(const std::string& folder, bool was_current,
 }
 
 void FolderListings::renamed(const std::string& folder, Listing& l, std::string_view old_host,
-                             std::string_view new_host, std::string_view new_name) {
+                             std::string_view new_host) {
     const uint32_t slot = l.slot_of(old_host);
-    if (slot != kNoSlot) renamed(folder, l, slot, new_host, new_name);
+    if (slot != kNoSlot) renamed(folder, l, slot, new_host);
 }
 
 void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slot,
-                             std::string_view new_host, std::string_view new_name,
-                             const std::string* new_key) {
+                             std::string_view new_host, const std::string* new_key) {
     if (l.watched()) {
         // Its two events come after those of the program's renames before it. Should the watch
         // not be read for very long, the oldest are taken as anyone's.
@@ -247,8 +246,11 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
     const bool folder_renamed = l.is_folder(slot);
     const std::string old_folder = folder_renamed ? l.host_name(slot) : std::string();
     // The key comes from the host name, as for an entry read from the folder.
-    if (new_key == nullptr && key_of(new_host, new_key_)) new_key = &new_key_;
-    l.rename(slot, new_host, new_name, new_key);
+    if (new_key == nullptr) {
+        key_of(new_host, new_key_);
+        new_key = &new_key_;
+    }
+    l.rename(slot, new_host, *new_key);
     if (folder_renamed) forget(folder, old_folder);
 }
 

@@ -106,13 +106,12 @@ class FolderListings {
         // Hands each live entry to visit, in the order copy_entries gives them.
         void visit_entries(const std::function<void(const DirEntryView&)>& visit) const;
 
-        // Add, remove, rename: an entry (key: its key, empty when it has none) comes, goes or
-        // takes a new name (new_key: the new host name's key, null when it has none).
+        // Add, remove, rename: an entry (key: its key) comes, goes or takes a new name
+        // (new_key: the new host name's key).
         void add(DirEntry e, std::string key);
         void remove(uint32_t slot);
         void remove(std::string_view host_name);
-        void rename(uint32_t slot, std::string_view new_host, std::string_view new_name,
-                    const std::string* new_key);
+        void rename(uint32_t slot, std::string_view new_host, const std::string& new_key);
         // The same, told by the watch: someone else added or removed an entry.
         void add_by_others(DirEntry e, std::string key);
         void remove_by_others(std::string_view host_name);
@@ -128,7 +127,7 @@ class FolderListings {
         // Reading: the folder's status and watch (-1: none) first, then each entry with its
         // key, then the folder itself, which builds the index.
         void begin_reading(const struct stat& st, int watch_id);
-        void read_entry(DirEntry e, const std::string& key) { store(std::move(e), !key.empty()); }
+        void read_entry(DirEntry e) { store(std::move(e)); }
         void end_reading(posix::Fd folder);
         // The watch (-1: none), and giving it up to a later reading of the same folder.
         [[nodiscard]] int watch_id() const { return watch; }
@@ -154,14 +153,13 @@ class FolderListings {
         // What is kept of an entry beside its host name.
         enum Mark : uint8_t {
             kLive = 1,    // not a gone entry's slot
-            kKeyed = 2,   // the name has a key (every name read has one)
             kFolder = 4,  // the DirEntry's flags
             kLink = 8,
             kHidden = 16,
             kRenamable = 32,
         };
-        // Appends an entry (keyed: whether it has a key) to the slots, not yet in the index.
-        uint32_t store(DirEntry e, bool keyed);
+        // Appends an entry to the slots, not yet in the index.
+        uint32_t store(DirEntry e);
         // Whether slot's key (made from its host name, as for an entry read) is key.
         [[nodiscard]] bool has_key(uint32_t slot, std::string_view key) const;
         // The first slot of key's chain, or kNoSlot.
@@ -190,12 +188,10 @@ class FolderListings {
         uint64_t changes = 0;
 
         // Per slot, the host name (empty in a gone entry's slot) and its marks. An entry's key
-        // is made from its host name when it is needed, and its Windows-1252 name is kept only
-        // where it differs from the host name: a folder of a million names costs a few dozen
-        // bytes per name beside the names themselves.
+        // is made from its host name when it is needed: a folder of a million names costs a few
+        // dozen bytes per name beside the names themselves.
         std::vector<std::string> hosts;
         std::vector<uint8_t> marks;
-        std::unordered_map<uint32_t, std::string> other_names;
         // The next slot with the same key (kNoSlot ends the chain).
         std::vector<uint32_t> next_twin;
         // The slot a lookup found last and its key's hash, until that slot changes: a rename
@@ -206,8 +202,6 @@ class FolderListings {
         // Case-folded keys -> first slot of that key's chain. A name is found through
         // its key, so that a rename touches two places of the index, not four.
         KeyIndex folded;
-        // The entries without a key, by host name.
-        std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> unkeyed;
     };
 
     // The kept listing of folder, brought up to date (read again when that cannot be done in
@@ -229,13 +223,12 @@ class FolderListings {
     // and added (host names) together are a rename of one entry.
     void note_change(const std::string& folder, bool was_current, const std::string* removed,
                      const std::string* added);
-    // The program renamed old_host to new_host (new_name: as the program spells it) in a listing
-    // that was current just before.
+    // The program renamed old_host to new_host in a listing that was current just before.
     void renamed(const std::string& folder, Listing& l, std::string_view old_host,
-                 std::string_view new_host, std::string_view new_name);
+                 std::string_view new_host);
     // The same for the entry in slot; new_key, when given, is the new host name's key.
     void renamed(const std::string& folder, Listing& l, uint32_t slot, std::string_view new_host,
-                 std::string_view new_name, const std::string* new_key = nullptr);
+                 const std::string* new_key = nullptr);
     // Drops the listings of a folder and of every folder below it (the program moved it).
     void forget(const std::string& folder);
     // The same for the entry name of folder.

@@ -70,18 +70,17 @@ std::string_view own_key(std::string_view host_name) {
 
 }  // namespace
 
-uint32_t FolderListings::Listing::store(DirEntry e, bool keyed) {
+uint32_t FolderListings::Listing::store(DirEntry e) {
     const auto slot = static_cast<uint32_t>(hosts.size());
-    marks.push_back(static_cast<uint8_t>(
-        kLive | (keyed ? kKeyed : 0) | (e.is_folder ? kFolder : 0) | (e.is_link ? kLink : 0) |
-        (e.hidden ? kHidden : 0) | (e.renamable ? kRenamable : 0)));
-    if (e.name != e.host_name) other_names.emplace(slot, std::move(e.name));
+    marks.push_back(static_cast<uint8_t>(kLive | (e.is_folder ? kFolder : 0) |
+                                         (e.is_link ? kLink : 0) | (e.hidden ? kHidden : 0) |
+                                         (e.renamable ? kRenamable : 0)));
     hosts.push_back(std::move(e.host_name));
     return slot;
 }
 
 bool FolderListings::Listing::has_key(uint32_t slot, std::string_view key) const {
-    if ((marks[slot] & kKeyed) == 0) return false;
+    if ((marks[slot] & kLive) == 0) return false;
     const std::string& host = hosts[slot];
     // Plain ASCII, the common case, is compared letter by letter; up to the first other
     // character a host name and its key go along.
@@ -112,15 +111,13 @@ void FolderListings::Listing::fold(uint32_t slot, std::string_view key, std::siz
 
 void FolderListings::Listing::add(DirEntry e, std::string key) {
     ++changes;
-    const bool keyed = !key.empty();
-    if (!keyed) unkeyed.emplace(e.host_name, static_cast<uint32_t>(hosts.size()));
-    const uint32_t slot = store(std::move(e), keyed);
+    const uint32_t slot = store(std::move(e));
     next_twin.push_back(kNoSlot);
-    if (keyed) fold(slot, key);
+    fold(slot, key);
 }
 
 void FolderListings::Listing::unfold(uint32_t slot) {
-    if ((marks[slot] & kKeyed) == 0) return;
+    if ((marks[slot] & kLive) == 0) return;
     // The slot a lookup has just found comes with its key's hash.
     std::string_view key;
     std::size_t h = 0;
@@ -154,12 +151,10 @@ void FolderListings::Listing::unfold(uint32_t slot) {
 
 void FolderListings::Listing::remove(uint32_t slot) {
     ++changes;
-    if ((marks[slot] & kKeyed) == 0) unkeyed.erase(hosts[slot]);
     unfold(slot);
     if (slot == found_slot) found_slot = kNoSlot;
     marks[slot] = 0;
     hosts[slot] = {};
-    other_names.erase(slot);
     ++dead;
 }
 
@@ -180,32 +175,20 @@ void FolderListings::Listing::take_own_stamp() {
 }
 
 void FolderListings::Listing::rename(uint32_t slot, std::string_view new_host,
-                                     std::string_view new_name, const std::string* new_key) {
+                                     const std::string& new_key) {
     ++changes;
-    const std::size_t new_hash = new_key != nullptr ? KeyIndex::hash(*new_key) : 0;
-    const uint32_t stale =
-        new_key != nullptr ? slot_of(new_host, *new_key, new_hash) : slot_of(new_host);
+    const std::size_t new_hash = KeyIndex::hash(new_key);
+    const uint32_t stale = slot_of(new_host, new_key, new_hash);
     if (stale != kNoSlot && stale != slot) remove(stale);  // gone unnoticed: nothing is replaced
     // Out of the old key's chain, into the new one's.
     unfold(slot);
     found_slot = kNoSlot;
-    std::string& host = hosts[slot];
-    if ((marks[slot] & kKeyed) == 0) unkeyed.erase(host);
-    host.assign(new_host);
-    if (new_name != new_host)
-        other_names[slot].assign(new_name);
-    else if (!other_names.empty())
-        other_names.erase(slot);
+    hosts[slot].assign(new_host);
     uint8_t& m = marks[slot];
     m = static_cast<uint8_t>(m & (kLive | kFolder | kLink));
     if (new_host.front() == '.') m |= kHidden;
-    if (!has_control_character(new_name)) m |= kRenamable;
-    if (new_key != nullptr) {
-        m |= kKeyed;
-        fold(slot, *new_key, new_hash);
-    } else {
-        unkeyed.emplace(host, slot);
-    }
+    if (!has_control_character(new_host)) m |= kRenamable;
+    fold(slot, new_key, new_hash);
     take_own_stamp();
 }
 
@@ -237,12 +220,7 @@ void FolderListings::Listing::end_reading(posix::Fd folder) {
     const std::size_t count = hosts.size();
     next_twin.assign(count, kNoSlot);
     folded.reserve(count);
-    for (uint32_t slot = 0; slot < count; ++slot) {
-        if ((marks[slot] & kKeyed) == 0)
-            unkeyed.emplace(hosts[slot], slot);
-        else
-            fold(slot, own_key(hosts[slot]));
-    }
+    for (uint32_t slot = 0; slot < count; ++slot) fold(slot, own_key(hosts[slot]));
     dir = std::move(folder);
 }
 
@@ -258,10 +236,7 @@ void FolderListings::Listing::judge_racy() {
 
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
     thread_local std::string key;
-    if (!key_of(host_name, key)) {
-        const auto it = unkeyed.find(host_name);
-        return it == unkeyed.end() ? kNoSlot : it->second;
-    }
+    key_of(host_name, key);
     return slot_of(host_name, key);
 }
 
@@ -295,10 +270,9 @@ void FolderListings::Listing::visit_entries(
     for (uint32_t i = 0; i < hosts.size(); ++i) {
         const uint8_t m = marks[i];
         if ((m & kLive) == 0) continue;
-        const auto other = other_names.empty() ? other_names.end() : other_names.find(i);
         const std::string_view host = hosts[i];
-        visit({other != other_names.end() ? std::string_view(other->second) : host, host,
-               (m & kFolder) != 0, (m & kLink) != 0, (m & kHidden) != 0, (m & kRenamable) != 0});
+        visit({host, host, (m & kFolder) != 0, (m & kLink) != 0, (m & kHidden) != 0,
+               (m & kRenamable) != 0});
     }
 }
 
@@ -310,8 +284,7 @@ void FolderListings::Listing::copy_entries(std::vector<DirEntry>& out) const {
         if ((m & kLive) == 0) continue;
         DirEntry& e = out.emplace_back();
         e.host_name = hosts[i];
-        const auto other = other_names.empty() ? other_names.end() : other_names.find(i);
-        e.name = other != other_names.end() ? other->second : hosts[i];
+        e.name = hosts[i];
         e.is_folder = (m & kFolder) != 0;
         e.is_link = (m & kLink) != 0;
         e.hidden = (m & kHidden) != 0;

@@ -232,9 +232,9 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,
                                                         const std::string& new_path, Clash clash);
-    // The restore's rename of old_host to new_host (new_name as the program spells it) in
+    // The restore's rename of old_host to new_host in
     // folder_host (nullopt: the long way).
-    [[nodiscard]] std::optional<Error> restore_rename(std::string_view new_name);
+    [[nodiscard]] std::optional<Error> restore_rename();
     [[nodiscard]] Outcome guarded_rename(const std::string& folder, FolderListings::Listing* l,
                                          const std::string& old_host, std::string_view old_name,
                                          const std::string& new_host, std::string_view new_name,

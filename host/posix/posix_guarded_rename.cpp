@@ -198,7 +198,7 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     // by case (it finds no other spelling), so that the restore needs no listing for it there.
     if (clash == Clash::exact_old && !(folder_fd(state_->folder_host) >= 0 && names_by_case()))
         return std::nullopt;
-    if (clash != Clash::ignoring_case) return restore_rename(new_name);
+    if (clash != Clash::ignoring_case) return restore_rename();
     // A watched listing is taken without reading its watch first: a twin made since the watch
     // was last read is among the events the guard reads right after the rename, which then
     // goes back. So the watch is read once per rename, not twice.
@@ -215,7 +215,7 @@ std::optional<Error> PosixFileSystem::rename_as_listed(const std::string& old_pa
     return o.error;
 }
 
-std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) {
+std::optional<Error> PosixFileSystem::restore_rename() {
     // The restore clashes only on an exactly equal name, which the rename itself reports: it
     // needs neither the guard nor a listing, only the folder. A kept listing of the folder stays
     // true (watched: the rename is the program's own when the watch tells of it; unwatched: its
@@ -259,7 +259,7 @@ std::optional<Error> PosixFileSystem::restore_rename(std::string_view new_name) 
         if (slot == FolderListings::kNoSlot || l->holds(state_->new_host)) {
             listings_.release(state_->folder_host);
         } else {
-            listings_.renamed(state_->folder_host, *l, slot, state_->new_host, new_name);
+            listings_.renamed(state_->folder_host, *l, slot, state_->new_host);
             if (++state_->restore_unread >= kRestoreUnreadAtMost) {
                 listings_.catch_up();
                 state_->restore_unread = 0;
@@ -322,9 +322,9 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
     // The guard's key of a plain name (one byte per letter in either form) is the listing's.
     const bool plain = new_host.size() == new_name.size();
     if (slot != FolderListings::kNoSlot && l->host_name(slot) == old_host)
-        listings_.renamed(folder, *l, slot, new_host, new_name, plain ? &state_->key : nullptr);
+        listings_.renamed(folder, *l, slot, new_host, plain ? &state_->key : nullptr);
     else
-        listings_.renamed(folder, *l, old_host, new_host, new_name);
+        listings_.renamed(folder, *l, old_host, new_host);
     if (clash != Clash::ignoring_case || !l->watched()) return {err::ok, 0};
     if (in_batch_) {  // the end of the batch reads the watch
         batch_renamed(folder, old_name, new_name);
@@ -345,7 +345,7 @@ PosixFileSystem::Outcome PosixFileSystem::guarded_rename(
         // It cannot have its old name back: it keeps the new one, which is then the result.
         return {err::ok, 0};
     }
-    listings_.renamed(folder, *l, new_host, old_host, old_name);
+    listings_.renamed(folder, *l, new_host, old_host);
     return {err::file_exists, 0};
 }
 

@@ -72,7 +72,7 @@ bool PosixFileSystem::take_back_if_twin(const BatchRename& r) {
     state_->old_host.assign(old_name);
     // It cannot have its old name back: it keeps the new one, which is then the result.
     if (rename_no_replace(l->dir_fd(), state_->new_host, state_->old_host) != 0) return false;
-    listings_.renamed(folder, *l, state_->new_host, state_->old_host, old_name);
+    listings_.renamed(folder, *l, state_->new_host, state_->old_host);
     session_renamed(folder, state_->new_host, state_->old_host);
     return true;
 }

@@ -101,7 +101,7 @@ TEST_F(FolderListingsTest, OwnChangesUpdateTheListingWithoutReading) {
     FolderListings::Listing* l = listings_.get(folder());
     ASSERT_NE(l, nullptr);
     fs::rename(dir_.path() / "alt.txt", dir_.path() / "Neu.txt");
-    listings_.renamed(folder(), *l, "alt.txt", "Neu.txt", "Neu.txt");
+    listings_.renamed(folder(), *l, "alt.txt", "Neu.txt");
     ASSERT_TRUE(listings_.current(folder()));
     fs::remove(dir_.path() / "weg.txt");
     const std::string removed = "weg.txt";
@@ -116,14 +116,15 @@ TEST_F(FolderListingsTest, OwnChangesUpdateTheListingWithoutReading) {
     EXPECT_FALSE(l->others_changed());
     EXPECT_EQ(listings_.reads(), 1u);
 
-    // To a name without a Windows-1252 form (shown with stand-ins) and back.
+    // To a name beyond Windows-1252 and back.
     fs::rename(dir_.path() / "Neu.txt", dir_.path() / "日本.txt");
-    listings_.renamed(folder(), *l, "Neu.txt", "日本.txt", "??.txt");
+    listings_.renamed(folder(), *l, "Neu.txt", "日本.txt");
     EXPECT_TRUE(l->holds("日本.txt"));
     EXPECT_FALSE(l->holds("Neu.txt"));
     EXPECT_FALSE(l->has_twin("??.txt", "x"));
+    EXPECT_TRUE(l->has_twin("日本.txt", "x"));
     fs::rename(dir_.path() / "日本.txt", dir_.path() / "Neu.txt");
-    listings_.renamed(folder(), *l, "日本.txt", "Neu.txt", "Neu.txt");
+    listings_.renamed(folder(), *l, "日本.txt", "Neu.txt");
     EXPECT_TRUE(l->holds("Neu.txt"));
     EXPECT_FALSE(l->holds("日本.txt"));
     EXPECT_TRUE(l->has_twin("neu.txt", "x"));

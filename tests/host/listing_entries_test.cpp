@@ -103,7 +103,7 @@ TEST_P(ListingEntries, AreGivenOutAsReadAndAsRenamed) {
 
     // Renamed to a plain name and back again by the program: the entry keeps its marks.
     fs::rename(dir_.path() / row.host, dir_.path() / "Zwischen.txt");
-    listings_.renamed(folder(), *l, row.host, "Zwischen.txt", "Zwischen.txt");
+    listings_.renamed(folder(), *l, row.host, "Zwischen.txt");
     l = listings_.find(folder());
     ASSERT_NE(l, nullptr);
     EXPECT_FALSE(l->holds(row.host));
@@ -113,7 +113,7 @@ TEST_P(ListingEntries, AreGivenOutAsReadAndAsRenamed) {
         EXPECT_FALSE(l->has_twin(row.key, "x"));
     }
     fs::rename(dir_.path() / "Zwischen.txt", dir_.path() / row.host);
-    listings_.renamed(folder(), *l, "Zwischen.txt", row.host, row.shown);
+    listings_.renamed(folder(), *l, "Zwischen.txt", row.host);
     l = listings_.find(folder());
     ASSERT_NE(l, nullptr);
     EXPECT_FALSE(l->holds("Zwischen.txt"));
