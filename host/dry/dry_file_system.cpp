@@ -291,6 +291,7 @@ Error DryFileSystem::rename(const std::string& old_path, const std::string& new_
         if (by_case || f.entries.host(s) == new_host) return err::file_exists;
     }
     if (f.fat_names && fat_refuses(new_name)) return err::invalid_argument;
+    if (f.ascii_names_only && !is_plain_ascii(new_name)) return err::invalid_argument;
     if (f.rename_error != err::ok) return f.rename_error;
     if (locked(f, slot)) return err::file_locked;
     if (f.ignores_case && f.entries.is_folder(slot) && !f.folder_case_changes &&

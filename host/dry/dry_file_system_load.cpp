@@ -88,6 +88,7 @@ Error DryFileSystem::load(Folder& f) {
         type = file_system_type(f.host_path);
     }
     f.fat_names = fat_kind(type);
+    f.ascii_names_only = ascii_names_only(type);
     f.ignores_case = f.fat_names;
     // Elsewhere one look tells whether the folder ignores case (casefolded ext4): a name in
     // other capitals that the folder does not list but finds.

@@ -261,6 +261,7 @@ struct DryFileSystem::Folder {
     // What the file system the folder lies on allows.
     bool ignores_case = false;
     bool fat_names = false;
+    bool ascii_names_only = false;  // fusefat
     bool folder_case_changes = true;
     Error write_error = err::ok;   // new entries (FolderRefusal::writes)
     Error rename_error = err::ok;  // renames and removals of entries (FolderRefusal::renames)

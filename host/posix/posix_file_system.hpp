@@ -83,6 +83,8 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
         ino_t ino = 0;
         // Whether the folder tells names apart by case (see names_by_case): -1 not asked yet.
         mutable int8_t by_case = -1;
+        // The names its file system cannot hold (a NameLimits): -1 not asked yet.
+        mutable int8_t limits = -1;
     };
     // What is kept from one call to the next, with what it answers by itself: owned by the open
     // session (OpenSession), and gone with it; outside a session each call that keeps anything
@@ -227,7 +229,7 @@ class PosixFileSystem final : public FileSystem, private FolderListings::Opener 
     // Whether the file system holding old_path's folder cannot hold new_path's last name
     // (name_rules.hpp): such a rename is refused before it is tried.
     [[nodiscard]] bool refused_by_file_system(const std::string& old_path,
-                                              const std::string& new_path);
+                                              const std::string& new_path, bool known_folder);
     // The restore's last try for a file not found: it may lie under a temporary name.
     [[nodiscard]] Error rename_left_over(const std::string& old_path, const std::string& new_path);
     [[nodiscard]] std::optional<Error> rename_as_listed(const std::string& old_path,

@@ -96,7 +96,7 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
                                 state_->alias_old == state_->folder_spelled)) &&
                               new_path.find(kSeparator, slash + 1) == std::string::npos;
     if (!known_folder && !same_folder_shape(old_path, new_path)) return err::invalid_argument;
-    if (refused_by_file_system(old_path, new_path)) return err::invalid_argument;
+    if (refused_by_file_system(old_path, new_path, known_folder)) return err::invalid_argument;
     Error e = err::ok;
     if (const std::optional<Error> quick = rename_as_listed(old_path, new_path, clash)) {
         e = *quick;
@@ -117,22 +117,35 @@ Error PosixFileSystem::rename(const std::string& old_path, const std::string& ne
 }
 
 bool PosixFileSystem::refused_by_file_system(const std::string& old_path,
-                                             const std::string& new_path) {
-    // The name is looked at first: only a name FAT could not hold costs a look at the disk.
+                                             const std::string& new_path, bool known_folder) {
+    // The name is looked at first: only a name FAT could not hold (any name beyond plain ASCII,
+    // on fusefat) costs a look at the disk.
     std::string_view new_view = new_path;
     if (new_view.size() > 1 && new_view.back() == kSeparator) new_view.remove_suffix(1);
-    if (!fat_refuses(new_view.substr(new_view.rfind(kSeparator) + 1))) return false;
-    std::string_view old_view = old_path;
-    if (old_view.size() > 1 && old_view.back() == kSeparator) old_view.remove_suffix(1);
-    Resolved folder;
-    if (resolve_path(old_view.substr(0, old_view.rfind(kSeparator) + 1), Spelling::as_given,
-                     folder) != err::ok)
-        return false;  // the rename itself tells what is missing
-    const std::string folder_path = folder.full.empty() ? std::string("/") : folder.full;
+    const std::string_view new_name = new_view.substr(new_view.rfind(kSeparator) + 1);
+    if (!fat_refuses(new_name) && is_plain_ascii(new_name)) return false;
+    // The folder of the last rename needs no second lookup.
+    std::string folder_path;
+    if (known_folder) {
+        folder_path = state_->folder_host;
+    } else {
+        std::string_view old_view = old_path;
+        if (old_view.size() > 1 && old_view.back() == kSeparator) old_view.remove_suffix(1);
+        Resolved folder;
+        if (resolve_path(old_view.substr(0, old_view.rfind(kSeparator) + 1), Spelling::as_given,
+                         folder) != err::ok)
+            return false;  // the rename itself tells what is missing
+        folder_path = folder.full.empty() ? std::string("/") : folder.full;
+    }
     const int held = folder_fd(folder_path);
-    if (held >= 0) return on_fat(held);
+    if (held >= 0) {
+        // A handle's folder stays on its file system: asked once per handle.
+        const FolderHandle& h = *state_->last_handle;  // set by folder_fd with a handle
+        if (h.limits < 0) h.limits = static_cast<int8_t>(name_limits_of(held));
+        return limits_refuse(static_cast<NameLimits>(h.limits), new_name);
+    }
     const Fd own(::open(folder_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return own.ok() && on_fat(own.get());
+    return own.ok() && limits_refuse(name_limits_of(own.get()), new_name);
 }
 
 Error PosixFileSystem::rename_left_over(const std::string& old_path, const std::string& new_path) {

@@ -55,19 +55,26 @@ bool fat_refuses(std::string_view name) {
     return !name.empty() && (name.back() == '.' || name.back() == ' ');
 }
 
-bool on_fat(int fd) {
+bool ascii_names_only(std::string_view type) {
+    return type == "fuse.fusefat";
+}
+
+NameLimits name_limits_of(int fd) {
     struct statfs s {};
-    if (::fstatfs(fd, &s) != 0) return false;
+    if (::fstatfs(fd, &s) != 0) return NameLimits::none;
     switch (static_cast<unsigned long>(s.f_type)) {
         case MSDOS_SUPER_MAGIC:  // vfat and msdos
         case EXFAT_SUPER_MAGIC:
-            return true;
+            return NameLimits::fat;
         case kFuseMagic: {
             struct stat st {};
-            return ::fstat(fd, &st) == 0 && fat_kind(mount_type_of(st.st_dev));
+            if (::fstat(fd, &st) != 0) return NameLimits::none;
+            const std::string type = mount_type_of(st.st_dev);
+            if (!fat_kind(type)) return NameLimits::none;
+            return ascii_names_only(type) ? NameLimits::fat_ascii_only : NameLimits::fat;
         }
         default:
-            return false;
+            return NameLimits::none;
     }
 }
 

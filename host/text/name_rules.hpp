@@ -8,6 +8,7 @@
 // separator are refused on every file system already (valid_new_name).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -80,13 +81,24 @@ struct NewName {
 // FAT: it cannot be told apart, and refusing a name loses nothing.
 [[nodiscard]] bool fat_kind(std::string_view type);
 
-// Whether a file system of the FAT kind refuses a new name (Windows-1252 or host bytes: only
-// plain ASCII characters are looked at).
+// Whether a file system of the FAT kind refuses a new name (only plain ASCII characters are
+// looked at).
 [[nodiscard]] bool fat_refuses(std::string_view name);
 
-// Whether the file system an open file or folder lies on is of the FAT kind: told by its magic
+// Whether a file system of this type holds plain ASCII names only: fusefat refuses every other
+// name it is to make, and a rename to one fails and loses the file.
+[[nodiscard]] bool ascii_names_only(std::string_view type);
+
+// The names the file system an open file or folder lies on cannot hold: told by its magic
 // number (statfs), for FUSE by the type the mount table gives the device (/proc/self/mountinfo).
-// False when it cannot be told.
-[[nodiscard]] bool on_fat(int fd);
+// none when it cannot be told.
+enum class NameLimits : uint8_t { none, fat, fat_ascii_only };
+[[nodiscard]] NameLimits name_limits_of(int fd);
+
+// Whether a file system with these limits refuses a new name.
+[[nodiscard]] inline bool limits_refuse(NameLimits limits, std::string_view name) {
+    if (limits == NameLimits::none) return false;
+    return fat_refuses(name) || (limits == NameLimits::fat_ascii_only && !is_plain_ascii(name));
+}
 
 }  // namespace ravelin::host

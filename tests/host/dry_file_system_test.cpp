@@ -548,6 +548,9 @@ const std::vector<Step> kScript = {
     {Op::rename, "Ordner/datei.txt", "ORDNER/DATEI.TXT"},
     {Op::rename, "Ordner", "ORDNER"},
     {Op::rename, "b.txt", "e.txt"},
+    // fusefat holds plain ASCII names only (a rename to another would lose the file): refused.
+    {Op::rename, "c.txt", std::string("ä.txt"sv)},
+    {Op::rename, "d.txt", std::string("ř.txt"sv)},
     {Op::list, "", ""},
     {Op::list, "ordner", ""},
 };
