@@ -1,5 +1,7 @@
 #include "app/batch_options.hpp"
 
+#include "app/batch_output.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -10,7 +12,6 @@
 #include "engine/actions.hpp"
 #include "engine/global.hpp"
 #include "host/file_system.hpp"
-#include "host/text/escape.hpp"
 #include "host/text/graphemes.hpp"
 #include "host/text/text.hpp"
 
@@ -162,7 +163,7 @@ bool check_text(std::string_view option, const std::string& given, std::string& 
                 std::string& message) {
     const std::string o(option);
     if (!host::is_valid_utf8(given))
-        return fail(message, o + ": „" + host::utf8::escape_for_output(given) +
+        return fail(message, o + ": „" + escaped(given) +
                                  "“ enthält ein Zeichen, das Ravelin in "
                                  "Dateinamen nicht schreiben kann.");
     const std::size_t length = host::utf8::grapheme_count(given);
@@ -260,7 +261,7 @@ bool rule_text(const std::optional<std::string>& given, std::string_view option,
                std::string& message) {
     if (!given) return true;
     if (!host::is_valid_utf8(*given))
-        return fail(message, std::string(option) + ": „" + host::utf8::escape_for_output(*given) +
+        return fail(message, std::string(option) + ": „" + escaped(*given) +
                                  "“ enthält ein Zeichen, das Ravelin in Dateinamen nicht "
                                  "schreiben kann.");
     out = *given;

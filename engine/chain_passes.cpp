@@ -245,10 +245,11 @@ void alter_ordner(RunContext& ctx) {
         const journal::Records& records = read.records;
         if (read_fault != host::err::ok) return hint();
         ctx.view.process_events();
-        for (const journal::Record& r : records) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
             // Among equally long new paths the first one wins.
-            if (r.neu.find(host::kSeparator) != std::string::npos && r.neu.size() > longest.size())
-                longest = r.neu;
+            std::string neu = records.neu(i);
+            if (neu.find(host::kSeparator) != std::string::npos && neu.size() > longest.size())
+                longest = std::move(neu);
         }
         if (read.read_error != host::err::ok) return hint();
     }

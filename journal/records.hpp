@@ -73,8 +73,10 @@ class Records {
 
     std::vector<Item> items_;
     std::string names_;
-    std::vector<std::string> folders_;
+    // Each folder once, as a key of folder_ids_ (whose keys stay where they are); folders_
+    // leads from a folder's index to it.
     std::unordered_map<std::string, uint32_t> folder_ids_;
+    std::vector<const std::string*> folders_;
     uint32_t last_folder_ = kWhole;
 };
 

@@ -16,7 +16,6 @@
 
 namespace ravelin::host {
 
-using listing_ops::key_of;
 using listing_ops::make_entry;
 using posix::changed_recently;
 using posix::Fd;
@@ -247,7 +246,7 @@ void FolderListings::renamed(const std::string& folder, Listing& l, uint32_t slo
     const std::string old_folder = folder_renamed ? l.host_name(slot) : std::string();
     // The key comes from the host name, as for an entry read from the folder.
     if (new_key == nullptr) {
-        key_of(new_host, new_key_);
+        utf8::fold_key(new_host, new_key_);
         new_key = &new_key_;
     }
     l.rename(slot, new_host, *new_key);

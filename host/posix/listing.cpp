@@ -22,7 +22,7 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
     e.renamable = !has_control_character(host_name);
     e.name = host_name;
     e.hidden = host_name.front() == '.';
-    key_of(host_name, key);
+    utf8::fold_key(host_name, key);
     // Links count as what they point to (a link to a folder is a folder); a dangling link is a
     // file. The entry's type usually comes with the listing.
     if (d_type == DT_DIR) {
@@ -40,24 +40,7 @@ DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type
     return e;
 }
 
-// The key of a host name: its case-folded form (host/text/case_folding.hpp). Every name has
-// one.
-bool key_of(std::string_view host_name, std::string& key) {
-    key.resize(host_name.size());
-    for (std::size_t i = 0; i < host_name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(host_name[i]);
-        if (c >= 0x80) {  // not plain ASCII: the long way
-            utf8::fold_key(host_name, key);
-            return true;
-        }
-        key[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    }
-    return true;
-}
-
 }  // namespace listing_ops
-
-using listing_ops::key_of;
 
 namespace {
 
@@ -65,7 +48,8 @@ namespace {
 // makes its keys in a buffer of its own.
 std::string_view own_key(std::string_view host_name) {
     thread_local std::string key;
-    return key_of(host_name, key) ? std::string_view(key) : std::string_view();
+    utf8::fold_key(host_name, key);
+    return key;
 }
 
 }  // namespace
@@ -88,7 +72,8 @@ bool FolderListings::Listing::has_key(uint32_t slot, std::string_view key) const
         const auto c = static_cast<unsigned char>(host[i]);
         if (c >= 0x80) {
             thread_local std::string compared;
-            return key_of(host, compared) && compared == key;
+            utf8::fold_key(host, compared);
+            return compared == key;
         }
         if (i >= key.size() ||
             static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != key[i])
@@ -236,7 +221,7 @@ void FolderListings::Listing::judge_racy() {
 
 uint32_t FolderListings::Listing::slot_of(std::string_view host_name) const {
     thread_local std::string key;
-    key_of(host_name, key);
+    utf8::fold_key(host_name, key);
     return slot_of(host_name, key);
 }
 

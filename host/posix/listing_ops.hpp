@@ -11,7 +11,5 @@ namespace ravelin::host::listing_ops {
 
 // An entry as the listing shows it. d_type DT_UNKNOWN: its type is looked up.
 DirEntry make_entry(std::string_view host_name, int dir_fd, unsigned char d_type, std::string& key);
-// The key of a host name: its case-folded form (host/text/case_folding.hpp).
-bool key_of(std::string_view host_name, std::string& key);
 
 }  // namespace ravelin::host::listing_ops

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/text/breaks.hpp"
+#include "host/text/text.hpp"
 #include "host/text/units.hpp"
 
 namespace ravelin::host::utf8 {
@@ -17,11 +18,6 @@ bool is_control(char32_t cp) {
 // combining marks begin, and every character of Windows-1252 (a test holds this against ICU).
 bool simple(char32_t cp) {
     return cp < 0x300 || cp1252_byte(cp) >= 0;
-}
-
-bool all_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // Whether every unit of text is a character of its own, without asking ICU.
@@ -85,7 +81,7 @@ std::vector<std::size_t> grapheme_boundaries(std::string_view text) {
 }
 
 std::size_t grapheme_count(std::string_view text) {
-    if (all_ascii(text)) return text.size();
+    if (is_plain_ascii(text)) return text.size();
     if (all_simple(text)) return unit_count(text);
     return grapheme_boundaries(text).size() - 1;
 }
@@ -93,14 +89,15 @@ std::size_t grapheme_count(std::string_view text) {
 // Two ASCII characters side by side always have a boundary between them (CR LF aside, which
 // is split on purpose): a cut with ASCII on both sides needs no more of the text.
 std::string_view grapheme_prefix(std::string_view text, std::size_t n) {
-    if (all_ascii(text.substr(0, n < text.size() ? n + 1 : n))) return text.substr(0, n);
+    if (is_plain_ascii(text.substr(0, n < text.size() ? n + 1 : n))) return text.substr(0, n);
     if (all_simple(text)) return text.substr(0, after_units(text, n));
     const std::vector<std::size_t> b = grapheme_boundaries(text);
     return text.substr(0, b[std::min(n, b.size() - 1)]);
 }
 
 std::string_view grapheme_suffix(std::string_view text, std::size_t n) {
-    if (all_ascii(text.substr(text.size() - std::min(n < text.size() ? n + 1 : n, text.size()))))
+    if (is_plain_ascii(
+            text.substr(text.size() - std::min(n < text.size() ? n + 1 : n, text.size()))))
         return text.substr(text.size() - std::min(n, text.size()));
     if (all_simple(text)) {
         const std::size_t count = unit_count(text);

@@ -12,11 +12,6 @@ namespace ravelin::host::utf8 {
 
 namespace {
 
-bool all_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // A text's characters, each folded; a stray byte as a value no code point has.
 struct Folded {
     std::vector<std::size_t> begins;  // where each unit begins in the text, and its end last
@@ -40,7 +35,7 @@ Folded folded(std::string_view text) {
 
 Match find_ignoring_case(std::string_view hay, std::string_view needle, std::size_t from) {
     if (needle.empty() || from > hay.size()) return {};
-    if (all_ascii(hay) && all_ascii(needle)) {
+    if (is_plain_ascii(hay) && is_plain_ascii(needle)) {
         const std::size_t pos = host::cp1252::find_ignoring_case(hay, needle, from);
         return pos == std::string_view::npos ? Match{} : Match{pos, needle.size()};
     }

@@ -103,6 +103,16 @@ class EveryName : public ::testing::Test {
         press(item);
         activate();
     }
+    // The history window's newest row: the capitals run in the test folder, shown exactly.
+    void expect_capitals_run_in_history() {
+        activate();
+        QTableView* table = history();
+        ASSERT_NE(table, nullptr) << "the history window did not open";
+        ASSERT_GE(table->model()->rowCount(), 1);
+        EXPECT_EQ(table->model()->index(0, 1).data().toString().toStdString(), "Grossbuchstaben");
+        EXPECT_EQ(table->model()->index(0, 2).data().toString().toStdString(),
+                  printed(at.string() + "/"));
+    }
     [[nodiscard]] bool on_disk(const std::string& name) const {
         std::error_code ec;
         return fs::exists(fs::symlink_status(at / name, ec));
@@ -194,13 +204,7 @@ TEST_F(EveryName, TheListThePreviewAndTheHistoryShowEveryNameAndTheCapitalsRenam
         EXPECT_FALSE(on_disk(n.name)) << printed(n.name);
     }
 
-    activate();
-    QTableView* table = history();
-    ASSERT_NE(table, nullptr) << "the history window did not open";
-    ASSERT_GE(table->model()->rowCount(), 1);
-    EXPECT_EQ(table->model()->index(0, 1).data().toString().toStdString(), "Grossbuchstaben");
-    EXPECT_EQ(table->model()->index(0, 2).data().toString().toStdString(),
-              printed(at.string() + "/"));
+    expect_capitals_run_in_history();
 }
 
 // A folder whose own name Windows-1252 cannot hold: its run is listed under its name.
@@ -209,13 +213,7 @@ TEST_F(EveryName, TheHistoryShowsAFolderNamedBeyondWindows1252) {
     ASSERT_NO_FATAL_FAILURE(choose(Qt::Key_M, Qt::Key_G));
     QTest::mouseClick(window->findChild<QPushButton*>("cmdstart"), Qt::LeftButton);
     EXPECT_TRUE(on_disk("A.TXT"));
-    activate();
-    QTableView* table = history();
-    ASSERT_NE(table, nullptr) << "the history window did not open";
-    ASSERT_GE(table->model()->rowCount(), 1);
-    EXPECT_EQ(table->model()->index(0, 1).data().toString().toStdString(), "Grossbuchstaben");
-    EXPECT_EQ(table->model()->index(0, 2).data().toString().toStdString(),
-              printed(at.string() + "/"));
+    expect_capitals_run_in_history();
 }
 
 // What the user types in the input dialog is put before every name, also beyond Windows-1252.

@@ -21,6 +21,7 @@
 #include "engine/tree_run.hpp"
 #include "testing/frm2_fixture.hpp"
 #include "testing/named_rows.hpp"
+#include "testing/outcomes.hpp"
 #include "testing/tree_snapshot.hpp"
 #include "testing/unpack.hpp"
 #include "ui/browser.hpp"
@@ -58,23 +59,9 @@ const Names kOtherNames = {
     "bad\xff name.txt",  // not UTF-8
 };
 
-// Makes an empty file at a host path.
-void make_file(const fs::path& p) {
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << p;
-    ::close(fd);
-}
-
-class Collect final : public OutcomeSink {
-  public:
-    void entry(const OutcomeView& o) override { all.push_back(o.owned()); }
-    std::vector<FileOutcome> all;
-};
-
-bool same(const FileOutcome& a, const FileOutcome& b) {
-    return a.path == b.path && a.new_name == b.new_name && a.is_folder == b.is_folder &&
-           a.fate == b.fate && a.reason == b.reason && a.error == b.error;
-}
+using Collect = testing::CollectOutcomes;
+using testing::make_file;
+constexpr auto same = testing::same_outcome;
 
 class EveryName : public testing::Frm2Fixture {
   protected:

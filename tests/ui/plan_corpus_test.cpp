@@ -1,9 +1,9 @@
 // The plan is the run, over many awkward names: for every action, in the folder mode and in the
 // tree mode (with the numbering and shortening passes), a corpus of more than 10,000 names
-// (umlauts, ß, blanks, case twins, dots, leading dots, names beyond Windows-1252, control characters, numbers,
-// 255-byte names, nested folders; as root also files and a folder that are immutable or
-// append-only) gives the plan every outcome of the real run made right after
-// it, in its order, the same report, the same journal bytes and the same tree afterwards.
+// (umlauts, ß, blanks, case twins, dots, leading dots, names beyond Windows-1252, control
+// characters, numbers, 255-byte names, nested folders; as root also files and a folder that are
+// immutable or append-only) gives the plan every outcome of the real run made right after it, in
+// its order, the same report, the same journal bytes and the same tree afterwards.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +23,7 @@
 #include "testing/frm2_fixture.hpp"
 #include "testing/locked_files.hpp"
 #include "testing/named_rows.hpp"
+#include "testing/outcomes.hpp"
 #include "testing/unpack.hpp"
 #include "ui/browser.hpp"
 #include "ui/preview.hpp"
@@ -40,23 +41,9 @@ using Names = std::vector<std::string>;
 constexpr int kFolderFiles = 10400;
 constexpr int kTreeFiles = 10200;
 
-class Collect final : public OutcomeSink {
-  public:
-    void entry(const OutcomeView& o) override { all.push_back(o.owned()); }
-    std::vector<FileOutcome> all;
-};
-
-bool same(const FileOutcome& a, const FileOutcome& b) {
-    return a.path == b.path && a.new_name == b.new_name && a.is_folder == b.is_folder &&
-           a.fate == b.fate && a.reason == b.reason && a.error == b.error;
-}
-
-// Makes an empty file at a host path (UTF-8), its folder made first.
-void make_file(const std::filesystem::path& p) {
-    const int fd = ::open(p.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << p;
-    ::close(fd);
-}
+using Collect = testing::CollectOutcomes;
+using testing::make_file;
+constexpr auto same = testing::same_outcome;
 
 // A stem, a number and an ending.
 std::string plain(int i) {
